@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("quillmere-server");
+    return 0;
+}
