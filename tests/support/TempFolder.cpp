@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace rt::test {
+namespace qlmtest {
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "qlm-test-XXXXXX").string();
@@ -18,4 +18,4 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(_path, ec);
 }
 
-}  // namespace rt::test
+}  // namespace qlmtest

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace rt::test {
+namespace qlmtest {
 
 class TempFolder {
 public:
@@ -19,4 +19,4 @@ private:
     std::filesystem::path _path;
 };
 
-}  // namespace rt::test
+}  // namespace qlmtest

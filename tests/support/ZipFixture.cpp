@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace rt::test {
+namespace qlmtest {
 
 std::vector<uint8_t> makeZip(const std::vector<ZipEntry>& entries) {
     zip_error_t err;
@@ -44,4 +44,4 @@ std::vector<uint8_t> makeZip(const std::vector<ZipEntry>& entries) {
     return out;
 }
 
-}  // namespace rt::test
+}  // namespace qlmtest

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace rt::test {
+namespace qlmtest {
 
 struct ZipEntry {
     std::string name;
@@ -18,4 +18,4 @@ struct ZipEntry {
 
 std::vector<uint8_t> makeZip(const std::vector<ZipEntry>& entries);
 
-}  // namespace rt::test
+}  // namespace qlmtest

@@ -10,7 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CacheFolder, FirstUseOfANewVersionRemovesOlderVersions) {
-    test::TempFolder dir;
+    qlmtest::TempFolder dir;
     fs::create_directories(dir.path() / "quillmere" / "1.0.0" / "art");
     fs::create_directories(dir.path() / "unrelated");
     CacheFolder cache(dir.path(), "quillmere", "1.1.0");
@@ -25,7 +25,7 @@ TEST(CacheFolder, FirstUseOfANewVersionRemovesOlderVersions) {
 }
 
 TEST(CacheFolder, PathsThatLeaveTheFolderAreRefused) {
-    test::TempFolder dir;
+    qlmtest::TempFolder dir;
     CacheFolder cache(dir.path(), "quillmere", "1.0.0");
     const char* refused[] = {"", "/etc/passwd", "../x", "a/../../x", "a/..", "..", "a\\b", "C:/x", "c:x"};
     for (const char* path : refused) {
@@ -43,7 +43,7 @@ TEST(CacheFolder, PathsThatLeaveTheFolderAreRefused) {
 }
 
 TEST(CacheFolder, WritesReadsListsAndDeletes) {
-    test::TempFolder dir;
+    qlmtest::TempFolder dir;
     CacheFolder cache(dir.path(), "quillmere", "1.0.0");
     cache.write("art/hog/s1.jpg", {1, 2, 3});
     cache.writeText("xml/levels.xml", "<levels/>");
@@ -64,7 +64,7 @@ TEST(CacheFolder, WritesReadsListsAndDeletes) {
 }
 
 TEST(CacheFolder, ClearRemovesTheProductFolderAndNextUseRecreatesIt) {
-    test::TempFolder dir;
+    qlmtest::TempFolder dir;
     CacheFolder cache(dir.path(), "quillmere", "1.0.0");
     cache.writeText("a.txt", "a");
     cache.clear();

@@ -22,7 +22,7 @@ std::string readRaw(const fs::path& file) {
 }
 
 TEST(LocalStorage, ValuesSurviveAFlushAndAReload) {
-    test::TempFolder dir;
+    qlmtest::TempFolder dir;
     auto file = dir.path() / "sub" / "storage.json";
     {
         LocalStorage store(file);
@@ -50,7 +50,7 @@ TEST(LocalStorage, ValuesSurviveAFlushAndAReload) {
 }
 
 TEST(LocalStorage, UnflushedChangesAreNotOnDisk) {
-    test::TempFolder dir;
+    qlmtest::TempFolder dir;
     auto file = dir.path() / "storage.json";
     {
         LocalStorage store(file);
@@ -74,7 +74,7 @@ TEST(LocalStorage, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        test::TempFolder dir;
+        qlmtest::TempFolder dir;
         auto file = dir.path() / "storage.json";
         writeRaw(file, row.text);
         LocalStorage store(file);
@@ -89,7 +89,7 @@ TEST(LocalStorage, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST(LocalStorage, SecondCorruptionKeepsBothCopies) {
-    test::TempFolder dir;
+    qlmtest::TempFolder dir;
     auto file = dir.path() / "storage.json";
     writeRaw(file, "bad one");
     LocalStorage first(file);
@@ -102,7 +102,7 @@ TEST(LocalStorage, SecondCorruptionKeepsBothCopies) {
 }
 
 TEST(LocalStorage, ACrashBeforeTheRenameLeavesTheOldFileAndNoTemporary) {
-    test::TempFolder dir;
+    qlmtest::TempFolder dir;
     auto file = dir.path() / "storage.json";
     {
         LocalStorage store(file);
@@ -119,7 +119,7 @@ TEST(LocalStorage, ACrashBeforeTheRenameLeavesTheOldFileAndNoTemporary) {
 }
 
 TEST(LocalStorage, AFailedWriteIsReportedNotThrown) {
-    test::TempFolder dir;
+    qlmtest::TempFolder dir;
     // The store's folder is a plain file, so nothing can be written there.
     writeRaw(dir.path() / "notafolder", "");
     auto file = dir.path() / "notafolder" / "storage.json";

@@ -10,7 +10,7 @@
 namespace rt {
 namespace {
 
-using test::makeZip;
+using qlmtest::makeZip;
 
 std::string longText() {
     std::string text;
@@ -43,7 +43,7 @@ TEST(ZipArchive, EntriesThatWouldEscapeAreRefusedAndTheRestStillReads) {
     const Row escaping[] = {{"../evil.txt"}, {"a/../../evil.txt"},  {"/etc/passwd"},
                             {"C:/evil.txt"}, {"dir\\..\\evil.txt"}, {".."},
                             {"a/.."}};
-    std::vector<test::ZipEntry> entries{{"good.txt", "good"}};
+    std::vector<qlmtest::ZipEntry> entries{{"good.txt", "good"}};
     for (const auto& row : escaping) entries.push_back({row.name, "bad"});
     auto archive = ZipArchive::fromBytes(makeZip(entries), "hostile.zip");
 
@@ -118,7 +118,7 @@ TEST(ZipArchive, ReadsAreBoundedAndMissingEntriesNamed) {
 }
 
 TEST(ZipArchive, OpensFromAFileAndSurvivesAMove) {
-    test::TempFolder dir;
+    qlmtest::TempFolder dir;
     auto bytes = makeZip({{"a.txt", "alpha"}});
     auto path = dir.path() / "a.zip";
     std::ofstream(path, std::ios::binary)
