@@ -26,7 +26,7 @@ void DropShadowFilter::setParams(const Params& params) {
 int DropShadowFilter::margin() const {
     if (_params.inner) return 0;
     float scale = resolution();
-    int blur = BoxBlur::reach(_params.blur * scale, _params.quality);
+    int blur = BoxBlur::reach(_params.blur * 0.5f * scale, _params.quality);
     return blur + static_cast<int>(std::ceil(std::abs(_params.distance) * scale)) + 1;
 }
 
@@ -39,7 +39,7 @@ FragmentFilter::Result DropShadowFilter::apply(const Bitmap& source) const {
     // The mask plane is padded far enough that the blur never reads past its border. For the inner
     // shadow the result keeps the source's size, and what lies outside the object counts as
     // covered, so that the edges facing the light cast into the object.
-    int pad = BoxBlur::reach(p.blur * scale, p.quality) + std::max(std::abs(dx), std::abs(dy)) + 1;
+    int pad = BoxBlur::reach(p.blur * 0.5f * scale, p.quality) + std::max(std::abs(dx), std::abs(dy)) + 1;
     int m = margin();
     int pw = source.width() + 2 * pad, ph = source.height() + 2 * pad;
     AlphaPlane mask(pw, ph);
@@ -49,7 +49,7 @@ FragmentFilter::Result DropShadowFilter::apply(const Bitmap& source) const {
             mask.ref(x, y) = p.inner ? 1.0f - a : a;
         }
     }
-    BoxBlur::apply(mask, p.blur * scale, p.blur * scale, p.quality);
+    BoxBlur::apply(mask, p.blur * 0.5f * scale, p.blur * 0.5f * scale, p.quality);
 
     int w = source.width() + 2 * m, h = source.height() + 2 * m;
     Result result{Bitmap(w, h), -m, -m};

@@ -1,8 +1,8 @@
 #pragma once
 
 // A drop shadow: the object's alpha, moved by `distance` along `angle` (degrees, 0 = right,
-// 90 = down), blurred by `quality` box passes of radius `blur` (stage pixels, scaled by the
-// resolution), in one colour.
+// 90 = down), blurred by `quality` box passes of width `blur` (stage pixels, a box of radius blur/2,
+// scaled by the resolution), in one colour.
 //
 // Outer (default): the shadow lies under the object. Inner: the shadow is what the moved, blurred
 // mask leaves uncovered inside the object, drawn on top of it. `knockout` removes the object and

@@ -34,7 +34,7 @@ void GlowFilter::setStrength(float strength) {
 }
 
 int GlowFilter::margin() const {
-    float r = std::max(_blurX, _blurY) * resolution();
+    float r = std::max(_blurX, _blurY) * 0.5f * resolution();
     return BoxBlur::reach(r, PASSES) + 1;
 }
 
@@ -45,7 +45,7 @@ FragmentFilter::Result GlowFilter::apply(const Bitmap& source) const {
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
             mask.ref(x + m, y + m) = pixel::alphaOf(source.getPixel(x, y));
-    BoxBlur::apply(mask, _blurX * resolution(), _blurY * resolution(), PASSES);
+    BoxBlur::apply(mask, _blurX * 0.5f * resolution(), _blurY * 0.5f * resolution(), PASSES);
 
     Result result{Bitmap(w, h), -m, -m};
     float gain = _strength * std::max(_glowAlpha, 0.0f);

@@ -8,8 +8,9 @@
 // coverage saturates where the blurred mask passes 1/3). The glow's alpha is part of the cached
 // result; the filter's `alpha()` (tweenable) fades the whole result when it is drawn.
 //
-// Blur: `blurX`/`blurY` are box radii in stage pixels (scaled by the resolution for the bitmap the
-// filter gets), applied in two passes. The result grows by `margin()` source pixels on every side.
+// Blur: `blurX`/`blurY` are box widths in stage pixels (a box of radius blur/2, scaled by the
+// resolution for the bitmap the filter gets), applied in two passes. The result grows by `margin()` source
+// pixels on every side.
 
 #include "runtime/render/FragmentFilter.h"
 
