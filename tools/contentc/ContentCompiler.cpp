@@ -3,6 +3,8 @@
 #include "ContentError.h"
 #include "DataChecker.h"
 #include "OutputTree.h"
+#include "SceneCompiler.h"
+#include "SoundCompiler.h"
 #include "SourceFiles.h"
 
 namespace contentc {
@@ -17,6 +19,7 @@ std::string ContentCompiler::run() {
     OutputTree out(_output);
     DataChecker checker;
     for (const auto& relative : files) compileFile(_source / relative, relative, out, checker);
+    _scenes.finish(out);
     std::set<std::string> served;
     for (const auto& [logical, versioned] : out.assetMap()) served.insert(logical);
     checker.finish(served);
@@ -30,6 +33,14 @@ void ContentCompiler::compileFile(const fs::path& file, const std::string& relat
     if (relative.starts_with("xml/") && relative.ends_with(".xml")) {
         checker.check(relative, relative, bytes);
         out.add(relative, bytes);
+        return;
+    }
+    if (relative.starts_with("scenes/") && relative.ends_with(".json")) {
+        _scenes.compile(relative, bytes, out, checker);
+        return;
+    }
+    if (relative.starts_with("sounds/") && relative.ends_with(".json")) {
+        compileSounds(relative, bytes, out);
         return;
     }
     out.add(relative, bytes);

@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 
+#include "SceneCompiler.h"
+
 namespace contentc {
 
 class OutputTree;
@@ -34,6 +36,7 @@ private:
 
     std::filesystem::path _source;
     std::filesystem::path _output;
+    SceneCompiler _scenes;
 };
 
 }  // namespace contentc
