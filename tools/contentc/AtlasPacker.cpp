@@ -19,7 +19,7 @@ PackedAtlas packAtlas(const std::vector<const Canvas*>& images, int maxWidth) {
     int widest = 0;
     for (const Canvas* c : images) {
         area += static_cast<double>(c->width() + PADDING) * (c->height() + PADDING);
-        widest = std::max(widest, c->width() + PADDING);
+        widest = std::max(widest, c->width());
     }
     int width = 64;
     while (width < widest || width < std::sqrt(area) * 1.05) width *= 2;
@@ -44,7 +44,8 @@ PackedAtlas packAtlas(const std::vector<const Canvas*>& images, int maxWidth) {
     int height = y + shelf;
     height = (height + 3) / 4 * 4;
     out.image = Canvas(width, height);
-    for (size_t i = 0; i < images.size(); ++i) out.image.paste(*images[i], out.placements[i].x, out.placements[i].y);
+    for (size_t i = 0; i < images.size(); ++i)
+        out.image.paste(*images[i], out.placements[i].x, out.placements[i].y);
     return out;
 }
 
@@ -52,10 +53,17 @@ static std::string escapeAttr(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -65,9 +73,9 @@ std::string atlasXml(const std::string& imagePath, const std::vector<AtlasRegion
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" +
                       escapeAttr(imagePath) + "\">\n";
     for (const auto& r : regions) {
-        out += "  <SubTexture name=\"" + escapeAttr(r.name) + "\" x=\"" + std::to_string(r.rect.x) + "\" y=\"" +
-               std::to_string(r.rect.y) + "\" width=\"" + std::to_string(r.rect.width) + "\" height=\"" +
-               std::to_string(r.rect.height) + "\"";
+        out += "  <SubTexture name=\"" + escapeAttr(r.name) + "\" x=\"" + std::to_string(r.rect.x) +
+               "\" y=\"" + std::to_string(r.rect.y) + "\" width=\"" + std::to_string(r.rect.width) +
+               "\" height=\"" + std::to_string(r.rect.height) + "\"";
         if (r.trimmed)
             out += " frameX=\"" + std::to_string(r.frameX) + "\" frameY=\"" + std::to_string(r.frameY) +
                    "\" frameWidth=\"" + std::to_string(r.frameWidth) + "\" frameHeight=\"" +

@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include <zlib.h>
 #include <algorithm>
 #include <stdexcept>
 
@@ -8,7 +9,8 @@ namespace contentc {
 Canvas::Canvas(int width, int height) : _width(std::max(1, width)), _height(std::max(1, height)) {
     _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, _width, _height);
     _cr = cairo_create(_surface);
-    if (cairo_status(_cr) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("[Canvas] cannot create a surface");
+    if (cairo_status(_cr) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("[Canvas] cannot create a surface");
 }
 
 Canvas::~Canvas() {
@@ -36,16 +38,73 @@ Canvas& Canvas::operator=(Canvas&& other) noexcept {
     return *this;
 }
 
-static cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
+namespace {
+
+void putBig32(std::string& s, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 255);
 }
 
+void chunk(std::string& out, const char* type, const std::string& data) {
+    putBig32(out, static_cast<uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    out += body;
+    putBig32(out, static_cast<uint32_t>(
+                      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+}  // namespace
+
+// PNG of straight-alpha RGBA rows, each filtered with "Sub", deflated at a fast level: the content
+// holds thousands of pictures and the default level made encoding most of the build's time.
 std::string Canvas::png() const {
     cairo_surface_flush(_surface);
-    std::string out;
-    if (cairo_surface_write_to_png_stream(_surface, appendBytes, &out) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("[Canvas] cannot encode PNG");
+    const unsigned char* data = cairo_image_surface_get_data(_surface);
+    int stride = cairo_image_surface_get_stride(_surface);
+    std::string raw;
+    raw.resize(static_cast<size_t>(_height) * (1 + static_cast<size_t>(_width) * 4));
+    size_t at = 0;
+    for (int y = 0; y < _height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        raw[at++] = 1;  // Sub
+        uint8_t prev[4] = {0, 0, 0, 0};
+        for (int x = 0; x < _width; ++x) {
+            uint32_t p = row[x];
+            uint32_t a = p >> 24;
+            uint8_t px[4] = {0, 0, 0, 0};
+            if (a == 255) {
+                px[0] = static_cast<uint8_t>(p >> 16);
+                px[1] = static_cast<uint8_t>(p >> 8);
+                px[2] = static_cast<uint8_t>(p);
+                px[3] = 255;
+            } else if (a != 0) {
+                auto un = [a](uint32_t c) {
+                    return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+                };
+                px[0] = un((p >> 16) & 255);
+                px[1] = un((p >> 8) & 255);
+                px[2] = un(p & 255);
+                px[3] = static_cast<uint8_t>(a);
+            }
+            for (int c = 0; c < 4; ++c) {
+                raw[at++] = static_cast<char>(static_cast<uint8_t>(px[c] - prev[c]));
+                prev[c] = px[c];
+            }
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 2) != Z_OK)
+        throw std::runtime_error("[Canvas] cannot compress PNG data");
+    packed.resize(packedSize);
+    std::string out = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    putBig32(header, static_cast<uint32_t>(_width));
+    putBig32(header, static_cast<uint32_t>(_height));
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, deflate, adaptive filters, no interlace
+    chunk(out, "IHDR", header);
+    chunk(out, "IDAT", packed);
+    chunk(out, "IEND", "");
     return out;
 }
 
@@ -111,7 +170,8 @@ Rgba parseColor(const std::string& text) {
     auto hex = [&](size_t at) {
         return static_cast<double>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0;
     };
-    if (text.size() != 7 && text.size() != 9) throw std::invalid_argument("colour must be #rrggbb or #rrggbbaa");
+    if (text.size() != 7 && text.size() != 9)
+        throw std::invalid_argument("colour must be #rrggbb or #rrggbbaa");
     if (text[0] != '#' || text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
         throw std::invalid_argument("colour must be #rrggbb or #rrggbbaa");
     Rgba c{hex(1), hex(3), hex(5), 1};
@@ -119,6 +179,8 @@ Rgba parseColor(const std::string& text) {
     return c;
 }
 
-void setSource(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setSource(cairo_t* cr, const Rgba& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 }  // namespace contentc

@@ -2,7 +2,10 @@
 
 #include "ContentError.h"
 #include "DataChecker.h"
+#include "ImageCompiler.h"
+#include "LibraryCompiler.h"
 #include "OutputTree.h"
+#include "ParticleCompiler.h"
 #include "SceneCompiler.h"
 #include "SoundCompiler.h"
 #include "SourceFiles.h"
@@ -20,6 +23,7 @@ std::string ContentCompiler::run() {
     DataChecker checker;
     for (const auto& relative : files) compileFile(_source / relative, relative, out, checker);
     _scenes.finish(out);
+    _libraries.finish();
     std::set<std::string> served;
     for (const auto& [logical, versioned] : out.assetMap()) served.insert(logical);
     checker.finish(served);
@@ -37,6 +41,18 @@ void ContentCompiler::compileFile(const fs::path& file, const std::string& relat
     }
     if (relative.starts_with("scenes/") && relative.ends_with(".json")) {
         _scenes.compile(relative, bytes, out, checker);
+        return;
+    }
+    if (relative.starts_with("libraries/") && relative.ends_with(".json")) {
+        _libraries.compile(relative, bytes, out);
+        return;
+    }
+    if (relative.starts_with("particles/") && relative.ends_with(".json")) {
+        compileParticles(relative, bytes, out);
+        return;
+    }
+    if (relative.starts_with("images/") && relative.ends_with(".json")) {
+        compileImages(relative, bytes, out);
         return;
     }
     if (relative.starts_with("sounds/") && relative.ends_with(".json")) {

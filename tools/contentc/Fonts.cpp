@@ -13,11 +13,16 @@ namespace {
 
 const char* pathOf(FontKind kind) {
     switch (kind) {
-        case FontKind::Sans: return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        case FontKind::SansBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-        case FontKind::Serif: return "/usr/share/fonts/truetype/paratype/PTF55F.ttf";
-        case FontKind::SerifBold: return "/usr/share/fonts/truetype/paratype/PTF75F.ttf";
-        case FontKind::Emoji: return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+        case FontKind::Sans:
+            return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        case FontKind::SansBold:
+            return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        case FontKind::Serif:
+            return "/usr/share/fonts/truetype/paratype/PTF55F.ttf";
+        case FontKind::SerifBold:
+            return "/usr/share/fonts/truetype/paratype/PTF75F.ttf";
+        case FontKind::Emoji:
+            return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
     }
     return "";
 }
@@ -53,7 +58,8 @@ cairo_font_face_t* Fonts::face(FontKind kind) {
     if (FT_New_Face(_impl->library, pathOf(kind), 0, &face))
         throw std::runtime_error(std::string("[Fonts] font missing (run scripts/setup): ") + pathOf(kind));
     _impl->faces[kind] = face;
-    cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, kind == FontKind::Emoji ? FT_LOAD_COLOR : 0);
+    cairo_font_face_t* cf =
+        cairo_ft_font_face_create_for_ft_face(face, kind == FontKind::Emoji ? FT_LOAD_COLOR : 0);
     _impl->cairoFaces[kind] = cf;
     return cf;
 }

@@ -1,6 +1,7 @@
 #include "Painter.h"
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "Canvas.h"
@@ -20,7 +21,8 @@ double num(const json& op, const char* key, double fallback) {
 }
 
 double need(const json& op, const char* key) {
-    if (!op.contains(key)) throw std::invalid_argument(std::string("drawing operation lacks \"") + key + "\"");
+    if (!op.contains(key))
+        throw std::invalid_argument(std::string("drawing operation lacks \"") + key + "\"");
     return num(op, key, 0);
 }
 
@@ -62,11 +64,13 @@ void fillAndStroke(cairo_t* cr, const json& op) {
             const json& stops = (*it)["radial"];
             double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, r = std::max(x2 - x1, y2 - y1) / 2;
             pattern = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-            Rgba a = parseColor(stops.at(0).get<std::string>()), b = parseColor(stops.at(1).get<std::string>());
+            Rgba a = parseColor(stops.at(0).get<std::string>()),
+                 b = parseColor(stops.at(1).get<std::string>());
             cairo_pattern_add_color_stop_rgba(pattern, 0, a.r, a.g, a.b, a.a);
             cairo_pattern_add_color_stop_rgba(pattern, 1, b.r, b.g, b.b, b.a);
         } else {
-            throw std::invalid_argument("\"fill\" must be a colour, two colours or {\"radial\": [two colours]}");
+            throw std::invalid_argument(
+                "\"fill\" must be a colour, two colours or {\"radial\": [two colours]}");
         }
         if (pattern) cairo_set_source(cr, pattern);
         cairo_fill_preserve(cr);
@@ -113,7 +117,8 @@ void paintOne(cairo_t* cr, const json& op) {
         fillAndStroke(cr, op);
     } else if (kind == "polygon") {
         const json& points = op.at("points");
-        if (!points.is_array() || points.size() < 3) throw std::invalid_argument("a polygon needs three points");
+        if (!points.is_array() || points.size() < 3)
+            throw std::invalid_argument("a polygon needs three points");
         cairo_move_to(cr, points[0].at(0).get<double>(), points[0].at(1).get<double>());
         for (size_t i = 1; i < points.size(); ++i)
             cairo_line_to(cr, points[i].at(0).get<double>(), points[i].at(1).get<double>());
@@ -125,16 +130,20 @@ void paintOne(cairo_t* cr, const json& op) {
         double inner = r * num(op, "inner", 0.45);
         for (int i = 0; i < 2 * n; ++i) {
             double a = -M_PI / 2 + i * M_PI / n, rr = (i % 2) ? inner : r;
-            if (i == 0) cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-            else cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+            if (i == 0)
+                cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+            else
+                cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
         }
         cairo_close_path(cr);
         fillAndStroke(cr, op);
     } else if (kind == "text") {
-        drawText(cr, str(op, "text", ""), need(op, "x"), need(op, "y"), num(op, "size", 20), str(op, "font", "sans"),
-                 str(op, "color", "#ffffff"), str(op, "align", "left"), str(op, "outline", ""));
+        drawText(cr, str(op, "text", ""), need(op, "x"), need(op, "y"), num(op, "size", 20),
+                 str(op, "font", "sans"), str(op, "color", "#ffffff"), str(op, "align", "left"),
+                 str(op, "outline", ""));
     } else if (kind == "emoji") {
-        drawEmoji(cr, str(op, "char", ""), need(op, "x"), need(op, "y"), need(op, "size"), num(op, "rotation", 0));
+        drawEmoji(cr, str(op, "char", ""), need(op, "x"), need(op, "y"), need(op, "size"),
+                  num(op, "rotation", 0));
     } else {
         throw std::invalid_argument("unknown drawing operation \"" + kind + "\"");
     }
@@ -151,21 +160,46 @@ void paintOps(cairo_t* cr, const json& ops) {
     }
 }
 
-void drawEmoji(cairo_t* cr, const std::string& emoji, double cx, double cy, double size, double rotationDeg) {
+namespace {
+
+// Each emoji is decoded from the font once, at the font's own bitmap size, and then drawn scaled
+// and turned from that picture: decoding the font's bitmaps is what costs.
+constexpr double EMOJI_MASTER = 128;
+
+const Canvas& emojiMaster(const std::string& emoji) {
+    static std::map<char32_t, Canvas> cache;
+    char32_t cp = firstCodePoint(emoji);
+    auto it = cache.find(cp);
+    if (it != cache.end()) return it->second;
     Fonts& fonts = Fonts::instance();
-    unsigned long glyph = fonts.emojiGlyph(firstCodePoint(emoji));
+    unsigned long glyph = fonts.emojiGlyph(cp);
     if (glyph == 0) throw std::invalid_argument("the emoji font has no glyph for \"" + emoji + "\"");
-    cairo_save(cr);
+    int side = static_cast<int>(EMOJI_MASTER * 1.25);
+    Canvas master(side, side);
+    cairo_t* cr = master.cr();
     cairo_set_font_face(cr, fonts.face(FontKind::Emoji));
-    cairo_set_font_size(cr, size);
+    cairo_set_font_size(cr, EMOJI_MASTER);
     cairo_glyph_t g{glyph, 0, 0};
     cairo_text_extents_t e;
     cairo_glyph_extents(cr, &g, 1, &e);
+    g.x = side / 2.0 - (e.x_bearing + e.width / 2);
+    g.y = side / 2.0 - (e.y_bearing + e.height / 2);
+    cairo_show_glyphs(cr, &g, 1);
+    return cache.emplace(cp, std::move(master)).first->second;
+}
+
+}  // namespace
+
+void drawEmoji(cairo_t* cr, const std::string& emoji, double cx, double cy, double size, double rotationDeg) {
+    const Canvas& master = emojiMaster(emoji);
+    cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, rotationDeg * M_PI / 180);
-    g.x = -(e.x_bearing + e.width / 2);
-    g.y = -(e.y_bearing + e.height / 2);
-    cairo_show_glyphs(cr, &g, 1);
+    cairo_scale(cr, size / EMOJI_MASTER, size / EMOJI_MASTER);
+    cairo_translate(cr, -master.width() / 2.0, -master.height() / 2.0);
+    cairo_set_source_surface(cr, master.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
     cairo_restore(cr);
 }
 
@@ -177,9 +211,12 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, double s
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     double left = x;
-    if (align == "center") left = x - (e.x_bearing + e.width / 2);
-    else if (align == "right") left = x - (e.x_bearing + e.width);
-    else if (align != "left") throw std::invalid_argument("\"align\" must be left, center or right");
+    if (align == "center")
+        left = x - (e.x_bearing + e.width / 2);
+    else if (align == "right")
+        left = x - (e.x_bearing + e.width);
+    else if (align != "left")
+        throw std::invalid_argument("\"align\" must be left, center or right");
     // y is the middle of the capital letters, so texts centre on the point given.
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);

@@ -42,7 +42,8 @@ Rgba shade(Rgba c, double f) {
     return {std::min(1.0, c.r * f), std::min(1.0, c.g * f), std::min(1.0, c.b * f), c.a};
 }
 
-void paintBackground(cairo_t* cr, int w, int h, const Rgba& sky, const Rgba& hill, const Rgba& ground, Lcg& rng) {
+void paintBackground(cairo_t* cr, int w, int h, const Rgba& sky, const Rgba& hill, const Rgba& ground,
+                     Lcg& rng) {
     linear(cr, 0, h * 0.6, shade(sky, 1.1), sky);
     cairo_paint(cr);
     // The sun or moon.
@@ -116,7 +117,8 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
     try {
         std::string id = desc.at("id").get<std::string>();
         int w = desc.at("width").get<int>(), h = desc.at("height").get<int>();
-        if (w < 16 || h < 16 || w > 4096 || h > 4096) throw std::invalid_argument("picture size out of range");
+        if (w < 16 || h < 16 || w > 4096 || h > 4096)
+            throw std::invalid_argument("picture size out of range");
         std::string picture = desc.at("picture").get<std::string>();
         Lcg rng(desc.value("seed", 1u));
 
@@ -148,11 +150,13 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
                 double cy = std::clamp(p.at("y").get<double>(), side / 2.0, h - side / 2.0);
                 int left = static_cast<int>(std::lround(cx - side / 2.0)) + box.x;
                 int top = static_cast<int>(std::lround(cy - side / 2.0)) + box.y;
-                std::string name = copy == 0 ? texture : texture + "-copy" + (copy == 1 ? "" : std::to_string(copy));
+                std::string name =
+                    copy == 0 ? texture : texture + "-copy" + (copy == 1 ? "" : std::to_string(copy));
                 layers.push_back({name, sprite.copy(box), left, top});
                 thumbnail.paste(layers.back().image, left, top);
             }
-            items += "  <HO name=\"" + object.at("name").get<std::string>() + "\" texture=\"" + texture + "\"";
+            items +=
+                "  <HO name=\"" + object.at("name").get<std::string>() + "\" texture=\"" + texture + "\"";
             if (quantity != 1) items += " quantity=\"" + std::to_string(quantity) + "\"";
             items += " difficulty=\"" + std::to_string(object.value("difficulty", 1)) + "\"";
             if (object.contains("plural")) items += " plural=\"" + object["plural"].get<std::string>() + "\"";
@@ -161,7 +165,8 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
         items += "</HiddenObjectScene>\n";
 
         Canvas cover(w, h);
-        for (const auto& c : desc.value("covers", json::array())) {
+        const json covers = desc.value("covers", json::array());
+        for (const auto& c : covers) {
             Rgba color = parseColor(c.at("color").get<std::string>());
             double x = c.at("x").get<double>(), y = c.at("y").get<double>();
             double rx = c.at("rx").get<double>(), ry = c.at("ry").get<double>();
@@ -187,7 +192,8 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
         std::vector<AtlasRegion> regions;
         regions.push_back({"background", atlas.placements[0], false, 0, 0, w, h});
         for (size_t i = 0; i < layers.size(); ++i)
-            regions.push_back({layers[i].name, atlas.placements[i + 1], true, -layers[i].left, -layers[i].top, w, h});
+            regions.push_back(
+                {layers[i].name, atlas.placements[i + 1], true, -layers[i].left, -layers[i].top, w, h});
         if (!coverBox.empty())
             regions.push_back({"foreground", atlas.placements.back(), true, -coverBox.x, -coverBox.y, w, h});
 
@@ -236,7 +242,8 @@ void SceneCompiler::finish(OutputTree& out) {
         for (const auto& [id, c] : _thumbnails) images.push_back(&c);
         PackedAtlas atlas = packAtlas(images);
         std::vector<AtlasRegion> regions;
-        for (size_t i = 0; i < _thumbnails.size(); ++i) regions.push_back({_thumbnails[i].first, atlas.placements[i]});
+        for (size_t i = 0; i < _thumbnails.size(); ++i)
+            regions.push_back({_thumbnails[i].first, atlas.placements[i]});
         out.add("art/hog/Thumbnails.png", atlas.image.png());
         out.add("art/hog/Thumbnails.xml", atlasXml("Thumbnails.png", regions));
     }

@@ -25,7 +25,8 @@ class DataChecker;
 
 class SceneCompiler {
 public:
-    void compile(const std::string& sourceName, const std::string& text, OutputTree& out, DataChecker& checker);
+    void compile(const std::string& sourceName, const std::string& text, OutputTree& out,
+                 DataChecker& checker);
     void finish(OutputTree& out);
 
 private:

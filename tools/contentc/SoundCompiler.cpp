@@ -113,9 +113,9 @@ void compileSounds(const std::string& sourceName, const std::string& text, Outpu
     if (!table.is_object()) throw ContentError(sourceName, 0, "a sound table must be an object of keys");
     for (const auto& [key, spec] : table.items()) {
         try {
-            out.add("sounds/" + key + ".wav", synthesizeWav(spec.at("kind").get<std::string>(),
-                                                             spec.at("frequency").get<double>(),
-                                                             spec.at("milliseconds").get<int>()));
+            out.add("sounds/" + key + ".wav",
+                    synthesizeWav(spec.at("kind").get<std::string>(), spec.at("frequency").get<double>(),
+                                  spec.at("milliseconds").get<int>()));
         } catch (const ContentError&) {
             throw;
         } catch (const std::exception& e) {

@@ -286,9 +286,14 @@ def manifest(sounds):
             ("PACKS_XML", "xml/packs.xml", "init"), ("LEVEL_XML", "xml/levels.xml", "init"),
             ("HOG_SCENE_XML", "xml/scenes.xml", "init"), ("STAFFING_XML", "xml/staffing.xml", "init"),
             ("EXPANSIONS_XML", "xml/expansions.xml", "init"), ("SHARE_TEXT_XML", "xml/shares.xml", "init"),
-            ("INK_DROP_XML", "particles/ink_drop.xml", "hog")]
+            ]
     for aid, path, tag in data:
         rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
+    rows.append("  <!-- particles and their textures -->")
+    for aid, (path, tag, _) in PARTICLES.items():
+        rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
+    for aid, (path, _) in PARTICLE_IMAGES.items():
+        rows.append("  <Image " + attrs(id=aid, path=path, tag="permanent") + "/>")
     rows.append("  <!-- animation libraries: plain atlases by default, compressed ones on devices -->")
     for aid, name, tag in LIBRARIES:
         rows.append("  <Anim " + attrs(id=aid, path=f"art/ui/{name}UncompressedAssets.zip", tag=tag) + "/>")
@@ -335,7 +340,78 @@ def strings():
         write(f"xml/{locale}/strings.xml", "\n".join(rows + ["</Strings>", ""]))
 
 
+# Particle descriptions: key -> (file, tag, parameters over a base shower).
+BASE_PARTICLE = {"emitterType": 0, "maxParticles": 40, "particleLifeSpan": 0.8, "particleLifespanVariance": 0.3,
+                 "speed": 90, "speedVariance": 30, "angle": 270, "angleVariance": 40, "gravity": [0, 120],
+                 "startColor": [1, 1, 1, 1], "finishColor": [1, 1, 1, 0], "startParticleSize": 14,
+                 "startParticleSizeVariance": 6, "finishParticleSize": 4, "duration": -1,
+                 "blendFuncSource": 1, "blendFuncDestination": 771}
+PARTICLES = {
+    "INK_DROP_XML": ("particles/ink_drop.pex", "hog", {"startColor": [0.2, 0.2, 0.6, 1], "gravity": [0, 260],
+                                                       "angle": 90, "speed": 20, "maxParticles": 24}),
+    "INK_METER_XML": ("particles/ink_meter.pex", "permanent", {"startColor": [0.4, 0.5, 1, 1], "maxParticles": 20}),
+    "HINT_PARTICLE_XML": ("particles/hint.pex", "hog", {"emitterType": 1, "maxRadius": 60, "minRadius": 4,
+                                                        "rotatePerSecond": 240, "startColor": [1, 0.9, 0.4, 1]}),
+    "ITEM_FOUND_1_XML": ("particles/item_found_1.pex", "hog", {"speed": 160, "angleVariance": 180,
+                                                               "startColor": [1, 1, 1, 1]}),
+    "ITEM_FOUND_2_XML": ("particles/item_found_2.pex", "hog", {"speed": 120, "angleVariance": 180,
+                                                               "startColor": [1, 0.85, 0.3, 1],
+                                                               "blendFuncSource": 770, "blendFuncDestination": 1}),
+    "UI_HIGHLIGHT_PARTICLE_XML": ("particles/ui_highlight.pex", "permanent", {"emitterType": 1, "maxRadius": 50,
+                                                                              "rotatePerSecond": 120,
+                                                                              "startColor": [1, 1, 0.6, 1]}),
+    "FABLE_CLEARED_XML": ("particles/fable_cleared.pex", "permanent", {"speed": 220, "angleVariance": 70,
+                                                                       "maxParticles": 80}),
+    "HOG_FINISHED_SPARKLE_PARTICLE_XML": ("particles/hog_finished_sparkle.pex", "hog",
+                                          {"angleVariance": 180, "startColor": [1, 0.95, 0.5, 1],
+                                           "blendFuncSource": 770, "blendFuncDestination": 1}),
+    "MISSCLICK_SNOW_XML": ("particles/missclick_snow.pex", "hog", {"speed": 60, "angleVariance": 180,
+                                                                   "maxParticles": 16}),
+    "MISSCLICK_DUST_XML": ("particles/missclick_dust.pex", "hog", {"speed": 50, "angleVariance": 180,
+                                                                   "startColor": [0.6, 0.5, 0.4, 1],
+                                                                   "maxParticles": 16}),
+    "ITEM_WORD_PARTICLE_XML": ("particles/item_word.pex", "hog", {"speed": 30, "maxParticles": 30}),
+    "ITEM_TRAIL_PARTICLE_XML": ("particles/item_trail.pex", "hog", {"speed": 10, "gravity": [0, 0],
+                                                                    "maxParticles": 60}),
+    "NEWS_REWARD_REDEEM_PARTICLE_XML": ("particles/news_reward.pex", "permanent", {"speed": 180,
+                                                                                  "angleVariance": 60}),
+}
+PARTICLE_IMAGES = {
+    "CIRCLE_PARTICLE_IMG": ("art/particles/circle.png", [{"op": "circle", "x": 16, "y": 16, "r": 15,
+                                                           "fill": {"radial": ["#ffffffff", "#ffffff00"]}}]),
+    "SNOW_IMG": ("art/particles/snow.png", [{"op": "star", "x": 16, "y": 16, "r": 15, "points": 6, "inner": 0.3,
+                                             "fill": "#ffffff"}]),
+    "DUST_IMG": ("art/particles/dust.png", [{"op": "circle", "x": 16, "y": 16, "r": 13,
+                                             "fill": {"radial": ["#b09070ff", "#b0907000"]}}]),
+    "STAR_PARTICLE_IMG": ("art/particles/star.png", [{"op": "star", "x": 16, "y": 16, "r": 15, "fill": "#fff2a0"}]),
+    "FABLE_CLEARED_IMG": ("art/particles/fable_cleared.png", [{"op": "star", "x": 16, "y": 16, "r": 15,
+                                                               "fill": "#ffd700"}]),
+    "HOG_FINISHED_SPARKLE_PARTICLE_IMG": ("art/particles/sparkle.png",
+                                          [{"op": "star", "x": 16, "y": 16, "r": 15, "points": 4, "inner": 0.2,
+                                            "fill": "#ffffff"}]),
+    "ITEM_WORD_PARTICLE_IMG": ("art/particles/item_word.png", [{"op": "circle", "x": 16, "y": 16, "r": 8,
+                                                                "fill": "#fff8d0"}]),
+    "ITEM_TRAIL_PARTICLE_IMG": ("art/particles/item_trail.png", [{"op": "circle", "x": 16, "y": 16, "r": 10,
+                                                                  "fill": {"radial": ["#fff0a0ff", "#fff0a000"]}}]),
+    "NEWS_REWARD_REDEEM_PARTICLE_IMG": ("art/particles/news_reward.png",
+                                        [{"op": "star", "x": 16, "y": 16, "r": 15, "fill": "#ffcc33"}]),
+}
+
+
+def particles():
+    table = {}
+    for key, (path, _, params) in PARTICLES.items():
+        spec = dict(BASE_PARTICLE)
+        spec.update(params)
+        spec["file"] = path
+        table[key] = spec
+    write("particles/particles.json", json.dumps(table, indent=1, sort_keys=True) + "\n")
+    images = {path: {"width": 32, "height": 32, "draw": ops} for path, ops in PARTICLE_IMAGES.values()}
+    write("images/particles.json", json.dumps(images, indent=1, sort_keys=True) + "\n")
+
+
 if __name__ == "__main__":
+    particles()
     config()
     levels()
     expansions()
