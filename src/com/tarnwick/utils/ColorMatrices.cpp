@@ -1,8 +1,8 @@
 #include "com/tarnwick/utils/ColorMatrices.h"
 
+#include <cstdio>
 #include <string>
 
-#include "com/tarnwick/core/Props.h"
 #include "com/tarnwick/utils/DataUtils.h"
 
 namespace tarnwick::utils {
@@ -22,7 +22,9 @@ ColorMatrix ColorMatrices::sepia(float a) {
     std::string text;
     for (float v : m) {
         if (!text.empty()) text += ",";
-        text += core::numberToText(v);
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+        text += buf;
     }
     DataUtils::traceString("sepia filter: " + text);
     return m;
