@@ -1,0 +1,176 @@
+#include "runtime/io/ImageCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <memory>
+
+namespace rt {
+
+namespace {
+
+void ensureInit() {
+    static const bool done = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)done;
+}
+
+uint32_t be32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+int be16(const uint8_t* p) {
+    return (int(p[0]) << 8) | int(p[1]);
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A write-only RWops that appends to a vector.
+SDL_RWops* vectorWriter(std::vector<uint8_t>* out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = out;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+        // Only telling the position is supported (the encoder asks for it, never moves).
+        auto* v = static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1);
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END))
+            return static_cast<Sint64>(v->size());
+        return SDL_SetError("seek not supported");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* ptr, size_t size, size_t num) -> size_t {
+        auto* v = static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1);
+        const auto* bytes = static_cast<const uint8_t*>(ptr);
+        v->insert(v->end(), bytes, bytes + size * num);
+        return num;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
+SurfacePtr surfaceOf(const Bitmap& bitmap) {
+    if (bitmap.empty()) throw ImageCodecError("[ImageCodec] cannot encode an empty bitmap");
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(bitmap.data()), bitmap.width(),
+                                           bitmap.height(), 32, bitmap.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) throw ImageCodecError(std::string("[ImageCodec] cannot wrap the bitmap: ") + SDL_GetError());
+    return SurfacePtr(s);
+}
+
+}  // namespace
+
+ImageCodec::Format ImageCodec::sniff(std::span<const uint8_t> bytes) {
+    static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), PNG_SIGNATURE, 8) == 0) return Format::Png;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return Format::Jpeg;
+    return Format::Unknown;
+}
+
+ImageCodec::Size ImageCodec::readSize(std::span<const uint8_t> bytes) {
+    switch (sniff(bytes)) {
+        case Format::Png: {
+            // Signature, then the IHDR chunk: length, "IHDR", width, height.
+            if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+                throw ImageCodecError("[ImageCodec] truncated PNG header");
+            uint32_t w = be32(bytes.data() + 16), h = be32(bytes.data() + 20);
+            if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+                throw ImageCodecError("[ImageCodec] PNG header has an invalid size");
+            return {static_cast<int>(w), static_cast<int>(h)};
+        }
+        case Format::Jpeg: {
+            // Walk the markers up to the first start-of-frame.
+            size_t pos = 2;
+            while (pos + 4 <= bytes.size()) {
+                if (bytes[pos] != 0xFF) throw ImageCodecError("[ImageCodec] corrupt JPEG marker");
+                uint8_t marker = bytes[pos + 1];
+                if (marker == 0xFF) {
+                    ++pos;
+                    continue;
+                }
+                if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+                    pos += 2;
+                    continue;
+                }
+                int length = be16(bytes.data() + pos + 2);
+                if (length < 2) throw ImageCodecError("[ImageCodec] corrupt JPEG segment");
+                bool sof =
+                    marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+                if (sof) {
+                    if (pos + 9 > bytes.size()) break;
+                    int h = be16(bytes.data() + pos + 5), w = be16(bytes.data() + pos + 7);
+                    if (w == 0 || h == 0)
+                        throw ImageCodecError("[ImageCodec] JPEG frame has an invalid size");
+                    return {w, h};
+                }
+                if (marker == 0xD9 || marker == 0xDA) break;
+                pos += 2 + static_cast<size_t>(length);
+            }
+            throw ImageCodecError("[ImageCodec] JPEG without a frame header");
+        }
+        case Format::Unknown:
+            break;
+    }
+    throw ImageCodecError("[ImageCodec] not a PNG or JPEG image");
+}
+
+Bitmap ImageCodec::decode(std::span<const uint8_t> bytes, int maxDimension) {
+    Size size = readSize(bytes);
+    if (size.width > maxDimension || size.height > maxDimension)
+        throw ImageCodecError("[ImageCodec] image of " + std::to_string(size.width) + "x" +
+                              std::to_string(size.height) + " exceeds the limit of " +
+                              std::to_string(maxDimension));
+    ensureInit();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) throw ImageCodecError(std::string("[ImageCodec] ") + SDL_GetError());
+    const char* type = sniff(bytes) == Format::Png ? "PNG" : "JPG";
+    SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, type));
+    if (!loaded)
+        throw ImageCodecError(std::string("[ImageCodec] cannot decode the image: ") + IMG_GetError());
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) throw ImageCodecError(std::string("[ImageCodec] cannot convert the image: ") + SDL_GetError());
+    if (argb->w != size.width || argb->h != size.height)
+        throw ImageCodecError("[ImageCodec] decoded size differs from the header");
+
+    Bitmap out(argb->w, argb->h);
+    if (SDL_MUSTLOCK(argb.get())) SDL_LockSurface(argb.get());
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(out.data() + static_cast<size_t>(y) * argb->w,
+                    static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                    static_cast<size_t>(argb->w) * 4);
+    if (SDL_MUSTLOCK(argb.get())) SDL_UnlockSurface(argb.get());
+    return out;
+}
+
+std::vector<uint8_t> ImageCodec::encodePng(const Bitmap& bitmap) {
+    SurfacePtr surface = surfaceOf(bitmap);
+    ensureInit();
+    std::vector<uint8_t> out;
+    SDL_RWops* rw = vectorWriter(&out);
+    if (!rw) throw ImageCodecError(std::string("[ImageCodec] ") + SDL_GetError());
+    if (IMG_SavePNG_RW(surface.get(), rw, 1) != 0)
+        throw ImageCodecError(std::string("[ImageCodec] cannot encode PNG: ") + IMG_GetError());
+    return out;
+}
+
+void ImageCodec::writePng(const Bitmap& bitmap, const std::string& path) {
+    SurfacePtr surface = surfaceOf(bitmap);
+    ensureInit();
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "wb");
+    if (!rw) throw ImageCodecError("[ImageCodec] cannot open " + path + ": " + SDL_GetError());
+    if (IMG_SavePNG_RW(surface.get(), rw, 1) != 0)
+        throw ImageCodecError("[ImageCodec] cannot write " + path + ": " + IMG_GetError());
+}
+
+}  // namespace rt

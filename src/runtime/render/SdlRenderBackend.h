@@ -1,0 +1,105 @@
+#pragma once
+
+// The SDL_Renderer back end, in two forms:
+//   - window: an accelerated (vsync) renderer on an SDL window;
+//   - headless: SDL's software renderer on a memory surface, which needs no video driver.
+//
+// Both draw each frame into an offscreen target of the stage size, so the last frame can always be
+// read back; the window form then stretches that target over the window and presents it. Each
+// DrawBatch becomes one SDL_RenderGeometry call.
+//
+// Blend modes: Normal, None, Add and Multiply map to SDL's blend, none, add and mul modes. Screen is
+// a composed mode, src·(1 − dst) + dst on the colour (the alpha is treated like Normal), where the
+// renderer takes composed modes; the software renderer does not, and there Screen falls back to Add,
+// its nearest built-in mode.
+//
+// The software renderer maps texture coordinate 1 onto the last texel's left edge (texel = u·(w − 1),
+// so the last column and row are never drawn and images shrink by a texel). Under it every texture
+// is stored with one extra column and row repeating its edge, which makes u·w land on the right
+// texel while callers keep passing plain 0..1 coordinates. It samples nearest texels only.
+//
+// Blending is SDL's straight-alpha blend: over a transparent target the colour comes out weighted by
+// the source alpha (a half-transparent red drawn on a transparent clear reads back as 0x807F0000).
+//
+// Lost textures: the window layer hands every SDL event to `handleEvent`; a render-targets or
+// device reset makes `texturesLost()` true once, after which every texture is recreated on its next
+// `updateTexture`.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/render/RenderBackend.h"
+
+namespace rt {
+
+class SdlRenderBackend : public RenderBackend {
+public:
+    // A renderer on the window (accelerated with vsync, software as the fallback). The window must
+    // outlive the back end.
+    static std::unique_ptr<SdlRenderBackend> forWindow(SDL_Window* window, bool vsync = true);
+    // SDL's software renderer on a memory surface.
+    static std::unique_ptr<SdlRenderBackend> headless();
+
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    std::string name() const override;
+
+    TextureId createTexture(const Bitmap& pixels, bool smoothing = true) override;
+    void updateTexture(TextureId id, const Bitmap& pixels) override;
+    void destroyTexture(TextureId id) override;
+
+    void beginFrame(int width, int height, uint32_t clearArgb) override;
+    void draw(const DrawBatch& batch) override;
+    void endFrame() override;
+
+    Bitmap readPixels() override;
+
+    bool texturesLost() override;
+    int drawCalls() const override { return _drawCalls; }
+
+    // Watches for render resets; any other event is ignored.
+    void handleEvent(const SDL_Event& event);
+
+    bool isHeadless() const { return _window == nullptr; }
+    int textureCount() const { return static_cast<int>(_textures.size()); }
+
+private:
+    struct TextureEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool smoothing = true;
+        bool stale = false;  // lost in a device reset: recreated on the next update
+    };
+
+    SdlRenderBackend() = default;
+    SDL_Texture* makeTexture(const Bitmap& pixels, bool smoothing);
+    void upload(SDL_Texture* texture, const Bitmap& pixels);
+    bool ensureFrameTarget(int width, int height);
+    bool applyBlend(SDL_Texture* texture, BlendMode mode);
+
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr;  // headless only
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Texture* _frame = nullptr;  // offscreen target of the stage size
+    int _frameWidth = 0;
+    int _frameHeight = 0;
+    bool _inFrame = false;
+    bool _hasFrame = false;
+    bool _lost = false;
+    int _drawCalls = 0;
+    SDL_BlendMode _screenMode = SDL_BLENDMODE_ADD;
+    TextureId _nextId = 1;
+    std::unordered_map<TextureId, TextureEntry> _textures;
+    bool _padTextures = false;
+    std::vector<SDL_Vertex> _scratch;
+    std::vector<uint32_t> _padScratch;
+};
+
+}  // namespace rt

@@ -1,0 +1,114 @@
+#include "runtime/io/ImageCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+namespace rt {
+namespace {
+
+Bitmap sample() {
+    Bitmap bmp(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            bmp.setPixel(
+                x, y, (uint32_t(x * 60) << 24) | (uint32_t(x * 50) << 16) | (uint32_t(y * 100) << 8) | 0x33);
+    return bmp;
+}
+
+// JPEG bytes made with SDL_image's own encoder: a flat colour, so that lossy coding stays close.
+std::vector<uint8_t> jpegOf(int w, int h, uint32_t argb) {
+    Bitmap flat(w, h, argb);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(flat.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<uint8_t> buffer(64 * 1024);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    EXPECT_EQ(IMG_SaveJPG_RW(s, rw, 0, 95), 0) << "fixture: the JPEG encoder failed: " << IMG_GetError();
+    buffer.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return buffer;
+}
+
+TEST(ImageCodec, PngRoundTripKeepsStraightAlphaExactly) {
+    Bitmap original = sample();
+    std::vector<uint8_t> png = ImageCodec::encodePng(original);
+    EXPECT_EQ(ImageCodec::sniff(png), ImageCodec::Format::Png);
+    auto size = ImageCodec::readSize(png);
+    EXPECT_EQ(size.width, 5);
+    EXPECT_EQ(size.height, 3);
+    EXPECT_EQ(ImageCodec::decode(png), original);
+}
+
+TEST(ImageCodec, DecodesJpegAsOpaque) {
+    std::vector<uint8_t> jpeg = jpegOf(17, 9, 0xFF3366CC);
+    ASSERT_EQ(ImageCodec::sniff(jpeg), ImageCodec::Format::Jpeg);
+    Bitmap bmp = ImageCodec::decode(jpeg);
+    ASSERT_EQ(bmp.width(), 17);
+    ASSERT_EQ(bmp.height(), 9);
+    uint32_t p = bmp.getPixel(8, 4);
+    EXPECT_EQ(p >> 24, 0xFFu);
+    EXPECT_NEAR(int((p >> 16) & 0xFF), 0x33, 6);
+    EXPECT_NEAR(int((p >> 8) & 0xFF), 0x66, 6);
+    EXPECT_NEAR(int(p & 0xFF), 0xCC, 6);
+}
+
+TEST(ImageCodec, BadBytesGiveClearErrors) {
+    std::vector<uint8_t> png = ImageCodec::encodePng(sample());
+    std::vector<uint8_t> truncated(png.begin(), png.begin() + 30);
+    std::vector<uint8_t> corruptBody = png;
+    for (size_t i = 40; i < corruptBody.size() - 12; ++i) corruptBody[i] ^= 0x5A;
+    std::vector<uint8_t> huge = png;  // claims 100000 x 100000 in its header
+    huge[16] = 0, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xA0;
+    huge[20] = 0, huge[21] = 0x01, huge[22] = 0x86, huge[23] = 0xA0;
+    std::vector<uint8_t> bmpFile{'B', 'M', 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> jpegNoFrame{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xD9};
+
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* messagePart;
+    };
+    const Row rows[] = {
+        {"empty", {}, "not a PNG or JPEG"},
+        {"other format", bmpFile, "not a PNG or JPEG"},
+        {"truncated png", truncated, "cannot decode"},
+        {"corrupt png body", corruptBody, "cannot decode"},
+        {"png over the size bound", huge, "exceeds the limit"},
+        {"jpeg without a frame", jpegNoFrame, "without a frame"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            ImageCodec::decode(row.bytes);
+            ADD_FAILURE() << "decoding must fail";
+        } catch (const ImageCodecError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.messagePart), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(ImageCodec::decode(png, 4), ImageCodecError) << "5 pixels wide is over a bound of 4";
+}
+
+TEST(ImageCodec, WritesPngFilesAndReportsUnwritablePaths) {
+    auto dir = std::filesystem::temp_directory_path() / ("qlm-image-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto path = (dir / "shot.png").string();
+    ImageCodec::writePng(sample(), path);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(ImageCodec::decode(bytes), sample());
+    std::filesystem::remove_all(dir);
+
+    EXPECT_THROW(ImageCodec::writePng(sample(), (dir / "missing" / "x.png").string()), ImageCodecError);
+    EXPECT_THROW(ImageCodec::encodePng(Bitmap()), ImageCodecError);
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,38 @@
+#include "ContentCompiler.h"
+
+#include "ContentError.h"
+#include "DataChecker.h"
+#include "OutputTree.h"
+#include "SourceFiles.h"
+
+namespace contentc {
+
+namespace fs = std::filesystem;
+
+ContentCompiler::ContentCompiler(fs::path source, fs::path output)
+    : _source(std::move(source)), _output(std::move(output)) {}
+
+std::string ContentCompiler::run() {
+    std::vector<std::string> files = listFiles(_source);
+    OutputTree out(_output);
+    DataChecker checker;
+    for (const auto& relative : files) compileFile(_source / relative, relative, out, checker);
+    std::set<std::string> served;
+    for (const auto& [logical, versioned] : out.assetMap()) served.insert(logical);
+    checker.finish(served);
+    return out.finish();
+}
+
+void ContentCompiler::compileFile(const fs::path& file, const std::string& relative, OutputTree& out,
+                                  DataChecker& checker) {
+    if (relative == "README.md") return;
+    std::string bytes = readFile(file);
+    if (relative.starts_with("xml/") && relative.ends_with(".xml")) {
+        checker.check(relative, relative, bytes);
+        out.add(relative, bytes);
+        return;
+    }
+    out.add(relative, bytes);
+}
+
+}  // namespace contentc
