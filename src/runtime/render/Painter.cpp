@@ -26,7 +26,9 @@ constexpr int MAX_FILTER_SIZE = 4096;
 Painter::Painter(RenderBackend& backend)
     : _backend(backend),
       _observer(dynamic_cast<QuadObserver*>(&backend)),
-      _offscreenFactory(defaultOffscreenFactory()) {}
+      _offscreenFactory(defaultOffscreenFactory()) {
+    if (!_offscreenFactory) _offscreenFactory = createSoftwareBackend;
+}
 
 Painter::~Painter() {
     for (auto& [serial, upload] : _uploads) _backend.destroyTexture(upload.id);
@@ -37,7 +39,11 @@ void Painter::setDefaultOffscreenFactory(BackendFactory factory) {
 }
 
 void Painter::beginFrame(int width, int height, uint32_t clearArgb) {
-    if (_backend.texturesLost()) _uploads.clear();
+    if (_backend.texturesLost()) {
+        // Every upload is gone with the device: release the ids and upload again on first use.
+        for (auto& [serial, upload] : _uploads) _backend.destroyTexture(upload.id);
+        _uploads.clear();
+    }
     _state = {};
     _stageToTarget = {};
     _drawCalls = 0;
