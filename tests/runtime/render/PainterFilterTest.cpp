@@ -62,6 +62,22 @@ TEST(RenderToBitmap, ImagePixelsAndVertexTintReachTheBitmap) {
     EXPECT_EQ(out.getPixel(10, 10), 0xFF00FF00u) << "white texture tinted green";
 }
 
+TEST(PixelHitTest, ImageAlphaFromKeptCopyThroughScaleAndTrim) {
+    Bitmap art(8, 8, 0xFF00FF00);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 8; ++y) art.setPixel(x, y, 0x00000000);  // left half transparent
+    auto root = Texture::fromBitmap(art, {.keepBitmap = true});
+    auto trimmed = Texture::fromTexture(root, {0, 0, 8, 8}, Rect{-2, 0, 12, 8});
+    Image img(trimmed);
+    img.setSize(24, 16);  // twice the frame
+    EXPECT_EQ(img.alphaAt({2, 4}), 0) << "in the trimmed margin";
+    EXPECT_EQ(img.alphaAt({10, 4}), 0) << "over transparent texels";
+    EXPECT_EQ(img.alphaAt({14, 4}), 255);
+    EXPECT_EQ(img.alphaAt({30, 4}), 0) << "outside";
+    Image noCopy(Texture::fromBitmap(art));
+    EXPECT_EQ(noCopy.alphaAt({6, 4}), std::nullopt);
+}
+
 TEST(PainterFilter, FilterResultIsCachedUntilContentOrFilterChanges) {
     RecordingBackend backend;
     Stage stage(100, 100);
@@ -100,6 +116,24 @@ TEST(PainterFilter, FilterResultIsCachedUntilContentOrFilterChanges) {
     stage.render(backend);
     EXPECT_EQ(backend.quadsOf("box").size(), 0u);
     EXPECT_EQ(backend.quads().size(), 1u) << "unfiltered again: the child draws itself";
+}
+
+TEST(PainterFilter, FilterSeesStraightAlphaColours) {
+    RecordingBackend backend;
+    Stage stage(50, 50);
+    auto q = std::make_shared<Quad>(10, 10, 0xFF0000);
+    q->setVertexAlpha(0, 0.5f);
+    q->setVertexAlpha(1, 0.5f);
+    q->setVertexAlpha(2, 0.5f);
+    q->setVertexAlpha(3, 0.5f);
+    auto filter = std::make_shared<CountingFilter>();
+    q->setFilter(filter);
+    stage.addChild(q);
+    stage.render(backend);
+    uint32_t p = filter->lastSource.getPixel(5, 5);
+    EXPECT_NEAR(static_cast<int>(p >> 24), 128, 1);
+    EXPECT_EQ((p >> 16) & 0xFF, 255u) << "a half-transparent red stays full red under its alpha";
+    EXPECT_EQ(p & 0xFFFF, 0u);
 }
 
 TEST(PainterFilter, ColorMatrixFilterChangesDrawnPixels) {
