@@ -14,7 +14,9 @@
 // still reachable in the removed handler).
 //
 // `dispose` releases the object's listeners, the subscriptions it keeps in `subscriptions()`, its
-// filter and, for containers, its children. The destructor disposes if nobody did.
+// filter and, for containers, its children. The destructor disposes if nobody did. Removing an
+// object from the stage with dispose also ends the stage juggler's tweens on its subtree; any other
+// tween stops by itself once its target is gone.
 
 #include <cstdint>
 #include <memory>

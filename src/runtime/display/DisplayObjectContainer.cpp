@@ -111,10 +111,19 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
     // Handlers may have moved the child or reordered the children: look it up again.
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it == _children.end()) return child;  // a handler took it elsewhere: leave it alone there
+    Stage* wasOn = stage();
     _children.erase(it);
     child->_parent = nullptr;
     contentChanged();
-    if (dispose) child->dispose();
+    if (dispose) {
+        // Disposing also ends the tweens the stage's juggler runs on the subtree.
+        if (wasOn) {
+            std::vector<std::shared_ptr<DisplayObject>> subtree{child};
+            if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get())) c->collect(subtree);
+            for (auto& o : subtree) wasOn->juggler().removeTweens(o);
+        }
+        child->dispose();
+    }
     return child;
 }
 
