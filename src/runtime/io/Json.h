@@ -3,6 +3,14 @@
 // JSON text in and out, on nlohmann-json. Parsing bounds the text size and the nesting depth and
 // throws `JsonError` naming the source, the line and the column; nothing else escapes. Objects keep
 // their keys sorted (nlohmann's default), which keeps written files stable.
+//
+// Conversion to and from `rt::Value` follows the browser's JSON: numbers become ints when they fit 32
+// bits, else doubles; objects become anonymous dynamic objects. Back to JSON, undefined members are
+// left out (undefined elsewhere and NaN or infinite numbers become null), an array gives its dense part
+// only, dates give their ISO 8601 UTC text, XML its text, byte arrays a list of numbers, dictionaries
+// an object keyed by the keys' text. A cycle (or nesting past MAX_DEPTH) throws `JsonError`.
+
+#include "runtime/amf/Value.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +36,13 @@ public:
                                 size_t maxBytes = DEFAULT_MAX_BYTES);
     // Compact text; `indent` >= 0 pretty-prints. Invalid UTF-8 in strings is replaced, never thrown.
     static std::string stringify(const nlohmann::json& value, int indent = -1);
+
+    static Value toValue(const nlohmann::json& json);
+    static nlohmann::json fromValue(const Value& value);
+    // Text straight to a Value and back.
+    static Value parseValue(std::string_view text, std::string_view source = "<text>",
+                            size_t maxBytes = DEFAULT_MAX_BYTES);
+    static std::string stringifyValue(const Value& value, int indent = -1);
 };
 
 }  // namespace rt

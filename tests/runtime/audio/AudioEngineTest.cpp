@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace rt {
 namespace {
 
@@ -87,6 +89,8 @@ TEST(AudioEngine, ChannelsOutlivingTheEngineAreHarmless) {
 }
 
 TEST(AudioEngine, PlaysOnTheDummyDevice) {
+    // Never a real sound card in tests, whatever the environment says.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     AudioEngine engine;
     if (!engine.openDevice()) GTEST_SKIP() << engine.lastError();
     EXPECT_TRUE(engine.hasDevice());

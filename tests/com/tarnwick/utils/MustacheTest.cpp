@@ -27,6 +27,7 @@ TEST_F(MustacheTest, FillsPlaceholdersByExactName) {
         {"names are case sensitive", "{Name}", {{"name", "x"}}, ""},
         {"numbers in shortest form", "{a} {b} {c}", {{"a", 0.5}, {"b", 1e6}, {"c", -2.0}}, "0.5 1000000 -2"},
         {"flags as words", "{f}", {{"f", true}}, "true"},
+        {"whole numbers of any type", "{i} {u}", {{"i", 7}, {"u", 12u}}, "7 12"},
         {"stray closing brace stays", "a}b{x}", {{"x", "1"}}, "a}b1"},
         {"brace inside counts as name", "{{x}}", {{"{x", "v"}}, "v}"},
         {"no placeholders", "plain", {}, "plain"},
