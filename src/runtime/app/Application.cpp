@@ -105,6 +105,10 @@ Point Application::toStage(int windowX, int windowY) const {
     return {windowX * sx, windowY * sy};
 }
 
+Point Application::mirror(Point p) const {
+    return {2 * _pinchCentre->x - p.x, 2 * _pinchCentre->y - p.y};
+}
+
 Point Application::fingerToStage(float x, float y) const {
     return {x * _stage->stageWidth(), y * _stage->stageHeight()};
 }
@@ -136,22 +140,36 @@ void Application::handleEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             _mouse = toStage(e.motion.x, e.motion.y);
-            if (_touches->isDown(0))
+            if (_touches->isDown(0)) {
                 _touches->pointerMove(0, _mouse);
-            else
+                if (_pinchCentre && _touches->isDown(MIRRORED_TOUCH_ID))
+                    _touches->pointerMove(MIRRORED_TOUCH_ID, mirror(_mouse));
+            } else {
                 _touches->mouseHover(_mouse);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || _touches->isDown(0)) break;
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
             _mouse = toStage(e.button.x, e.button.y);
             pointerPressed(_mouse);
             _touches->pointerDown(0, _mouse);
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                _pinchCentre = _mouse;
+                _touches->pointerDown(MIRRORED_TOUCH_ID, _mouse);
+            }
             break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            bool mirrored = _pinchCentre.has_value();
+            if (e.button.button != (mirrored ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT)) break;
             _mouse = toStage(e.button.x, e.button.y);
             if (_touches->isDown(0)) _touches->pointerUp(0, _mouse);
+            if (mirrored && _touches->isDown(MIRRORED_TOUCH_ID))
+                _touches->pointerUp(MIRRORED_TOUCH_ID, mirror(_mouse));
+            _pinchCentre.reset();
             break;
+        }
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
             float delta = e.wheel.preciseY;
@@ -208,6 +226,7 @@ void Application::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
                     _touches->cancelAll();
+                    _pinchCentre.reset();
                     if (_onDeactivate) _onDeactivate();
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
@@ -228,6 +247,11 @@ void Application::pumpEvents() {
 }
 
 void Application::frame(double seconds) {
+    if (_window && _stage->fullScreenState() != _fullScreenApplied) {
+        _fullScreenApplied = _stage->fullScreenState();
+        SDL_SetWindowFullscreen(
+            _window, _fullScreenApplied == FullScreenState::Normal ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     _stage->advanceFrame(seconds, _backend.get());
     ++_frames;
 }

@@ -8,6 +8,8 @@
 // completions), then the stage's juggler, ENTER_FRAME and rendering. SDL events become:
 //   - mouse: touch id 0; motion without a button is HOVER, the left button is the touch; the wheel
 //     goes to the object under the pointer (+1 per notch away from the user);
+//   - simulated multi-touch: a right-button drag is two touches, id 0 under the pointer and
+//     MIRRORED_TOUCH_ID mirrored about the point where the drag began (a pinch);
 //   - fingers: touch ids from 1 on (SDL's mouse events synthesised from them are ignored);
 //   - keys: the game's key codes (KeyMapping) on the stage, and to the focused text input;
 //     SDL_TEXTINPUT goes to the focused text input;
@@ -17,6 +19,7 @@
 //     are cancelled on deactivation);
 //   - render resets: the back end reports lost textures and the painter uploads them again;
 //   - quit: `quitRequested()`.
+// The stage's full-screen state is applied to the window (desktop full screen) before each frame.
 // Window pixels map onto the whole stage (the frame is stretched over the window).
 
 #include <SDL.h>
@@ -24,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,8 @@ class Clock;
 
 class Application {
 public:
+    static constexpr int MIRRORED_TOUCH_ID = 100;
+
     struct Options {
         int width = 1024;
         int height = 768;
@@ -82,6 +88,7 @@ public:
 private:
     Point toStage(int windowX, int windowY) const;
     Point fingerToStage(float x, float y) const;
+    Point mirror(Point p) const;
     void pumpEvents();
     void pointerPressed(Point p);
     int fingerId(SDL_FingerID finger, bool create);
@@ -100,6 +107,8 @@ private:
     std::vector<std::pair<SDL_FingerID, int>> _fingers;
     std::function<void()> _onActivate, _onDeactivate;
     Point _mouse;
+    std::optional<Point> _pinchCentre;
+    FullScreenState _fullScreenApplied = FullScreenState::Normal;
     bool _quit = false;
     uint64_t _frames = 0;
 };

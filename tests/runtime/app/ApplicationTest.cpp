@@ -23,6 +23,12 @@ SDL_Event mouse(Uint32 type, int x, int y, Uint32 buttons = 0) {
     return e;
 }
 
+SDL_Event rightButton(Uint32 type, int x, int y) {
+    SDL_Event e = mouse(type, x, y);
+    e.button.button = SDL_BUTTON_RIGHT;
+    return e;
+}
+
 SDL_Event key(SDL_Keycode sym) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -70,6 +76,23 @@ TEST_F(ApplicationTest, MouseIsTouchZeroWithHoverFromMotionWithoutButtons) {
         phasesOn(*box, {mouse(SDL_MOUSEMOTION, 60, 60), mouse(SDL_MOUSEBUTTONDOWN, 60, 60),
                         mouse(SDL_MOUSEMOTION, 70, 60, SDL_BUTTON_LMASK), mouse(SDL_MOUSEBUTTONUP, 70, 60)});
     EXPECT_EQ(seen, (std::vector<std::string>{"hover 0", "began 0", "moved 0", "ended 0"}));
+}
+
+TEST_F(ApplicationTest, RightDragSimulatesAMirroredSecondTouch) {
+    std::vector<std::string> seen;
+    auto sub = app.stage().addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        for (const Touch& t : static_cast<TouchEvent&>(e).touches())
+            if (t.phase() != TouchPhase::Stationary)
+                seen.push_back(std::to_string(t.id()) + "@" + std::to_string(int(t.globalX())) + "," +
+                               std::to_string(int(t.globalY())));
+    });
+    app.handleEvent(rightButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+    app.handleEvent(mouse(SDL_MOUSEMOTION, 120, 90, SDL_BUTTON_RMASK));
+    app.handleEvent(rightButton(SDL_MOUSEBUTTONUP, 120, 90));
+    EXPECT_EQ(seen, (std::vector<std::string>{"0@100,100", "100@100,100", "0@120,90", "100@80,110",
+                                              "0@120,90", "100@80,110"}));
+    EXPECT_FALSE(app.touches().isDown(0));
+    EXPECT_FALSE(app.touches().isDown(Application::MIRRORED_TOUCH_ID));
 }
 
 TEST_F(ApplicationTest, WindowPixelsMapOntoTheStage) {

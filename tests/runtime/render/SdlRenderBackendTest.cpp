@@ -193,5 +193,27 @@ TEST_F(SdlRenderBackendTest, MisorderedFrameCallsThrow) {
     EXPECT_TRUE(backend->readPixels().width() == 1);
 }
 
+TEST(SdlRenderBackendWindow, DrawsThroughTheFrameTargetAndReadsItBack) {
+    // The dummy video driver gives a window without a screen; its renderer is SDL's software one.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto backend = SdlRenderBackend::forWindow(window, false);
+        EXPECT_FALSE(backend->isHeadless());
+        EXPECT_EQ(backend->name().rfind("window", 0), 0u);
+        TextureId id = backend->createTexture(Bitmap(4, 4, 0xFF00FF00));
+        backend->beginFrame(32, 24, 0xFF000080);  // a stage half the window's size
+        backend->draw(Quad(0, 0, 8, 8, 0xFFFFFFFF).batch(id));
+        backend->endFrame();
+        Bitmap frame = backend->readPixels();
+        ASSERT_EQ(frame.width(), 32) << "the frame has the stage's size, not the window's";
+        EXPECT_EQ(frame.getPixel(4, 4), 0xFF00FF00u);
+        EXPECT_EQ(frame.getPixel(20, 20), 0xFF000080u);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 }  // namespace rt
