@@ -257,9 +257,13 @@ Bitmap SdlRenderBackend::readPixels() {
 }
 
 bool SdlRenderBackend::texturesLost() {
-    bool lost = _lost;
+    if (!_lost) return false;
     _lost = false;
-    return lost;
+    // The caller creates every texture again, so the old ones go now.
+    for (auto& [id, entry] : _textures)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    _textures.clear();
+    return true;
 }
 
 void SdlRenderBackend::handleEvent(const SDL_Event& event) {

@@ -22,8 +22,9 @@
 // the source alpha (a half-transparent red drawn on a transparent clear reads back as 0x807F0000).
 //
 // Lost textures: the window layer hands every SDL event to `handleEvent`; a render-targets or
-// device reset makes `texturesLost()` true once, after which every texture is recreated on its next
-// `updateTexture`.
+// device reset makes `texturesLost()` true once; that call also destroys every texture, since the
+// caller creates them all again from their CPU copies. Until it is asked, a texture lost in a device
+// reset is recreated by its next `updateTexture`.
 
 #include <SDL.h>
 

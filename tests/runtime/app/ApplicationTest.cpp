@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/display/Image.h"
 #include "runtime/display/Quad.h"
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/TouchEvent.h"
@@ -142,10 +143,19 @@ TEST_F(ApplicationTest, WindowEventsResizeActivateAndLoseTextures) {
                                              "activate"}));
     EXPECT_EQ(app.stage().nativeWidth(), 800);
 
+    // After a render reset the next frame uploads every texture again.
+    auto image = std::make_shared<Image>(Texture::fromBitmap(Bitmap(8, 8, 0xFF00FF00)));
+    image->setPosition(200, 150);
+    app.stage().addChild(image);
+    app.frame(1.0 / 60);
+    ASSERT_EQ(app.backend().textureCount(), 1);
     SDL_Event reset{};
-    reset.type = SDL_RENDER_TARGETS_RESET;
+    reset.type = SDL_RENDER_DEVICE_RESET;
     app.handleEvent(reset);
-    EXPECT_TRUE(app.backend().texturesLost());
+    app.frame(1.0 / 60);
+    EXPECT_FALSE(app.backend().texturesLost()) << "the painter must have collected the loss";
+    EXPECT_EQ(app.backend().textureCount(), 1) << "the old texture released, the new one made";
+    EXPECT_EQ(app.screenshot().getPixel(204, 154), 0xFF00FF00u);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

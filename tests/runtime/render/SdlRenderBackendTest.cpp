@@ -169,14 +169,19 @@ TEST_F(SdlRenderBackendTest, RenderResetReportsLostTexturesOnceAndUpdateRecreate
     SDL_Event reset{};
     reset.type = SDL_RENDER_DEVICE_RESET;
     sdl->handleEvent(reset);
-    EXPECT_TRUE(sdl->texturesLost());
-    EXPECT_FALSE(sdl->texturesLost()) << "reported once only";
-
+    // Before the loss is collected, an update brings the texture back.
     sdl->updateTexture(id, Bitmap(1, 1, 0xFF00FF00));
     sdl->beginFrame(2, 2, 0xFF000000);
     sdl->draw(Quad(0, 0, 2, 2, 0xFFFFFFFF).batch(id));
     sdl->endFrame();
     EXPECT_EQ(sdl->readPixels().getPixel(1, 1), 0xFF00FF00u);
+
+    EXPECT_TRUE(sdl->texturesLost());
+    EXPECT_FALSE(sdl->texturesLost()) << "reported once only";
+    EXPECT_EQ(sdl->textureCount(), 0) << "the lost textures are released for the caller to create again";
+    EXPECT_THROW(sdl->updateTexture(id, Bitmap(1, 1)), std::invalid_argument);
+    TextureId fresh = sdl->createTexture(Bitmap(1, 1, 0xFF0000FF));
+    EXPECT_GT(fresh, id);
 
     SDL_Event other{};
     other.type = SDL_MOUSEMOTION;
