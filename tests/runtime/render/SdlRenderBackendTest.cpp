@@ -60,8 +60,8 @@ TEST_F(SdlRenderBackendTest, BlendModesCombineSourceAndDestination) {
     };
     const Row rows[] = {
         {"normal mixes by source alpha", BlendMode::Normal, 0xFF000000, 0x80FFFFFF, 0xFF808080},
-        {"normal over transparent weights colour by alpha", BlendMode::Normal, 0x00000000, 0x80FF0000,
-         0x80800000},
+        {"normal over transparent reads back straight", BlendMode::Normal, 0x00000000, 0x80FF0000,
+         0x80FF0000},
         {"none copies the source with its alpha", BlendMode::None, 0xFF00FF00, 0x40FF0000, 0x40FF0000},
         {"add sums colours", BlendMode::Add, 0xFF404040, 0xFF202020, 0xFF606060},
         {"multiply darkens", BlendMode::Multiply, 0xFF808080, 0xFF808080, 0xFF404040},
@@ -74,6 +74,17 @@ TEST_F(SdlRenderBackendTest, BlendModesCombineSourceAndDestination) {
         backend->endFrame();
         expectNear(backend->readPixels().getPixel(1, 1), row.expected, 3);
     }
+}
+
+TEST_F(SdlRenderBackendTest, LayersOverATransparentClearReadBackAsStraightAlpha) {
+    backend->beginFrame(2, 1, 0x00000000);
+    backend->draw(Quad(0, 0, 2, 1, 0x80FF0000).batch());
+    backend->draw(Quad(1, 0, 1, 1, 0x800000FF).batch());
+    backend->endFrame();
+    Bitmap frame = backend->readPixels();
+    expectNear(frame.getPixel(0, 0), 0x80FF0000);
+    // Blue at half over red at half: alpha 0.75, colour (red 0.25 + blue 0.5) / 0.75.
+    expectNear(frame.getPixel(1, 0), 0xC05500AA, 3);
 }
 
 TEST_F(SdlRenderBackendTest, ClipRectLimitsDrawingAndEmptyClipHidesAll) {
