@@ -40,6 +40,8 @@ DevServer::DevServer(ServerOptions options)
         rt::Value args = rt::Value::array(c.arguments);
         return c.arguments.size() == 1 ? c.arguments[0] : args;
     });
+    // A connection kept alive delays shutdown by up to this long.
+    _http->set_keep_alive_timeout(1);
     routes();
 }
 
