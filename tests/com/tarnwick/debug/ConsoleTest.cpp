@@ -169,9 +169,9 @@ TEST_F(ConsoleTest, KeysToggleAndRunOnlyWhileEnabled) {
     initConsole();
     std::vector<std::string> events;
     auto opened = console().addEventListener(std::string(ConsoleEvent::CONSOLE_OPENED),
-                                             [&](const ConsoleEvent& e) { events.push_back(e.type); });
+                                             [&](rt::Event& e) { events.push_back(e.type()); });
     auto closed = console().addEventListener(std::string(ConsoleEvent::CONSOLE_CLOSED),
-                                             [&](const ConsoleEvent& e) { events.push_back(e.type); });
+                                             [&](rt::Event& e) { events.push_back(e.type()); });
     double got = 0;
     console().registerCommand("xp", [&](double v) { got = v; });
 
