@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "ContentError.h"
 #include "XmlFile.h"
@@ -92,31 +93,28 @@ void DataChecker::useKey(const XmlFile& f, const std::string& key, int line) {
 
 void DataChecker::check(const std::string& sourceName, const std::string& logicalPath,
                         const std::string& text) {
+    using Check = void (DataChecker::*)(const XmlFile&);
+    static const std::map<std::string, Check> BY_PATH = {
+        {"xml/config.xml", &DataChecker::checkConfig},
+        {"xml/levels.xml", &DataChecker::checkLevels},
+        {"xml/items.xml", &DataChecker::checkItems},
+        {"xml/packs.xml", &DataChecker::checkPacks},
+        {"xml/scenes.xml", &DataChecker::checkScenes},
+        {"xml/staffing.xml", &DataChecker::checkStaffing},
+        {"xml/expansions.xml", &DataChecker::checkExpansions},
+        {"xml/shares.xml", &DataChecker::checkShares},
+        {"xml/asset_manifest.xml", &DataChecker::checkManifest},
+        {"xml/isoconfig.xml", &DataChecker::checkIsoConfig},
+        {"xml/isotiles.xml", &DataChecker::checkIsoTiles},
+        {"xml/iso_objects.xml", &DataChecker::checkIsoObjects},
+    };
     XmlFile f(sourceName, text);
-    if (logicalPath == "xml/config.xml")
-        checkConfig(f);
-    else if (logicalPath == "xml/levels.xml")
-        checkLevels(f);
-    else if (logicalPath == "xml/items.xml")
-        checkItems(f);
-    else if (logicalPath == "xml/packs.xml")
-        checkPacks(f);
-    else if (logicalPath == "xml/scenes.xml")
-        checkScenes(f);
-    else if (logicalPath == "xml/staffing.xml")
-        checkStaffing(f);
-    else if (logicalPath == "xml/expansions.xml")
-        checkExpansions(f);
-    else if (logicalPath == "xml/shares.xml")
-        checkShares(f);
-    else if (logicalPath == "xml/asset_manifest.xml")
-        checkManifest(f);
-    else if (logicalPath.starts_with("xml/hog/scenes/") && logicalPath.ends_with("_items.xml"))
+    if (auto it = BY_PATH.find(logicalPath); it != BY_PATH.end()) {
+        (this->*(it->second))(f);
+    } else if (logicalPath.starts_with("xml/hog/scenes/") && logicalPath.ends_with("_items.xml")) {
         checkSceneItems(f);
-    else if (logicalPath.starts_with("xml/") && logicalPath.ends_with("/strings.xml")) {
-        std::string locale =
-            logicalPath.substr(4, logicalPath.size() - 4 - std::string("/strings.xml").size());
-        checkStrings(f, locale);
+    } else if (logicalPath.starts_with("xml/") && logicalPath.ends_with("/strings.xml")) {
+        checkStrings(f, logicalPath.substr(4, logicalPath.size() - 4 - std::string("/strings.xml").size()));
     }
 }
 
@@ -156,7 +154,6 @@ void DataChecker::checkLevels(const XmlFile& f) {
 
 void DataChecker::checkItems(const XmlFile& f) {
     auto root = f.root();
-    _haveItems = true;
     for (auto item : root.children("Item")) {
         std::string id = f.requireText(item, "internalId");
         if (_itemIds.count(id)) f.fail(item, "item id given twice: " + id);
@@ -326,6 +323,60 @@ void DataChecker::checkManifest(const XmlFile& f) {
         if (!_manifestIds.count(id)) f.fail(root, "the manifest lacks the asset " + id);
 }
 
+void DataChecker::checkIsoConfig(const XmlFile& f) {
+    auto root = f.requireRoot("isoconfig");
+    if (auto zoom = root.child("zoom")) {
+        std::string levels = f.requireText(zoom, "levels");
+        double wanted = std::atof(f.requireText(zoom, "default").c_str());
+        bool found = false;
+        for (size_t start = 0; start <= levels.size();) {
+            size_t comma = levels.find(',', start);
+            std::string piece =
+                levels.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            if (std::atof(piece.c_str()) == wanted) found = true;
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        if (!found) f.fail(zoom, "the default zoom is not one of the zoom levels");
+    }
+    for (const char* name : {"tilesize", "townsize"})
+        if (auto node = root.child(name)) {
+            f.requireInt(node, "width", 1);
+            f.requireInt(node, std::string(name) == "tilesize" ? "height" : "depth", 1);
+        }
+}
+
+void DataChecker::checkIsoTiles(const XmlFile& f) {
+    auto root = f.requireRoot("IsoTiles");
+    std::string defaultTile = f.requireText(root, "defaultTile");
+    bool found = false;
+    for (auto type : root.children("TileType")) {
+        f.requireText(type, "id");
+        f.requireText(type, "source");
+        for (auto tile : type.children("IsoTile"))
+            if (f.requireText(tile, "id") == defaultTile) found = true;
+    }
+    if (!found) f.fail(root, "the default tile " + defaultTile + " is not among the tiles");
+}
+
+void DataChecker::checkIsoObjects(const XmlFile& f) {
+    auto root = f.requireRoot("TileType");
+    if (std::string(root.attribute("id").value()) != "object")
+        f.fail(root, "the object file's type must be object");
+    std::set<std::string> ids;
+    for (auto tile : root.children("IsoTile")) {
+        std::string id = f.requireText(tile, "internalId");
+        if (!ids.insert(id).second) f.fail(tile, "object id given twice: " + id);
+        for (const char* name : {"width", "depth"}) f.requireInt(tile, name, 1, 20);
+        for (const char* name : {"cost", "appeal", "xp", "seconds", "friends", "lockedCost", "skipCost"})
+            f.optionalInt(tile, name, 0);
+        f.optionalWord(tile, "premium", {"yes", "no"});
+        f.requireText(tile, "subgroups");
+        useKey(f, f.requireText(tile, "displayName"), f.lineOf(tile));
+        useKey(f, tile.attribute("description").value(), f.lineOf(tile));
+    }
+}
+
 void DataChecker::checkSceneItems(const XmlFile& f) {
     auto root = f.root();
     int entries = 0;
@@ -349,10 +400,9 @@ void DataChecker::finish(const std::set<std::string>& served) const {
                 throw ContentError(
                     use.file, use.line,
                     "localisation key " + use.key + " is missing from xml/" + locale + "/strings.xml");
-    if (_haveItems)
-        for (const auto& ref : _packRefs)
-            if (!_itemIds.count(ref.key))
-                throw ContentError(ref.file, ref.line, "pack row names no item: " + ref.key);
+    for (const auto& ref : _packRefs)
+        if (!_itemIds.count(ref.key))
+            throw ContentError(ref.file, ref.line, "pack row names no item: " + ref.key);
     for (const auto& use : _manifestPaths)
         if (!served.count(use.key))
             throw ContentError(use.file, use.line, "manifest path is not served: " + use.key);

@@ -45,6 +45,9 @@ private:
     void checkStrings(const XmlFile& f, const std::string& locale);
     void checkManifest(const XmlFile& f);
     void checkSceneItems(const XmlFile& f);
+    void checkIsoConfig(const XmlFile& f);
+    void checkIsoTiles(const XmlFile& f);
+    void checkIsoObjects(const XmlFile& f);
     void useKey(const XmlFile& f, const std::string& key, int line);
 
     std::map<std::string, std::set<std::string>> _strings;
@@ -56,7 +59,6 @@ private:
     std::vector<Use> _sceneKeys;
     std::set<std::string> _manifestIds;
     std::string _manifestFile;
-    bool _haveItems = false;
 };
 
 }  // namespace contentc

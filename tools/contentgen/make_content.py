@@ -299,6 +299,13 @@ def manifest(sounds):
         rows.append("  <Anim " + attrs(id=aid, path=f"art/ui/{name}UncompressedAssets.zip", tag=tag) + "/>")
         for target in ("tablet_high", "tablet_low", "phone"):
             rows.append("  <Anim " + attrs(id=aid, path=f"art/ui/{name}_atf.zip", tag=tag, target=target) + "/>")
+    rows.append("  <!-- the town -->")
+    for aid, path in (("ISO_CONFIG_XML", "xml/isoconfig.xml"), ("ISO_TILES_XML", "xml/isotiles.xml"),
+                      ("ISO_OBJECTS_XML", "xml/iso_objects.xml")):
+        rows.append("  <Xml " + attrs(id=aid, path=path, tag="permanent") + "/>")
+    for sheet in ISO_SHEETS:
+        rows.append("  <Image " + attrs(id=sheet, path=f"art/iso/{sheet}.png", tag="iso") + "/>")
+        rows.append("  <Xml " + attrs(id=sheet + "_XML", path=f"art/iso/{sheet}.xml", tag="iso") + "/>")
     rows.append("  <!-- texture atlases -->")
     for aid, path, tag in [("HOG_SCENE_HUD", "art/hog/SceneHud", "hog"),
                            ("HOG_Thumbnails", "art/hog/Thumbnails", "permanent")]:
@@ -416,6 +423,84 @@ def chapter_pictures():
     write("images/chapters.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
 
 
+def iso():
+    from iso_tables import BEACON_EMOJI, OBJECTS as ISO_OBJECTS
+    write("xml/isoconfig.xml", """<isoconfig>
+  <bgcolor color="#176668"/>
+  <zoom levels="0.5, 1" default="1"/>
+  <tilesize width="100" height="50"/>
+  <townsize width="63" depth="63"/>
+</isoconfig>
+""")
+    write("xml/isotiles.xml", """<IsoTiles defaultTile="Grass">
+  <TileType id="placement" source="UTILITY_SWF">
+    <IsoTile id="PlacementValid"/>
+    <IsoTile id="PlacementInvalid"/>
+    <IsoTile id="Construction1x1" width="1" depth="1"/>
+    <IsoTile id="Construction1x2" width="1" depth="2"/>
+    <IsoTile id="Construction2x2" width="2" depth="2"/>
+    <IsoTile id="Construction2x3" width="2" depth="3"/>
+    <IsoTile id="Construction3x3" width="3" depth="3"/>
+  </TileType>
+  <TileType id="decor" source="TERRAIN_SWF">
+    <IsoTile id="Grass"/>
+    <IsoTile id="Water"/>
+  </TileType>
+  <TileType id="terrain" source="TERRAIN_SWF">
+    <IsoTile id="DarkGray"/>
+    <IsoTile id="Gray"/>
+  </TileType>
+  <TileType id="border" source="TERRAIN_SWF">
+    <IsoTile id="GrassBorder" tiles="Grass,Grass"/>
+  </TileType>
+</IsoTiles>
+""")
+    rows = ['<TileType id="object" source="TERRAIN_SWF">']
+    sheets = {}
+    appeals = [150, 200, 250, 300, 350, 400, 450, 500, 525, 550]
+    for (number, _, _, tile, land_en, land_pt, _), friends, appeal, emoji in zip(CHAPTERS, POSITIONS, appeals,
+                                                                                  BEACON_EMOJI):
+        size = 2 if number <= 5 else 3
+        rows.append("  <IsoTile " + attrs(internalId=tile, displayName=tile, description=f"{tile}_DESCRIPTION",
+                                          level=0, cost=0, premium="no", appeal=appeal, xp=100 * number, seconds=0,
+                                          width=size, depth=size, subgroups="beacon", friends=friends, value=0,
+                                          lockedCost=0, skipCost=0, type="ISS") + "/>")
+        sheets.setdefault("commonAssets", []).append({"id": tile, "kind": "object", "width": size, "depth": size,
+                                                      "emoji": emoji, "base": "#c8b28a"})
+    for (oid, en, pt, groups, w, d, cost, premium, level, appeal, xp, seconds, skip, locked, emoji,
+         sheet) in ISO_OBJECTS:
+        name = text(f"{oid}_NAME", en, pt)
+        desc = text(f"{oid}_DESC", f"A {en.lower()} for your realm.", f"Um(a) {pt.lower()} para o seu reino.")
+        rows.append("  <IsoTile " + attrs(internalId=oid, displayName=name, description=desc, level=level, cost=cost,
+                                          premium="yes" if premium else "no", appeal=appeal, xp=xp, seconds=seconds,
+                                          width=w, depth=d, subgroups=groups, friends=0, value=0, lockedCost=locked,
+                                          skipCost=skip, type="ISO") + "/>")
+        kind = "path" if "path" in groups.split(",") and emoji is None else "object"
+        entry = {"id": oid, "kind": kind, "width": w, "depth": d}
+        if emoji:
+            entry["emoji"] = emoji
+        if kind == "path":
+            entry["color"] = "#b08a5a" if oid == "DirtPath" else "#9e9e9e"
+        if "flair" in groups or "generic" in groups:
+            entry["shadow"] = False
+        sheets.setdefault(sheet, []).append(entry)
+    write("xml/iso_objects.xml", "\n".join(rows + ["</TileType>", ""]))
+    sheets["commonAssets"] += [
+        {"id": "Grass", "kind": "ground", "color": "#7fb069"}, {"id": "Water", "kind": "ground", "color": "#4f9ed8"},
+        {"id": "DarkGray", "kind": "ground", "color": "#5f6368"}, {"id": "Gray", "kind": "ground", "color": "#9aa0a6"},
+        {"id": "PlacementValid", "kind": "marker", "color": "#4caf5099"},
+        {"id": "PlacementInvalid", "kind": "marker", "color": "#e5393599"}]
+    for w, d in ((1, 1), (1, 2), (2, 2), (2, 3), (3, 3)):
+        sheets["commonAssets"].append({"id": f"Construction{w}x{d}", "kind": "object", "width": w, "depth": d,
+                                       "emoji": "🚧", "base": "#a1887f"})
+    sheets["commonAssets2"].append({"id": "GrassBorder", "kind": "border", "color": "#5c8a45"})
+    sheets["background"] = [{"id": "TownBackground", "kind": "ground", "color": "#176668"}]
+    table = {name: {"path": f"art/iso/{name}", "tileWidth": 100, "tileHeight": 50, "tiles": tiles}
+             for name, tiles in sheets.items()}
+    write("iso/sheets.json", json.dumps(table, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+    return sorted(sheets)
+
+
 def particles():
     table = {}
     for key, (path, _, params) in PARTICLES.items():
@@ -429,6 +514,7 @@ def particles():
 
 
 if __name__ == "__main__":
+    ISO_SHEETS = iso()
     chapter_pictures()
     particles()
     config()

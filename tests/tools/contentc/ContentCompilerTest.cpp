@@ -138,6 +138,12 @@ const MalformedCase MALFORMED[] = {
      "music=\"HO_PEACEFUL\"/>\n"
      "  </SceneChapter>\n </Standard>\n</Scenes>\n",
      "xml/scenes.xml:4: mastery thresholds of scnA must rise"},
+    {"DefaultZoomNotALevel", "xml/isoconfig.xml",
+     "<isoconfig>\n  <zoom levels=\"0.5, 1\" default=\"0.75\"/>\n</isoconfig>\n",
+     "xml/isoconfig.xml:2: the default zoom is not one of the zoom levels"},
+    {"PackOfUnknownItem", "xml/packs.xml",
+     "<Packs>\n  <Pack packageId=\"p\" itemId=\"nothing\" quantity=\"2\"/>\n</Packs>\n",
+     "xml/packs.xml:2: pack row names no item: p"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedDataFile, testing::ValuesIn(MALFORMED),
