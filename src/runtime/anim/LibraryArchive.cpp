@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 
+#include "runtime/io/ZipArchive.h"
+
 namespace rt::anim {
 
 namespace {
@@ -14,71 +16,34 @@ namespace {
     throw LibraryFormatError("[LibraryArchive] " + what);
 }
 
-struct ZipCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
-};
-using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
-
+// Reads entries through the shared zip reader, adding the library's bounds.
 class ZipIn {
 public:
-    explicit ZipIn(std::span<const uint8_t> bytes) {
-        zip_error_t err;
-        zip_error_init(&err);
-        zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
-        if (!src) {
-            zip_error_fini(&err);
-            fail("cannot read the archive");
-        }
-        zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
-        if (!z) {
-            zip_source_free(src);
-            std::string why = zip_error_strerror(&err);
-            zip_error_fini(&err);
-            fail("not a zip archive (" + why + ")");
-        }
-        zip_error_fini(&err);
-        _zip.reset(z);
-        zip_int64_t n = zip_get_num_entries(z, 0);
-        if (n < 0 || static_cast<std::size_t>(n) > LibraryArchive::MAX_ENTRIES) fail("too many entries");
+    explicit ZipIn(std::span<const uint8_t> bytes) try
+        : _zip(ZipArchive::fromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), "library")) {
+        if (_zip.entries().size() > LibraryArchive::MAX_ENTRIES) fail("too many entries");
+    } catch (const ZipError& e) {
+        fail(std::string("not a readable zip archive (") + e.what() + ")");
     }
 
-    bool has(const std::string& name) const { return zip_name_locate(_zip.get(), name.c_str(), 0) >= 0; }
+    bool has(const std::string& name) const { return _zip.has(name); }
 
     std::vector<uint8_t> read(const std::string& name, std::size_t maxBytes) {
-        zip_int64_t idx = zip_name_locate(_zip.get(), name.c_str(), 0);
-        if (idx < 0) fail("missing entry \"" + name + "\"");
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(_zip.get(), static_cast<zip_uint64_t>(idx), 0, &st) != 0 ||
-            !(st.valid & ZIP_STAT_SIZE))
-            fail("cannot read entry \"" + name + "\"");
-        if (st.size > maxBytes) fail("entry \"" + name + "\" is too large");
-        _total += st.size;
+        if (!_zip.has(name)) fail("missing entry \"" + name + "\"");
+        uint64_t size = _zip.sizeOf(name);
+        if (size > maxBytes) fail("entry \"" + name + "\" is too large");
+        _total += size;
         if (_total > LibraryArchive::MAX_TOTAL_BYTES) fail("archive unpacks to too many bytes");
-        zip_file_t* f = zip_fopen_index(_zip.get(), static_cast<zip_uint64_t>(idx), 0);
-        if (!f) fail("cannot open entry \"" + name + "\"");
-        std::vector<uint8_t> out(static_cast<std::size_t>(st.size));
-        std::size_t got = 0;
-        bool ok = true;
-        while (ok && got < out.size()) {
-            zip_int64_t r = zip_fread(f, out.data() + got, out.size() - got);
-            if (r <= 0)
-                ok = false;
-            else
-                got += static_cast<std::size_t>(r);
+        try {
+            return _zip.read(name, maxBytes);
+        } catch (const ZipError& e) {
+            fail("entry \"" + name + "\" is corrupt (" + e.what() + ")");
         }
-        // Reading past the end checks that the entry holds no more than it claims, and lets
-        // libzip verify the entry's CRC.
-        uint8_t extra;
-        if (ok && zip_fread(f, &extra, 1) != 0) ok = false;
-        zip_fclose(f);
-        if (!ok) fail("entry \"" + name + "\" is corrupt");
-        return out;
     }
 
 private:
-    ZipPtr _zip;
-    std::size_t _total = 0;
+    ZipArchive _zip;
+    uint64_t _total = 0;
 };
 
 std::string trimmed(const std::vector<uint8_t>& bytes) {

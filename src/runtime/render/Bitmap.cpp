@@ -22,7 +22,9 @@ void Bitmap::setPixel(int x, int y, uint32_t argb) {
     _pixels[static_cast<size_t>(y) * _width + x] = argb;
 }
 
-void Bitmap::fill(uint32_t argb) { std::fill(_pixels.begin(), _pixels.end(), argb); }
+void Bitmap::fill(uint32_t argb) {
+    std::fill(_pixels.begin(), _pixels.end(), argb);
+}
 
 Bitmap Bitmap::copyRect(int x, int y, int w, int h) const {
     Bitmap out(std::max(w, 0), std::max(h, 0));

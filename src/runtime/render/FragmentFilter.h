@@ -15,7 +15,7 @@ class FragmentFilter {
 public:
     struct Result {
         Bitmap bitmap;
-        int offsetX = 0;   // where the result's (0, 0) lies relative to the source's (0, 0)
+        int offsetX = 0;  // where the result's (0, 0) lies relative to the source's (0, 0)
         int offsetY = 0;
     };
 

@@ -25,8 +25,8 @@ namespace rt {
 enum class BlendMode { Normal, None, Add, Multiply, Screen };
 
 struct Vertex {
-    float x = 0, y = 0;   // stage pixels
-    float u = 0, v = 0;   // texture coordinates, 0..1
+    float x = 0, y = 0;  // stage pixels
+    float u = 0, v = 0;  // texture coordinates, 0..1
     uint32_t color = 0xFFFFFFFF;
 };
 
@@ -40,9 +40,9 @@ using TextureId = uint32_t;
 struct DrawBatch {
     TextureId texture = 0;
     BlendMode blend = BlendMode::Normal;
-    std::optional<ClipRect> clip;   // stage-space scissor, already intersected with outer clips
+    std::optional<ClipRect> clip;  // stage-space scissor, already intersected with outer clips
     std::span<const Vertex> vertices;
-    std::span<const int> indices;   // triangles, three indices each
+    std::span<const int> indices;  // triangles, three indices each
 };
 
 class RenderBackend {
@@ -73,7 +73,7 @@ public:
 };
 
 // Factories for the back ends; defined with the back ends themselves.
-std::unique_ptr<RenderBackend> createSoftwareBackend();   // headless, on a memory surface
+std::unique_ptr<RenderBackend> createSoftwareBackend();  // headless, on a memory surface
 std::unique_ptr<RenderBackend> createRecordingBackend();
 
 }  // namespace rt

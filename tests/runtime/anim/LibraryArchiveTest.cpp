@@ -1,11 +1,11 @@
 #include "runtime/anim/LibraryArchive.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <functional>
 
 #include "runtime/anim/SampleLibrary.h"
+#include "support/ZipFixture.h"
 
 using namespace rt::anim;
 
@@ -21,25 +21,11 @@ LibraryArchive sampleArchive() {
 
 using Entries = std::map<std::string, std::string>;
 
-// Writes a zip of exactly the given entries, to build archives the writer would never make.
+// A zip of exactly the given entries, to build archives the writer would never make.
 std::vector<uint8_t> rawZip(const Entries& entries) {
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
-    zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &err);
-    zip_source_keep(out);
-    for (const auto& [name, data] : entries)
-        zip_file_add(z, name.c_str(), zip_source_buffer(z, data.data(), data.size(), 0), 0);
-    zip_close(z);
-    zip_source_open(out);
-    zip_source_seek(out, 0, SEEK_END);
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(zip_source_tell(out)));
-    zip_source_seek(out, 0, SEEK_SET);
-    zip_source_read(out, bytes.data(), bytes.size());
-    zip_source_close(out);
-    zip_source_free(out);
-    zip_error_fini(&err);
-    return bytes;
+    std::vector<qlmtest::ZipEntry> list;
+    for (const auto& [name, data] : entries) list.push_back({name, data});
+    return qlmtest::makeZip(list);
 }
 
 Entries validEntries() {

@@ -4,7 +4,13 @@
 // "face" layer and labels, a movie "Screen" nesting "Button", a flipbook "Spinner", and two
 // texture groups (scale 1 and 2) each with one atlas.
 
+#include <cstdint>
+#include <vector>
+
+#include "runtime/anim/CompressedTexture.h"
+#include "runtime/anim/LibraryArchive.h"
 #include "runtime/anim/LibraryModel.h"
+#include "runtime/io/ImageCodec.h"
 
 namespace rt::anim::fixtures {
 
@@ -72,6 +78,29 @@ inline LibraryModel sampleLibrary() {
                     {TextureModel{"Dot", 0, 0, 16, 16, {8, 8}}, TextureModel{"Bar", 16, 0, 32, 8, {0, 0}}}}}};
     lib.textureGroups = {g1, g2};
     return lib;
+}
+
+// Atlas pixels: the group of scale s is (24 s) x (8 s), each pixel's red = the group's scale.
+inline rt::Bitmap atlasImage(int scale) {
+    return rt::Bitmap(24 * scale, 8 * scale, 0xFF000000u | uint32_t(scale) << 16);
+}
+
+// The archive of a library with the sample's atlases, as PNG or as compressed textures.
+inline std::vector<uint8_t> archiveBytes(LibraryModel lib, TextureFormat format = TextureFormat::Png) {
+    lib.textureFormat = format;
+    LibraryArchive archive;
+    for (const auto& g : lib.textureGroups)
+        for (const auto& a : g.atlases) {
+            auto image = atlasImage(static_cast<int>(g.scaleFactor));
+            archive.files[a.file] = format == TextureFormat::Png ? rt::ImageCodec::encodePng(image)
+                                                                 : CompressedTexture::encode(image);
+        }
+    archive.model = std::move(lib);
+    return archive.write();
+}
+
+inline std::vector<uint8_t> sampleArchiveBytes(TextureFormat format = TextureFormat::Png) {
+    return archiveBytes(sampleLibrary(), format);
 }
 
 }  // namespace rt::anim::fixtures

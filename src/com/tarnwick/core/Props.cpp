@@ -27,7 +27,7 @@ std::string propToText(const PropValue& value) {
         std::string operator()(double d) const { return numberToText(d); }
         std::string operator()(const std::string& s) const { return s; }
     };
-    return std::visit(Visitor{}, value);
+    return std::visit(Visitor{}, value.base());
 }
 
 }  // namespace tarnwick::core

@@ -1,0 +1,361 @@
+#include "runtime/amf/Amf3Reader.h"
+
+#include <array>
+#include <cstdio>
+#include <functional>
+
+namespace rt {
+
+namespace {
+
+constexpr uint8_t UNDEFINED = 0x00, NULL_ = 0x01, FALSE_ = 0x02, TRUE_ = 0x03, INTEGER = 0x04, DOUBLE = 0x05,
+                  STRING = 0x06, XML_DOC = 0x07, DATE = 0x08, ARRAY = 0x09, OBJECT = 0x0A, XML = 0x0B,
+                  BYTE_ARRAY = 0x0C, VECTOR_INT = 0x0D, VECTOR_UINT = 0x0E, VECTOR_DOUBLE = 0x0F,
+                  VECTOR_OBJECT = 0x10, DICTIONARY = 0x11;
+
+// Member names carried by each flag byte of the small message forms, per class level.
+const std::vector<std::vector<std::string>>& levelFlags(int level) {
+    static const std::array<std::vector<std::vector<std::string>>, 4> levels{{
+        {{"body", "clientId", "destination", "headers", "messageId", "timestamp", "timeToLive"},
+         {"clientId#bytes", "messageId#bytes"}},
+        {{"correlationId", "correlationId#bytes"}},
+        {},
+        {{"operation"}},
+    }};
+    return levels[size_t(level)];
+}
+
+std::string uuidText(const Bytes& b) {
+    std::string s;
+    char buf[3];
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
+        std::snprintf(buf, sizeof buf, "%02X", b[i]);
+        s += buf;
+    }
+    return s;
+}
+
+}  // namespace
+
+Amf3Reader::Amf3Reader(ByteReader& in, const DecodeLimits& limits) : _in(in), _limits(limits) {}
+
+void Amf3Reader::reset() {
+    _strings.clear();
+    _composites.clear();
+    _open.clear();
+    _traits.clear();
+}
+
+void Amf3Reader::fail(const std::string& what) const {
+    throw AmfError("[Amf3Reader] " + what + " at offset " + std::to_string(_in.offset()));
+}
+
+void Amf3Reader::spend(size_t units) {
+    _spent += units;
+    if (_spent > _limits.maxOutput) fail("decoded size over the limit");
+}
+
+void Amf3Reader::checkCount(uint64_t count, size_t minBytesEach) {
+    if (count * minBytesEach > _in.remaining())
+        fail("count " + std::to_string(count) + " larger than the input left");
+}
+
+uint32_t Amf3Reader::readU29() {
+    uint32_t v = 0;
+    for (int i = 0; i < 3; ++i) {
+        uint8_t b = _in.u8();
+        v = v << 7 | (b & 0x7F);
+        if (!(b & 0x80)) return v;
+    }
+    return v << 8 | _in.u8();
+}
+
+std::string Amf3Reader::readString() {
+    uint32_t h = readU29();
+    if (!(h & 1)) {
+        uint32_t idx = h >> 1;
+        if (idx >= _strings.size()) fail("string reference " + std::to_string(idx) + " out of range");
+        spend(_strings[idx].size());
+        return _strings[idx];
+    }
+    size_t len = h >> 1;
+    std::string s = _in.text(len);
+    spend(len);
+    if (!s.empty()) _strings.push_back(s);
+    return s;
+}
+
+size_t Amf3Reader::addComposite(const Value& v) {
+    _composites.push_back(v);
+    _open.push_back(v.isComposite());
+    return _composites.size() - 1;
+}
+
+Value Amf3Reader::readReference(uint32_t header) {
+    uint32_t idx = header >> 1;
+    if (idx >= _composites.size()) fail("object reference " + std::to_string(idx) + " out of range");
+    const Value& v = _composites[idx];
+    if (v.isString()) spend(v.asString().size());
+    if (v.isXml()) spend(v.asXml().text.size());
+    return _open[idx] ? v.weak() : v;
+}
+
+Value Amf3Reader::read() {
+    spend(1);
+    return readMarker(_in.u8());
+}
+
+Value Amf3Reader::readMarker(uint8_t marker) {
+    switch (marker) {
+        case UNDEFINED:
+            return Value();
+        case NULL_:
+            return Value(nullptr);
+        case FALSE_:
+            return Value(false);
+        case TRUE_:
+            return Value(true);
+        case INTEGER: {
+            uint32_t u = readU29();
+            int32_t i = (u & 0x10000000) ? int32_t(u) - (1 << 29) : int32_t(u);
+            return Value(i);
+        }
+        case DOUBLE:
+            return Value(_in.f64());
+        case STRING:
+            return Value(readString());
+        case XML_DOC:
+        case XML: {
+            uint32_t h = readU29();
+            if (!(h & 1)) return readReference(h);
+            std::string text = _in.text(h >> 1);
+            spend(text.size());
+            Value v(Xml{std::move(text), marker == XML_DOC});
+            addComposite(v);
+            return v;
+        }
+        case DATE: {
+            uint32_t h = readU29();
+            if (!(h & 1)) return readReference(h);
+            Value v(Date{_in.f64()});
+            addComposite(v);
+            return v;
+        }
+        case ARRAY:
+            return readArray();
+        case OBJECT:
+            return readObject();
+        case BYTE_ARRAY: {
+            uint32_t h = readU29();
+            if (!(h & 1)) return readReference(h);
+            auto bytes = _in.take(h >> 1);
+            spend(bytes.size());
+            Value v = Value::byteArray(Bytes(bytes.begin(), bytes.end()));
+            addComposite(v);
+            _open.back() = false;
+            return v;
+        }
+        case VECTOR_INT:
+        case VECTOR_UINT:
+        case VECTOR_DOUBLE:
+        case VECTOR_OBJECT:
+            return readVector(marker);
+        case DICTIONARY:
+            return readDictionary();
+        default: {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "0x%02X", marker);
+            fail(std::string("unknown marker ") + buf);
+        }
+    }
+}
+
+namespace {
+
+// Raises the nesting depth for one composite and lowers it again when done.
+struct DepthGuard {
+    int& depth;
+    DepthGuard(int& d, int max, const std::function<void()>& onTooDeep) : depth(d) {
+        if (++depth > max) onTooDeep();
+    }
+    ~DepthGuard() { --depth; }
+};
+
+}  // namespace
+
+Value Amf3Reader::readArray() {
+    uint32_t h = readU29();
+    if (!(h & 1)) return readReference(h);
+    DepthGuard guard(_depth, _limits.maxDepth, [this] { fail("nesting deeper than the limit"); });
+    uint32_t count = h >> 1;
+    checkCount(count, 1);
+    Value v = Value::array();
+    size_t idx = addComposite(v);
+    auto& a = v.asArray();
+    for (;;) {
+        std::string key = readString();
+        if (key.empty()) break;
+        a.assoc.emplace_back(std::move(key), read());
+    }
+    a.dense.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) a.dense.push_back(read());
+    _open[idx] = false;
+    return v;
+}
+
+Value Amf3Reader::readObject() {
+    uint32_t h = readU29();
+    if (!(h & 1)) return readReference(h);
+    DepthGuard guard(_depth, _limits.maxDepth, [this] { fail("nesting deeper than the limit"); });
+    Traits traits;
+    if (!(h & 2)) {
+        uint32_t idx = h >> 2;
+        if (idx >= _traits.size()) fail("traits reference " + std::to_string(idx) + " out of range");
+        traits = _traits[idx];
+    } else {
+        traits.externalizable = (h & 4) != 0;
+        traits.dynamic = (h & 8) != 0;
+        uint32_t sealedCount = h >> 4;
+        traits.className = readString();
+        if (traits.externalizable) {
+            sealedCount = 0;
+            traits.dynamic = false;
+        }
+        checkCount(sealedCount, 1);
+        traits.sealed.reserve(sealedCount);
+        for (uint32_t i = 0; i < sealedCount; ++i) traits.sealed.push_back(readString());
+        _traits.push_back(traits);
+    }
+    Value v = Value::object(traits.className);
+    size_t idx = addComposite(v);
+    auto& o = v.asObject();
+    o.dynamic = traits.dynamic;
+    o.externalizable = traits.externalizable;
+    if (traits.externalizable) {
+        readExternal(traits.className, o);
+    } else {
+        checkCount(traits.sealed.size(), 1);
+        o.members.reserve(traits.sealed.size());
+        for (auto& name : traits.sealed) o.members.emplace_back(name, read());
+        o.sealedCount = o.members.size();
+        if (traits.dynamic) {
+            for (;;) {
+                std::string key = readString();
+                if (key.empty()) break;
+                o.members.emplace_back(std::move(key), read());
+            }
+        }
+    }
+    _open[idx] = false;
+    return v;
+}
+
+void Amf3Reader::readExternal(const std::string& className, ObjectData& obj) {
+    if (className == "flex.messaging.io.ArrayCollection") {
+        obj.members.emplace_back("source", read());
+    } else if (className == "flex.messaging.io.ObjectProxy") {
+        obj.members.emplace_back("object", read());
+    } else if (className == "DSK" || className == "DSA" || className == "DSC") {
+        readMessageFlags(obj, 0);
+        readMessageFlags(obj, 1);
+        if (className == "DSK") readMessageFlags(obj, 2);
+        if (className == "DSC") readMessageFlags(obj, 3);
+    } else {
+        fail("cannot read externalizable class \"" + className + "\"");
+    }
+}
+
+std::vector<uint8_t> Amf3Reader::readFlags() {
+    std::vector<uint8_t> flags;
+    for (;;) {
+        uint8_t b = _in.u8();
+        flags.push_back(b);
+        if (!(b & 0x80)) break;
+        if (flags.size() > 16) fail("too many flag bytes");
+    }
+    return flags;
+}
+
+void Amf3Reader::readMessageFlags(ObjectData& obj, int level) {
+    auto flags = readFlags();
+    const auto& names = levelFlags(level);
+    for (size_t i = 0; i < flags.size(); ++i) {
+        uint8_t f = flags[i];
+        size_t known = i < names.size() ? names[i].size() : 0;
+        for (size_t bit = 0; bit < 7; ++bit) {
+            if (!((f >> bit) & 1)) continue;
+            Value v = read();
+            if (bit >= known) continue;  // a field of a later version: read and dropped
+            std::string name = names[i][bit];
+            if (auto hash = name.find('#'); hash != std::string::npos) {
+                name.resize(hash);
+                if (v.isByteArray()) v = Value(uuidText(v.asByteArray()));
+            }
+            bool replaced = false;
+            for (auto& m : obj.members)
+                if (m.first == name) {
+                    m.second = v;
+                    replaced = true;
+                }
+            if (!replaced) obj.members.emplace_back(std::move(name), std::move(v));
+        }
+    }
+}
+
+Value Amf3Reader::readVector(uint8_t marker) {
+    uint32_t h = readU29();
+    if (!(h & 1)) return readReference(h);
+    DepthGuard guard(_depth, _limits.maxDepth, [this] { fail("nesting deeper than the limit"); });
+    uint32_t count = h >> 1;
+    bool fixed = _in.u8() != 0;
+    VectorType type = marker == VECTOR_INT      ? VectorType::Int
+                      : marker == VECTOR_UINT   ? VectorType::Uint
+                      : marker == VECTOR_DOUBLE ? VectorType::Double
+                                                : VectorType::Object;
+    checkCount(count, type == VectorType::Double ? 8 : type == VectorType::Object ? 1 : 4);
+    Value v = Value::vector(type, {}, {}, fixed);
+    size_t idx = addComposite(v);
+    auto& vec = v.asVector();
+    if (type == VectorType::Object) vec.typeName = readString();
+    vec.items.reserve(count);
+    spend(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        switch (type) {
+            case VectorType::Int:
+                vec.items.emplace_back(int32_t(_in.u32()));
+                break;
+            case VectorType::Uint:
+                vec.items.emplace_back(_in.u32());
+                break;
+            case VectorType::Double:
+                vec.items.emplace_back(_in.f64());
+                break;
+            case VectorType::Object:
+                vec.items.push_back(read());
+                break;
+        }
+    }
+    _open[idx] = false;
+    return v;
+}
+
+Value Amf3Reader::readDictionary() {
+    uint32_t h = readU29();
+    if (!(h & 1)) return readReference(h);
+    DepthGuard guard(_depth, _limits.maxDepth, [this] { fail("nesting deeper than the limit"); });
+    uint32_t count = h >> 1;
+    checkCount(count, 2);
+    Value v = Value::dictionary(_in.u8() != 0);
+    size_t idx = addComposite(v);
+    auto& d = v.asDictionary();
+    d.entries.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        Value key = read();
+        d.entries.emplace_back(std::move(key), read());
+    }
+    _open[idx] = false;
+    return v;
+}
+
+}  // namespace rt

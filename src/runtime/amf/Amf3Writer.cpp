@@ -1,0 +1,306 @@
+#include "runtime/amf/Amf3Writer.h"
+
+#include <stdexcept>
+
+namespace rt {
+
+namespace {
+
+constexpr int MAX_DEPTH = 512;
+
+bool isMessageForm(const std::string& c) {
+    return c == "DSK" || c == "DSA" || c == "DSC";
+}
+
+bool isKnownExternal(const std::string& c) {
+    return c == "flex.messaging.io.ArrayCollection" || c == "flex.messaging.io.ObjectProxy" ||
+           isMessageForm(c);
+}
+
+const std::vector<std::string>& levelNames(int level) {
+    static const std::vector<std::string> levels[4] = {
+        {"body", "clientId", "destination", "headers", "messageId", "timestamp", "timeToLive"},
+        {"correlationId"},
+        {},
+        {"operation"},
+    };
+    return levels[level];
+}
+
+}  // namespace
+
+Amf3Writer::Amf3Writer(Bytes& out) : _out(out) {}
+
+void Amf3Writer::reset() {
+    _strings.clear();
+    _composites.clear();
+    _traits.clear();
+    _compositeCount = 0;
+}
+
+void Amf3Writer::writeU29(uint32_t v) {
+    v &= 0x1FFFFFFF;
+    if (v < 0x80) {
+        _out.u8(uint8_t(v));
+    } else if (v < 0x4000) {
+        _out.u8(uint8_t(v >> 7 | 0x80));
+        _out.u8(uint8_t(v & 0x7F));
+    } else if (v < 0x200000) {
+        _out.u8(uint8_t(v >> 14 | 0x80));
+        _out.u8(uint8_t((v >> 7 & 0x7F) | 0x80));
+        _out.u8(uint8_t(v & 0x7F));
+    } else {
+        _out.u8(uint8_t(v >> 22 | 0x80));
+        _out.u8(uint8_t((v >> 15 & 0x7F) | 0x80));
+        _out.u8(uint8_t((v >> 8 & 0x7F) | 0x80));
+        _out.u8(uint8_t(v & 0xFF));
+    }
+}
+
+void Amf3Writer::writeInlineLength(size_t n) {
+    if (n > 0x0FFFFFFF) throw std::length_error("[Amf3Writer] length " + std::to_string(n) + " too large");
+    writeU29(uint32_t(n << 1 | 1));
+}
+
+void Amf3Writer::writeString(std::string_view s) {
+    if (s.empty()) {
+        _out.u8(0x01);
+        return;
+    }
+    std::string key(s);
+    if (auto it = _strings.find(key); it != _strings.end()) {
+        writeU29(it->second << 1);
+        return;
+    }
+    writeInlineLength(s.size());
+    _out.raw(s);
+    _strings.emplace(std::move(key), uint32_t(_strings.size()));
+}
+
+bool Amf3Writer::writeReference(const Value& v) {
+    const void* id = v.identity();
+    if (auto it = _composites.find(id); it != _composites.end()) {
+        writeU29(it->second << 1);
+        return true;
+    }
+    _composites.emplace(id, _compositeCount++);
+    return false;
+}
+
+namespace {
+struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(depth) {
+        if (++d > MAX_DEPTH) {
+            --d;
+            throw std::length_error(
+                "[Amf3Writer] nesting too deep (a strong cycle through values that cannot "
+                "be referenced?)");
+        }
+    }
+    ~Depth() { --d; }
+};
+}  // namespace
+
+void Amf3Writer::write(const Value& v) {
+    if (v.isNull()) {
+        _out.u8(v.isUndefined() ? 0x00 : 0x01);
+        return;
+    }
+    switch (v.kind()) {
+        case ValueKind::Undefined:
+            _out.u8(0x00);
+            return;
+        case ValueKind::Null:
+            _out.u8(0x01);
+            return;
+        case ValueKind::Bool:
+            _out.u8(v.asBool() ? 0x03 : 0x02);
+            return;
+        case ValueKind::Int: {
+            int32_t i = v.asInt();
+            if (i >= INT_MIN_29 && i <= INT_MAX_29) {
+                _out.u8(0x04);
+                writeU29(uint32_t(i));
+            } else {
+                _out.u8(0x05);
+                _out.f64(i);
+            }
+            return;
+        }
+        case ValueKind::Double:
+            _out.u8(0x05);
+            _out.f64(v.asNumber());
+            return;
+        case ValueKind::String:
+            _out.u8(0x06);
+            writeString(v.asString());
+            return;
+        case ValueKind::Xml: {
+            auto& x = v.asXml();
+            _out.u8(x.document ? 0x07 : 0x0B);
+            _compositeCount++;
+            writeInlineLength(x.text.size());
+            _out.raw(x.text);
+            return;
+        }
+        case ValueKind::Date:
+            _out.u8(0x08);
+            _compositeCount++;
+            _out.u8(0x01);
+            _out.f64(v.asDate().ms);
+            return;
+        case ValueKind::Array: {
+            _out.u8(0x09);
+            if (writeReference(v)) return;
+            Depth depth(_depth);
+            auto& a = v.asArray();
+            writeInlineLength(a.dense.size());
+            for (auto& [k, e] : a.assoc) {
+                if (k.empty()) continue;  // an empty key would end the associative part
+                writeString(k);
+                write(e);
+            }
+            _out.u8(0x01);
+            for (auto& e : a.dense) write(e);
+            return;
+        }
+        case ValueKind::Object:
+            _out.u8(0x0A);
+            writeObject(v);
+            return;
+        case ValueKind::ByteArray: {
+            _out.u8(0x0C);
+            if (writeReference(v)) return;
+            auto& b = v.asByteArray();
+            writeInlineLength(b.size());
+            _out.raw(b);
+            return;
+        }
+        case ValueKind::Vector: {
+            auto& vec = v.asVector();
+            _out.u8(vec.type == VectorType::Int      ? 0x0D
+                    : vec.type == VectorType::Uint   ? 0x0E
+                    : vec.type == VectorType::Double ? 0x0F
+                                                     : 0x10);
+            if (writeReference(v)) return;
+            Depth depth(_depth);
+            writeInlineLength(vec.items.size());
+            _out.u8(vec.fixed ? 1 : 0);
+            if (vec.type == VectorType::Object) writeString(vec.typeName);
+            for (auto& e : vec.items) {
+                switch (vec.type) {
+                    case VectorType::Int:
+                        _out.u32(uint32_t(e.toInt()));
+                        break;
+                    case VectorType::Uint:
+                        _out.u32(e.toUint());
+                        break;
+                    case VectorType::Double:
+                        _out.f64(e.toNumber());
+                        break;
+                    case VectorType::Object:
+                        write(e);
+                        break;
+                }
+            }
+            return;
+        }
+        case ValueKind::Dictionary: {
+            _out.u8(0x11);
+            if (writeReference(v)) return;
+            Depth depth(_depth);
+            auto& d = v.asDictionary();
+            writeInlineLength(d.entries.size());
+            _out.u8(d.weakKeys ? 1 : 0);
+            for (auto& [k, e] : d.entries) {
+                write(k);
+                write(e);
+            }
+            return;
+        }
+    }
+}
+
+void Amf3Writer::writeObject(const Value& v) {
+    if (writeReference(v)) return;
+    Depth depth(_depth);
+    auto& o = v.asObject();
+    bool external = o.externalizable;
+    if (external && !isKnownExternal(o.className))
+        throw std::logic_error("[Amf3Writer] cannot write externalizable class \"" + o.className + "\"");
+    size_t sealed = external ? 0 : std::min(o.sealedCount, o.members.size());
+    std::string key = o.className;
+    key += external ? "\x01" : o.dynamic ? "\x02" : "\x03";
+    for (size_t i = 0; i < sealed; ++i) {
+        key += o.members[i].first;
+        key += '\0';
+    }
+    if (auto it = _traits.find(key); it != _traits.end()) {
+        writeU29(it->second << 2 | 1);
+    } else {
+        _traits.emplace(std::move(key), uint32_t(_traits.size()));
+        if (external) {
+            writeU29(0x07);
+        } else {
+            if (sealed > 0x00FFFFFF) throw std::length_error("[Amf3Writer] too many sealed members");
+            writeU29(uint32_t(sealed << 4 | (o.dynamic ? 0x08 : 0) | 0x03));
+        }
+        writeString(o.className);
+        for (size_t i = 0; i < sealed; ++i) writeString(o.members[i].first);
+    }
+    if (external) {
+        writeExternal(o);
+        return;
+    }
+    for (size_t i = 0; i < sealed; ++i) write(o.members[i].second);
+    if (o.dynamic) {
+        for (size_t i = sealed; i < o.members.size(); ++i) {
+            if (o.members[i].first.empty()) continue;
+            writeString(o.members[i].first);
+            write(o.members[i].second);
+        }
+        _out.u8(0x01);
+    } else if (o.members.size() > sealed) {
+        throw std::logic_error("[Amf3Writer] sealed object of class \"" + o.className + "\" has member \"" +
+                               o.members[sealed].first + "\" outside its traits");
+    }
+}
+
+void Amf3Writer::writeExternal(const ObjectData& o) {
+    auto member = [&](const char* name) -> Value {
+        for (auto& m : o.members)
+            if (m.first == name) return m.second;
+        return Value();
+    };
+    if (o.className == "flex.messaging.io.ArrayCollection") {
+        Value source = member("source");
+        write(source.isUndefined() ? Value::array() : source);
+    } else if (o.className == "flex.messaging.io.ObjectProxy") {
+        Value obj = member("object");
+        write(obj.isUndefined() ? Value::object() : obj);
+    } else {
+        writeMessageFlags(o, 0);
+        writeMessageFlags(o, 1);
+        if (o.className == "DSK") writeMessageFlags(o, 2);
+        if (o.className == "DSC") writeMessageFlags(o, 3);
+    }
+}
+
+void Amf3Writer::writeMessageFlags(const ObjectData& o, int level) {
+    const auto& names = levelNames(level);
+    std::vector<const Value*> values;
+    uint8_t flags = 0;
+    for (size_t bit = 0; bit < names.size(); ++bit) {
+        for (auto& m : o.members)
+            if (m.first == names[bit] && !m.second.isUndefined()) {
+                flags |= uint8_t(1u << bit);
+                values.push_back(&m.second);
+                break;
+            }
+    }
+    _out.u8(flags);
+    for (auto* v : values) write(*v);
+}
+
+}  // namespace rt

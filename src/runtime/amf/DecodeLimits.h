@@ -1,0 +1,16 @@
+// Bounds for decoding untrusted AMF bytes. Lengths and counts are also bounded by the bytes that are
+// left (every element takes at least one byte), so the input size bounds the tables; `maxDepth` bounds
+// nesting and `maxOutput` bounds what references may multiply (each decoded value and each byte of
+// decoded text counts).
+#pragma once
+
+#include <cstddef>
+
+namespace rt {
+
+struct DecodeLimits {
+    int maxDepth = 96;
+    size_t maxOutput = size_t(64) << 20;
+};
+
+}  // namespace rt

@@ -1,0 +1,627 @@
+#include "runtime/amf/Value.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+
+namespace rt {
+
+namespace {
+
+const Value& undefinedValue() {
+    static const Value u;
+    return u;
+}
+
+std::string numberText(double d) {
+    if (std::isnan(d)) return "NaN";
+    if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+    if (d == std::floor(d) && std::fabs(d) < 1e21) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", d);
+        return buf;
+    }
+    char buf[40];
+    for (int prec = 1; prec <= 17; ++prec) {
+        std::snprintf(buf, sizeof buf, "%.*g", prec, d);
+        if (std::strtod(buf, nullptr) == d) break;
+    }
+    return buf;
+}
+
+[[noreturn]] void wrongKind(const char* wanted, ValueKind got) {
+    throw std::logic_error(std::string("[Value] expected ") + wanted + ", got " +
+                           std::string(valueKindName(got)));
+}
+
+uint32_t toUint32(double d) {
+    if (!std::isfinite(d)) return 0;
+    double t = std::trunc(d);
+    double m = std::fmod(t, 4294967296.0);
+    if (m < 0) m += 4294967296.0;
+    return static_cast<uint32_t>(m);
+}
+
+}  // namespace
+
+std::string_view valueKindName(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Undefined:
+            return "undefined";
+        case ValueKind::Null:
+            return "null";
+        case ValueKind::Bool:
+            return "bool";
+        case ValueKind::Int:
+            return "int";
+        case ValueKind::Double:
+            return "double";
+        case ValueKind::String:
+            return "string";
+        case ValueKind::Date:
+            return "date";
+        case ValueKind::Xml:
+            return "xml";
+        case ValueKind::Array:
+            return "array";
+        case ValueKind::Object:
+            return "object";
+        case ValueKind::ByteArray:
+            return "bytearray";
+        case ValueKind::Vector:
+            return "vector";
+        case ValueKind::Dictionary:
+            return "dictionary";
+    }
+    return "?";
+}
+
+Value::Value(uint32_t u) {
+    if (u <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+        _v = static_cast<int32_t>(u);
+    else
+        _v = static_cast<double>(u);
+}
+
+Value::Value(int64_t i) {
+    if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
+        _v = static_cast<int32_t>(i);
+    else
+        _v = static_cast<double>(i);
+}
+
+Value Value::array(std::vector<Value> dense) {
+    auto d = std::make_shared<ArrayData>();
+    d->dense = std::move(dense);
+    Value v;
+    v._v = Shared<ArrayData>(std::move(d));
+    return v;
+}
+
+Value Value::object(std::string className) {
+    auto d = std::make_shared<ObjectData>();
+    d->className = std::move(className);
+    Value v;
+    v._v = Shared<ObjectData>(std::move(d));
+    return v;
+}
+
+Value Value::object(std::initializer_list<Member> members) {
+    Value v = object(std::string());
+    v.asObject().members.assign(members.begin(), members.end());
+    return v;
+}
+
+Value Value::byteArray(Bytes bytes) {
+    Value v;
+    v._v = Shared<Bytes>(std::make_shared<Bytes>(std::move(bytes)));
+    return v;
+}
+
+Value Value::vector(VectorType type, std::vector<Value> items, std::string typeName, bool fixed) {
+    auto d = std::make_shared<VectorData>();
+    d->type = type;
+    d->items = std::move(items);
+    d->typeName = std::move(typeName);
+    d->fixed = fixed;
+    Value v;
+    v._v = Shared<VectorData>(std::move(d));
+    return v;
+}
+
+Value Value::dictionary(bool weakKeys) {
+    auto d = std::make_shared<DictionaryData>();
+    d->weakKeys = weakKeys;
+    Value v;
+    v._v = Shared<DictionaryData>(std::move(d));
+    return v;
+}
+
+template <class T>
+T* Value::composite() const {
+    if (auto* s = std::get_if<Shared<T>>(&_v)) return s->get();
+    return nullptr;
+}
+
+bool Value::isNull() const {
+    if (kind() == ValueKind::Null) return true;
+    if (!isComposite()) return false;
+    return identity() == nullptr;
+}
+
+bool Value::isA(std::string_view className) const {
+    auto* o = composite<ObjectData>();
+    return o && o->className == className;
+}
+
+bool Value::asBool() const {
+    if (auto* b = std::get_if<bool>(&_v)) return *b;
+    wrongKind("bool", kind());
+}
+
+int32_t Value::asInt() const {
+    if (auto* i = std::get_if<int32_t>(&_v)) return *i;
+    if (auto* d = std::get_if<double>(&_v)) {
+        if (std::trunc(*d) == *d && *d >= std::numeric_limits<int32_t>::min() &&
+            *d <= std::numeric_limits<int32_t>::max())
+            return static_cast<int32_t>(*d);
+    }
+    wrongKind("int", kind());
+}
+
+double Value::asNumber() const {
+    if (auto* i = std::get_if<int32_t>(&_v)) return *i;
+    if (auto* d = std::get_if<double>(&_v)) return *d;
+    wrongKind("number", kind());
+}
+
+const std::string& Value::asString() const {
+    if (auto* s = std::get_if<std::string>(&_v)) return *s;
+    wrongKind("string", kind());
+}
+
+Date Value::asDate() const {
+    if (auto* d = std::get_if<Date>(&_v)) return *d;
+    wrongKind("date", kind());
+}
+
+const Xml& Value::asXml() const {
+    if (auto* x = std::get_if<Xml>(&_v)) return *x;
+    wrongKind("xml", kind());
+}
+
+#define RT_VALUE_COMPOSITE_ACCESSOR(Name, Type, Label)         \
+    Type& Value::Name() const {                                \
+        if (auto* p = composite<Type>()) return *p;            \
+        wrongKind(Label, isNull() ? ValueKind::Null : kind()); \
+    }
+RT_VALUE_COMPOSITE_ACCESSOR(asArray, ArrayData, "array")
+RT_VALUE_COMPOSITE_ACCESSOR(asObject, ObjectData, "object")
+RT_VALUE_COMPOSITE_ACCESSOR(asByteArray, Bytes, "bytearray")
+RT_VALUE_COMPOSITE_ACCESSOR(asVector, VectorData, "vector")
+RT_VALUE_COMPOSITE_ACCESSOR(asDictionary, DictionaryData, "dictionary")
+#undef RT_VALUE_COMPOSITE_ACCESSOR
+
+bool Value::toBool() const {
+    switch (kind()) {
+        case ValueKind::Undefined:
+        case ValueKind::Null:
+            return false;
+        case ValueKind::Bool:
+            return std::get<bool>(_v);
+        case ValueKind::Int:
+            return std::get<int32_t>(_v) != 0;
+        case ValueKind::Double: {
+            double d = std::get<double>(_v);
+            return d != 0 && !std::isnan(d);
+        }
+        case ValueKind::String:
+            return !std::get<std::string>(_v).empty();
+        default:
+            return !isNull();
+    }
+}
+
+double Value::toNumber() const {
+    switch (kind()) {
+        case ValueKind::Null:
+            return 0;
+        case ValueKind::Bool:
+            return std::get<bool>(_v) ? 1 : 0;
+        case ValueKind::Int:
+            return std::get<int32_t>(_v);
+        case ValueKind::Double:
+            return std::get<double>(_v);
+        case ValueKind::Date:
+            return std::get<Date>(_v).ms;
+        case ValueKind::String: {
+            const auto& s = std::get<std::string>(_v);
+            size_t b = s.find_first_not_of(" \t\r\n");
+            if (b == std::string::npos) return 0;
+            const char* start = s.c_str() + b;
+            char* end = nullptr;
+            double d = std::strtod(start, &end);
+            if (end == start) return std::numeric_limits<double>::quiet_NaN();
+            while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
+            return *end ? std::numeric_limits<double>::quiet_NaN() : d;
+        }
+        default:
+            return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+int32_t Value::toInt() const {
+    if (auto* i = std::get_if<int32_t>(&_v)) return *i;
+    return static_cast<int32_t>(toUint32(toNumber()));
+}
+
+uint32_t Value::toUint() const {
+    if (auto* i = std::get_if<int32_t>(&_v)) return static_cast<uint32_t>(*i);
+    return toUint32(toNumber());
+}
+
+std::string Value::toString() const {
+    switch (kind()) {
+        case ValueKind::Undefined:
+            return "undefined";
+        case ValueKind::Null:
+            return "null";
+        case ValueKind::Bool:
+            return std::get<bool>(_v) ? "true" : "false";
+        case ValueKind::Int:
+            return std::to_string(std::get<int32_t>(_v));
+        case ValueKind::Double:
+            return numberText(std::get<double>(_v));
+        case ValueKind::String:
+            return std::get<std::string>(_v);
+        case ValueKind::Xml:
+            return std::get<Xml>(_v).text;
+        default:
+            return toDebugString();
+    }
+}
+
+namespace {
+
+void debugInto(const Value& v, std::string& out, std::set<const void*>& open, int depth) {
+    if (v.isComposite() && !v.isNull()) {
+        if (open.count(v.identity()) || depth > 32) {
+            out += "<cycle>";
+            return;
+        }
+    }
+    switch (v.kind()) {
+        case ValueKind::String: {
+            out += '"';
+            out += v.asString();
+            out += '"';
+            return;
+        }
+        case ValueKind::Double:
+            out += v.toString();
+            return;
+        case ValueKind::Date:
+            out += "Date(" + numberText(v.asDate().ms) + ")";
+            return;
+        case ValueKind::Xml:
+            out += (v.asXml().document ? "XMLDocument(" : "XML(") + v.asXml().text + ")";
+            return;
+        default:
+            break;
+    }
+    if (!v.isComposite() || v.isNull()) {
+        out += v.toString();
+        return;
+    }
+    open.insert(v.identity());
+    switch (v.kind()) {
+        case ValueKind::Array: {
+            auto& a = v.asArray();
+            out += '[';
+            bool first = true;
+            for (auto& e : a.dense) {
+                if (!first) out += ", ";
+                first = false;
+                debugInto(e, out, open, depth + 1);
+            }
+            for (auto& [k, e] : a.assoc) {
+                if (!first) out += ", ";
+                first = false;
+                out += k + ": ";
+                debugInto(e, out, open, depth + 1);
+            }
+            out += ']';
+            break;
+        }
+        case ValueKind::Object: {
+            auto& o = v.asObject();
+            if (!o.className.empty()) out += o.className;
+            out += '{';
+            bool first = true;
+            for (auto& [k, e] : o.members) {
+                if (!first) out += ", ";
+                first = false;
+                out += k + ": ";
+                debugInto(e, out, open, depth + 1);
+            }
+            out += '}';
+            break;
+        }
+        case ValueKind::ByteArray:
+            out += "ByteArray(" + std::to_string(v.asByteArray().size()) + ")";
+            break;
+        case ValueKind::Vector: {
+            out += "Vector<";
+            auto& vec = v.asVector();
+            out += vec.type == VectorType::Int      ? "int"
+                   : vec.type == VectorType::Uint   ? "uint"
+                   : vec.type == VectorType::Double ? "Number"
+                                                    : vec.typeName;
+            out += ">[";
+            for (size_t i = 0; i < vec.items.size(); ++i) {
+                if (i) out += ", ";
+                debugInto(vec.items[i], out, open, depth + 1);
+            }
+            out += ']';
+            break;
+        }
+        case ValueKind::Dictionary: {
+            out += "Dictionary{";
+            bool first = true;
+            for (auto& [k, e] : v.asDictionary().entries) {
+                if (!first) out += ", ";
+                first = false;
+                debugInto(k, out, open, depth + 1);
+                out += ": ";
+                debugInto(e, out, open, depth + 1);
+            }
+            out += '}';
+            break;
+        }
+        default:
+            break;
+    }
+    open.erase(v.identity());
+}
+
+}  // namespace
+
+std::string Value::toDebugString() const {
+    std::string out;
+    std::set<const void*> open;
+    debugInto(*this, out, open, 0);
+    return out;
+}
+
+const Value& Value::get(std::string_view name) const {
+    if (auto* o = composite<ObjectData>()) {
+        for (auto& m : o->members)
+            if (m.first == name) return m.second;
+    } else if (auto* a = composite<ArrayData>()) {
+        for (auto& m : a->assoc)
+            if (m.first == name) return m.second;
+    }
+    return undefinedValue();
+}
+
+bool Value::has(std::string_view name) const {
+    if (auto* o = composite<ObjectData>()) {
+        for (auto& m : o->members)
+            if (m.first == name) return true;
+    } else if (auto* a = composite<ArrayData>()) {
+        for (auto& m : a->assoc)
+            if (m.first == name) return true;
+    }
+    return false;
+}
+
+Value& Value::set(std::string_view name, Value v) const {
+    std::vector<Member>* members = nullptr;
+    if (auto* o = composite<ObjectData>())
+        members = &o->members;
+    else if (auto* a = composite<ArrayData>())
+        members = &a->assoc;
+    else
+        throw std::logic_error("[Value] set(\"" + std::string(name) + "\") on a " +
+                               std::string(valueKindName(kind())));
+    for (auto& m : *members)
+        if (m.first == name) {
+            m.second = std::move(v);
+            return m.second;
+        }
+    members->emplace_back(std::string(name), std::move(v));
+    return members->back().second;
+}
+
+bool Value::remove(std::string_view name) const {
+    if (auto* o = composite<ObjectData>()) {
+        for (size_t i = 0; i < o->members.size(); ++i)
+            if (o->members[i].first == name) {
+                o->members.erase(o->members.begin() + static_cast<std::ptrdiff_t>(i));
+                if (i < o->sealedCount) --o->sealedCount;
+                return true;
+            }
+    } else if (auto* a = composite<ArrayData>()) {
+        for (size_t i = 0; i < a->assoc.size(); ++i)
+            if (a->assoc[i].first == name) {
+                a->assoc.erase(a->assoc.begin() + static_cast<std::ptrdiff_t>(i));
+                return true;
+            }
+    }
+    return false;
+}
+
+const Value& Value::at(size_t index) const {
+    if (auto* a = composite<ArrayData>()) {
+        if (index < a->dense.size()) return a->dense[index];
+    } else if (auto* v = composite<VectorData>()) {
+        if (index < v->items.size()) return v->items[index];
+    } else if (auto* o = composite<ObjectData>()) {
+        if (o->externalizable && o->className == "flex.messaging.io.ArrayCollection")
+            return get("source").at(index);
+    }
+    return undefinedValue();
+}
+
+size_t Value::size() const {
+    if (auto* a = composite<ArrayData>()) return a->dense.size();
+    if (auto* v = composite<VectorData>()) return v->items.size();
+    if (auto* o = composite<ObjectData>()) return o->members.size();
+    if (auto* b = composite<Bytes>()) return b->size();
+    if (auto* d = composite<DictionaryData>()) return d->entries.size();
+    return 0;
+}
+
+Value& Value::push(Value v) const {
+    if (auto* a = composite<ArrayData>()) {
+        a->dense.push_back(std::move(v));
+        return a->dense.back();
+    }
+    if (auto* vec = composite<VectorData>()) {
+        vec->items.push_back(std::move(v));
+        return vec->items.back();
+    }
+    throw std::logic_error("[Value] push on a " + std::string(valueKindName(kind())));
+}
+
+bool Value::isList() const {
+    if (isArray() || isVector()) return true;
+    auto* o = composite<ObjectData>();
+    return o && o->className == "flex.messaging.io.ArrayCollection" && get("source").isList();
+}
+
+std::vector<Value> Value::listItems() const {
+    if (auto* a = composite<ArrayData>()) return a->dense;
+    if (auto* v = composite<VectorData>()) return v->items;
+    if (isList()) return get("source").listItems();
+    return {};
+}
+
+const void* Value::identity() const {
+    return std::visit(
+        [](auto& s) -> const void* {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, Shared<ArrayData>> || std::is_same_v<S, Shared<ObjectData>> ||
+                          std::is_same_v<S, Shared<Bytes>> || std::is_same_v<S, Shared<VectorData>> ||
+                          std::is_same_v<S, Shared<DictionaryData>>)
+                return s.get();
+            else
+                return nullptr;
+        },
+        _v);
+}
+
+bool Value::sameRef(const Value& other) const {
+    if (isComposite() || other.isComposite())
+        return kind() == other.kind() && identity() != nullptr && identity() == other.identity();
+    return *this == other;
+}
+
+Value Value::weak() const {
+    Value v;
+    v._v = std::visit(
+        [](auto& s) -> Storage {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, Shared<ArrayData>> || std::is_same_v<S, Shared<ObjectData>> ||
+                          std::is_same_v<S, Shared<Bytes>> || std::is_same_v<S, Shared<VectorData>> ||
+                          std::is_same_v<S, Shared<DictionaryData>>)
+                return s.weak();
+            else
+                return s;
+        },
+        _v);
+    return v;
+}
+
+namespace {
+
+using Seen = std::set<std::pair<const void*, const void*>>;
+
+bool deepEqual(const Value& a, const Value& b, Seen& seen);
+
+bool membersEqual(const std::vector<Member>& x, const std::vector<Member>& y, Seen& seen) {
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (x[i].first != y[i].first || !deepEqual(x[i].second, y[i].second, seen)) return false;
+    return true;
+}
+
+bool valuesEqual(const std::vector<Value>& x, const std::vector<Value>& y, Seen& seen) {
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (!deepEqual(x[i], y[i], seen)) return false;
+    return true;
+}
+
+bool deepEqual(const Value& a, const Value& b, Seen& seen) {
+    if (a.isNumber() && b.isNumber()) {
+        double x = a.asNumber(), y = b.asNumber();
+        return x == y || (std::isnan(x) && std::isnan(y));
+    }
+    if (a.isNull() && b.isNull()) return true;
+    if (a.kind() != b.kind() || a.isNull() != b.isNull()) return false;
+    switch (a.kind()) {
+        case ValueKind::Undefined:
+            return true;
+        case ValueKind::Bool:
+            return a.asBool() == b.asBool();
+        case ValueKind::String:
+            return a.asString() == b.asString();
+        case ValueKind::Date: {
+            double x = a.asDate().ms, y = b.asDate().ms;
+            return x == y || (std::isnan(x) && std::isnan(y));
+        }
+        case ValueKind::Xml:
+            return a.asXml() == b.asXml();
+        default:
+            break;
+    }
+    if (a.identity() == b.identity()) return true;
+    if (!seen.insert({a.identity(), b.identity()}).second) return true;  // already being compared
+    switch (a.kind()) {
+        case ValueKind::Array: {
+            auto &x = a.asArray(), &y = b.asArray();
+            return valuesEqual(x.dense, y.dense, seen) && membersEqual(x.assoc, y.assoc, seen);
+        }
+        case ValueKind::Object: {
+            auto &x = a.asObject(), &y = b.asObject();
+            return x.className == y.className && x.dynamic == y.dynamic &&
+                   x.externalizable == y.externalizable && x.sealedCount == y.sealedCount &&
+                   membersEqual(x.members, y.members, seen);
+        }
+        case ValueKind::ByteArray:
+            return a.asByteArray() == b.asByteArray();
+        case ValueKind::Vector: {
+            auto &x = a.asVector(), &y = b.asVector();
+            return x.type == y.type && x.fixed == y.fixed && x.typeName == y.typeName &&
+                   valuesEqual(x.items, y.items, seen);
+        }
+        case ValueKind::Dictionary: {
+            auto &x = a.asDictionary(), &y = b.asDictionary();
+            if (x.weakKeys != y.weakKeys || x.entries.size() != y.entries.size()) return false;
+            for (size_t i = 0; i < x.entries.size(); ++i)
+                if (!deepEqual(x.entries[i].first, y.entries[i].first, seen) ||
+                    !deepEqual(x.entries[i].second, y.entries[i].second, seen))
+                    return false;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool Value::operator==(const Value& other) const {
+    Seen seen;
+    return deepEqual(*this, other, seen);
+}
+
+std::ostream& operator<<(std::ostream& os, const Value& v) {
+    return os << v.toDebugString();
+}
+
+}  // namespace rt

@@ -1,0 +1,223 @@
+// A dynamic value as AMF and JSON carry it: undefined, null, booleans, 32-bit integers, doubles, text,
+// dates (milliseconds since the epoch, UTC), XML text, and shared composites (arrays with a dense and an
+// associative part, objects with a class name and sealed and dynamic members, byte arrays, typed vectors,
+// dictionaries).
+//
+// Scalars are copied. Composites are shared: copying a Value that holds an object copies the handle, so a
+// graph decoded with references keeps its identity (`sameRef`) and a change through one handle shows
+// through every other. A handle may be weak (`weak()`): the decoders use weak handles for references back
+// to an enclosing composite, so a cyclic graph is freed once its root goes; a weak handle whose target is
+// gone reads as null.
+//
+// Reading a member or element that is not there gives undefined; asking a value for the wrong kind
+// (`asString()` on a number) throws, while the `to...` conversions never do.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace rt {
+
+class Value;
+
+enum class ValueKind {
+    Undefined,
+    Null,
+    Bool,
+    Int,
+    Double,
+    String,
+    Date,
+    Xml,
+    Array,
+    Object,
+    ByteArray,
+    Vector,
+    Dictionary,
+};
+
+std::string_view valueKindName(ValueKind kind);
+
+// A point in time in milliseconds since 1970-01-01 UTC, as AMF dates carry it.
+struct Date {
+    double ms = 0;
+    bool operator==(const Date&) const = default;
+};
+
+// XML text; `document` tells the legacy XML document form from the E4X form.
+struct Xml {
+    std::string text;
+    bool document = false;
+    bool operator==(const Xml&) const = default;
+};
+
+using Member = std::pair<std::string, Value>;
+
+struct ArrayData {
+    std::vector<Value> dense;
+    std::vector<Member> assoc;  // in the order received or set
+};
+
+struct ObjectData {
+    std::string className;  // empty for an anonymous object
+    bool dynamic = true;
+    bool externalizable = false;
+    size_t sealedCount = 0;       // the first `sealedCount` members are the sealed ones, in traits order
+    std::vector<Member> members;  // sealed members first, then dynamic ones
+};
+
+using Bytes = std::vector<uint8_t>;
+
+enum class VectorType { Int, Uint, Double, Object };
+
+struct VectorData {
+    VectorType type = VectorType::Object;
+    bool fixed = false;
+    std::string typeName;  // element class name of an object vector
+    std::vector<Value> items;
+};
+
+struct DictionaryData {
+    bool weakKeys = false;
+    std::vector<std::pair<Value, Value>> entries;
+};
+
+// A handle to a shared composite, strong or weak.
+template <class T>
+class Shared {
+public:
+    Shared() = default;
+    explicit Shared(std::shared_ptr<T> p) : _strong(std::move(p)) {}
+    T* get() const { return _strong ? _strong.get() : _weak.lock().get(); }
+    std::shared_ptr<T> lock() const { return _strong ? _strong : _weak.lock(); }
+    bool isWeak() const { return !_strong; }
+    Shared weak() const {
+        Shared s;
+        s._weak = lock();
+        return s;
+    }
+
+private:
+    std::shared_ptr<T> _strong;
+    std::weak_ptr<T> _weak;
+};
+
+class Value {
+public:
+    Value() = default;  // undefined
+    Value(std::nullptr_t) : _v(NullTag{}) {}
+    Value(bool b) : _v(b) {}
+    Value(int32_t i) : _v(i) {}
+    Value(uint32_t u);  // an int when it fits, else a double
+    Value(int64_t i);   // an int when it fits, else a double (exact below 2^53)
+    Value(double d) : _v(d) {}
+    Value(const char* s) : _v(std::string(s)) {}
+    Value(std::string s) : _v(std::move(s)) {}
+    Value(std::string_view s) : _v(std::string(s)) {}
+    Value(Date d) : _v(d) {}
+    Value(Xml x) : _v(std::move(x)) {}
+    template <class T>
+    Value(const T*) = delete;  // no accidental pointer-to-bool
+
+    static Value undefined() { return Value(); }
+    static Value null() { return Value(nullptr); }
+    static Value array(std::vector<Value> dense = {});
+    static Value object(std::string className = {});
+    // An anonymous dynamic object with the given members, in order.
+    static Value object(std::initializer_list<Member> members);
+    static Value byteArray(Bytes bytes = {});
+    static Value vector(VectorType type, std::vector<Value> items = {}, std::string typeName = {},
+                        bool fixed = false);
+    static Value dictionary(bool weakKeys = false);
+
+    ValueKind kind() const { return static_cast<ValueKind>(_v.index()); }
+    bool isUndefined() const { return kind() == ValueKind::Undefined; }
+    bool isNull() const;  // null, or a weak handle whose target is gone
+    bool isNullish() const { return isUndefined() || isNull(); }
+    bool isBool() const { return kind() == ValueKind::Bool; }
+    bool isInt() const { return kind() == ValueKind::Int; }
+    bool isDouble() const { return kind() == ValueKind::Double; }
+    bool isNumber() const { return isInt() || isDouble(); }
+    bool isString() const { return kind() == ValueKind::String; }
+    bool isDate() const { return kind() == ValueKind::Date; }
+    bool isXml() const { return kind() == ValueKind::Xml; }
+    bool isArray() const { return kind() == ValueKind::Array && !isNull(); }
+    bool isObject() const { return kind() == ValueKind::Object && !isNull(); }
+    bool isByteArray() const { return kind() == ValueKind::ByteArray && !isNull(); }
+    bool isVector() const { return kind() == ValueKind::Vector && !isNull(); }
+    bool isDictionary() const { return kind() == ValueKind::Dictionary && !isNull(); }
+    bool isComposite() const { return kind() >= ValueKind::Array; }
+    // An object whose class name is `className`.
+    bool isA(std::string_view className) const;
+
+    // Strict accessors: throw std::logic_error "[Value] ..." on another kind.
+    bool asBool() const;
+    int32_t asInt() const;
+    double asNumber() const;  // an int or a double
+    const std::string& asString() const;
+    Date asDate() const;
+    const Xml& asXml() const;
+    ArrayData& asArray() const;
+    ObjectData& asObject() const;
+    Bytes& asByteArray() const;
+    VectorData& asVector() const;
+    DictionaryData& asDictionary() const;
+
+    // Lenient conversions, never throwing.
+    bool toBool() const;
+    double toNumber() const;            // NaN for what is no number
+    int32_t toInt() const;              // ECMAScript ToInt32
+    uint32_t toUint() const;            // ECMAScript ToUint32
+    std::string toString() const;       // text as it is, numbers in shortest form
+    std::string toDebugString() const;  // one line, for logs and test failures
+
+    // Members of an object, or associative entries of an array. `get` gives undefined when absent. A
+    // const Value is a const handle, not a const composite: `set` and `push` change the shared contents.
+    const Value& get(std::string_view name) const;
+    bool has(std::string_view name) const;
+    Value& set(std::string_view name, Value v) const;  // replaces or appends (objects: as a dynamic member)
+    bool remove(std::string_view name) const;
+    // Elements of an array's dense part, of a vector, or of a list proxy (ArrayCollection).
+    const Value& at(size_t index) const;
+    size_t size() const;  // dense elements of an array or vector, members of an object
+    Value& push(Value v) const;
+
+    // An ordered list: a plain array's dense part, a vector, or the source of an ArrayCollection.
+    bool isList() const;
+    std::vector<Value> listItems() const;
+
+    // Same composite (or both the same scalar kind and value).
+    bool sameRef(const Value& other) const;
+    // A weak handle to the same composite; scalars come back as they are.
+    Value weak() const;
+    const void* identity() const;  // address of the composite, or nullptr
+
+    // Deep equality: ints and doubles compare by number, NaN equals NaN, composites by contents (class
+    // name, sealed count, dynamic flag and member order included); cycles are followed once.
+    bool operator==(const Value& other) const;
+
+private:
+    struct NullTag {
+        bool operator==(const NullTag&) const = default;
+    };
+    struct UndefinedTag {
+        bool operator==(const UndefinedTag&) const = default;
+    };
+    using Storage =
+        std::variant<UndefinedTag, NullTag, bool, int32_t, double, std::string, Date, Xml, Shared<ArrayData>,
+                     Shared<ObjectData>, Shared<Bytes>, Shared<VectorData>, Shared<DictionaryData>>;
+    Storage _v;
+
+    template <class T>
+    T* composite() const;
+};
+
+std::ostream& operator<<(std::ostream& os, const Value& v);  // for test failure messages
+
+}  // namespace rt

@@ -1,0 +1,81 @@
+#include "runtime/display/Stage.h"
+
+#include <stdexcept>
+
+namespace rt {
+
+Stage::Stage(int width, int height)
+    : _stageWidth(width),
+      _stageHeight(height),
+      _nativeWidth(width),
+      _nativeHeight(height),
+      _viewport{0, 0, static_cast<float>(width), static_cast<float>(height)} {
+    if (width <= 0 || height <= 0) throw std::invalid_argument("[Stage] size must be positive");
+}
+
+Stage::~Stage() {
+    _painter.reset();
+}
+
+void Stage::setStageSize(int width, int height) {
+    if (width <= 0 || height <= 0) throw std::invalid_argument("[Stage] size must be positive");
+    _stageWidth = width;
+    _stageHeight = height;
+}
+
+void Stage::setNativeSize(int width, int height) {
+    if (width <= 0 || height <= 0) throw std::invalid_argument("[Stage] size must be positive");
+    if (width == _nativeWidth && height == _nativeHeight) return;
+    _nativeWidth = width;
+    _nativeHeight = height;
+    ResizeEvent event(width, height);
+    dispatchEvent(event);
+}
+
+Rect Stage::softKeyboardRect() const {
+    if (!_keyboardOpen || _fakeKeyboardHeight <= 0) return {0, static_cast<float>(_stageHeight), 0, 0};
+    return {0, _stageHeight - _fakeKeyboardHeight, static_cast<float>(_stageWidth), _fakeKeyboardHeight};
+}
+
+void Stage::advanceFrame(double seconds, RenderBackend* backend) {
+    ++_frameCount;
+    if (_inputHook) _inputHook(seconds);
+    if (_networkHook) _networkHook(seconds);
+    _juggler.advanceTime(seconds);
+    broadcastEnterFrame(seconds);
+    if (backend && _rendering) render(*backend);
+}
+
+void Stage::broadcastEnterFrame(double seconds) {
+    std::vector<std::shared_ptr<DisplayObject>> targets;
+    std::vector<DisplayObject*> plain;  // the stage itself when it is not owned by a shared_ptr
+    broadcast([&](DisplayObject& o) {
+        if (!o.hasEventListener(Event::ENTER_FRAME)) return;
+        if (auto p = o.weak_from_this().lock()) {
+            targets.push_back(std::move(p));
+        } else {
+            plain.push_back(&o);
+        }
+    });
+    EnterFrameEvent event(seconds);
+    for (DisplayObject* o : plain) o->dispatchEvent(event);
+    for (auto& t : targets)
+        if (t->stage() == this) t->dispatchEvent(event);
+}
+
+void Stage::render(RenderBackend& backend) {
+    if (!_painter || _painterBackend != &backend) {
+        _painter = std::make_unique<Painter>(backend);
+        _painterBackend = &backend;
+    }
+    _painter->beginFrame(_stageWidth, _stageHeight, 0xFF000000 | _backgroundColor);
+    _painter->drawObject(*this);
+    _painter->endFrame();
+}
+
+DisplayObject* Stage::hitTest(Point local) {
+    DisplayObject* hit = DisplayObjectContainer::hitTest(local);
+    return hit ? hit : this;
+}
+
+}  // namespace rt

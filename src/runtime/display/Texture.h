@@ -1,0 +1,100 @@
+#pragma once
+
+// A texture: either a root holding a CPU bitmap, or a sub-texture naming a region of its parent.
+//
+// A root is uploaded lazily: each painter uploads it to its back end the first time it is drawn and
+// again whenever its pixels change (`setBitmap`) or the back end lost its textures. The pixels stay
+// on the CPU for that; `bitmap()` hands them out only when the texture was made with `keepBitmap`
+// (the pixel hit tests of the game ask for that explicitly).
+//
+// A sub-texture has a `region` in its parent's pixels and an optional `frame`: the untrimmed
+// rectangle relative to the region, as atlases give it (frame x and y are zero or negative). Its
+// width and height are the frame's when there is one. Sizes are in points: pixels / scale.
+//
+// `dispose` releases the pixels and every upload; `setBitmap` on a disposed root brings it back.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "runtime/display/Point.h"
+#include "runtime/display/Rect.h"
+#include "runtime/render/Bitmap.h"
+
+namespace rt {
+
+struct TextureOptions {
+    bool keepBitmap = false;
+    float scale = 1;
+    bool smoothing = true;
+};
+
+class Texture {
+public:
+    static std::shared_ptr<Texture> fromBitmap(Bitmap bitmap, TextureOptions options = {});
+    // `region` is in the parent's pixels (relative to the parent's region); `frame` in this
+    // texture's pixels.
+    static std::shared_ptr<Texture> fromTexture(std::shared_ptr<Texture> parent, Rect region,
+                                                std::optional<Rect> frame = {});
+    // A sub-texture whose region is given as fractions (0..1) of the parent's region.
+    static std::shared_ptr<Texture> fromFractions(std::shared_ptr<Texture> parent, Rect fractions);
+
+    bool isRoot() const { return !_parent; }
+    const std::shared_ptr<Texture>& parent() const { return _parent; }
+    const Texture& root() const;
+    Texture& root();
+
+    // Points (frame size when there is a frame).
+    float width() const;
+    float height() const;
+    float scale() const { return root()._scale; }
+    // The region in the root's pixels.
+    Rect region() const { return _region; }
+    // The region as fractions of the root's size.
+    Rect regionFractions() const;
+    const std::optional<Rect>& frame() const { return _frame; }
+    bool smoothing() const { return root()._smoothing; }
+
+    // Maps texture coordinates (0..1 across this texture's region) to the root's.
+    Point mapUV(Point uv) const;
+
+    // The kept CPU copy of the root's pixels (nullptr unless made with keepBitmap).
+    const Bitmap* bitmap() const;
+    // The ARGB pixel under a point of this texture (in points, frame included); 0 outside the
+    // region, when disposed or without a kept copy.
+    uint32_t getPixel(float x, float y) const;
+
+    // Root only: new pixels (reload after dispose, or re-pointing to a fresh decode).
+    void setBitmap(Bitmap bitmap);
+    void dispose();
+    bool isDisposed() const { return root()._disposed; }
+
+    // Identity and version of the root's pixels, for uploads.
+    uint64_t serial() const { return root()._serial; }
+    uint64_t version() const { return root()._version; }
+    // The root's pixels for uploading (empty once disposed).
+    const Bitmap& pixels() const { return root()._pixels; }
+    // Expires when the root is disposed or destroyed; painters drop their uploads then.
+    std::weak_ptr<const void> liveness() const { return root()._alive; }
+
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+private:
+    Texture() = default;
+
+    std::shared_ptr<Texture> _parent;
+    Rect _region;
+    std::optional<Rect> _frame;
+    // Root only.
+    Bitmap _pixels;
+    bool _keepBitmap = false;
+    float _scale = 1;
+    bool _smoothing = true;
+    bool _disposed = false;
+    uint64_t _serial = 0;
+    uint64_t _version = 1;
+    std::shared_ptr<const int> _alive;
+};
+
+}  // namespace rt

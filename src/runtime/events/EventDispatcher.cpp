@@ -1,0 +1,172 @@
+#include "runtime/events/EventDispatcher.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace rt {
+
+namespace {
+uint64_t nextSubscriptionId() {
+    static uint64_t next = 0;
+    return ++next;
+}
+}  // namespace
+
+class EventDispatcher::Table : public Subscription::Registry {
+public:
+    struct Entry {
+        uint64_t id = 0;
+        const void* owner = nullptr;
+        std::string key;
+        std::shared_ptr<Listener> listener;
+        bool removed = false;
+    };
+    using List = std::vector<std::shared_ptr<Entry>>;
+
+    std::map<std::string, List, std::less<>> byType;
+    std::unordered_map<uint64_t, std::string> typeOfId;
+
+    void unsubscribe(uint64_t id) override {
+        auto it = typeOfId.find(id);
+        if (it == typeOfId.end()) return;
+        auto list = byType.find(it->second);
+        typeOfId.erase(it);
+        if (list == byType.end()) return;
+        auto& entries = list->second;
+        for (auto e = entries.begin(); e != entries.end(); ++e) {
+            if ((*e)->id == id) {
+                (*e)->removed = true;
+                entries.erase(e);
+                break;
+            }
+        }
+        if (entries.empty()) byType.erase(list);
+    }
+
+    bool isSubscribed(uint64_t id) const override { return typeOfId.contains(id); }
+
+    void removeType(std::string_view type) {
+        auto list = byType.find(type);
+        if (list == byType.end()) return;
+        for (auto& e : list->second) {
+            e->removed = true;
+            typeOfId.erase(e->id);
+        }
+        byType.erase(list);
+    }
+};
+
+EventDispatcher::EventDispatcher() : _table(std::make_shared<Table>()) {}
+
+EventDispatcher::~EventDispatcher() {
+    for (auto& [type, list] : _table->byType)
+        for (auto& e : list) e->removed = true;
+    _table->byType.clear();
+    _table->typeOfId.clear();
+}
+
+Subscription EventDispatcher::addEventListener(std::string_view type, Listener listener) {
+    return addEventListener(type, nullptr, {}, std::move(listener));
+}
+
+Subscription EventDispatcher::addEventListener(std::string_view type, const void* owner, std::string_view key,
+                                               Listener listener) {
+    auto& list = _table->byType[std::string(type)];
+    uint64_t id = nextSubscriptionId();
+    if (owner) {
+        for (auto& e : list) {
+            if (e->owner == owner && e->key == key) {
+                _table->typeOfId.erase(e->id);
+                e->id = id;
+                e->listener = std::make_shared<Listener>(std::move(listener));
+                _table->typeOfId.emplace(id, std::string(type));
+                return Subscription(_table, id);
+            }
+        }
+    }
+    auto entry = std::make_shared<Table::Entry>();
+    entry->id = id;
+    entry->owner = owner;
+    entry->key = std::string(key);
+    entry->listener = std::make_shared<Listener>(std::move(listener));
+    list.push_back(std::move(entry));
+    _table->typeOfId.emplace(id, std::string(type));
+    return Subscription(_table, id);
+}
+
+bool EventDispatcher::removeEventListener(std::string_view type, const void* owner, std::string_view key) {
+    auto list = _table->byType.find(type);
+    if (list == _table->byType.end()) return false;
+    for (auto& e : list->second) {
+        if (e->owner == owner && e->key == key) {
+            _table->unsubscribe(e->id);
+            return true;
+        }
+    }
+    return false;
+}
+
+void EventDispatcher::removeEventListeners(std::string_view type) {
+    _table->removeType(type);
+}
+
+void EventDispatcher::removeEventListeners() {
+    while (!_table->byType.empty()) {
+        std::string type = _table->byType.begin()->first;
+        _table->removeType(type);
+    }
+}
+
+bool EventDispatcher::hasEventListener(std::string_view type) const {
+    return listenerCount(type) > 0;
+}
+
+int EventDispatcher::listenerCount(std::string_view type) const {
+    auto list = _table->byType.find(type);
+    return list == _table->byType.end() ? 0 : static_cast<int>(list->second.size());
+}
+
+void EventDispatcher::dispatchEvent(Event& event) {
+    event._target = this;
+    event._stopsPropagation = false;
+    event._stopsImmediatePropagation = false;
+    if (!event.bubbles()) {
+        auto hold = keepAlive();
+        invokeListeners(event);
+        return;
+    }
+    std::vector<EventDispatcher*> chain;
+    std::vector<std::shared_ptr<const void>> holds;
+    for (EventDispatcher* d = this; d; d = d->bubbleParent()) {
+        chain.push_back(d);
+        holds.push_back(d->keepAlive());
+    }
+    for (EventDispatcher* d : chain) {
+        d->invokeListeners(event);
+        if (event._stopsPropagation) break;
+    }
+}
+
+void EventDispatcher::dispatchEventWith(std::string_view type, bool bubbles, std::any data) {
+    if (!bubbles && !hasEventListener(type)) return;
+    Event event(std::string(type), bubbles, std::move(data));
+    dispatchEvent(event);
+}
+
+void EventDispatcher::invokeListeners(Event& event) {
+    std::shared_ptr<Table> table = _table;  // survives this dispatcher being destroyed by a listener
+    auto list = table->byType.find(event.type());
+    if (list == table->byType.end()) return;
+    event._currentTarget = this;
+    Table::List snapshot = list->second;
+    for (auto& entry : snapshot) {
+        if (entry->removed) continue;
+        std::shared_ptr<Listener> listener = entry->listener;
+        (*listener)(event);
+        if (event._stopsImmediatePropagation) break;
+    }
+}
+
+}  // namespace rt

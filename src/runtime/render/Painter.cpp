@@ -1,0 +1,247 @@
+#include "runtime/render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Texture.h"
+
+namespace rt {
+
+namespace {
+Painter::BackendFactory& defaultOffscreenFactory() {
+    static Painter::BackendFactory factory;
+    return factory;
+}
+
+uint32_t withAlpha(uint32_t argb, float alpha) {
+    float a = static_cast<float>(argb >> 24) * alpha;
+    auto byte = static_cast<uint32_t>(std::clamp(a, 0.0f, 255.0f) + 0.5f);
+    return (std::min(byte, 255u) << 24) | (argb & 0xFFFFFF);
+}
+
+constexpr int MAX_FILTER_SIZE = 4096;
+
+// Blending onto a transparent target leaves colours multiplied by their alpha (straight-alpha
+// "over" onto nothing); filters work on straight alpha, so divide it out again.
+void unpremultiply(Bitmap& bitmap) {
+    uint32_t* p = bitmap.data();
+    size_t n = static_cast<size_t>(bitmap.width()) * static_cast<size_t>(bitmap.height());
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t a = p[i] >> 24;
+        if (a == 0 || a == 255) continue;
+        auto channel = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+        uint32_t r = channel((p[i] >> 16) & 0xFF), g = channel((p[i] >> 8) & 0xFF), b = channel(p[i] & 0xFF);
+        p[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+}  // namespace
+
+Painter::Painter(RenderBackend& backend)
+    : _backend(backend),
+      _observer(dynamic_cast<QuadObserver*>(&backend)),
+      _offscreenFactory(defaultOffscreenFactory()) {
+    if (!_offscreenFactory) _offscreenFactory = createSoftwareBackend;
+}
+
+Painter::~Painter() {
+    for (auto& [serial, upload] : _uploads) _backend.destroyTexture(upload.id);
+}
+
+void Painter::setDefaultOffscreenFactory(BackendFactory factory) {
+    defaultOffscreenFactory() = std::move(factory);
+}
+
+void Painter::beginFrame(int width, int height, uint32_t clearArgb) {
+    if (_backend.texturesLost()) {
+        // Every upload is gone with the device: release the ids and upload again on first use.
+        for (auto& [serial, upload] : _uploads) _backend.destroyTexture(upload.id);
+        _uploads.clear();
+    }
+    _state = {};
+    _stageToTarget = {};
+    _drawCalls = 0;
+    _vertices.clear();
+    _indices.clear();
+    _backend.beginFrame(width, height, clearArgb);
+}
+
+void Painter::endFrame() {
+    flush();
+    _backend.endFrame();
+    sweepUploads();
+}
+
+void Painter::sweepUploads() {
+    for (auto it = _uploads.begin(); it != _uploads.end();) {
+        if (it->second.alive.expired()) {
+            _backend.destroyTexture(it->second.id);
+            it = _uploads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+TextureId Painter::textureIdFor(const Texture& texture) {
+    if (texture.isDisposed() || texture.pixels().empty()) return 0;
+    auto it = _uploads.find(texture.serial());
+    if (it != _uploads.end()) {
+        if (it->second.version == texture.version() && !it->second.alive.expired()) return it->second.id;
+        _backend.destroyTexture(it->second.id);
+        _uploads.erase(it);
+    }
+    Upload upload;
+    upload.id = _backend.createTexture(texture.pixels(), texture.smoothing());
+    upload.version = texture.version();
+    upload.alive = texture.liveness();
+    _uploads[texture.serial()] = upload;
+    return upload.id;
+}
+
+void Painter::drawObject(DisplayObject& object) {
+    if (!object.visible()) return;
+    float alpha = std::clamp(object.alpha(), 0.0f, 1.0f);
+    if (alpha <= 0) return;
+    State saved = _state;
+    _state.matrix = object.transformationMatrix().appended(_state.matrix);
+    _state.alpha *= alpha;
+    if (object.blendMode()) _state.blend = *object.blendMode();
+    _state.name = &object.name();
+    if (object.filter() && _offscreenFactory) {
+        drawFiltered(object);
+    } else {
+        object.render(*this);
+    }
+    _state = saved;
+}
+
+void Painter::intersectClip(const Rect& stageRect) {
+    Rect r = _stageToTarget.transformRect(stageRect);
+    _state.clip = _state.clip ? _state.clip->intersection(r) : r;
+}
+
+bool Painter::clippedAway() const {
+    return _state.clip && _state.clip->empty();
+}
+
+std::optional<ClipRect> Painter::currentClip() const {
+    if (!_state.clip) return std::nullopt;
+    const Rect& r = *_state.clip;
+    int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
+    int right = static_cast<int>(std::ceil(r.right())), bottom = static_cast<int>(std::ceil(r.bottom()));
+    return ClipRect{x, y, std::max(0, right - x), std::max(0, bottom - y)};
+}
+
+void Painter::addQuad(const Texture* texture, const std::array<Vertex, 4>& local) {
+    if (clippedAway()) return;
+    TextureId id = 0;
+    if (texture) {
+        id = textureIdFor(*texture);
+        if (id == 0) return;
+    }
+    std::optional<ClipRect> clip = currentClip();
+    std::array<Vertex, 4> out;
+    for (int i = 0; i < 4; ++i) {
+        Point p = _state.matrix.transformPoint({local[i].x, local[i].y});
+        Point uv = texture ? texture->mapUV({local[i].u, local[i].v}) : Point{local[i].u, local[i].v};
+        out[i] = Vertex{p.x, p.y, uv.x, uv.y, withAlpha(local[i].color, _state.alpha)};
+    }
+    if (_observer) {
+        QuadRecord rec;
+        rec.texture = texture;
+        rec.textureId = id;
+        if (texture) rec.region = texture->region();
+        rec.transform = _state.matrix;
+        rec.alpha = _state.alpha;
+        rec.tint = local[0].color & 0xFFFFFF;
+        rec.blend = _state.blend;
+        rec.clip = clip;
+        if (_state.name) rec.objectName = *_state.name;
+        rec.vertices = out;
+        _observer->onQuad(rec);
+    }
+    if (!_vertices.empty() && (id != _batchTexture || _state.blend != _batchBlend || clip != _batchClip))
+        flush();
+    _batchTexture = id;
+    _batchBlend = _state.blend;
+    _batchClip = clip;
+    int base = static_cast<int>(_vertices.size());
+    _vertices.insert(_vertices.end(), out.begin(), out.end());
+    for (int i : {0, 1, 2, 1, 3, 2}) _indices.push_back(base + i);
+}
+
+void Painter::flush() {
+    if (_vertices.empty()) return;
+    DrawBatch batch;
+    batch.texture = _batchTexture;
+    batch.blend = _batchBlend;
+    batch.clip = _batchClip;
+    batch.vertices = _vertices;
+    batch.indices = _indices;
+    _backend.draw(batch);
+    ++_drawCalls;
+    _vertices.clear();
+    _indices.clear();
+}
+
+void Painter::drawFiltered(DisplayObject& object) {
+    FragmentFilter& filter = *object.filter();
+    auto& cache = object.filterCache();
+    if (!cache.texture || cache.contentStamp != object.contentStamp() ||
+        cache.filterVersion != filter.version() || cache.filter != &filter) {
+        cache = {};
+        Rect bounds = object.getBounds(&object);
+        float res = filter.resolution() > 0 ? filter.resolution() : 1;
+        int w = static_cast<int>(std::ceil(bounds.width * res)),
+            h = static_cast<int>(std::ceil(bounds.height * res));
+        if (w <= 0 || h <= 0) return;
+        w = std::min(w, MAX_FILTER_SIZE);
+        h = std::min(h, MAX_FILTER_SIZE);
+        Bitmap source;
+        {
+            std::unique_ptr<RenderBackend> offscreen = _offscreenFactory();
+            Painter sub(*offscreen);
+            sub._offscreenFactory = _offscreenFactory;
+            Matrix base = Matrix::translation(-bounds.x, -bounds.y).appended(Matrix::scaling(res, res));
+            sub.beginFrame(w, h, 0);
+            sub._state.matrix = base;
+            sub._stageToTarget = object.getTransformationMatrix(nullptr).inverted().appended(base);
+            object.render(sub);
+            sub.endFrame();
+            source = offscreen->readPixels();
+        }
+        unpremultiply(source);
+        FragmentFilter::Result result = filter.apply(source);
+        if (result.bitmap.empty()) return;
+        cache.localRect = {bounds.x + static_cast<float>(result.offsetX) / res,
+                           bounds.y + static_cast<float>(result.offsetY) / res,
+                           static_cast<float>(result.bitmap.width()) / res,
+                           static_cast<float>(result.bitmap.height()) / res};
+        cache.texture = Texture::fromBitmap(std::move(result.bitmap));
+        cache.contentStamp = object.contentStamp();
+        cache.filterVersion = filter.version();
+        cache.filter = &filter;
+    }
+    float savedAlpha = _state.alpha;
+    _state.alpha *= std::clamp(filter.alpha(), 0.0f, 1.0f);
+    const Rect& r = cache.localRect;
+    std::array<Vertex, 4> v{Vertex{r.x, r.y, 0, 0}, Vertex{r.right(), r.y, 1, 0},
+                            Vertex{r.x, r.bottom(), 0, 1}, Vertex{r.right(), r.bottom(), 1, 1}};
+    if (_state.alpha > 0) addQuad(cache.texture.get(), v);
+    _state.alpha = savedAlpha;
+}
+
+Bitmap Painter::renderToBitmap(DisplayObject& object, RenderBackend& backend, int width, int height,
+                               uint32_t clearArgb) {
+    Painter painter(backend);
+    painter.beginFrame(width, height, clearArgb);
+    if (object.parent())
+        painter._state.matrix =
+            static_cast<DisplayObject*>(object.parent())->getTransformationMatrix(nullptr);
+    painter.drawObject(object);
+    painter.endFrame();
+    return backend.readPixels();
+}
+
+}  // namespace rt

@@ -1,0 +1,136 @@
+#include "runtime/audio/Sound.h"
+
+#include "runtime/audio/ToneMp3.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace rt {
+namespace {
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+// A 16-bit PCM WAV file.
+std::vector<uint8_t> wav16(int rate, int channels, const std::vector<int16_t>& samples) {
+    std::vector<uint8_t> out;
+    uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    put32(out, 36 + dataBytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, static_cast<uint16_t>(channels));
+    put32(out, static_cast<uint32_t>(rate));
+    put32(out, static_cast<uint32_t>(rate * channels * 2));
+    put16(out, static_cast<uint16_t>(channels * 2));
+    put16(out, 16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    put32(out, dataBytes);
+    for (auto s : samples) put16(out, static_cast<uint16_t>(s));
+    return out;
+}
+
+TEST(Sound, DecodesWavToStereoFloatAtTheMixerRate) {
+    std::vector<int16_t> stereo;
+    for (int i = 0; i < 4410; ++i) {
+        stereo.push_back(16384);
+        stereo.push_back(-8192);
+    }
+    auto sound = Sound::fromWav(wav16(44100, 2, stereo), "tone.wav");
+    ASSERT_EQ(sound->frames(), 4410u);
+    EXPECT_NEAR(sound->length(), 100.0, 1e-9);
+    EXPECT_NEAR(sound->samples()[0], 0.5f, 1e-4);
+    EXPECT_NEAR(sound->samples()[1], -0.25f, 1e-4);
+
+    std::vector<int16_t> mono(22050, 8192);
+    auto resampled = Sound::fromWav(wav16(22050, 1, mono), "mono.wav");
+    EXPECT_NEAR(resampled->length(), 1000.0, 5.0) << "a mono 22.05 kHz second must stay a second long";
+    const auto& s = resampled->samples();
+    EXPECT_NEAR(s[s.size() / 2], 0.25f, 1e-3);
+    EXPECT_NEAR(s[s.size() / 2 + 1], 0.25f, 1e-3) << "mono must reach both sides";
+}
+
+TEST(Sound, CorruptWavFilesFailWithTheirName) {
+    auto good = wav16(44100, 1, std::vector<int16_t>(100, 1));
+    auto badFormat = good;
+    badFormat[20] = 0x77;  // unknown format tag
+    auto noChannels = good;
+    noChannels[22] = 0;
+    std::vector<uint8_t> garbage(64, 0xAB);
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Row> rows{{"empty", {}},
+                                {"garbage", garbage},
+                                {"header cut", std::vector<uint8_t>(good.begin(), good.begin() + 30)},
+                                {"unknown format", badFormat},
+                                {"no channels", noChannels}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            Sound::fromWav(row.bytes, "bad.wav");
+            ADD_FAILURE() << "a corrupt file was decoded";
+        } catch (const SoundError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("[Sound] bad.wav: ", 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(Sound, DecodesMp3AndTellsFormatsApart) {
+    const auto& mp3 = qlmtest::toneMp3();
+    auto sound = Sound::fromMp3(mp3, "tone.mp3");
+    // The encoder pads the start and the end by a few frames of its own.
+    EXPECT_NEAR(sound->length(), 250.0, 80.0);
+    float peak = 0;
+    for (size_t i = 0; i < sound->samples().size(); i += 2) {
+        peak = std::max(peak, std::abs(sound->samples()[i]));
+        EXPECT_FLOAT_EQ(sound->samples()[i], sound->samples()[i + 1]) << "mono must reach both sides alike";
+        if (sound->samples()[i] != sound->samples()[i + 1]) break;
+    }
+    EXPECT_NEAR(peak, 12000.0 / 32768.0, 0.08) << "the tone must keep its loudness";
+
+    EXPECT_NEAR(Sound::fromBytes(mp3, "x")->length(), sound->length(), 1e-9);
+    auto wav = wav16(44100, 1, std::vector<int16_t>(441, 100));
+    EXPECT_NEAR(Sound::fromBytes(wav, "x")->length(), 10.0, 1e-9);
+}
+
+TEST(Sound, CorruptMp3FilesFailWithTheirName) {
+    const auto& mp3 = qlmtest::toneMp3();
+    std::vector<uint8_t> flipped(mp3);
+    for (size_t i = 0; i < flipped.size(); i += 7) flipped[i] ^= 0xA5;
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Row> rows{{"empty", {}},
+                                {"text", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}},
+                                {"zeros", std::vector<uint8_t>(4096, 0)},
+                                {"first bytes only", std::vector<uint8_t>(mp3.begin(), mp3.begin() + 3)}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            Sound::fromMp3(row.bytes, "bad.mp3");
+            ADD_FAILURE() << "a corrupt file was decoded";
+        } catch (const SoundError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("[Sound] bad.mp3: ", 0), 0u) << e.what();
+        }
+    }
+    // Damaged frames may decode to noise or fail, but never crash.
+    try {
+        Sound::fromMp3(flipped, "flipped.mp3");
+    } catch (const SoundError&) {
+    }
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,246 @@
+#include "runtime/render/Painter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "runtime/display/Image.h"
+#include "runtime/display/Quad.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/Texture.h"
+#include "runtime/render/RecordingBackend.h"
+
+namespace rt {
+namespace {
+
+std::shared_ptr<Texture> solidTexture(int w, int h, uint32_t argb = 0xFFFFFFFF) {
+    return Texture::fromBitmap(Bitmap(w, h, argb));
+}
+
+std::shared_ptr<Image> image(std::shared_ptr<Texture> t, const std::string& name) {
+    auto img = std::make_shared<Image>(std::move(t));
+    img->setName(name);
+    return img;
+}
+
+class PainterTest : public ::testing::Test {
+protected:
+    RecordingBackend backend;  // outlives the stage's painter
+    Stage stage{200, 100};
+    void frame() { stage.render(backend); }
+};
+
+TEST_F(PainterTest, RunOfOneTextureIsOneDrawCall) {
+    auto atlas = solidTexture(64, 64);
+    auto a = Texture::fromTexture(atlas, {0, 0, 16, 16});
+    auto b = Texture::fromTexture(atlas, {16, 0, 16, 16});
+    auto other = solidTexture(8, 8);
+    auto nested = std::make_shared<Sprite>();
+    stage.addChild(image(a, "a1"));
+    stage.addChild(nested);
+    nested->addChild(image(b, "b1"));  // nesting does not break a batch
+    nested->addChild(image(a, "a2"));
+    stage.addChild(image(other, "other"));
+    stage.addChild(image(a, "a3"));
+    frame();
+    ASSERT_EQ(backend.drawCalls(), 3);
+    EXPECT_EQ(backend.batches()[0].quadCount(), 3);
+    EXPECT_EQ(backend.batches()[1].quadCount(), 1);
+    EXPECT_EQ(backend.batches()[2].quadCount(), 1);
+    EXPECT_EQ(backend.batches()[0].texture, backend.batches()[2].texture);
+    EXPECT_EQ(backend.texturesCreated(), 2) << "sub-textures share their root's upload";
+    EXPECT_EQ(backend.quads().size(), 5u);
+}
+
+TEST_F(PainterTest, BlendModeOrClipChangeSplitsBatches) {
+    auto t = solidTexture(8, 8);
+    stage.addChild(image(t, "a"));
+    auto none = image(t, "b");
+    none->setBlendMode(BlendMode::None);
+    stage.addChild(none);
+    auto clipped = std::make_shared<Sprite>();
+    clipped->setClipRect(Rect{0, 0, 50, 50});
+    clipped->addChild(image(t, "c"));
+    stage.addChild(clipped);
+    frame();
+    ASSERT_EQ(backend.drawCalls(), 3);
+    EXPECT_EQ(backend.batches()[1].blend, BlendMode::None);
+    EXPECT_EQ(backend.batches()[2].clip, (ClipRect{0, 0, 50, 50}));
+    EXPECT_EQ(backend.batches()[0].clip, std::nullopt);
+}
+
+TEST_F(PainterTest, DrawAlphaIsProductOfClampedAncestorAlphas) {
+    struct Row {
+        const char* name;
+        float outer, inner;
+        float expected;  // -1: nothing drawn
+    };
+    const Row rows[] = {
+        {"Plain", 1, 1, 1},
+        {"Product", 0.5f, 0.5f, 0.25f},
+        {"AboveOneClamped", 3, 0.5f, 0.5f},
+        {"NegativeHidesSubtree", -1, 1, -1},
+        {"ZeroHides", 1, 0, -1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        RecordingBackend rec;
+        Stage s(100, 100);
+        auto outer = std::make_shared<Sprite>();
+        outer->setAlpha(r.outer);
+        auto q = std::make_shared<Quad>(10, 10, 0xFF0000);
+        q->setName("q");
+        q->setAlpha(r.inner);
+        outer->addChild(q);
+        s.addChild(outer);
+        s.render(rec);
+        auto quads = rec.quadsOf("q");
+        if (r.expected < 0) {
+            EXPECT_TRUE(quads.empty());
+            continue;
+        }
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_NEAR(quads[0].alpha, r.expected, 1e-6);
+        EXPECT_EQ(quads[0].vertices[0].color >> 24, static_cast<uint32_t>(r.expected * 255 + 0.5f));
+        EXPECT_EQ(quads[0].tint, 0xFF0000u);
+        EXPECT_FLOAT_EQ(r.outer, outer->alpha()) << "drawing must not clamp the stored alpha";
+    }
+}
+
+TEST_F(PainterTest, NestedClipsIntersectInStageCoordinates) {
+    auto outer = std::make_shared<Sprite>();
+    outer->setClipRect(Rect{10, 10, 100, 50});
+    auto inner = std::make_shared<Sprite>();
+    inner->setX(500);  // clips are in stage coordinates, whatever the transform
+    inner->setClipRect(Rect{50, 0, 100, 40});
+    auto q = std::make_shared<Quad>(10, 10);
+    q->setName("q");
+    q->setX(-480);
+    inner->addChild(q);
+    outer->addChild(inner);
+    stage.addChild(outer);
+    auto disjoint = std::make_shared<Sprite>();
+    disjoint->setClipRect(Rect{0, 0, 5, 5});
+    auto inside = std::make_shared<Sprite>();
+    inside->setClipRect(Rect{50, 50, 5, 5});
+    auto hidden = std::make_shared<Quad>(100, 100);
+    hidden->setName("hidden");
+    inside->addChild(hidden);
+    disjoint->addChild(inside);
+    stage.addChild(disjoint);
+    frame();
+    auto quads = backend.quadsOf("q");
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].clip, (ClipRect{50, 10, 60, 30}));
+    EXPECT_TRUE(backend.quadsOf("hidden").empty()) << "disjoint clips leave nothing to draw";
+}
+
+TEST_F(PainterTest, QuadRecordCarriesRegionTransformAndStageCorners) {
+    auto atlas = solidTexture(100, 50);
+    auto sub = Texture::fromTexture(atlas, {20, 10, 30, 20});
+    auto img = image(sub, "img");
+    img->setPosition(5, 6);
+    img->setScale(2);
+    stage.addChild(img);
+    frame();
+    auto q = backend.quadsOf("img").at(0);
+    EXPECT_EQ(q.region, (Rect{20, 10, 30, 20}));
+    EXPECT_EQ(q.transform, (Matrix{2, 0, 0, 2, 5, 6}));
+    EXPECT_FLOAT_EQ(q.vertices[3].x, 65);
+    EXPECT_FLOAT_EQ(q.vertices[3].y, 46);
+    EXPECT_FLOAT_EQ(q.vertices[0].u, 0.2f);
+    EXPECT_FLOAT_EQ(q.vertices[3].u, 0.5f);
+    EXPECT_FLOAT_EQ(q.vertices[3].v, 0.6f);
+}
+
+TEST_F(PainterTest, CutFillUsesFractionalTexCoords) {
+    auto t = solidTexture(100, 10);
+    auto bar = image(t, "bar");
+    bar->setScaleX(0.25f);  // a quarter of the bar, showing a quarter of the art
+    bar->setTexCoords(1, {0.25f, 0});
+    bar->setTexCoords(3, {0.25f, 1});
+    stage.addChild(bar);
+    frame();
+    auto q = backend.quadsOf("bar").at(0);
+    EXPECT_FLOAT_EQ(q.vertices[1].x, 25);
+    EXPECT_FLOAT_EQ(q.vertices[1].u, 0.25f);
+    EXPECT_FLOAT_EQ(q.vertices[0].u, 0);
+}
+
+TEST_F(PainterTest, RepeatingTextureDrawnAsTilesInOneBatch) {
+    auto t = solidTexture(16, 16);
+    auto bg = image(t, "bg");
+    bg->setSize(40, 20);
+    bg->setBlendMode(BlendMode::None);
+    bg->setTiled(true);
+    // Corners (L,T), (L+S,T), (L,T+D), (L+S,T+D) with L = 0.5, S = 2, T = 0, D = 1.
+    bg->setTexCoords(0, {0.5f, 0});
+    bg->setTexCoords(1, {2.5f, 0});
+    bg->setTexCoords(2, {0.5f, 1});
+    bg->setTexCoords(3, {2.5f, 1});
+    stage.addChild(bg);
+    frame();
+    auto quads = backend.quadsOf("bg");
+    ASSERT_EQ(quads.size(), 3u) << "half a tile, a whole one, half a tile";
+    EXPECT_FLOAT_EQ(quads[0].vertices[0].u, 0.5f);
+    EXPECT_FLOAT_EQ(quads[0].vertices[1].x, 10);
+    EXPECT_FLOAT_EQ(quads[1].vertices[0].u, 0);
+    EXPECT_FLOAT_EQ(quads[1].vertices[1].u, 1);
+    EXPECT_FLOAT_EQ(quads[2].vertices[1].x, 40);
+    EXPECT_FLOAT_EQ(quads[2].vertices[1].u, 0.5f);
+    EXPECT_EQ(backend.drawCalls(), 1);
+    EXPECT_EQ(backend.batches()[0].blend, BlendMode::None);
+}
+
+TEST_F(PainterTest, TrimmedTextureDrawnAtFrameOffsetWithFrameBounds) {
+    auto atlas = solidTexture(64, 64);
+    auto trimmed = Texture::fromTexture(atlas, {0, 0, 10, 10}, Rect{-3, -4, 20, 20});
+    auto img = image(trimmed, "img");
+    stage.addChild(img);
+    EXPECT_FLOAT_EQ(img->width(), 20);
+    frame();
+    auto q = backend.quadsOf("img").at(0);
+    EXPECT_FLOAT_EQ(q.vertices[0].x, 3);
+    EXPECT_FLOAT_EQ(q.vertices[0].y, 4);
+    EXPECT_FLOAT_EQ(q.vertices[3].x, 13);
+}
+
+TEST_F(PainterTest, TexturesUploadOnceReuploadAfterChangeOrLossAndGoWhenDisposed) {
+    auto t = solidTexture(4, 4);
+    auto img = image(t, "img");
+    stage.addChild(img);
+    frame();
+    frame();
+    EXPECT_EQ(backend.texturesCreated(), 1);
+    t->setBitmap(Bitmap(8, 8, 0xFF00FF00));
+    frame();
+    EXPECT_EQ(backend.texturesCreated(), 2);
+    EXPECT_EQ(backend.liveTextures(), 1) << "the old upload is released";
+    backend.loseTextures();
+    frame();
+    EXPECT_EQ(backend.texturesCreated(), 3);
+    EXPECT_EQ(backend.drawCalls(), 1);
+    t->dispose();
+    frame();
+    EXPECT_EQ(backend.liveTextures(), 0);
+    EXPECT_EQ(backend.drawCalls(), 0) << "a disposed texture draws nothing";
+    t->setBitmap(Bitmap(4, 4, 0xFFFFFFFF));  // reload
+    frame();
+    EXPECT_EQ(backend.drawCalls(), 1);
+}
+
+TEST_F(PainterTest, StageClearsToBackgroundAndSkipsInvisible) {
+    stage.setBackgroundColor(0x336699);
+    auto q = std::make_shared<Quad>(5, 5);
+    q->setName("q");
+    q->setVisible(false);
+    stage.addChild(q);
+    frame();
+    EXPECT_EQ(backend.clearColor(), 0xFF336699u);
+    EXPECT_EQ(backend.frameWidth(), 200);
+    EXPECT_TRUE(backend.quads().empty());
+}
+
+}  // namespace
+}  // namespace rt
