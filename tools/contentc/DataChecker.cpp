@@ -111,6 +111,8 @@ void DataChecker::check(const std::string& sourceName, const std::string& logica
     XmlFile f(sourceName, text);
     if (auto it = BY_PATH.find(logicalPath); it != BY_PATH.end()) {
         (this->*(it->second))(f);
+    } else if (logicalPath.starts_with("xml/script/") && logicalPath.ends_with(".xml")) {
+        checkScript(f);
     } else if (logicalPath.starts_with("xml/hog/scenes/") && logicalPath.ends_with("_items.xml")) {
         checkSceneItems(f);
     } else if (logicalPath.starts_with("xml/") && logicalPath.ends_with("/strings.xml")) {
@@ -367,6 +369,7 @@ void DataChecker::checkIsoObjects(const XmlFile& f) {
     for (auto tile : root.children("IsoTile")) {
         std::string id = f.requireText(tile, "internalId");
         if (!ids.insert(id).second) f.fail(tile, "object id given twice: " + id);
+        _isoObjectIds.insert(id);
         for (const char* name : {"width", "depth"}) f.requireInt(tile, name, 1, 20);
         for (const char* name : {"cost", "appeal", "xp", "seconds", "friends", "lockedCost", "skipCost"})
             f.optionalInt(tile, name, 0);
@@ -374,6 +377,59 @@ void DataChecker::checkIsoObjects(const XmlFile& f) {
         f.requireText(tile, "subgroups");
         useKey(f, f.requireText(tile, "displayName"), f.lineOf(tile));
         useKey(f, tile.attribute("description").value(), f.lineOf(tile));
+    }
+}
+
+void DataChecker::checkScript(const XmlFile& f) {
+    static const std::vector<std::string_view> TASK_TYPES = {
+        "QLMAction",           "BuildSubgroupAction",      "BuildTileAction",
+        "PlaceTileAction",     "WinVersusChallengeAction", "ChapterMasteryAction",
+        "SceneMasteryAction",  "CompleteSceneAction",      "StartSceneAction",
+        "ReturnUserAction",    "AppealValueAction",        "MoneyValueAction",
+        "VisitNeighborAction", "TutorialAction",           "ExpandGridAction"};
+    auto root = f.requireRoot("chapter");
+    auto keysInBraces = [&](const pugi::xml_node& node) {
+        std::string text = node.text().get();
+        for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+            size_t close = text.find('}', open);
+            if (close == std::string::npos) f.fail(node, "unbalanced brace in a conversation");
+            useKey(f, text.substr(open + 1, close - open - 1), f.lineOf(node));
+        }
+    };
+    for (auto quest : root.children("quest")) {
+        std::string id = f.requireText(quest, "id");
+        if (!_scriptIds.insert(id).second) f.fail(quest, "action id given twice across the scripts: " + id);
+        useKey(f, f.requireChild(quest, "title").text().get(), f.lineOf(quest));
+        if (auto header = quest.child("header")) useKey(f, header.text().get(), f.lineOf(header));
+        for (const char* talk : {"intro", "outro"})
+            if (auto node = quest.child(talk)) keysInBraces(node);
+        if (auto triggers = quest.child("triggers")) {
+            std::string list = triggers.text().get();
+            for (size_t start = 0; start < list.size();) {
+                size_t comma = list.find(',', start);
+                std::string trigger =
+                    list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                if (!trigger.empty() && trigger != "none")
+                    _triggers.push_back({trigger, f.name(), f.lineOf(triggers)});
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        }
+        std::string reward = quest.child("reward_type").text().get();
+        static const std::vector<std::string_view> REWARDS = {"", "xp", "money", "iso", "item", "none"};
+        if (std::find(REWARDS.begin(), REWARDS.end(), reward) == REWARDS.end())
+            f.fail(quest, "unknown reward type \"" + reward + "\" of quest " + id);
+        if (reward == "iso")
+            _isoRewards.push_back({quest.child("reward_value").text().get(), f.name(), f.lineOf(quest)});
+        for (auto action : quest.children("action")) {
+            std::string aid = f.requireText(action, "id");
+            if (!_scriptIds.insert(aid).second)
+                f.fail(action, "action id given twice across the scripts: " + aid);
+            std::string type = f.requireText(action, "type");
+            if (std::find(TASK_TYPES.begin(), TASK_TYPES.end(), type) == TASK_TYPES.end())
+                f.fail(action, "unknown task type " + type);
+            if (auto details = action.child("details")) useKey(f, details.text().get(), f.lineOf(details));
+        }
     }
 }
 
@@ -403,6 +459,14 @@ void DataChecker::finish(const std::set<std::string>& served) const {
     for (const auto& ref : _packRefs)
         if (!_itemIds.count(ref.key))
             throw ContentError(ref.file, ref.line, "pack row names no item: " + ref.key);
+    for (const auto& use : _triggers)
+        if (!_scriptIds.count(use.key))
+            throw ContentError(use.file, use.line, "trigger names no quest: " + use.key);
+    if (!_isoObjectIds.empty())
+        for (const auto& use : _isoRewards)
+            if (!_isoObjectIds.count(use.key))
+                throw ContentError(use.file, use.line,
+                                   "the landmark reward names no town object: " + use.key);
     for (const auto& use : _manifestPaths)
         if (!served.count(use.key))
             throw ContentError(use.file, use.line, "manifest path is not served: " + use.key);

@@ -48,6 +48,7 @@ private:
     void checkIsoConfig(const XmlFile& f);
     void checkIsoTiles(const XmlFile& f);
     void checkIsoObjects(const XmlFile& f);
+    void checkScript(const XmlFile& f);
     void useKey(const XmlFile& f, const std::string& key, int line);
 
     std::map<std::string, std::set<std::string>> _strings;
@@ -57,6 +58,10 @@ private:
     std::vector<Use> _packRefs;
     std::vector<Use> _manifestPaths;
     std::vector<Use> _sceneKeys;
+    std::set<std::string> _scriptIds;
+    std::vector<Use> _triggers;
+    std::vector<Use> _isoRewards;
+    std::set<std::string> _isoObjectIds;
     std::set<std::string> _manifestIds;
     std::string _manifestFile;
 };

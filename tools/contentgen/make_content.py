@@ -289,6 +289,11 @@ def manifest(sounds):
             ]
     for aid, path, tag in data:
         rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
+    rows.append("  <!-- quest scripts -->")
+    for number in range(1, len(CHAPTERS) + 1):
+        key = f"CHAPTER_0{number}" if number < 10 else f"CHAPTER_{number}"
+        rows.append("  <Xml " + attrs(id=key, path=f"xml/script/chapter_{number:02d}.xml", tag="permanent") + "/>")
+    rows.append("  <Xml " + attrs(id="CHAPTER_XMAS", path="xml/script/chapter_xmas.xml", tag="permanent") + "/>")
     rows.append("  <!-- particles and their textures -->")
     for aid, (path, tag, _) in PARTICLES.items():
         rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
@@ -501,6 +506,89 @@ def iso():
     return sorted(sheets)
 
 
+CHARACTERS = ["WhiteRabbit", "Tinker", "Grandma", "Clockmaker", "Mermaid", "Godmother", "FrogPrince", "Jack",
+              "SnowQueen", "Stargazer"]
+
+
+def chapter_scripts():
+    """One quest script per chapter: play its scenes, decorate, master, earn the landmark, place it."""
+    text("GOLD", "gold", "ouro")
+    for number, title_en, title_pt, tile, land_en, land_pt, chapter_scenes in CHAPTERS:
+        who = CHARACTERS[number - 1]
+        scenes = [sid for sid, _, _, _ in chapter_scenes]
+        names = {sid: (en, pt) for sid, _, en, pt in chapter_scenes}
+        quests = []
+
+        def quest(qid, triggers, en_title, pt_title, actions, reward, intro=True):
+            key = f"Q_{qid}"
+            text(key + "_TITLE", en_title, pt_title)
+            text(key + "_HEADER", f"{en_title}: help {who} in {title_en}.", f"{pt_title}: ajude {who} em {title_pt}.")
+            text(key + "_INTRO", f"Hello! {en_title} needs your help.", f"Olá! {pt_title} precisa da sua ajuda.")
+            text(key + "_OUTRO", "Wonderful work!", "Trabalho maravilhoso!")
+            rows = [f'  <quest id="{qid}" priority="{len(quests)}">', f"    <title>{key}_TITLE</title>"]
+            if triggers:
+                rows.append(f"    <triggers>{triggers}</triggers>")
+            rows += [f"    <character>{who}</character>",
+                     f"    <icon>{actions[0][4]}</icon>"]
+            if intro:
+                rows.append(f"    <intro>[{who}-1]{{{key}_INTRO}}[buttonText]{{OK}}</intro>")
+            rows += [f"    <header>{key}_HEADER</header>",
+                     f"    <outro>[{who}-2]{{{key}_OUTRO}}[buttonText]{{CONTINUE}}</outro>",
+                     f"    <reward_type>{reward[0]}</reward_type>", f"    <reward_value>{reward[1]}</reward_value>",
+                     f"    <reward_quantity>{reward[2]}</reward_quantity>"]
+            for aid, atype, obj, value, icon, en_task, pt_task in actions:
+                dkey = text(f"Q_{aid}_DETAILS", en_task, pt_task)
+                rows += [f'    <action id="{aid}" type="{atype}">', f"      <value>{value}</value>",
+                         f"      <object>{obj}</object>", f"      <premiumCost>{2 + number}</premiumCost>",
+                         f"      <details>{dkey}</details>", f"      <detail_icon>{icon}</detail_icon>",
+                         "    </action>"]
+            rows.append("  </quest>")
+            quests.append("\n".join(rows))
+
+        def play(aid, sid):
+            en, pt = names[sid]
+            return (aid, "CompleteSceneAction", sid, 1, "quest_hog", f"Play {en}", f"Jogue {pt}")
+
+        c = f"c{number}"
+        quest(f"{c}intro", f"c{number - 1}wrap" if number > 1 else "", f"Into {title_en}", f"Rumo a {title_pt}",
+              [play(f"{c}intro_play", scenes[0])], ("xp", 50 * number, 0))
+        quest(f"{c}s2", f"{c}intro", f"A Second Look", "Um Segundo Olhar", [play(f"{c}s2_play", scenes[1])],
+              ("money", 200 * number, 0))
+        quest(f"{c}build", f"{c}s2", "Brighten the Realm", "Enfeite o Reino",
+              [(f"{c}build_decorate", "BuildSubgroupAction", "decoration", 2, "quest_build", "Build 2 decorations",
+                "Construa 2 decorações")], ("item", "Energy10", 1))
+        finale_play = "complete_c1s4" if number == 1 else f"{c}s4_play"
+        quest(f"{c}s3", f"{c}build", "Deeper Still", "Mais Fundo",
+              [play(f"{c}s3_play", scenes[2]), play(finale_play, scenes[3])], ("xp", 80 * number, 0))
+        quest(f"{c}finale", f"{c}s3", f"The {land_en}", f"A {land_pt}",
+              [(f"{c}finale_master", "SceneMasteryAction", scenes[0], 1, "quest_crown",
+                f"Earn a crown in {names[scenes[0]][0]}", f"Ganhe uma coroa em {names[scenes[0]][1]}")],
+              ("iso", tile, 0))
+        quest(f"{c}wrap", f"{c}finale", f"Home for the {land_en}", f"Um Lar para a {land_pt}",
+              [(f"{c}wrap_place", "PlaceTileAction", tile, 1, "quest_build", f"Place the {land_en}",
+                f"Coloque a {land_pt}")], ("money", 500 * number, 0))
+        write(f"xml/script/chapter_{number:02d}.xml", "<chapter>\n" + "\n".join(quests) + "\n</chapter>\n")
+    text("Q_xmas_gift_TITLE", "A Winter Gift", "Um Presente de Inverno")
+    text("Q_xmas_gift_HEADER", "Celebrate the winter.", "Celebre o inverno.")
+    text("Q_xmas_gift_a_DETAILS", "Reach 500 gold", "Junte 500 de ouro")
+    write("xml/script/chapter_xmas.xml", """<chapter>
+  <quest id="xmas_gift" visible="no">
+    <title>Q_xmas_gift_TITLE</title>
+    <triggers>none</triggers>
+    <character>SnowQueen</character>
+    <icon>quest_money</icon>
+    <header>Q_xmas_gift_HEADER</header>
+    <reward_type>none</reward_type>
+    <action id="xmas_gift_a" type="MoneyValueAction">
+      <value>500</value>
+      <details>Q_xmas_gift_a_DETAILS</details>
+      <detail_icon>quest_money</detail_icon>
+    </action>
+  </quest>
+</chapter>
+""")
+
+
 def particles():
     table = {}
     for key, (path, _, params) in PARTICLES.items():
@@ -515,6 +603,7 @@ def particles():
 
 if __name__ == "__main__":
     ISO_SHEETS = iso()
+    chapter_scripts()
     chapter_pictures()
     particles()
     config()

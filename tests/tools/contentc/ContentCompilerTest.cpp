@@ -144,6 +144,14 @@ const MalformedCase MALFORMED[] = {
     {"PackOfUnknownItem", "xml/packs.xml",
      "<Packs>\n  <Pack packageId=\"p\" itemId=\"nothing\" quantity=\"2\"/>\n</Packs>\n",
      "xml/packs.xml:2: pack row names no item: p"},
+    {"ScriptTriggerNamesNothing", "xml/script/chapter_01.xml",
+     "<chapter>\n  <quest id=\"q1\">\n    <title>OK</title>\n    <triggers>q0</triggers>\n  "
+     "</quest>\n</chapter>\n",
+     "xml/script/chapter_01.xml:4: trigger names no quest: q0"},
+    {"ScriptUnknownTaskType", "xml/script/chapter_01.xml",
+     "<chapter>\n  <quest id=\"q1\">\n    <title>OK</title>\n    <action id=\"a\" type=\"FlyAction\"/>\n"
+     "  </quest>\n</chapter>\n",
+     "xml/script/chapter_01.xml:4: unknown task type FlyAction"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedDataFile, testing::ValuesIn(MALFORMED),
