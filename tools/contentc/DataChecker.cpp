@@ -107,6 +107,7 @@ void DataChecker::check(const std::string& sourceName, const std::string& logica
         {"xml/isoconfig.xml", &DataChecker::checkIsoConfig},
         {"xml/isotiles.xml", &DataChecker::checkIsoTiles},
         {"xml/iso_objects.xml", &DataChecker::checkIsoObjects},
+        {"xml/tutorial.xml", &DataChecker::checkTutorial},
     };
     XmlFile f(sourceName, text);
     if (auto it = BY_PATH.find(logicalPath); it != BY_PATH.end()) {
@@ -433,6 +434,38 @@ void DataChecker::checkScript(const XmlFile& f) {
     }
 }
 
+void DataChecker::checkTutorial(const XmlFile& f) {
+    static const std::vector<std::string_view> TRIGGERS = {
+        "popupClosed",        "itemFound",        "sceneComplete",      "popupLaunched", "hintUsed",
+        "loadScreenComplete", "resultsAnimsOver", "centerTileComplete", "tilePlaced",    "lastTileComplete"};
+    auto root = f.requireRoot("tutorial");
+    std::set<std::string> ids;
+    std::vector<Use> next;
+    for (auto event : root.children("event")) {
+        std::string id = f.requireChild(event, "id").text().get();
+        if (id.empty()) f.fail(event, "an event needs an id");
+        ids.insert(id);
+        if (auto trigger = event.child("trigger")) {
+            std::string type = f.requireChild(trigger, "type").text().get();
+            if (std::find(TRIGGERS.begin(), TRIGGERS.end(), type) == TRIGGERS.end())
+                f.fail(trigger, "unknown trigger type " + type);
+        }
+        for (auto n : event.children("nextEvent")) next.push_back({n.text().get(), f.name(), f.lineOf(n)});
+        if (auto popup = event.child("showPopup")) {
+            std::string stem = "TUTORIAL_" + upper(id);
+            for (const char* suffix : {"_TEXT", "_BUTTON", "_HEADER"})
+                useKey(f, stem + suffix, f.lineOf(popup));
+        }
+        if (auto particle = event.child("showParticle"))
+            for (const char* asset : {"particleImg", "particleXml"})
+                _assetUses.push_back(
+                    {f.requireChild(particle, asset).text().get(), f.name(), f.lineOf(particle)});
+    }
+    if (!ids.count("start")) f.fail(root, "the tutorial has no event \"start\"");
+    for (const auto& n : next)
+        if (!ids.count(n.key)) throw ContentError(n.file, n.line, "next event names no event: " + n.key);
+}
+
 void DataChecker::checkSceneItems(const XmlFile& f) {
     auto root = f.root();
     int entries = 0;
@@ -467,6 +500,10 @@ void DataChecker::finish(const std::set<std::string>& served) const {
             if (!_isoObjectIds.count(use.key))
                 throw ContentError(use.file, use.line,
                                    "the landmark reward names no town object: " + use.key);
+    if (!_manifestFile.empty())
+        for (const auto& use : _assetUses)
+            if (!_manifestIds.count(use.key))
+                throw ContentError(use.file, use.line, "asset " + use.key + " is not in the manifest");
     for (const auto& use : _manifestPaths)
         if (!served.count(use.key))
             throw ContentError(use.file, use.line, "manifest path is not served: " + use.key);

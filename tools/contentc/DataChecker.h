@@ -49,6 +49,7 @@ private:
     void checkIsoTiles(const XmlFile& f);
     void checkIsoObjects(const XmlFile& f);
     void checkScript(const XmlFile& f);
+    void checkTutorial(const XmlFile& f);
     void useKey(const XmlFile& f, const std::string& key, int line);
 
     std::map<std::string, std::set<std::string>> _strings;
@@ -62,6 +63,7 @@ private:
     std::vector<Use> _triggers;
     std::vector<Use> _isoRewards;
     std::set<std::string> _isoObjectIds;
+    std::vector<Use> _assetUses;
     std::set<std::string> _manifestIds;
     std::string _manifestFile;
 };

@@ -170,8 +170,8 @@ def scene_picture(chapter, sid, file_name, index):
     if index == 0:
         # The first scene lists 50 entries: 17, 17 and 16 of difficulties 1, 2 and 3.
         pool = [o for o in OBJECTS if o[0] not in ("ho_game_die", "ho_key")]
-        chosen = [o for o in OBJECTS if o[0] in ("ho_lantern", "ho_cupcake")]
-        chosen += [o for o in pool if o not in chosen][:46] + [o for o in OBJECTS if o[0] in ("ho_game_die", "ho_key")]
+        chosen = [o for o in OBJECTS if o[0] in ("ho_lantern", "ho_cupcake", "ho_shoe")]
+        chosen += [o for o in pool if o not in chosen][:45] + [o for o in OBJECTS if o[0] in ("ho_game_die", "ho_key")]
         difficulties = [1] * 17 + [2] * 17 + [3] * 16
     else:
         chosen = rng.sample(OBJECTS, 26)
@@ -289,6 +289,7 @@ def manifest(sounds):
             ]
     for aid, path, tag in data:
         rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
+    rows.append("  <Xml " + attrs(id="TUTORIAL", path="xml/tutorial.xml", tag="init") + "/>")
     rows.append("  <!-- quest scripts -->")
     for number in range(1, len(CHAPTERS) + 1):
         key = f"CHAPTER_0{number}" if number < 10 else f"CHAPTER_{number}"
@@ -589,6 +590,61 @@ def chapter_scripts():
 """)
 
 
+TUTORIAL = [
+    # id, trigger, commands (xml), popup texts (header, text, button) en / pt, next
+    ("start", None, "<showPopup><expression>1</expression></showPopup><disablePowerups/><disableAllSlots/>",
+     ("Welcome to Quillmere!", "Let's find some hidden objects together.", "Let's go"),
+     ("Bem-vindo a Quillmere!", "Vamos encontrar objetos escondidos juntos.", "Vamos"), "findLantern"),
+    ("findLantern", "popupClosed",
+     "<disableHOs/><enableSlot><index>0</index></enableSlot><enableHOs><target>ho_lantern</target></enableHOs>"
+     "<showArrow><type>hogItem</type><target>ho_lantern</target></showArrow>"
+     "<showParticle><type>hogItem</type><particleImg>CIRCLE_PARTICLE_IMG</particleImg>"
+     "<particleXml>UI_HIGHLIGHT_PARTICLE_XML</particleXml><target>ho_lantern</target></showParticle>",
+     None, None, "firstItemFound"),
+    ("firstItemFound", "itemFound", "<showPopup><expression>2</expression></showPopup>",
+     ("Well done!", "Every object you find scores points. Find the cupcake next.", "Next"),
+     ("Muito bem!", "Cada objeto encontrado dá pontos. Agora encontre o bolinho.", "Próximo"), "findCupcake"),
+    ("findCupcake", "popupClosed",
+     "<enableSlot><index>1</index></enableSlot><enableHOs><target>ho_cupcake</target></enableHOs>"
+     "<showArrow><type>hogItem</type><target>ho_cupcake</target></showArrow>", None, None, "magnifier"),
+    ("magnifier", "itemFound", "<showPopup><expression>3</expression></showPopup><enablePowerups/>"
+     "<pointToMagnifyingGlass/>",
+     ("A helping hand", "Stuck? The magnifying glass shows you where an object hides.", "Try it"),
+     ("Uma ajudinha", "Travou? A lupa mostra onde um objeto se esconde.", "Experimentar"), "useHint"),
+    ("useHint", "hintUsed", "<enableSlot><index>2</index></enableSlot><enableHOs><target>ho_shoe</target></enableHOs>"
+     "<dontFinishHOG/>", None, None, "sceneDone"),
+    ("sceneDone", "sceneComplete", "<showPopup><expression>4</expression></showPopup>",
+     ("Fable complete!", "You found everything. Let's see how you did.", "Results"),
+     ("Fábula concluída!", "Você encontrou tudo. Vamos ver como se saiu.", "Resultados"), "finish"),
+    ("finish", "popupClosed", "<finishHOG/><requireAssets>iso</requireAssets>", None, None, "results"),
+    ("results", "resultsAnimsOver", "<showArrow><type>button</type><target>closebtn</target></showArrow>", None,
+     None, "town"),
+    ("town", "popupClosed", "<showPopup><expression>1</expression></showPopup><enableButtons/><enableQuests/>",
+     ("Your realm", "This is your realm. Build it up and more fables will open.", "Continue"),
+     ("Seu reino", "Este é o seu reino. Faça-o crescer e mais fábulas se abrirão.", "Continuar"), "done"),
+    ("done", "popupClosed", "<setTutorialComplete/>", None, None, None),
+]
+
+
+def tutorial():
+    rows = ["<tutorial>"]
+    for eid, trigger, commands, en, pt, following in TUTORIAL:
+        rows.append("  <event>")
+        rows.append(f"    <id>{eid}</id>")
+        if trigger:
+            rows.append(f"    <trigger><type>{trigger}</type>" +
+                        ("<hintType>magnifyingGlass</hintType>" if trigger == "hintUsed" else "") + "</trigger>")
+        rows.append(f"    {commands}")
+        if following:
+            rows.append(f"    <nextEvent>{following}</nextEvent>")
+        rows.append("  </event>")
+        if en:
+            stem = "TUTORIAL_" + eid.upper()
+            for suffix, e, p in zip(("_HEADER", "_TEXT", "_BUTTON"), en, pt):
+                text(stem + suffix, e, p)
+    write("xml/tutorial.xml", "\n".join(rows + ["</tutorial>", ""]))
+
+
 def particles():
     table = {}
     for key, (path, _, params) in PARTICLES.items():
@@ -604,6 +660,7 @@ def particles():
 if __name__ == "__main__":
     ISO_SHEETS = iso()
     chapter_scripts()
+    tutorial()
     chapter_pictures()
     particles()
     config()

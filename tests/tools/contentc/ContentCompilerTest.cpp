@@ -152,6 +152,9 @@ const MalformedCase MALFORMED[] = {
      "<chapter>\n  <quest id=\"q1\">\n    <title>OK</title>\n    <action id=\"a\" type=\"FlyAction\"/>\n"
      "  </quest>\n</chapter>\n",
      "xml/script/chapter_01.xml:4: unknown task type FlyAction"},
+    {"TutorialNextEventNamesNothing", "xml/tutorial.xml",
+     "<tutorial>\n  <event>\n    <id>start</id>\n    <nextEvent>later</nextEvent>\n  </event>\n</tutorial>\n",
+     "xml/tutorial.xml:4: next event names no event: later"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedDataFile, testing::ValuesIn(MALFORMED),

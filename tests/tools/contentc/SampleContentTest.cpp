@@ -132,7 +132,7 @@ TEST(SampleContent, FirstSceneListsFiftyEntriesOfFiftyThreeObjects) {
     EXPECT_EQ(byDifficulty[2], 17);
     EXPECT_EQ(byDifficulty[3], 16);
     EXPECT_EQ(objects, 53);
-    for (const char* t : {"ho_game_die", "ho_key", "ho_lantern", "ho_cupcake"})
+    for (const char* t : {"ho_game_die", "ho_key", "ho_lantern", "ho_cupcake", "ho_shoe"})
         EXPECT_TRUE(textures.count(t)) << t;
 
     // Every object copy has its own region in the scene atlas, named so the view finds the copies.
