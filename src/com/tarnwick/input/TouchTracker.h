@@ -17,6 +17,11 @@
 
 #include "runtime/events/EventDispatcher.h"
 
+namespace rt {
+class DisplayObject;
+class TouchEvent;
+}  // namespace rt
+
 namespace tarnwick::input {
 
 // One touch as the stage reports it: its id and its stage position.
@@ -57,6 +62,10 @@ public:
         TouchSample current;
         double motion = 0;
     };
+
+    // Feeds the touches of a touch event that concern the owner (over it or inside it), by
+    // phase, at their stage positions; hovering and stationary touches are not fed.
+    void handle(const rt::TouchEvent& event, const rt::DisplayObject* owner);
 
     void began(const TouchSample& touch);
     void moved(const TouchSample& touch);
