@@ -1,5 +1,7 @@
 #include "runtime/text/TextInput.h"
 
+#include <algorithm>
+
 #include "runtime/text/Utf8.h"
 
 namespace rt {
@@ -24,9 +26,13 @@ TextInput::TextInput() {
     format.vAlign = VAlign::Center;
     format.wordWrap = false;
     _field = std::make_shared<TextField>(DEFAULT_WIDTH, DEFAULT_HEIGHT, "", format);
+    // A transparent quad over the box takes the touches (the text field never does).
+    _hitArea = std::make_shared<Quad>(DEFAULT_WIDTH, DEFAULT_HEIGHT, 0x000000);
+    _hitArea->setAlpha(0);
     _caret = std::make_shared<Quad>(CARET_WIDTH, format.size, format.color);
     _caret->setVisible(false);
     _caret->setTouchable(false);
+    addChild(_hitArea);
     addChild(_field);
     addChild(_caret);
     refresh();
@@ -82,6 +88,7 @@ void TextInput::setDisplayAsPassword(bool on) {
 
 void TextInput::setSize(float width, float height) {
     _field->setSize(width, height);
+    _hitArea->setSize(std::max(width, 0.0f), std::max(height, 0.0f));
     refresh();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // A one-line text editor over a rectangle: a text field showing the text (or one bullet per
-// character with `displayAsPassword`) and a caret at its end while focused.
+// character with `displayAsPassword`), a caret at its end while focused, and a transparent quad
+// over the whole box so that a press anywhere on it hits the input.
 //
 // Input comes through plain methods so that it works, and is tested, without a window: the window
 // layer hands SDL_TEXTINPUT text to `insertText` and key-downs to `keyDown` of the focused input
@@ -110,6 +111,7 @@ private:
     bool _autoCapitalize = true;
     bool _autoCorrect = true;
     SoftKeyboardType _keyboardType = SoftKeyboardType::Default;
+    std::shared_ptr<Quad> _hitArea;
     std::shared_ptr<TextField> _field;
     std::shared_ptr<Quad> _caret;
 };

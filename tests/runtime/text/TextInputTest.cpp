@@ -111,5 +111,14 @@ TEST(TextInput, MultilineTakesLineBreaksInsteadOfEnter) {
     EXPECT_TRUE(events.lines().empty());
 }
 
+TEST(TextInput, TheWholeBoxIsHitEvenWithoutText) {
+    auto input = std::make_shared<TextInput>();
+    input->setSize(120, 40);
+    DisplayObject* hit = input->hitTest({110, 35});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == input.get() || hit->parent() == input.get());
+    EXPECT_EQ(input->hitTest({130, 20}), nullptr);
+}
+
 }  // namespace
 }  // namespace rt
