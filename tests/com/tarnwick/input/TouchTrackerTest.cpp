@@ -112,5 +112,14 @@ TEST(TouchTracker, FedFromTheOwnersTouchEvents) {
     EXPECT_EQ(tracker.numTouches(), 0u);
 }
 
+TEST(TouchTracker, TapListenerMayDestroyTheTracker) {
+    auto tracker = std::make_unique<TouchTracker>();
+    auto sub = tracker->addEventListener(TouchTracker::TAPPED, [&](rt::Event&) { tracker.reset(); });
+    tracker->began({1, 0, 0});
+    tracker->began({2, 50, 0});
+    tracker->ended({2, 50, 0});
+    EXPECT_EQ(tracker, nullptr);
+}
+
 }  // namespace
 }  // namespace tarnwick::input
