@@ -79,6 +79,27 @@ TEST(Stage, NativeResizeRaisesResizeAndStageSizeIsSeparate) {
     EXPECT_THROW(stage.setStageSize(0, 10), std::invalid_argument);
 }
 
+TEST(Stage, RemovingWithDisposeEndsTweensOnTheSubtree) {
+    Stage stage(100, 100);
+    auto panel = std::make_shared<Sprite>();
+    auto icon = std::make_shared<Quad>(1, 1);
+    auto keeper = std::make_shared<Quad>(1, 1);
+    panel->addChild(icon);
+    stage.addChild(panel);
+    stage.addChild(keeper);
+    for (auto& o :
+         {std::static_pointer_cast<DisplayObject>(panel), std::static_pointer_cast<DisplayObject>(icon),
+          std::static_pointer_cast<DisplayObject>(keeper)}) {
+        auto t = std::make_shared<Tween>(o, 1.0);
+        t->animate(o.get(), &DisplayObject::x, &DisplayObject::setX, 10);
+        stage.juggler().add(t);
+    }
+    stage.removeChild(panel, true);
+    EXPECT_FALSE(stage.juggler().containsTweens(icon));
+    EXPECT_FALSE(stage.juggler().containsTweens(panel));
+    EXPECT_TRUE(stage.juggler().containsTweens(keeper));
+}
+
 TEST(Stage, SoftKeyboardRectUsesConfigurableFakeHeight) {
     Stage stage(400, 300);
     stage.setSoftKeyboardOpen(true);

@@ -108,6 +108,15 @@ TEST(Texture, SubTexturesChainRegionsAndPixelLookupUsesKeptCopy) {
     EXPECT_EQ(leaf->getPixel(0, 0), 0xFF112233u);
 }
 
+TEST(Texture, RegionFromFractionsOfTheParent) {
+    auto root = Texture::fromBitmap(Bitmap(200, 100));
+    auto half = Texture::fromTexture(root, {100, 0, 100, 100});
+    auto quarter = Texture::fromFractions(half, {0.5f, 0.25f, 0.5f, 0.5f});
+    EXPECT_EQ(quarter->region(), (Rect{150, 25, 50, 50}));
+    EXPECT_EQ(quarter->regionFractions(), (Rect{0.75f, 0.25f, 0.25f, 0.5f}));
+    EXPECT_THROW(Texture::fromFractions(half, {0.5f, 0, 0.6f, 1}), std::invalid_argument);
+}
+
 TEST(Texture, ScaleTurnsPixelsIntoPoints) {
     auto root = Texture::fromBitmap(Bitmap(64, 32), {.scale = 2});
     EXPECT_FLOAT_EQ(root->width(), 32);
