@@ -398,6 +398,24 @@ PARTICLE_IMAGES = {
 }
 
 
+LANDMARK_EMOJI = ["🫖", "🏰", "🍄", "🕰", "🗼", "🏯", "⛲", "🌱", "🧊", "🔭"]
+
+
+def chapter_pictures():
+    """The chapter pictures of the chapter-complete and scene-unlocked popups: art/chapters/Ch<n>.png."""
+    images = {}
+    for (number, title_en, *_), emoji in zip(CHAPTERS, LANDMARK_EMOJI):
+        sky, hill, ground = PALETTES[number - 1]
+        images[f"art/chapters/Ch{number}.png"] = {"width": 400, "height": 250, "draw": [
+            {"op": "panel", "x": 0, "y": 0, "w": 400, "h": 250, "radius": 20, "fill": [sky, hill]},
+            {"op": "ellipse", "x": 200, "y": 250, "rx": 260, "ry": 70, "fill": ground},
+            {"op": "emoji", "char": emoji, "x": 200, "y": 120, "size": 130},
+            {"op": "frame", "x": 0, "y": 0, "w": 400, "h": 250, "radius": 20, "color": "#5a3a1a", "line": 6},
+            {"op": "text", "text": title_en, "x": 200, "y": 222, "size": 24, "font": "serif-bold",
+             "color": "#ffffff", "align": "center", "outline": "#4d4134"}]}
+    write("images/chapters.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+
+
 def particles():
     table = {}
     for key, (path, _, params) in PARTICLES.items():
@@ -411,6 +429,7 @@ def particles():
 
 
 if __name__ == "__main__":
+    chapter_pictures()
     particles()
     config()
     levels()
