@@ -35,10 +35,13 @@ TEST_F(RemotingEndToEndTest, CallAnswersOnItsTokenWithTheResult) {
 
 TEST_F(RemotingEndToEndTest, SeveralPendingCallsEachGetTheirOwnResult) {
     makeRemote({{"qlm-amf", amfUrl()}});
-    setFault("echo=delay:300*1");  // the first call answers last
+    setFault("echo=delay:1500*1");  // the first call to reach the server answers last
     rt::Operation* echo = _remote->getOperation("echo");
     std::vector<rt::AsyncTokenPtr> tokens;
-    for (int i = 0; i < 4; ++i) tokens.push_back(echo->send({Value("call " + std::to_string(i))}));
+    tokens.push_back(echo->send({Value("call 0")}));
+    ASSERT_TRUE(pollUntil([&] { return request("GET", "/control/calls").text() != "[]"; }, 400))
+        << "fixture: the first call did not reach the server";
+    for (int i = 1; i < 4; ++i) tokens.push_back(echo->send({Value("call " + std::to_string(i))}));
     ASSERT_TRUE(pollUntil([&] { return _results.size() + _faults.size() == 4; }));
     ASSERT_EQ(_results.size(), 4u);
     for (auto& [token, result] : _results) {
