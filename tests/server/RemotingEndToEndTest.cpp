@@ -161,5 +161,19 @@ TEST_F(RemotingEndToEndTest, LosingTheConnectedChannelDisconnectsAndTheNextSendS
     EXPECT_FALSE(_channels->connected());
 }
 
+TEST_F(RemotingEndToEndTest, AnswersOwedToADestroyedRemoteObjectAreDropped) {
+    makeRemote({{"qlm-amf", amfUrl()}});
+    setFault("echo=delay:200*1");
+    _remote->getOperation("echo")->send({Value(1)});
+    ASSERT_TRUE(pollUntil([&] { return _channels->connected(); })) << "fixture: channel did not connect";
+    _subs.clear();
+    _remote.reset();
+    _channels.reset();
+    pollUntil([&] { return _http->pending() == 0; });
+    EXPECT_EQ(_http->pending(), 0u);
+    EXPECT_TRUE(_results.empty());
+    EXPECT_TRUE(_faults.empty());
+}
+
 }  // namespace
 }  // namespace qlmtest
