@@ -6,11 +6,10 @@
 #include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/debug/TraceLog.h"
 #include "qlm/QLMConfig.h"
+#include "runtime/device/Device.h"
 
 namespace qlm {
 namespace {
-
-constexpr const char* RUNTIME_VERSION = "Quillmere runtime 0.1";
 
 std::unique_ptr<QLMLogger>& slot() {
     static std::unique_ptr<QLMLogger> p;
@@ -23,7 +22,7 @@ bool& live() {
 
 }  // namespace
 
-QLMLogger::QLMLogger() : _runtimeVersion(RUNTIME_VERSION) {
+QLMLogger::QLMLogger() : _runtimeVersion(rt::Device::RUNTIME_VERSION) {
     if (live()) {
         QLMConfig::traceString("Error: cannot re-instantiate singleton QLMLogger");
         return;

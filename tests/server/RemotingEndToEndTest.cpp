@@ -35,7 +35,8 @@ TEST_F(RemotingEndToEndTest, CallAnswersOnItsTokenWithTheResult) {
 
 TEST_F(RemotingEndToEndTest, SeveralPendingCallsEachGetTheirOwnResult) {
     makeRemote({{"qlm-amf", amfUrl()}});
-    setFault("echo=delay:1500*1");  // the first call to reach the server answers last
+    setFault(
+        "echo=delay:2000*1");  // the first call to reach the server answers last, even on a loaded machine
     rt::Operation* echo = _remote->getOperation("echo");
     std::vector<rt::AsyncTokenPtr> tokens;
     tokens.push_back(echo->send({Value("call 0")}));

@@ -2,7 +2,12 @@
 
 #include "ContentError.h"
 #include "DataChecker.h"
+#include "ImageCompiler.h"
+#include "LibraryCompiler.h"
 #include "OutputTree.h"
+#include "ParticleCompiler.h"
+#include "SceneCompiler.h"
+#include "SoundCompiler.h"
 #include "SourceFiles.h"
 
 namespace contentc {
@@ -17,6 +22,8 @@ std::string ContentCompiler::run() {
     OutputTree out(_output);
     DataChecker checker;
     for (const auto& relative : files) compileFile(_source / relative, relative, out, checker);
+    _scenes.finish(out);
+    _libraries.finish();
     std::set<std::string> served;
     for (const auto& [logical, versioned] : out.assetMap()) served.insert(logical);
     checker.finish(served);
@@ -30,6 +37,26 @@ void ContentCompiler::compileFile(const fs::path& file, const std::string& relat
     if (relative.starts_with("xml/") && relative.ends_with(".xml")) {
         checker.check(relative, relative, bytes);
         out.add(relative, bytes);
+        return;
+    }
+    if (relative.starts_with("scenes/") && relative.ends_with(".json")) {
+        _scenes.compile(relative, bytes, out, checker);
+        return;
+    }
+    if (relative.starts_with("libraries/") && relative.ends_with(".json")) {
+        _libraries.compile(relative, bytes, out);
+        return;
+    }
+    if (relative.starts_with("particles/") && relative.ends_with(".json")) {
+        compileParticles(relative, bytes, out);
+        return;
+    }
+    if (relative.starts_with("images/") && relative.ends_with(".json")) {
+        compileImages(relative, bytes, out);
+        return;
+    }
+    if (relative.starts_with("sounds/") && relative.ends_with(".json")) {
+        compileSounds(relative, bytes, out);
         return;
     }
     out.add(relative, bytes);

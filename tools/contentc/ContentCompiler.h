@@ -4,9 +4,9 @@
 //   xml/**.xml         data files, strings and the manifest: checked, then served under the same path
 //   libraries/*.json   animation-library descriptions: drawn, packed, written as both archive kinds
 //   scenes/**.json     hidden-object scenes: the painted picture atlas and its items file
-//   atlases/*.json     standalone texture atlases with their XML description
+//   images/*.json      standalone pictures drawn from primitives
 //   sounds/*.json      generated placeholder sounds, one WAV per key
-//   particles/*.json   particle descriptions
+//   particles/*.json   particle descriptions in the particle-designer format
 //   anything else      served as it is
 // Everything is visited in sorted order and archives carry fixed times, so the output depends on
 // the sources alone.
@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+
+#include "LibraryCompiler.h"
+#include "SceneCompiler.h"
 
 namespace contentc {
 
@@ -34,6 +37,8 @@ private:
 
     std::filesystem::path _source;
     std::filesystem::path _output;
+    SceneCompiler _scenes;
+    LibraryCompiler _libraries;
 };
 
 }  // namespace contentc

@@ -129,12 +129,15 @@ std::vector<uint8_t> LibraryArchive::write() const {
     zip_source_keep(out);
     auto add = [&](const std::string& name, const void* data, std::size_t size) {
         zip_source_t* s = zip_source_buffer(z, data, size, 0);
-        if (!s || zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        zip_int64_t index = s ? zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             if (s) zip_source_free(s);
             zip_discard(z);
             zip_source_free(out);
             fail("cannot add \"" + name + "\"");
         }
+        // A fixed time (2020-01-01 00:00) keeps the archive's bytes a function of its content.
+        zip_file_set_dostime(z, static_cast<zip_uint64_t>(index), 0, (40 << 9) | (1 << 5) | 1, 0);
     };
     std::string version = VERSION;
     add(VERSION_ENTRY, version.data(), version.size());

@@ -14,7 +14,9 @@
 // still reachable in the removed handler).
 //
 // `dispose` releases the object's listeners, the subscriptions it keeps in `subscriptions()`, its
-// filter and, for containers, its children. The destructor disposes if nobody did.
+// filter and, for containers, its children. The destructor disposes if nobody did. Removing an
+// object from the stage with dispose also ends the stage juggler's tweens on its subtree; any other
+// tween stops by itself once its target is gone.
 
 #include <cstdint>
 #include <memory>
@@ -139,7 +141,11 @@ public:
     FilterCache& filterCache() { return _filterCache; }
 
 protected:
+    // Hooks with empty defaults, called by the base: no override needs to call up.
     virtual void onDispose() {}
+    // Just before this object's ADDED_TO_STAGE / REMOVED_FROM_STAGE listeners run.
+    virtual void onAddedToStage() {}
+    virtual void onRemovedFromStage() {}
     // Call when the content changes (texture, colour, size, children).
     void contentChanged();
     // Call when something only the parent's content depends on changes (transform, alpha, visibility).
@@ -159,7 +165,7 @@ private:
 
     float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1;
     float _skewX = 0, _skewY = 0, _rotation = 0, _alpha = 1;
-    bool _visible = true, _touchable = true, _disposed = false;
+    bool _visible = true, _touchable = true, _disposed = false, _removing = false;
     std::string _name;
     DisplayObjectContainer* _parent = nullptr;
     std::shared_ptr<FragmentFilter> _filter;

@@ -20,15 +20,24 @@ private:
     DisplayObjectContainer& _c;
 };
 
-namespace {
-void broadcastEvent(DisplayObject& root, std::string_view type) {
+namespace {}  // namespace
+
+void DisplayObjectContainer::broadcastStageEvent(DisplayObject& root, bool added) {
+    std::string_view type = added ? Event::ADDED_TO_STAGE : Event::REMOVED_FROM_STAGE;
+    auto visit = [type, added](DisplayObject& o) {
+        if (added) {
+            o.onAddedToStage();
+        } else {
+            o.onRemovedFromStage();
+        }
+        o.dispatchEventWith(type);
+    };
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&root)) {
-        c->broadcast([type](DisplayObject& o) { o.dispatchEventWith(type); });
+        c->broadcast(visit);
     } else {
-        root.dispatchEventWith(type);
+        visit(root);
     }
 }
-}  // namespace
 
 DisplayObjectContainer::~DisplayObjectContainer() {
     for (auto& child : _children) child->_parent = nullptr;
@@ -71,7 +80,7 @@ DisplayObject& DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject>
     child->_parent = this;
     contentChanged();
     child->dispatchEventWith(Event::ADDED, true);
-    if (stage() && child->_parent == this) broadcastEvent(*child, Event::ADDED_TO_STAGE);
+    if (stage() && child->_parent == this) broadcastStageEvent(*child, true);
     return *child;
 }
 
@@ -88,16 +97,33 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
     checkNotTraversing();
     std::shared_ptr<DisplayObject> child = _children[index];
     auto self = weak_from_this().lock();  // a handler may drop the last reference to this container
-    child->dispatchEventWith(Event::REMOVED, true);
-    if (child->_parent == this && stage()) broadcastEvent(*child, Event::REMOVED_FROM_STAGE);
-    // Handlers may have moved the child or reordered the children: look it up again.
-    auto it = std::find(_children.begin(), _children.end(), child);
-    if (it != _children.end()) {
-        _children.erase(it);
+    if (child->_removing) {
+        // A removed handler moves the child on: its events are already being raised.
+        _children.erase(_children.begin() + index);
         child->_parent = nullptr;
         contentChanged();
+        return child;
     }
-    if (dispose) child->dispose();
+    child->_removing = true;
+    child->dispatchEventWith(Event::REMOVED, true);
+    if (child->_parent == this && stage()) broadcastStageEvent(*child, false);
+    child->_removing = false;
+    // Handlers may have moved the child or reordered the children: look it up again.
+    auto it = std::find(_children.begin(), _children.end(), child);
+    if (it == _children.end()) return child;  // a handler took it elsewhere: leave it alone there
+    Stage* wasOn = stage();
+    _children.erase(it);
+    child->_parent = nullptr;
+    contentChanged();
+    if (dispose) {
+        // Disposing also ends the tweens the stage's juggler runs on the subtree.
+        if (wasOn) {
+            std::vector<std::shared_ptr<DisplayObject>> subtree{child};
+            if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get())) c->collect(subtree);
+            for (auto& o : subtree) wasOn->juggler().removeTweens(o);
+        }
+        child->dispose();
+    }
     return child;
 }
 
@@ -214,7 +240,9 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local) {
     for (int i = numChildren() - 1; i >= 0; --i) {
         DisplayObject& child = *_children[i];
         if (!child.visible() || !child.touchable()) continue;
-        Point inChild = child.transformationMatrix().inverted().transformPoint(local);
+        Matrix m = child.transformationMatrix();
+        if (m.a * m.d - m.b * m.c == 0) continue;  // scaled to nothing: nothing to hit
+        Point inChild = m.inverted().transformPoint(local);
         if (DisplayObject* hit = child.hitTest(inChild)) return hit;
     }
     return nullptr;

@@ -75,6 +75,7 @@ protected:
 
 private:
     class TraversalGuard;
+    static void broadcastStageEvent(DisplayObject& root, bool added);
     void checkNotTraversing() const;
     void collect(std::vector<std::shared_ptr<DisplayObject>>& out);
 

@@ -50,6 +50,14 @@ Rect Image::localRect() const {
     return {-frame->x / s * sx, -frame->y / s * sy, region.width / s * sx, region.height / s * sy};
 }
 
+std::optional<uint8_t> Image::alphaAt(Point local) const {
+    if (!_texture->bitmap()) return std::nullopt;
+    if (quadWidth() <= 0 || quadHeight() <= 0) return 0;
+    if (local.x < 0 || local.y < 0 || local.x >= quadWidth() || local.y >= quadHeight()) return 0;
+    float tx = local.x / quadWidth() * _texture->width(), ty = local.y / quadHeight() * _texture->height();
+    return static_cast<uint8_t>(_texture->getPixel(tx, ty) >> 24);
+}
+
 void Image::render(Painter& painter) {
     Rect r = localRect();
     auto argb = vertexArgb();

@@ -10,7 +10,9 @@
 // wrap mode).
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "runtime/display/Quad.h"
 #include "runtime/display/Texture.h"
@@ -30,6 +32,10 @@ public:
     void setTexCoords(int vertex, Point uv);
     bool tiled() const { return _tiled; }
     void setTiled(bool tiled);
+
+    // The texture's alpha under a local point, for pixel-exact hit tests; nullopt when the texture
+    // keeps no CPU copy (made without keepBitmap). Outside the image, or on a trimmed margin, it is 0.
+    std::optional<uint8_t> alphaAt(Point local) const;
 
     void render(Painter& painter) override;
 

@@ -59,6 +59,9 @@ public:
     void setFakeKeyboardHeight(float h) { _fakeKeyboardHeight = h; }
     Rect softKeyboardRect() const;
 
+    // The window layer hides the drawing surface while this is set (video playing over it).
+    bool surfaceHidden() const { return _surfaceHidden; }
+    void setSurfaceHidden(bool hidden) { _surfaceHidden = hidden; }
     bool renderingEnabled() const { return _rendering; }
     void setRenderingEnabled(bool on) { _rendering = on; }
 
@@ -88,6 +91,7 @@ private:
     float _contentScaleFactor = 1;
     FullScreenState _fullScreen = FullScreenState::Normal;
     bool _antiAliasing = false, _showStats = false, _keyboardOpen = false, _rendering = true;
+    bool _surfaceHidden = false;
     float _fakeKeyboardHeight = 0;
     Juggler _juggler;
     uint64_t _frameCount = 0;

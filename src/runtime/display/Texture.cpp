@@ -38,6 +38,12 @@ std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, R
     return t;
 }
 
+std::shared_ptr<Texture> Texture::fromFractions(std::shared_ptr<Texture> parent, Rect f) {
+    if (!parent) throw std::invalid_argument("[Texture] a sub-texture needs a parent");
+    float w = parent->_region.width, h = parent->_region.height;
+    return fromTexture(std::move(parent), {f.x * w, f.y * h, f.width * w, f.height * h});
+}
+
 const Texture& Texture::root() const {
     const Texture* t = this;
     while (t->_parent) t = t->_parent.get();

@@ -36,6 +36,8 @@ public:
     // texture's pixels.
     static std::shared_ptr<Texture> fromTexture(std::shared_ptr<Texture> parent, Rect region,
                                                 std::optional<Rect> frame = {});
+    // A sub-texture whose region is given as fractions (0..1) of the parent's region.
+    static std::shared_ptr<Texture> fromFractions(std::shared_ptr<Texture> parent, Rect fractions);
 
     bool isRoot() const { return !_parent; }
     const std::shared_ptr<Texture>& parent() const { return _parent; }

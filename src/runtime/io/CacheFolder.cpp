@@ -1,6 +1,7 @@
 #include "runtime/io/CacheFolder.h"
 
 #include "runtime/io/AtomicFile.h"
+#include "runtime/io/FileUrl.h"
 #include "runtime/io/UserFolders.h"
 
 #include <algorithm>

@@ -50,7 +50,7 @@ public:
     void makeFolders(std::string_view relative);
     // Names directly inside a folder ("" is the root), sorted; folders end in "/".
     std::vector<std::string> list(std::string_view relative = "");
-    // "file://" address of a path inside the folder.
+    // "file:" address of a path inside the folder (see FileUrl).
     std::string fileUrl(std::string_view relative);
     // Deletes the product folder with every version in it; the next use starts afresh.
     void clear();

@@ -21,12 +21,28 @@ uint32_t withAlpha(uint32_t argb, float alpha) {
 }
 
 constexpr int MAX_FILTER_SIZE = 4096;
+
+// Blending onto a transparent target leaves colours multiplied by their alpha (straight-alpha
+// "over" onto nothing); filters work on straight alpha, so divide it out again.
+void unpremultiply(Bitmap& bitmap) {
+    uint32_t* p = bitmap.data();
+    size_t n = static_cast<size_t>(bitmap.width()) * static_cast<size_t>(bitmap.height());
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t a = p[i] >> 24;
+        if (a == 0 || a == 255) continue;
+        auto channel = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+        uint32_t r = channel((p[i] >> 16) & 0xFF), g = channel((p[i] >> 8) & 0xFF), b = channel(p[i] & 0xFF);
+        p[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
 }  // namespace
 
 Painter::Painter(RenderBackend& backend)
     : _backend(backend),
       _observer(dynamic_cast<QuadObserver*>(&backend)),
-      _offscreenFactory(defaultOffscreenFactory()) {}
+      _offscreenFactory(defaultOffscreenFactory()) {
+    if (!_offscreenFactory) _offscreenFactory = createSoftwareBackend;
+}
 
 Painter::~Painter() {
     for (auto& [serial, upload] : _uploads) _backend.destroyTexture(upload.id);
@@ -37,7 +53,11 @@ void Painter::setDefaultOffscreenFactory(BackendFactory factory) {
 }
 
 void Painter::beginFrame(int width, int height, uint32_t clearArgb) {
-    if (_backend.texturesLost()) _uploads.clear();
+    if (_backend.texturesLost()) {
+        // Every upload is gone with the device: release the ids and upload again on first use.
+        for (auto& [serial, upload] : _uploads) _backend.destroyTexture(upload.id);
+        _uploads.clear();
+    }
     _state = {};
     _stageToTarget = {};
     _drawCalls = 0;
@@ -191,6 +211,7 @@ void Painter::drawFiltered(DisplayObject& object) {
             sub.endFrame();
             source = offscreen->readPixels();
         }
+        unpremultiply(source);
         FragmentFilter::Result result = filter.apply(source);
         if (result.bitmap.empty()) return;
         cache.localRect = {bounds.x + static_cast<float>(result.offsetX) / res,

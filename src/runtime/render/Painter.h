@@ -8,10 +8,11 @@
 // Textures are uploaded to the back end the first time they are drawn, again when their pixels
 // change or the back end lost them, and destroyed once their root texture is gone.
 //
-// A filtered object is rendered into a bitmap on an offscreen back end (see `setOffscreenFactory`),
-// passed through its filter and kept as a texture until the object's content or the filter changes;
-// it is drawn with the filter's alpha. Without an offscreen back end filtered objects are drawn
-// unfiltered.
+// A filtered object is rendered, in its own space at the filter's resolution, into a bitmap on an
+// offscreen back end (the software one unless `setOffscreenFactory` says otherwise), passed through
+// its filter and kept as a texture until the object's content or the filter changes; it is drawn
+// with the filter's alpha, so tweening that alpha never redoes the filter. Moving, scaling or fading
+// the object itself does not redo it either.
 //
 // A back end that also implements QuadObserver (the recording one) is told about every quad.
 
@@ -86,7 +87,8 @@ public:
     // Batches sent since beginFrame.
     int drawCalls() const { return _drawCalls; }
 
-    // Where the back ends for filters come from; new painters start with the default one.
+    // Where the back ends for filters come from; new painters start with the default one (the
+    // software back end when none was set; an empty factory draws filtered objects unfiltered).
     void setOffscreenFactory(BackendFactory factory) { _offscreenFactory = std::move(factory); }
     static void setDefaultOffscreenFactory(BackendFactory factory);
 

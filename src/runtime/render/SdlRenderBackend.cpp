@@ -1,6 +1,7 @@
 #include "runtime/render/SdlRenderBackend.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 
 namespace rt {
@@ -253,13 +254,28 @@ Bitmap SdlRenderBackend::readPixels() {
     int rc = SDL_RenderReadPixels(_renderer, &all, SDL_PIXELFORMAT_ARGB8888, out.data(), _frameWidth * 4);
     SDL_SetRenderTarget(_renderer, previous);
     if (rc != 0) return {};
+    // The target holds premultiplied colour wherever it was not opaque (see the header).
+    for (uint32_t& p : std::span<uint32_t>(out.data(), out.pixels().size())) {
+        uint32_t a = p >> 24;
+        if (a == 255) continue;
+        if (a == 0) {
+            p = 0;
+            continue;
+        }
+        auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+        p = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+    }
     return out;
 }
 
 bool SdlRenderBackend::texturesLost() {
-    bool lost = _lost;
+    if (!_lost) return false;
     _lost = false;
-    return lost;
+    // The caller creates every texture again, so the old ones go now.
+    for (auto& [id, entry] : _textures)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    _textures.clear();
+    return true;
 }
 
 void SdlRenderBackend::handleEvent(const SDL_Event& event) {

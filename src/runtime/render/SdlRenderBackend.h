@@ -18,12 +18,17 @@
 // is stored with one extra column and row repeating its edge, which makes u·w land on the right
 // texel while callers keep passing plain 0..1 coordinates. It samples nearest texels only.
 //
-// Blending is SDL's straight-alpha blend: over a transparent target the colour comes out weighted by
-// the source alpha (a half-transparent red drawn on a transparent clear reads back as 0x807F0000).
+// Blending is SDL's blend of straight-alpha sources: dst = src·a + dst·(1 − a) for the colour and
+// a + dstA·(1 − a) for the alpha. Started from a transparent clear, that keeps premultiplied colour
+// in the target, so `readPixels` divides the colour by the alpha wherever a pixel is not opaque and
+// hands out straight alpha (a half-transparent red drawn on a transparent clear reads back as
+// 0x80FF0000). Opaque frames are unchanged. A None-blended draw stores straight colour itself; over
+// a transparent target only its alpha reads back exactly.
 //
 // Lost textures: the window layer hands every SDL event to `handleEvent`; a render-targets or
-// device reset makes `texturesLost()` true once, after which every texture is recreated on its next
-// `updateTexture`.
+// device reset makes `texturesLost()` true once; that call also destroys every texture, since the
+// caller creates them all again from their CPU copies. Until it is asked, a texture lost in a device
+// reset is recreated by its next `updateTexture`.
 
 #include <SDL.h>
 

@@ -122,11 +122,15 @@ void Juggler::advanceTime(double seconds) {
         }
         object->advanceTime(seconds);
         if (!object->isComplete()) continue;
-        // The slot may have been cleared by a callback meanwhile; find the object again.
-        for (size_t j = 0; j < _entries.size(); ++j) {
-            if (_entries[j].raw == object.get()) {
-                clearSlot(_entries[j]);
-                break;
+        // A callback may have removed it meanwhile (and maybe added it again elsewhere in the list).
+        if (_entries[i].raw == object.get()) {
+            clearSlot(_entries[i]);
+        } else {
+            for (auto& e : _entries) {
+                if (e.raw == object.get()) {
+                    clearSlot(e);
+                    break;
+                }
             }
         }
         if (auto* tween = dynamic_cast<Tween*>(object.get());

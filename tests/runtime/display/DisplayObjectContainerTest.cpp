@@ -235,6 +235,47 @@ TEST(DisplayObjectContainer, DestroyedContainerDetachesSurvivingChildren) {
     EXPECT_EQ(child->parent(), nullptr);
 }
 
+TEST(DisplayObjectContainer, ChildMovedByItsRemovedHandlerIsNotDisposed) {
+    auto a = sprite("a");
+    auto b = sprite("b");
+    auto child = quad("child");
+    a->addChild(child);
+    Subscription s = child->addEventListener(Event::REMOVED, [&](Event&) {
+        if (child->parent() == a.get()) b->addChild(child);
+    });
+    a->removeChild(child, true);
+    EXPECT_EQ(child->parent(), b.get());
+    EXPECT_FALSE(child->isDisposed()) << "it lives on where the handler put it";
+    EXPECT_EQ(a->numChildren(), 0);
+}
+
+class HookedSprite : public Sprite {
+public:
+    std::vector<std::string>* log = nullptr;
+
+protected:
+    void onAddedToStage() override { log->push_back("hook added " + std::to_string(stage() != nullptr)); }
+    void onRemovedFromStage() override {
+        log->push_back("hook removed " + std::to_string(stage() != nullptr));
+    }
+};
+
+TEST(DisplayObjectContainer, StageHooksRunBeforeListenersWhileOnStage) {
+    Stage stage(10, 10);
+    std::vector<std::string> log;
+    auto outer = sprite("outer");
+    auto hooked = std::make_shared<HookedSprite>();
+    hooked->log = &log;
+    outer->addChild(hooked);
+    SubscriptionBag subs;
+    subs += hooked->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { log.push_back("listener added"); });
+    subs += hooked->addEventListener(Event::REMOVED_FROM_STAGE,
+                                     [&](Event&) { log.push_back("listener removed"); });
+    stage.addChild(outer);
+    stage.removeChild(outer);
+    EXPECT_EQ(log, (Lines{"hook added 1", "listener added", "hook removed 1", "listener removed"}));
+}
+
 #ifndef NDEBUG
 class MutatingQuad : public Quad {
 public:

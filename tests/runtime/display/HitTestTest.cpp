@@ -46,6 +46,12 @@ TEST(HitTest, FrontToBackSkippingInvisibleAndUntouchable) {
          },
          "button"},
         {"TransformedPanelMovesButtonAway", [](Sprite& p, Quad&, Quad&) { p.setX(100); }, "back"},
+        {"ScaledToNothingNeverHit",
+         [](Sprite&, Quad& b, Quad&) {
+             b.setScaleX(0);
+             b.setX(15);
+         },
+         "back"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

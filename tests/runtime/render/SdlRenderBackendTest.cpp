@@ -60,8 +60,8 @@ TEST_F(SdlRenderBackendTest, BlendModesCombineSourceAndDestination) {
     };
     const Row rows[] = {
         {"normal mixes by source alpha", BlendMode::Normal, 0xFF000000, 0x80FFFFFF, 0xFF808080},
-        {"normal over transparent weights colour by alpha", BlendMode::Normal, 0x00000000, 0x80FF0000,
-         0x80800000},
+        {"normal over transparent reads back straight", BlendMode::Normal, 0x00000000, 0x80FF0000,
+         0x80FF0000},
         {"none copies the source with its alpha", BlendMode::None, 0xFF00FF00, 0x40FF0000, 0x40FF0000},
         {"add sums colours", BlendMode::Add, 0xFF404040, 0xFF202020, 0xFF606060},
         {"multiply darkens", BlendMode::Multiply, 0xFF808080, 0xFF808080, 0xFF404040},
@@ -74,6 +74,17 @@ TEST_F(SdlRenderBackendTest, BlendModesCombineSourceAndDestination) {
         backend->endFrame();
         expectNear(backend->readPixels().getPixel(1, 1), row.expected, 3);
     }
+}
+
+TEST_F(SdlRenderBackendTest, LayersOverATransparentClearReadBackAsStraightAlpha) {
+    backend->beginFrame(2, 1, 0x00000000);
+    backend->draw(Quad(0, 0, 2, 1, 0x80FF0000).batch());
+    backend->draw(Quad(1, 0, 1, 1, 0x800000FF).batch());
+    backend->endFrame();
+    Bitmap frame = backend->readPixels();
+    expectNear(frame.getPixel(0, 0), 0x80FF0000);
+    // Blue at half over red at half: alpha 0.75, colour (red 0.25 + blue 0.5) / 0.75.
+    expectNear(frame.getPixel(1, 0), 0xC05500AA, 3);
 }
 
 TEST_F(SdlRenderBackendTest, ClipRectLimitsDrawingAndEmptyClipHidesAll) {
@@ -169,14 +180,19 @@ TEST_F(SdlRenderBackendTest, RenderResetReportsLostTexturesOnceAndUpdateRecreate
     SDL_Event reset{};
     reset.type = SDL_RENDER_DEVICE_RESET;
     sdl->handleEvent(reset);
-    EXPECT_TRUE(sdl->texturesLost());
-    EXPECT_FALSE(sdl->texturesLost()) << "reported once only";
-
+    // Before the loss is collected, an update brings the texture back.
     sdl->updateTexture(id, Bitmap(1, 1, 0xFF00FF00));
     sdl->beginFrame(2, 2, 0xFF000000);
     sdl->draw(Quad(0, 0, 2, 2, 0xFFFFFFFF).batch(id));
     sdl->endFrame();
     EXPECT_EQ(sdl->readPixels().getPixel(1, 1), 0xFF00FF00u);
+
+    EXPECT_TRUE(sdl->texturesLost());
+    EXPECT_FALSE(sdl->texturesLost()) << "reported once only";
+    EXPECT_EQ(sdl->textureCount(), 0) << "the lost textures are released for the caller to create again";
+    EXPECT_THROW(sdl->updateTexture(id, Bitmap(1, 1)), std::invalid_argument);
+    TextureId fresh = sdl->createTexture(Bitmap(1, 1, 0xFF0000FF));
+    EXPECT_GT(fresh, id);
 
     SDL_Event other{};
     other.type = SDL_MOUSEMOTION;
@@ -191,6 +207,28 @@ TEST_F(SdlRenderBackendTest, MisorderedFrameCallsThrow) {
     EXPECT_THROW(backend->beginFrame(1, 1, 0), std::logic_error);
     backend->endFrame();
     EXPECT_TRUE(backend->readPixels().width() == 1);
+}
+
+TEST(SdlRenderBackendWindow, DrawsThroughTheFrameTargetAndReadsItBack) {
+    // The dummy video driver gives a window without a screen; its renderer is SDL's software one.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto backend = SdlRenderBackend::forWindow(window, false);
+        EXPECT_FALSE(backend->isHeadless());
+        EXPECT_EQ(backend->name().rfind("window", 0), 0u);
+        TextureId id = backend->createTexture(Bitmap(4, 4, 0xFF00FF00));
+        backend->beginFrame(32, 24, 0xFF000080);  // a stage half the window's size
+        backend->draw(Quad(0, 0, 8, 8, 0xFFFFFFFF).batch(id));
+        backend->endFrame();
+        Bitmap frame = backend->readPixels();
+        ASSERT_EQ(frame.width(), 32) << "the frame has the stage's size, not the window's";
+        EXPECT_EQ(frame.getPixel(4, 4), 0xFF00FF00u);
+        EXPECT_EQ(frame.getPixel(20, 20), 0xFF000080u);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

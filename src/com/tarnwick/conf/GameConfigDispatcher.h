@@ -3,13 +3,12 @@
 #pragma once
 
 #include "com/tarnwick/conf/GameConfigEvent.h"
-#include "com/tarnwick/core/Dispatcher.h"
 #include "com/tarnwick/core/Singleton.h"
+#include "runtime/events/EventDispatcher.h"
 
 namespace tarnwick::conf {
 
-class GameConfigDispatcher : public core::Singleton<GameConfigDispatcher>,
-                             public core::Dispatcher<GameConfigEvent> {
+class GameConfigDispatcher : public core::Singleton<GameConfigDispatcher>, public rt::EventDispatcher {
 public:
     GameConfigDispatcher();
 };

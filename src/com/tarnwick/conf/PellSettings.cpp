@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "com/tarnwick/core/SingletonRegistry.h"
+#include "runtime/device/DeviceProfile.h"
 
 namespace tarnwick::conf {
 
@@ -33,6 +34,10 @@ bool containsAny(const std::string& text, std::initializer_list<std::string_view
 }
 
 }  // namespace
+
+void PellSettings::setDefaults(const rt::DeviceProfile& device) {
+    setDefaults(DeviceInfo{device.os, device.screenWidth, device.screenHeight, device.dpi});
+}
 
 void PellSettings::setDefaults(const DeviceInfo& device) {
     std::string os = device.os;

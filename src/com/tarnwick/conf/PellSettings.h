@@ -7,6 +7,10 @@
 
 #include "com/tarnwick/conf/DeviceInfo.h"
 
+namespace rt {
+struct DeviceProfile;
+}
+
 namespace tarnwick::conf {
 
 class PellSettings {
@@ -25,6 +29,8 @@ public:
 
     // Applies the profile rules to the device, first match wins.
     static void setDefaults(const DeviceInfo& device);
+    // The same rules on what the runtime's device layer reports.
+    static void setDefaults(const rt::DeviceProfile& device);
 };
 
 }  // namespace tarnwick::conf

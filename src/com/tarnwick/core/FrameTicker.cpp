@@ -26,8 +26,8 @@ void FrameTicker::setCurrent(std::shared_ptr<FrameTicker> ticker) {
     slot() = std::move(ticker);
 }
 
-Subscription ManualFrameTicker::onFrame(std::function<void()> fn) {
-    return _frames.addEventListener("frame", [fn = std::move(fn)](const Tick&) { fn(); });
+rt::Subscription ManualFrameTicker::onFrame(std::function<void()> fn) {
+    return _frames.addEventListener("frame", [fn = std::move(fn)](rt::Event&) { fn(); });
 }
 
 void ManualFrameTicker::advance(double ms) {
@@ -36,7 +36,7 @@ void ManualFrameTicker::advance(double ms) {
 }
 
 void ManualFrameTicker::frame() {
-    _frames.dispatchEvent({"frame"});
+    _frames.dispatchEventWith("frame");
 }
 
 }  // namespace tarnwick::core

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "com/tarnwick/core/Dispatcher.h"
-#include "com/tarnwick/core/Subscription.h"
+#include "runtime/events/EventDispatcher.h"
+#include "runtime/events/Subscription.h"
 
 namespace tarnwick::core {
 
@@ -16,7 +16,7 @@ public:
     virtual ~FrameTicker() = default;
     // Milliseconds since an origin of the ticker's choosing.
     virtual double nowMs() const = 0;
-    [[nodiscard]] virtual Subscription onFrame(std::function<void()> fn) = 0;
+    [[nodiscard]] virtual rt::Subscription onFrame(std::function<void()> fn) = 0;
 
     // The ticker that timers use when given none; a ManualFrameTicker until one is installed.
     static FrameTicker& current();
@@ -26,7 +26,7 @@ public:
 class ManualFrameTicker : public FrameTicker {
 public:
     double nowMs() const override { return _now; }
-    Subscription onFrame(std::function<void()> fn) override;
+    rt::Subscription onFrame(std::function<void()> fn) override;
     // Moves the clock on by ms, then runs one frame.
     void advance(double ms);
     // Runs one frame without moving the clock.
@@ -34,11 +34,8 @@ public:
     bool hasFrameListeners() const { return _frames.hasEventListener("frame"); }
 
 private:
-    struct Tick {
-        std::string type;
-    };
     double _now = 0;
-    Dispatcher<Tick> _frames;
+    rt::EventDispatcher _frames;
 };
 
 }  // namespace tarnwick::core

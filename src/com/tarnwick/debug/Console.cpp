@@ -62,7 +62,7 @@ void Console::logError(std::string_view text) {
 
 void Console::toggleConsole() {
     _active = !_active;
-    dispatchEvent({std::string(_active ? ConsoleEvent::CONSOLE_OPENED : ConsoleEvent::CONSOLE_CLOSED)});
+    dispatchEventWith(_active ? ConsoleEvent::CONSOLE_OPENED : ConsoleEvent::CONSOLE_CLOSED);
 }
 
 void Console::onKeyDown(unsigned keyCode) {

@@ -19,17 +19,17 @@
 #include <string_view>
 #include <vector>
 
-#include "com/tarnwick/core/Dispatcher.h"
 #include "com/tarnwick/core/Singleton.h"
 #include "com/tarnwick/debug/Clipboard.h"
 #include "com/tarnwick/debug/ConsoleCommand.h"
+#include "runtime/events/EventDispatcher.h"
 
 namespace tarnwick::debug {
 
+// The types of the console's plain events.
 struct ConsoleEvent {
     static constexpr std::string_view CONSOLE_OPENED = "ConsoleEvent:CONSOLE_OPENED";
     static constexpr std::string_view CONSOLE_CLOSED = "ConsoleEvent:CONSOLE_CLOSED";
-    std::string type;
 };
 
 struct DefaultCommands {
@@ -38,7 +38,7 @@ struct DefaultCommands {
     static constexpr std::string_view COPY = "copy";
 };
 
-class Console : public core::Singleton<Console>, public core::Dispatcher<ConsoleEvent> {
+class Console : public core::Singleton<Console>, public rt::EventDispatcher {
 public:
     static constexpr unsigned DEFAULT_TOGGLE_KEY = 192;
     static constexpr unsigned ENTER_KEY = 13;

@@ -5,10 +5,15 @@
 
 namespace tarnwick::input {
 
+void TouchTracker::send(std::string_view type, TouchSample touch, TouchSample first, TouchSample second) {
+    TouchTrackerEvent e(type, touch, first, second);
+    dispatchEvent(e);
+}
+
 void TouchTracker::began(const TouchSample& touch) {
     _touches.push_back({touch, touch, 0});
     if (_touches.size() == 2) {
-        dispatchEvent({std::string(PINCH_BEGAN), {}, _touches[0].current, _touches[1].current});
+        send(PINCH_BEGAN, {}, _touches[0].current, _touches[1].current);
     }
 }
 
@@ -21,9 +26,9 @@ void TouchTracker::moved(const TouchSample& touch) {
         it->current = touch;
     }
     if (followed && _touches.size() == 1) {
-        dispatchEvent({std::string(SWIPE_MOVED), touch, {}, {}});
+        send(SWIPE_MOVED, touch);
     } else if (_touches.size() == 2) {
-        dispatchEvent({std::string(PINCH_MOVED), {}, _touches[0].current, _touches[1].current});
+        send(PINCH_MOVED, {}, _touches[0].current, _touches[1].current);
     }
 }
 
@@ -33,8 +38,8 @@ void TouchTracker::ended(const TouchSample& touch) {
     if (it == _touches.end()) return;
     double motion = it->motion;
     _touches.erase(it);
-    if (motion < MOTION_TAP_THRESHOLD) dispatchEvent({std::string(TAPPED), touch, {}, {}});
-    if (_touches.size() == 1) dispatchEvent({std::string(PINCH_ENDED), {}, _touches[0].current, touch});
+    if (motion < MOTION_TAP_THRESHOLD) send(TAPPED, touch);
+    if (_touches.size() == 1) send(PINCH_ENDED, {}, _touches[0].current, touch);
 }
 
 }  // namespace tarnwick::input

@@ -10,11 +10,12 @@
 // followed touch moves. A third finger starts no pinch; ending one of three ends none.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "com/tarnwick/core/Dispatcher.h"
+#include "runtime/events/EventDispatcher.h"
 
 namespace tarnwick::input {
 
@@ -25,14 +26,24 @@ struct TouchSample {
     double y = 0;
 };
 
-struct TouchTrackerEvent {
-    std::string type;
-    TouchSample touch;
-    TouchSample first;
-    TouchSample second;
+// A gesture event: `touch` for taps and swipes, `first` and `second` for pinches.
+class TouchTrackerEvent : public rt::Event {
+public:
+    TouchTrackerEvent(std::string_view type, TouchSample touch, TouchSample first = {},
+                      TouchSample second = {})
+        : rt::Event(std::string(type)), _touch(touch), _first(first), _second(second) {}
+    const TouchSample& touch() const { return _touch; }
+    const TouchSample& first() const { return _first; }
+    const TouchSample& second() const { return _second; }
+    std::unique_ptr<rt::Event> clone() const override {
+        return std::make_unique<TouchTrackerEvent>(type(), _touch, _first, _second);
+    }
+
+private:
+    TouchSample _touch, _first, _second;
 };
 
-class TouchTracker : public core::Dispatcher<TouchTrackerEvent> {
+class TouchTracker : public rt::EventDispatcher {
 public:
     static constexpr double MOTION_TAP_THRESHOLD = 15;
     static constexpr std::string_view TAPPED = "TouchTracker:TAPPED";
@@ -54,6 +65,8 @@ public:
     const std::vector<Followed>& touches() const { return _touches; }
 
 private:
+    void send(std::string_view type, TouchSample touch, TouchSample first = {}, TouchSample second = {});
+
     std::vector<Followed> _touches;
 };
 

@@ -1,5 +1,5 @@
-// The developer library's debug trace and list helpers. Display-related helpers (accumulated
-// scale of an object in the display list) live with the display utilities.
+// The developer library's debug trace, list helpers and the accumulated scale of a display
+// object.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +12,10 @@
 
 #include "com/tarnwick/core/Props.h"
 
+namespace rt {
+class DisplayObject;
+}
+
 namespace tarnwick::utils {
 
 class DataUtils {
@@ -22,6 +26,10 @@ public:
     static void traceString(std::string_view value);
     // One trace line per property: name + " :: " + value.
     static void traceObject(const core::Props& object);
+
+    // The object's scale times the scale of every ancestor; 1 for none.
+    static double globalScaleX(const rt::DisplayObject* object);
+    static double globalScaleY(const rt::DisplayObject* object);
 
     // For each position but the last, swaps it with position round(random x (length - 1)), random
     // being uniform in [0, 1) from the given source; returns the same list, reordered.

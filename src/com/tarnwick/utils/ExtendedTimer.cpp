@@ -144,12 +144,12 @@ void ExtendedTimer::onFrame() {
     if (makeUpTimerEvents) {
         for (std::int64_t i = 0; i < periods; ++i) {
             ++_count;
-            dispatchEvent({std::string(TimerEvent::TIMER)});
+            dispatchEventWith(TimerEvent::TIMER);
             if (generation != _generation) return;  // stopped or reset by a listener
         }
     } else if (periods >= 1) {
         _count += static_cast<int>(periods);
-        dispatchEvent({std::string(TimerEvent::TIMER)});
+        dispatchEventWith(TimerEvent::TIMER);
         if (generation != _generation) return;
     }
 
@@ -157,7 +157,7 @@ void ExtendedTimer::onFrame() {
         _done = true;
         unlisten();
         leave(this);
-        dispatchEvent({std::string(TimerEvent::TIMER_COMPLETE)});
+        dispatchEventWith(TimerEvent::TIMER_COMPLETE);
     }
 }
 

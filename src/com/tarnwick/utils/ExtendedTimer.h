@@ -16,18 +16,18 @@
 #include <string_view>
 #include <vector>
 
-#include "com/tarnwick/core/Dispatcher.h"
 #include "com/tarnwick/core/FrameTicker.h"
+#include "runtime/events/EventDispatcher.h"
 
 namespace tarnwick::utils {
 
+// The types of the timer's plain events.
 struct TimerEvent {
     static constexpr std::string_view TIMER = "timer";
     static constexpr std::string_view TIMER_COMPLETE = "timerComplete";
-    std::string type;
 };
 
-class ExtendedTimer : public core::Dispatcher<TimerEvent> {
+class ExtendedTimer : public rt::EventDispatcher {
 public:
     // A delay that is not above 0 throws std::invalid_argument. Without a ticker the current one
     // serves; the ticker must outlive the timer.
@@ -77,7 +77,7 @@ private:
     double _stopTime = 0;
     bool _everStopped = false;
     std::uint64_t _generation = 0;
-    core::Subscription _frameSub;
+    rt::Subscription _frameSub;
 };
 
 }  // namespace tarnwick::utils

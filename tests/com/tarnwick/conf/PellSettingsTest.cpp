@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "com/tarnwick/core/SingletonRegistry.h"
+#include "runtime/device/DeviceProfile.h"
 #include "support/FreshState.h"
 
 namespace tarnwick::conf {
@@ -97,6 +98,28 @@ TEST_F(PellSettingsTest, ProfileRulesByDevice) {
         EXPECT_EQ(PellSettings::cache, c.cache);
         EXPECT_EQ(PellSettings::allowAnimations, c.animations);
         EXPECT_EQ(PellSettings::cull, c.cull);
+        EXPECT_DOUBLE_EQ(PellSettings::uiScale, c.scale);
+    }
+}
+
+TEST_F(PellSettingsTest, NamedDevicesOfTheWindow) {
+    struct Case {
+        const char* device;
+        std::string_view target;
+        double scale;
+    } cases[] = {
+        {"tablet", PellSettings::TABLET_HIGH, 1.75},
+        {"phone", PellSettings::TABLET_LOW, 1},
+        {"small-tablet", PellSettings::TABLET_LOW, 1},
+        {"pc", PellSettings::PC, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        core::SingletonRegistry::resetAll();
+        const rt::DeviceProfile* profile = rt::DeviceProfile::find(c.device);
+        ASSERT_NE(profile, nullptr) << "the window no longer offers this device";
+        PellSettings::setDefaults(*profile);
+        EXPECT_EQ(PellSettings::target, c.target);
         EXPECT_DOUBLE_EQ(PellSettings::uiScale, c.scale);
     }
 }

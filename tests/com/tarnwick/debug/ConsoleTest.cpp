@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "com/tarnwick/debug/DeviceClipboard.h"
 #include "support/FreshState.h"
 
 namespace tarnwick::debug {
@@ -156,6 +157,16 @@ TEST_F(ConsoleTest, ShowsAndCopiesOnlyTheLastLines) {
     EXPECT_EQ(clipboard->text, expected);
 }
 
+TEST_F(ConsoleTest, CopyReachesTheDevicesClipboard) {
+    rt::Device device;
+    console().setClipboard(std::make_shared<DeviceClipboard>(device));
+    console().init();
+    console().runLine("clear");
+    console().print("hello");
+    console().runLine("copy");
+    EXPECT_EQ(device.clipboardText(), "hello\n");
+}
+
 TEST_F(ConsoleTest, LogLevelsWriteToConsoleAndDebugLog) {
     initConsole();
     console().log("a");
@@ -169,9 +180,9 @@ TEST_F(ConsoleTest, KeysToggleAndRunOnlyWhileEnabled) {
     initConsole();
     std::vector<std::string> events;
     auto opened = console().addEventListener(std::string(ConsoleEvent::CONSOLE_OPENED),
-                                             [&](const ConsoleEvent& e) { events.push_back(e.type); });
+                                             [&](rt::Event& e) { events.push_back(e.type()); });
     auto closed = console().addEventListener(std::string(ConsoleEvent::CONSOLE_CLOSED),
-                                             [&](const ConsoleEvent& e) { events.push_back(e.type); });
+                                             [&](rt::Event& e) { events.push_back(e.type()); });
     double got = 0;
     console().registerCommand("xp", [&](double v) { got = v; });
 

@@ -21,16 +21,18 @@ std::string describe(const TouchSample& t) {
 std::vector<std::string> run(const std::vector<Step>& script) {
     TouchTracker tracker;
     std::vector<std::string> heard;
-    std::vector<core::Subscription> subs;
+    rt::SubscriptionBag subs;
     for (auto type : {TouchTracker::TAPPED, TouchTracker::SWIPE_MOVED}) {
-        subs.push_back(tracker.addEventListener(std::string(type), [&](const TouchTrackerEvent& e) {
-            heard.push_back(e.type.substr(13) + " " + describe(e.touch));
-        }));
+        subs += tracker.addEventListener(type, [&](rt::Event& event) {
+            auto& e = static_cast<TouchTrackerEvent&>(event);
+            heard.push_back(e.type().substr(13) + " " + describe(e.touch()));
+        });
     }
     for (auto type : {TouchTracker::PINCH_BEGAN, TouchTracker::PINCH_MOVED, TouchTracker::PINCH_ENDED}) {
-        subs.push_back(tracker.addEventListener(std::string(type), [&](const TouchTrackerEvent& e) {
-            heard.push_back(e.type.substr(13) + " " + describe(e.first) + " " + describe(e.second));
-        }));
+        subs += tracker.addEventListener(type, [&](rt::Event& event) {
+            auto& e = static_cast<TouchTrackerEvent&>(event);
+            heard.push_back(e.type().substr(13) + " " + describe(e.first()) + " " + describe(e.second()));
+        });
     }
     for (const auto& s : script) {
         TouchSample t{s.id, s.x, s.y};

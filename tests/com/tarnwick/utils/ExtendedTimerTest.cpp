@@ -14,20 +14,20 @@ class ExtendedTimerTest : public qlmtest::FreshState {
 protected:
     // Records "T<count>" for each TIMER and "C" for TIMER_COMPLETE, with the clock time.
     void record(ExtendedTimer& t) {
-        _subs.push_back(t.addEventListener(std::string(TimerEvent::TIMER), [this, &t](const TimerEvent&) {
+        _subs.push_back(t.addEventListener(std::string(TimerEvent::TIMER), [this, &t](rt::Event&) {
             events.push_back("T" + std::to_string(t.currentCount()) + "@" +
                              core::numberToText(clock.nowMs()));
         }));
-        _subs.push_back(t.addEventListener(
-            std::string(TimerEvent::TIMER_COMPLETE),
-            [this](const TimerEvent&) { events.push_back("C@" + core::numberToText(clock.nowMs())); }));
+        _subs.push_back(t.addEventListener(std::string(TimerEvent::TIMER_COMPLETE), [this](rt::Event&) {
+            events.push_back("C@" + core::numberToText(clock.nowMs()));
+        }));
     }
     void frames(std::initializer_list<double> steps) {
         for (double s : steps) clock.advance(s);
     }
     ManualFrameTicker clock;
     std::vector<std::string> events;
-    std::vector<core::Subscription> _subs;
+    std::vector<rt::Subscription> _subs;
 };
 
 TEST_F(ExtendedTimerTest, FramesCountWholePeriods) {
@@ -157,7 +157,7 @@ TEST_F(ExtendedTimerTest, ListenerThatStopsTheTimerEndsTheFramesTicks) {
     ExtendedTimer t(100, 5, &clock);
     t.makeUpTimerEvents = true;
     int ticks = 0;
-    auto sub = t.addEventListener(std::string(TimerEvent::TIMER), [&](const TimerEvent&) {
+    auto sub = t.addEventListener(std::string(TimerEvent::TIMER), [&](rt::Event&) {
         if (++ticks == 2) t.stop();
     });
     t.start();

@@ -1,0 +1,29 @@
+// The frame ticker of a running game: it follows the stage's ENTER_FRAME and keeps the time as
+// the sum of the frames' passed time, so timers and the display list share one clock (a
+// headless run that steps frames by hand steps the timers with them).
+#pragma once
+
+#include "com/tarnwick/core/FrameTicker.h"
+#include "runtime/events/EventDispatcher.h"
+
+namespace rt {
+class Stage;
+}
+
+namespace tarnwick::core {
+
+class StageFrameTicker : public FrameTicker {
+public:
+    // The stage must outlive the ticker.
+    explicit StageFrameTicker(rt::Stage& stage);
+
+    double nowMs() const override { return _now; }
+    rt::Subscription onFrame(std::function<void()> fn) override;
+
+private:
+    double _now = 0;
+    rt::EventDispatcher _frames;
+    rt::Subscription _enterFrame;
+};
+
+}  // namespace tarnwick::core

@@ -1,0 +1,272 @@
+#include "runtime/app/Application.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "runtime/app/KeyMapping.h"
+#include "runtime/render/Painter.h"
+#include "runtime/text/TextInput.h"
+#include "runtime/tween/Clock.h"
+
+namespace rt {
+
+namespace {
+
+bool isInside(const DisplayObject* object, const DisplayObject* ancestor) {
+    for (const DisplayObject* o = object; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+TextInput* textInputAt(DisplayObject* object) {
+    for (DisplayObject* o = object; o; o = o->parent())
+        if (auto* input = dynamic_cast<TextInput*>(o)) return input;
+    return nullptr;
+}
+
+}  // namespace
+
+Application::Application(const Options& options) {
+    int w = std::max(options.width, 1), h = std::max(options.height, 1);
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    _sdlSystems = options.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_InitSubSystem(_sdlSystems) != 0)
+        throw std::runtime_error(std::string("[Application] cannot start SDL: ") + SDL_GetError());
+    try {
+        if (options.headless) {
+            _backend = SdlRenderBackend::headless();
+        } else {
+            _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!_window)
+                throw std::runtime_error(std::string("[Application] cannot open a window: ") +
+                                         SDL_GetError());
+            _backend = SdlRenderBackend::forWindow(_window, options.vsync);
+            SDL_StopTextInput();
+        }
+    } catch (...) {
+        if (_window) SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(_sdlSystems);
+        throw;
+    }
+    // Filters render their objects offscreen on the software renderer.
+    Painter::setDefaultOffscreenFactory([] { return createSoftwareBackend(); });
+    _stage = std::make_unique<Stage>(w, h);
+    _stage->setNativeSize(w, h);
+    _stage->setViewport({0, 0, static_cast<float>(w), static_cast<float>(h)});
+    _touches = std::make_unique<TouchProcessor>(*_stage);
+    _stage->setInputHook([this](double) { pumpEvents(); });
+    _stage->setNetworkHook([this](double) {
+        // Hooks added or removed by a hook take effect next frame.
+        std::vector<Poll> polls = _polls;
+        for (const Poll& poll : polls)
+            if (poll.fn) poll.fn();
+    });
+    TextInput::setKeyboardHook([this](bool open, Rect bounds) {
+        _stage->setSoftKeyboardOpen(open);
+        if (headless()) return;
+        if (open) {
+            SDL_Rect rect{static_cast<int>(bounds.x), static_cast<int>(bounds.y),
+                          static_cast<int>(bounds.width), static_cast<int>(bounds.height)};
+            SDL_SetTextInputRect(&rect);
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    });
+}
+
+Application::~Application() {
+    TextInput::setKeyboardHook(nullptr);
+    _touches.reset();
+    if (_stage) _stage->releasePainter();
+    _stage.reset();
+    _backend.reset();
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(_sdlSystems);
+}
+
+Application::PollId Application::addPoll(std::function<void()> poll) {
+    PollId id = _nextPoll++;
+    _polls.push_back({id, std::move(poll)});
+    return id;
+}
+
+void Application::removePoll(PollId id) {
+    std::erase_if(_polls, [id](const Poll& p) { return p.id == id; });
+}
+
+Point Application::toStage(int windowX, int windowY) const {
+    int ww = _stage->nativeWidth(), wh = _stage->nativeHeight();
+    if (_window) SDL_GetWindowSize(_window, &ww, &wh);
+    float sx = ww > 0 ? static_cast<float>(_stage->stageWidth()) / ww : 1.0f;
+    float sy = wh > 0 ? static_cast<float>(_stage->stageHeight()) / wh : 1.0f;
+    return {windowX * sx, windowY * sy};
+}
+
+Point Application::mirror(Point p) const {
+    return {2 * _pinchCentre->x - p.x, 2 * _pinchCentre->y - p.y};
+}
+
+Point Application::fingerToStage(float x, float y) const {
+    return {x * _stage->stageWidth(), y * _stage->stageHeight()};
+}
+
+int Application::fingerId(SDL_FingerID finger, bool create) {
+    for (const auto& [sdl, id] : _fingers)
+        if (sdl == finger) return id;
+    if (!create) return -1;
+    int id = 1;
+    while (std::any_of(_fingers.begin(), _fingers.end(), [id](const auto& f) { return f.second == id; }))
+        ++id;
+    _fingers.emplace_back(finger, id);
+    return id;
+}
+
+void Application::pointerPressed(Point p) {
+    TextInput* focused = TextInput::focused();
+    DisplayObject* hit = _stage->hitTest(p);
+    if (focused && !isInside(hit, focused)) focused->clearFocus();
+    if (TextInput* input = textInputAt(hit)) input->setFocus();
+}
+
+void Application::handleEvent(const SDL_Event& e) {
+    _backend->handleEvent(e);
+    switch (e.type) {
+        case SDL_QUIT:
+            _quit = true;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            _mouse = toStage(e.motion.x, e.motion.y);
+            if (_touches->isDown(0)) {
+                _touches->pointerMove(0, _mouse);
+                if (_pinchCentre && _touches->isDown(MIRRORED_TOUCH_ID))
+                    _touches->pointerMove(MIRRORED_TOUCH_ID, mirror(_mouse));
+            } else {
+                _touches->mouseHover(_mouse);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || _touches->isDown(0)) break;
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+            _mouse = toStage(e.button.x, e.button.y);
+            pointerPressed(_mouse);
+            _touches->pointerDown(0, _mouse);
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                _pinchCentre = _mouse;
+                _touches->pointerDown(MIRRORED_TOUCH_ID, _mouse);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            bool mirrored = _pinchCentre.has_value();
+            if (e.button.button != (mirrored ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT)) break;
+            _mouse = toStage(e.button.x, e.button.y);
+            if (_touches->isDown(0)) _touches->pointerUp(0, _mouse);
+            if (mirrored && _touches->isDown(MIRRORED_TOUCH_ID))
+                _touches->pointerUp(MIRRORED_TOUCH_ID, mirror(_mouse));
+            _pinchCentre.reset();
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float delta = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+            if (delta != 0) _touches->wheel(delta, _mouse);
+            break;
+        }
+        case SDL_FINGERDOWN: {
+            Point p = fingerToStage(e.tfinger.x, e.tfinger.y);
+            pointerPressed(p);
+            _touches->pointerDown(fingerId(e.tfinger.fingerId, true), p);
+            break;
+        }
+        case SDL_FINGERMOTION: {
+            int id = fingerId(e.tfinger.fingerId, false);
+            if (id > 0) _touches->pointerMove(id, fingerToStage(e.tfinger.x, e.tfinger.y));
+            break;
+        }
+        case SDL_FINGERUP: {
+            int id = fingerId(e.tfinger.fingerId, false);
+            if (id <= 0) break;
+            _touches->pointerUp(id, fingerToStage(e.tfinger.x, e.tfinger.y));
+            std::erase_if(_fingers, [&](const auto& f) { return f.second == id; });
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int code = KeyMapping::keyCode(e.key.keysym.sym);
+            if (code == 0) break;
+            SDL_Keycode sym = e.key.keysym.sym;
+            uint32_t charCode = sym >= 32 && sym < 127 ? static_cast<uint32_t>(sym) : (code == 13 ? 13u : 0u);
+            Uint16 mod = e.key.keysym.mod;
+            bool shift = mod & KMOD_SHIFT, ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT;
+            if (e.type == SDL_KEYDOWN) {
+                if (TextInput* input = TextInput::focused()) input->keyDown(code);
+                _touches->keyDown(static_cast<uint32_t>(code), charCode, shift, ctrl, alt);
+            } else {
+                _touches->keyUp(static_cast<uint32_t>(code), charCode, shift, ctrl, alt);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (TextInput* input = TextInput::focused()) input->insertText(e.text.text);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    _stage->setNativeSize(e.window.data1, e.window.data2);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (_onActivate) _onActivate();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    _touches->cancelAll();
+                    _pinchCentre.reset();
+                    if (_onDeactivate) _onDeactivate();
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    _touches->mouseLeave();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Application::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+void Application::frame(double seconds) {
+    if (_window && _stage->fullScreenState() != _fullScreenApplied) {
+        _fullScreenApplied = _stage->fullScreenState();
+        SDL_SetWindowFullscreen(
+            _window, _fullScreenApplied == FullScreenState::Normal ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    _stage->advanceFrame(seconds, _backend.get());
+    ++_frames;
+}
+
+void Application::run(Clock& clock, uint64_t maxFrames) {
+    constexpr double HEADLESS_STEP = 1.0 / 60.0;
+    double last = clock.applicationSeconds();
+    while (!_quit && (maxFrames == 0 || _frames < maxFrames)) {
+        double now = clock.applicationSeconds();
+        double dt = headless() ? HEADLESS_STEP : std::clamp(now - last, 0.0, 0.25);
+        last = now;
+        frame(dt);
+        // Without vsync to pace it, an endless headless run would spin a core.
+        if (headless() && maxFrames == 0) SDL_Delay(16);
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,116 @@
+#pragma once
+
+// The application shell: owns SDL's start-up, the window (resizable; none when headless), the
+// render back end (SDL_Renderer in the window, the software renderer on a memory surface when
+// headless), the stage and its touch processor, and drives the frame loop.
+//
+// One frame (`frame`): the SDL events waiting (`handleEvent` on each), then the poll hooks (network
+// completions), then the stage's juggler, ENTER_FRAME and rendering. SDL events become:
+//   - mouse: touch id 0; motion without a button is HOVER, the left button is the touch; the wheel
+//     goes to the object under the pointer (+1 per notch away from the user);
+//   - simulated multi-touch: a right-button drag is two touches, id 0 under the pointer and
+//     MIRRORED_TOUCH_ID mirrored about the point where the drag began (a pinch);
+//   - fingers: touch ids from 1 on (SDL's mouse events synthesised from them are ignored);
+//   - keys: the game's key codes (KeyMapping) on the stage, and to the focused text input;
+//     SDL_TEXTINPUT goes to the focused text input;
+//   - a press outside the focused text input takes its focus away; a press on an input focuses it;
+//   - window resize: the stage's native size (the stage raises RESIZE);
+//   - focus gained or restored, focus lost or minimised: the activate and deactivate hooks (touches
+//     are cancelled on deactivation);
+//   - render resets: the back end reports lost textures and the painter uploads them again;
+//   - quit: `quitRequested()`.
+// The stage's full-screen state is applied to the window (desktop full screen) before each frame.
+// Window pixels map onto the whole stage (the frame is stretched over the window).
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/display/Stage.h"
+#include "runtime/events/TouchProcessor.h"
+#include "runtime/render/SdlRenderBackend.h"
+
+namespace rt {
+
+class Clock;
+
+class Application {
+public:
+    static constexpr int MIRRORED_TOUCH_ID = 100;
+
+    struct Options {
+        int width = 1024;
+        int height = 768;
+        bool headless = false;
+        bool vsync = true;
+        std::string title = "Quillmere";
+    };
+
+    explicit Application(const Options& options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    Stage& stage() { return *_stage; }
+    SdlRenderBackend& backend() { return *_backend; }
+    TouchProcessor& touches() { return *_touches; }
+    SDL_Window* window() const { return _window; }
+    bool headless() const { return _window == nullptr; }
+
+    // Hooks run once a frame after input, in the order added (network clients poll here).
+    using PollId = uint64_t;
+    PollId addPoll(std::function<void()> poll);
+    void removePoll(PollId id);
+
+    void setOnActivate(std::function<void()> hook) { _onActivate = std::move(hook); }
+    void setOnDeactivate(std::function<void()> hook) { _onDeactivate = std::move(hook); }
+
+    // One SDL event (tests feed synthetic ones here).
+    void handleEvent(const SDL_Event& event);
+    // One frame of `seconds`.
+    void frame(double seconds);
+    uint64_t frames() const { return _frames; }
+
+    // Frames on the clock until quit, or until `maxFrames` frames when above 0. Headless runs step
+    // a fixed 1/60 s each frame so that they are repeatable.
+    void run(Clock& clock, uint64_t maxFrames = 0);
+    bool quitRequested() const { return _quit; }
+    void requestQuit() { _quit = true; }
+
+    // The pixels of the last frame.
+    Bitmap screenshot() { return _backend->readPixels(); }
+
+private:
+    Point toStage(int windowX, int windowY) const;
+    Point fingerToStage(float x, float y) const;
+    Point mirror(Point p) const;
+    void pumpEvents();
+    void pointerPressed(Point p);
+    int fingerId(SDL_FingerID finger, bool create);
+
+    Uint32 _sdlSystems = 0;
+    SDL_Window* _window = nullptr;
+    std::unique_ptr<SdlRenderBackend> _backend;
+    std::unique_ptr<Stage> _stage;
+    std::unique_ptr<TouchProcessor> _touches;
+    struct Poll {
+        PollId id;
+        std::function<void()> fn;
+    };
+    std::vector<Poll> _polls;
+    PollId _nextPoll = 1;
+    std::vector<std::pair<SDL_FingerID, int>> _fingers;
+    std::function<void()> _onActivate, _onDeactivate;
+    Point _mouse;
+    std::optional<Point> _pinchCentre;
+    FullScreenState _fullScreenApplied = FullScreenState::Normal;
+    bool _quit = false;
+    uint64_t _frames = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,67 @@
+#pragma once
+
+// Turns raw pointer input into touch events on a stage. The window layer (or a test) reports each
+// finger or mouse button by id (the mouse is 0) at stage coordinates:
+//   - pointerDown: hit test; the object found becomes the touch's target for its whole life;
+//   - pointerMove / pointerUp: MOVED / ENDED go to that same target, wherever the pointer is;
+//   - mouseHover: the mouse moving with no button down: hit test, HOVER to the object under it; when
+//     that object changes, the old one gets an event without a touch over it (so it sees the exit);
+//   - mouseLeave: the pointer left the window;
+//   - wheel: a WheelEvent on the object under the pointer;
+//   - keyDown / keyUp: a KeyboardEvent on the stage.
+// Hit tests skip invisible and untouchable subtrees, respect clip rects, hit alpha-0 objects and
+// fall through to the stage. Touch events bubble up to the stage. Every event carries all current
+// touches; those that did not change are STATIONARY.
+
+#include <optional>
+#include <vector>
+
+#include "runtime/events/TouchEvent.h"
+
+namespace rt {
+
+class Stage;
+
+class TouchProcessor {
+public:
+    explicit TouchProcessor(Stage& stage) : _stage(stage) {}
+
+    void pointerDown(int id, Point stagePosition);
+    void pointerMove(int id, Point stagePosition);
+    void pointerUp(int id, Point stagePosition);
+    void mouseHover(Point stagePosition);
+    void mouseLeave();
+    void wheel(float delta, Point stagePosition);
+    void keyDown(uint32_t keyCode, uint32_t charCode = 0, bool shift = false, bool ctrl = false,
+                 bool alt = false);
+    void keyUp(uint32_t keyCode, uint32_t charCode = 0, bool shift = false, bool ctrl = false,
+               bool alt = false);
+    // Ends every touch where it is (focus lost).
+    void cancelAll();
+
+    int activeTouches() const { return static_cast<int>(_touches.size()); }
+    bool isDown(int id) const;
+    // The object the mouse hovers, or nullptr.
+    DisplayObject* hoverTarget() const;
+
+private:
+    struct Active {
+        int id;
+        TouchPhase phase;
+        Point position, previous;
+        Touch touch() const;
+        DisplayObject* targetObject() const;
+        std::weak_ptr<DisplayObject> target;
+        DisplayObject* plainTarget = nullptr;
+    };
+    Active makeActive(int id, TouchPhase phase, Point position, DisplayObject* target) const;
+    DisplayObject* hit(Point p) const;
+    std::vector<Touch> snapshot(const Active* changed) const;
+    void send(DisplayObject* target, const std::vector<Touch>& touches);
+
+    Stage& _stage;
+    std::vector<Active> _touches;
+    std::optional<Active> _hover;
+};
+
+}  // namespace rt

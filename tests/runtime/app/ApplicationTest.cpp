@@ -1,0 +1,213 @@
+#include "runtime/app/Application.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/display/Image.h"
+#include "runtime/display/Quad.h"
+#include "runtime/events/KeyboardEvent.h"
+#include "runtime/events/TouchEvent.h"
+#include "runtime/events/WheelEvent.h"
+#include "runtime/text/TextInput.h"
+#include "runtime/tween/DelayedCall.h"
+
+namespace rt {
+namespace {
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint32 buttons = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x, e.motion.y = y, e.motion.state = buttons;
+    } else {
+        e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT;
+    }
+    return e;
+}
+
+SDL_Event rightButton(Uint32 type, int x, int y) {
+    SDL_Event e = mouse(type, x, y);
+    e.button.button = SDL_BUTTON_RIGHT;
+    return e;
+}
+
+SDL_Event key(SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+SDL_Event window(Uint8 event, int w = 0, int h = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.data1 = w, e.window.data2 = h;
+    return e;
+}
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    ApplicationTest() {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        box = std::make_shared<Quad>(100, 100, 0xFF0000);
+        box->setName("box");
+        box->setPosition(50, 50);
+        app.stage().addChild(box);
+    }
+
+    std::vector<std::string> phasesOn(DisplayObject& target, const std::vector<SDL_Event>& events) {
+        std::vector<std::string> seen;
+        auto sub = target.addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+            for (const Touch& t : static_cast<TouchEvent&>(e).getTouches(&target)) {
+                const char* names[] = {"hover", "began", "moved", "stationary", "ended"};
+                seen.push_back(std::string(names[static_cast<int>(t.phase())]) + " " +
+                               std::to_string(t.id()));
+            }
+        });
+        for (const SDL_Event& e : events) app.handleEvent(e);
+        return seen;
+    }
+
+    Application app{Application::Options{320, 240, true}};
+    std::shared_ptr<Quad> box;
+};
+
+TEST_F(ApplicationTest, MouseIsTouchZeroWithHoverFromMotionWithoutButtons) {
+    auto seen =
+        phasesOn(*box, {mouse(SDL_MOUSEMOTION, 60, 60), mouse(SDL_MOUSEBUTTONDOWN, 60, 60),
+                        mouse(SDL_MOUSEMOTION, 70, 60, SDL_BUTTON_LMASK), mouse(SDL_MOUSEBUTTONUP, 70, 60)});
+    EXPECT_EQ(seen, (std::vector<std::string>{"hover 0", "began 0", "moved 0", "ended 0"}));
+}
+
+TEST_F(ApplicationTest, RightDragSimulatesAMirroredSecondTouch) {
+    std::vector<std::string> seen;
+    auto sub = app.stage().addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        for (const Touch& t : static_cast<TouchEvent&>(e).touches())
+            if (t.phase() != TouchPhase::Stationary)
+                seen.push_back(std::to_string(t.id()) + "@" + std::to_string(int(t.globalX())) + "," +
+                               std::to_string(int(t.globalY())));
+    });
+    app.handleEvent(rightButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+    app.handleEvent(mouse(SDL_MOUSEMOTION, 120, 90, SDL_BUTTON_RMASK));
+    app.handleEvent(rightButton(SDL_MOUSEBUTTONUP, 120, 90));
+    EXPECT_EQ(seen, (std::vector<std::string>{"0@100,100", "100@100,100", "0@120,90", "100@80,110",
+                                              "0@120,90", "100@80,110"}));
+    EXPECT_FALSE(app.touches().isDown(0));
+    EXPECT_FALSE(app.touches().isDown(Application::MIRRORED_TOUCH_ID));
+}
+
+TEST_F(ApplicationTest, WindowPixelsMapOntoTheStage) {
+    app.stage().setStageSize(640, 480);  // a stage twice the window's size
+    auto seen = phasesOn(*box, {mouse(SDL_MOUSEBUTTONDOWN, 30, 30), mouse(SDL_MOUSEBUTTONUP, 30, 30)});
+    EXPECT_EQ(seen.size(), 2u) << "window (30, 30) is stage (60, 60), inside the box";
+}
+
+TEST_F(ApplicationTest, KeysReachTheStageWithTheGameCodes) {
+    std::vector<uint32_t> codes;
+    auto sub = app.stage().addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
+        codes.push_back(static_cast<KeyboardEvent&>(e).keyCode());
+    });
+    app.handleEvent(key(SDLK_BACKQUOTE));
+    app.handleEvent(key(SDLK_RETURN));
+    app.handleEvent(key(SDLK_a));
+    EXPECT_EQ(codes, (std::vector<uint32_t>{192, 13, 65}));
+}
+
+TEST_F(ApplicationTest, WheelGoesToTheObjectUnderThePointer) {
+    std::vector<float> deltas;
+    auto sub = box->addEventListener(
+        WheelEvent::MOUSE_WHEEL, [&](Event& e) { deltas.push_back(static_cast<WheelEvent&>(e).delta()); });
+    app.handleEvent(mouse(SDL_MOUSEMOTION, 60, 60));
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    wheel.wheel.preciseY = -1;
+    app.handleEvent(wheel);
+    EXPECT_EQ(deltas, (std::vector<float>{-1}));
+}
+
+TEST_F(ApplicationTest, WindowEventsResizeActivateAndLoseTextures) {
+    std::vector<std::string> log;
+    app.setOnActivate([&] { log.push_back("activate"); });
+    app.setOnDeactivate([&] { log.push_back("deactivate"); });
+    auto sub = app.stage().addEventListener(Event::RESIZE, [&](Event& e) {
+        auto& r = static_cast<ResizeEvent&>(e);
+        log.push_back("resize " + std::to_string(r.width()) + "x" + std::to_string(r.height()));
+    });
+    app.handleEvent(window(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600));
+    app.handleEvent(window(SDL_WINDOWEVENT_MINIMIZED));
+    app.handleEvent(window(SDL_WINDOWEVENT_RESTORED));
+    app.handleEvent(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    app.handleEvent(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(log, (std::vector<std::string>{"resize 800x600", "deactivate", "activate", "deactivate",
+                                             "activate"}));
+    EXPECT_EQ(app.stage().nativeWidth(), 800);
+
+    // After a render reset the next frame uploads every texture again.
+    auto image = std::make_shared<Image>(Texture::fromBitmap(Bitmap(8, 8, 0xFF00FF00)));
+    image->setPosition(200, 150);
+    app.stage().addChild(image);
+    app.frame(1.0 / 60);
+    ASSERT_EQ(app.backend().textureCount(), 1);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    app.handleEvent(reset);
+    app.frame(1.0 / 60);
+    EXPECT_FALSE(app.backend().texturesLost()) << "the painter must have collected the loss";
+    EXPECT_EQ(app.backend().textureCount(), 1) << "the old texture released, the new one made";
+    EXPECT_EQ(app.screenshot().getPixel(204, 154), 0xFF00FF00u);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(app.quitRequested());
+    app.handleEvent(quit);
+    EXPECT_TRUE(app.quitRequested());
+}
+
+TEST_F(ApplicationTest, FrameRunsInputThenPollsThenJugglerThenEnterFrameThenRenders) {
+    std::vector<std::string> order;
+    auto keySub =
+        app.stage().addEventListener(KeyboardEvent::KEY_DOWN, [&](Event&) { order.push_back("input"); });
+    auto enterSub =
+        box->addEventListener(Event::ENTER_FRAME, [&](Event&) { order.push_back("enter frame"); });
+    auto pollId = app.addPoll([&] { order.push_back("poll"); });
+    app.addPoll([&] { order.push_back("second poll"); });
+    app.stage().juggler().add(std::make_shared<DelayedCall>([&] { order.push_back("juggler"); }, 0.0));
+    SDL_Event k = key(SDLK_SPACE);
+    ASSERT_EQ(SDL_PushEvent(&k), 1) << "fixture: SDL's event queue must work headless";
+    app.frame(1.0 / 60);
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "poll", "second poll", "juggler", "enter frame"}));
+
+    app.removePoll(pollId);
+    order.clear();
+    app.frame(1.0 / 60);
+    EXPECT_EQ(order, (std::vector<std::string>{"second poll", "enter frame"}));
+    EXPECT_EQ(app.frames(), 2u);
+
+    Bitmap shot = app.screenshot();
+    ASSERT_EQ(shot.width(), 320);
+    EXPECT_EQ(shot.getPixel(100, 100), 0xFFFF0000u) << "the box is drawn";
+}
+
+TEST_F(ApplicationTest, PressesMoveTheTextFocusAndTextGoesToTheFocusedInput) {
+    auto input = std::make_shared<TextInput>();
+    input->setSize(100, 30);
+    input->setPosition(200, 10);
+    app.stage().addChild(input);
+    app.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 210, 20));
+    app.handleEvent(mouse(SDL_MOUSEBUTTONUP, 210, 20));
+    ASSERT_TRUE(input->hasFocus());
+    EXPECT_TRUE(app.stage().softKeyboardOpen());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof(text.text.text), "hi");
+    app.handleEvent(text);
+    app.handleEvent(key(SDLK_BACKSPACE));
+    EXPECT_EQ(input->text(), "h");
+    app.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 60, 60));
+    EXPECT_FALSE(input->hasFocus());
+    EXPECT_FALSE(app.stage().softKeyboardOpen());
+}
+
+}  // namespace
+}  // namespace rt

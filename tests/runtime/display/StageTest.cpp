@@ -1,0 +1,132 @@
+#include "runtime/display/Stage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/display/DebugShape.h"
+#include "runtime/display/Quad.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/render/RecordingBackend.h"
+
+namespace rt {
+namespace {
+
+TEST(Stage, FrameRunsInputNetworkJugglerEnterFrameThenRender) {
+    RecordingBackend backend;
+    Stage stage(100, 100);
+    std::vector<std::string> order;
+    stage.setInputHook([&](double) { order.push_back("input"); });
+    stage.setNetworkHook([&](double) { order.push_back("network"); });
+    stage.juggler().delayCall([&] { order.push_back("juggler"); }, 0);
+    auto q = std::make_shared<Quad>(1, 1);
+    stage.addChild(q);
+    Subscription s = q->addEventListener(Event::ENTER_FRAME, [&](Event& e) {
+        EXPECT_DOUBLE_EQ(static_cast<EnterFrameEvent&>(e).passedTime(), 0.5);
+        order.push_back("enterFrame " + std::to_string(backend.frames()));
+    });
+    stage.advanceFrame(0.5, &backend);
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "network", "juggler", "enterFrame 0"}));
+    EXPECT_EQ(backend.frames(), 1);
+    EXPECT_EQ(stage.frameCount(), 1u);
+    stage.setRenderingEnabled(false);
+    stage.advanceFrame(0.5, &backend);
+    EXPECT_EQ(backend.frames(), 1) << "rendering stopped";
+    EXPECT_EQ(stage.frameCount(), 2u);
+}
+
+TEST(Stage, EnterFrameReachesEveryListenerAndHandlersMayChangeTheTree) {
+    Stage stage(100, 100);
+    auto a = std::make_shared<Sprite>(), b = std::make_shared<Sprite>();
+    auto offStage = std::make_shared<Sprite>();
+    stage.addChild(a);
+    a->addChild(b);
+    int aCalls = 0, bCalls = 0, offCalls = 0, stageCalls = 0;
+    SubscriptionBag subs;
+    subs += stage.addEventListener(Event::ENTER_FRAME, [&](Event&) { ++stageCalls; });
+    subs += a->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        ++aCalls;
+        b->removeFromParent();  // taken off before its turn: skipped this frame
+        a->addChild(std::make_shared<Sprite>());
+    });
+    subs += b->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++bCalls; });
+    subs += offStage->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++offCalls; });
+    for (int i = 0; i < 12; ++i) stage.advanceFrame(1.0 / 60, nullptr);
+    EXPECT_EQ(stageCalls, 12);
+    EXPECT_EQ(aCalls, 12);
+    EXPECT_EQ(bCalls, 0);
+    EXPECT_EQ(offCalls, 0);
+}
+
+TEST(Stage, NativeResizeRaisesResizeAndStageSizeIsSeparate) {
+    Stage stage(800, 600);
+    std::vector<std::pair<int, int>> sizes;
+    Subscription s = stage.addEventListener(Event::RESIZE, [&](Event& e) {
+        auto& r = static_cast<ResizeEvent&>(e);
+        sizes.push_back({r.width(), r.height()});
+        stage.setStageSize(r.width() / 2, r.height() / 2);
+        stage.setViewport({0, 0, static_cast<float>(r.width()), static_cast<float>(r.height())});
+    });
+    stage.setNativeSize(1024, 768);
+    stage.setNativeSize(1024, 768);  // unchanged: no event
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{1024, 768}}));
+    EXPECT_EQ(stage.stageWidth(), 512);
+    EXPECT_EQ(stage.nativeWidth(), 1024);
+    EXPECT_EQ(stage.viewport(), (Rect{0, 0, 1024, 768}));
+    EXPECT_EQ(stage.center(), (Point{256, 192}));
+    EXPECT_THROW(stage.setStageSize(0, 10), std::invalid_argument);
+}
+
+TEST(Stage, RemovingWithDisposeEndsTweensOnTheSubtree) {
+    Stage stage(100, 100);
+    auto panel = std::make_shared<Sprite>();
+    auto icon = std::make_shared<Quad>(1, 1);
+    auto keeper = std::make_shared<Quad>(1, 1);
+    panel->addChild(icon);
+    stage.addChild(panel);
+    stage.addChild(keeper);
+    for (auto& o :
+         {std::static_pointer_cast<DisplayObject>(panel), std::static_pointer_cast<DisplayObject>(icon),
+          std::static_pointer_cast<DisplayObject>(keeper)}) {
+        auto t = std::make_shared<Tween>(o, 1.0);
+        t->animate(o.get(), &DisplayObject::x, &DisplayObject::setX, 10);
+        stage.juggler().add(t);
+    }
+    stage.removeChild(panel, true);
+    EXPECT_FALSE(stage.juggler().containsTweens(icon));
+    EXPECT_FALSE(stage.juggler().containsTweens(panel));
+    EXPECT_TRUE(stage.juggler().containsTweens(keeper));
+}
+
+TEST(Stage, SoftKeyboardRectUsesConfigurableFakeHeight) {
+    Stage stage(400, 300);
+    stage.setSoftKeyboardOpen(true);
+    EXPECT_FLOAT_EQ(stage.softKeyboardRect().height, 0) << "no fake height by default";
+    stage.setFakeKeyboardHeight(120);
+    EXPECT_EQ(stage.softKeyboardRect(), (Rect{0, 180, 400, 120}));
+    stage.setSoftKeyboardOpen(false);
+    EXPECT_FLOAT_EQ(stage.softKeyboardRect().height, 0);
+}
+
+TEST(Stage, DebugShapesDrawAsColouredTriangles) {
+    RecordingBackend backend;
+    Stage stage(100, 100);
+    auto circle = DebugShape::circle(20, 0xFFFF00, 16);
+    circle->setName("circle");
+    circle->setPosition(50, 50);
+    stage.addChild(circle);
+    stage.addChild(DebugShape::dot(2, 0xFFFFFF));
+    EXPECT_EQ(circle->getBounds(&stage), (Rect{30, 30, 40, 40}));
+    EXPECT_EQ(stage.hitTest({50, 50}), &stage) << "debug drawing takes no touches";
+    stage.render(backend);
+    auto quads = backend.quadsOf("circle");
+    ASSERT_EQ(quads.size(), 16u);
+    EXPECT_EQ(quads[0].vertices[0].color, 0xFFFFFF00u);
+    EXPECT_EQ(quads[0].textureId, 0u);
+    EXPECT_EQ(backend.drawCalls(), 1);
+}
+
+}  // namespace
+}  // namespace rt

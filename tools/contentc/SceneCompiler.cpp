@@ -1,0 +1,253 @@
+#include "SceneCompiler.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "AtlasPacker.h"
+#include "ContentError.h"
+#include "DataChecker.h"
+#include "OutputTree.h"
+#include "Painter.h"
+
+namespace contentc {
+
+using nlohmann::json;
+
+namespace {
+
+// A small deterministic generator for the scenery (the same seed paints the same picture).
+class Lcg {
+public:
+    explicit Lcg(uint32_t seed) : _state(seed * 2654435761u + 12345u) {}
+    double next() {
+        _state = _state * 1664525u + 1013904223u;
+        return static_cast<double>(_state >> 8) / 16777216.0;
+    }
+    double range(double lo, double hi) { return lo + (hi - lo) * next(); }
+
+private:
+    uint32_t _state;
+};
+
+void linear(cairo_t* cr, double y0, double y1, const Rgba& a, const Rgba& b) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgba(p, 0, a.r, a.g, a.b, a.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, b.r, b.g, b.b, b.a);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
+Rgba shade(Rgba c, double f) {
+    return {std::min(1.0, c.r * f), std::min(1.0, c.g * f), std::min(1.0, c.b * f), c.a};
+}
+
+void paintBackground(cairo_t* cr, int w, int h, const Rgba& sky, const Rgba& hill, const Rgba& ground,
+                     Lcg& rng) {
+    linear(cr, 0, h * 0.6, shade(sky, 1.1), sky);
+    cairo_paint(cr);
+    // The sun or moon.
+    cairo_arc(cr, rng.range(w * 0.6, w * 0.9), rng.range(50, 110), 38, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 0.97, 0.8, 0.9);
+    cairo_fill(cr);
+    // Two rows of hills.
+    for (int row = 0; row < 2; ++row) {
+        double base = h * (0.42 + row * 0.1);
+        cairo_move_to(cr, 0, h);
+        cairo_line_to(cr, 0, base);
+        for (double x = 0; x < w; x += w / 4.0) {
+            double peak = base - rng.range(30, 90);
+            cairo_curve_to(cr, x + w / 12.0, peak, x + w / 6.0, peak, x + w / 4.0, base + rng.range(-10, 10));
+        }
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        setSource(cr, shade(hill, row == 0 ? 1.15 : 1.0));
+        cairo_fill(cr);
+    }
+    // The ground.
+    cairo_rectangle(cr, 0, h * 0.62, w, h * 0.38);
+    linear(cr, h * 0.62, h, ground, shade(ground, 0.7));
+    cairo_fill(cr);
+    // Trees and rocks.
+    for (int i = 0; i < 9; ++i) {
+        double x = rng.range(20, w - 20), y = rng.range(h * 0.45, h * 0.75), s = rng.range(0.7, 1.4);
+        cairo_rectangle(cr, x - 6 * s, y, 12 * s, 50 * s);
+        cairo_set_source_rgb(cr, 0.42, 0.28, 0.16);
+        cairo_fill(cr);
+        for (int k = 0; k < 3; ++k) {
+            cairo_arc(cr, x + (k - 1) * 16 * s, y - 8 * s - (k == 1 ? 14 * s : 0), 24 * s, 0, 2 * M_PI);
+            setSource(cr, shade(hill, 0.75 + 0.1 * k));
+            cairo_fill(cr);
+        }
+    }
+    for (int i = 0; i < 12; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, rng.range(0, w), rng.range(h * 0.7, h - 10));
+        cairo_scale(cr, rng.range(14, 30), rng.range(8, 14));
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_set_source_rgba(cr, 0.45, 0.42, 0.4, 0.85);
+        cairo_fill(cr);
+    }
+    // A dark vignette frames the picture.
+    cairo_pattern_t* v = cairo_pattern_create_radial(w / 2.0, h / 2.0, h * 0.4, w / 2.0, h / 2.0, w * 0.65);
+    cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(v, 1, 0, 0, 0, 0.45);
+    cairo_set_source(cr, v);
+    cairo_paint(cr);
+    cairo_pattern_destroy(v);
+}
+
+struct Layer {
+    std::string name;
+    Canvas image;
+    int left, top;  // where the trimmed image lies in the picture
+};
+
+}  // namespace
+
+void SceneCompiler::compile(const std::string& sourceName, const std::string& text, OutputTree& out,
+                            DataChecker& checker) {
+    json desc;
+    try {
+        desc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw ContentError(sourceName, 0, std::string("malformed JSON: ") + e.what());
+    }
+    try {
+        std::string id = desc.at("id").get<std::string>();
+        int w = desc.at("width").get<int>(), h = desc.at("height").get<int>();
+        if (w < 16 || h < 16 || w > 4096 || h > 4096)
+            throw std::invalid_argument("picture size out of range");
+        std::string picture = desc.at("picture").get<std::string>();
+        Lcg rng(desc.value("seed", 1u));
+
+        std::vector<Layer> layers;
+        Canvas background(w, h);
+        paintBackground(background.cr(), w, h, parseColor(desc.at("sky")), parseColor(desc.at("hill")),
+                        parseColor(desc.at("ground")), rng);
+        Canvas thumbnail(w, h);
+        thumbnail.paste(background, 0, 0);
+
+        std::string items = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<HiddenObjectScene>\n";
+        for (const auto& object : desc.at("objects")) {
+            std::string texture = object.at("texture").get<std::string>();
+            std::string emoji = object.at("emoji").get<std::string>();
+            const json& placements = object.at("placements");
+            int quantity = object.value("quantity", 1);
+            if (static_cast<int>(placements.size()) != quantity)
+                throw std::invalid_argument("object " + texture + " needs one placement per copy");
+            _hudEmoji.emplace(texture, emoji);
+            for (int copy = 0; copy < quantity; ++copy) {
+                const json& p = placements[static_cast<size_t>(copy)];
+                double size = p.at("size").get<double>();
+                int side = static_cast<int>(std::ceil(size * 1.6));
+                Canvas sprite(side, side);
+                drawEmoji(sprite.cr(), emoji, side / 2.0, side / 2.0, size, p.value("rotation", 0.0));
+                PixelBox box = sprite.opaqueBox();
+                if (box.empty()) throw std::invalid_argument("object " + texture + " draws nothing");
+                double cx = std::clamp(p.at("x").get<double>(), side / 2.0, w - side / 2.0);
+                double cy = std::clamp(p.at("y").get<double>(), side / 2.0, h - side / 2.0);
+                int left = static_cast<int>(std::lround(cx - side / 2.0)) + box.x;
+                int top = static_cast<int>(std::lround(cy - side / 2.0)) + box.y;
+                std::string name =
+                    copy == 0 ? texture : texture + "-copy" + (copy == 1 ? "" : std::to_string(copy));
+                layers.push_back({name, sprite.copy(box), left, top});
+                thumbnail.paste(layers.back().image, left, top);
+            }
+            items +=
+                "  <HO name=\"" + object.at("name").get<std::string>() + "\" texture=\"" + texture + "\"";
+            if (quantity != 1) items += " quantity=\"" + std::to_string(quantity) + "\"";
+            items += " difficulty=\"" + std::to_string(object.value("difficulty", 1)) + "\"";
+            if (object.contains("plural")) items += " plural=\"" + object["plural"].get<std::string>() + "\"";
+            items += "/>\n";
+        }
+        items += "</HiddenObjectScene>\n";
+
+        Canvas cover(w, h);
+        const json covers = desc.value("covers", json::array());
+        for (const auto& c : covers) {
+            Rgba color = parseColor(c.at("color").get<std::string>());
+            double x = c.at("x").get<double>(), y = c.at("y").get<double>();
+            double rx = c.at("rx").get<double>(), ry = c.at("ry").get<double>();
+            for (int k = 0; k < 4; ++k) {
+                cairo_save(cover.cr());
+                cairo_translate(cover.cr(), x + (k - 1.5) * rx * 0.5, y - (k % 2) * ry * 0.6);
+                cairo_scale(cover.cr(), rx * 0.55, ry);
+                cairo_arc(cover.cr(), 0, 0, 1, 0, 2 * M_PI);
+                cairo_restore(cover.cr());
+                setSource(cover.cr(), shade(color, 0.9 + 0.08 * k));
+                cairo_fill(cover.cr());
+            }
+        }
+        thumbnail.paste(cover, 0, 0);
+        PixelBox coverBox = cover.opaqueBox();
+
+        std::vector<const Canvas*> images{&background};
+        for (const auto& l : layers) images.push_back(&l.image);
+        Canvas coverImage = coverBox.empty() ? Canvas(1, 1) : cover.copy(coverBox);
+        if (!coverBox.empty()) images.push_back(&coverImage);
+        PackedAtlas atlas = packAtlas(images);
+
+        std::vector<AtlasRegion> regions;
+        regions.push_back({"background", atlas.placements[0], false, 0, 0, w, h});
+        for (size_t i = 0; i < layers.size(); ++i)
+            regions.push_back(
+                {layers[i].name, atlas.placements[i + 1], true, -layers[i].left, -layers[i].top, w, h});
+        if (!coverBox.empty())
+            regions.push_back({"foreground", atlas.placements.back(), true, -coverBox.x, -coverBox.y, w, h});
+
+        std::string imageName = picture.substr(picture.rfind('/') + 1) + ".png";
+        out.add(picture + ".png", atlas.image.png());
+        out.add(picture + ".xml", atlasXml(imageName, regions));
+        std::string itemsPath = desc.at("items").get<std::string>();
+        checker.check(sourceName + " (items file)", itemsPath, items);
+        out.add(itemsPath, items);
+
+        Canvas small(160, 100);
+        cairo_scale(small.cr(), 160.0 / w, 100.0 / h);
+        cairo_set_source_surface(small.cr(), thumbnail.surface(), 0, 0);
+        cairo_paint(small.cr());
+        cairo_identity_matrix(small.cr());
+        out.add("art/hog/thumbnails/" + id + ".jpg", small.jpeg(85));
+        _thumbnails.emplace_back(id, std::move(small));
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ContentError(sourceName, 0, e.what());
+    }
+}
+
+void SceneCompiler::finish(OutputTree& out) {
+    if (!_hudEmoji.empty()) {
+        std::vector<Canvas> icons;
+        std::vector<std::string> names;
+        for (const auto& [texture, emoji] : _hudEmoji) {
+            Canvas icon(64, 64);
+            drawEmoji(icon.cr(), emoji, 32, 32, 52, 0);
+            icons.push_back(std::move(icon));
+            names.push_back(texture);
+        }
+        std::vector<const Canvas*> images;
+        for (const auto& c : icons) images.push_back(&c);
+        PackedAtlas atlas = packAtlas(images);
+        std::vector<AtlasRegion> regions;
+        for (size_t i = 0; i < names.size(); ++i) regions.push_back({names[i], atlas.placements[i]});
+        out.add("art/hog/SceneHud.png", atlas.image.png());
+        out.add("art/hog/SceneHud.xml", atlasXml("SceneHud.png", regions));
+    }
+    if (!_thumbnails.empty()) {
+        std::sort(_thumbnails.begin(), _thumbnails.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<const Canvas*> images;
+        for (const auto& [id, c] : _thumbnails) images.push_back(&c);
+        PackedAtlas atlas = packAtlas(images);
+        std::vector<AtlasRegion> regions;
+        for (size_t i = 0; i < _thumbnails.size(); ++i)
+            regions.push_back({_thumbnails[i].first, atlas.placements[i]});
+        out.add("art/hog/Thumbnails.png", atlas.image.png());
+        out.add("art/hog/Thumbnails.xml", atlasXml("Thumbnails.png", regions));
+    }
+}
+
+}  // namespace contentc

@@ -1,0 +1,442 @@
+#!/usr/bin/env python3
+"""Writes the generated part of the sample content under content/ from tables.py:
+levels, expansions, items and packs, scenes with their picture descriptions, staffing, shares,
+sounds, the asset manifest and both strings files. The output is committed; run this again after
+changing a table:  tools/contentgen/make_content.py [CONTENT_DIR]"""
+
+import json
+import os
+import random
+import sys
+from xml.sax.saxutils import escape, quoteattr
+
+from tables import CHAPTERS, ERROR_CODES, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, UI_STRINGS
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+STRINGS = {}  # key -> (en, pt), in insertion order
+
+
+def text(key, en, pt):
+    STRINGS[key] = (en, pt)
+    return key
+
+
+def write(rel, content):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(content)
+
+
+def attrs(**kw):
+    return " ".join(f"{k}={quoteattr(str(v))}" for k, v in kw.items())
+
+
+def levels():
+    steps = [200, 300, 500, 950, 1200, 1100, 1090, 1090, 1090]
+    xp, rows = 0, ['<Levels>', '  <Level Level="0" Xp="0"/>']
+    for level in range(1, 61):
+        xp += steps[level - 1] if level <= 9 else 1290 + 200 * (level - 10)
+        rows.append(f'  <Level Level="{level}" Xp="{xp}"/>')
+    assert xp == 328310
+    write("xml/levels.xml", "\n".join(rows + ["</Levels>", ""]))
+
+
+def expansions():
+    rows = ["<Expansions>"]
+    for plot in range(2, 82):
+        if plot <= 16:
+            gold = crowns = gems = roses = 0
+        else:
+            gold = 0 if plot == 17 else 300 * (1 + (plot - 18) // 2)
+            gems = 1 + (plot - 17) * 29 // 64
+            roses = min(33, plot - 16)
+            crowns = min(50, round(4 + (plot - 18) * 46 / 51)) if plot >= 18 else 3
+            if plot < 69 and plot % 7 == 0:
+                crowns -= 2  # a breather every few plots
+        rows.append("  <Expansion " + attrs(plot=plot, goldCost=gold, crownReq=crowns, gemCost=gems, tiles=49,
+                                            roseCost=roses) + "/>")
+    write("xml/expansions.xml", "\n".join(rows + ["</Expansions>", ""]))
+
+
+ITEMS = [
+    # id, type, cost, premium, value, level, en name, pt name, bonus
+    ("Energy2", "NGG", 0, False, 2, 0, "Ink Drop", "Gota de Tinta", None),
+    ("Energy9", "NGS", 3, True, 9, 0, "Ink Pot", "Pote de Tinta", None),
+    ("Energy10", "NGS", 4, True, 10, 0, "Ink Flask", "Frasco de Tinta", None),
+    ("Energy20", "NGG", 0, False, 20, 0, "Ink Gift", "Tinta de Presente", None),
+    ("Energy22", "NGS", 6, True, 22, 0, "Ink Bottle", "Garrafa de Tinta", "BONUS_POPULAR"),
+    ("Energy48", "NGS", 12, True, 48, 0, "Ink Jug", "Jarro de Tinta", "BONUS_BEST_VALUE"),
+    ("Energy50", "NGS", 14, True, 50, 0, "Ink Barrel", "Barril de Tinta", None),
+    ("Energy200", "NGS", 45, True, 200, 0, "Ink Well", "Tinteiro", None),
+    ("Deed", "DED", 3, True, 1, 0, "Sun Gem", "Gema Solar", None),
+    ("magnifyingGlassHint", "HIN", 400, False, 1, 0, "Magnifying Glass", "Lupa", None),
+    ("swapperHint", "HIN", 250, False, 1, 0, "Swapper", "Trocador", None),
+    ("multiplierHint", "HIN", 300, False, 1, 0, "Multiplier", "Multiplicador", None),
+    ("pack_magnifyingGlass_5", "PAK", 8, True, 5, 0, "Five Magnifying Glasses", "Cinco Lupas", None),
+    ("pack_swapper_5", "PAK", 5, True, 5, 0, "Five Swappers", "Cinco Trocadores", None),
+    ("pack_multiplier_5", "PAK", 6, True, 5, 0, "Five Multipliers", "Cinco Multiplicadores", None),
+    ("premium5", "CUR", 0, False, 5, 0, "Pouch of Roses", "Bolsinha de Rosas", None),
+    ("premium30", "CUR", 0, False, 30, 0, "Bag of Roses", "Saco de Rosas", None),
+    ("premium63", "CUR", 0, False, 63, 0, "Basket of Roses", "Cesta de Rosas", "BONUS_POPULAR"),
+    ("premiumWithSunGemPack63", "PAK", 0, False, 63, 0, "Roses and Sun Gems", "Rosas e Gemas Solares", None),
+    ("premium165", "CUR", 0, False, 165, 0, "Crate of Roses", "Caixote de Rosas", None),
+    ("premium165_upsell", "PAK", 0, False, 180, 0, "Crate of Roses Plus", "Caixote de Rosas Extra", None),
+    ("premium360", "CUR", 0, False, 360, 0, "Cart of Roses", "Carroça de Rosas", "BONUS_BEST_VALUE"),
+    ("premiumWithSunGemPack360", "PAK", 0, False, 360, 0, "Roses and Many Sun Gems",
+     "Rosas e Muitas Gemas Solares", None),
+    ("premium750", "CUR", 0, False, 750, 0, "Garden of Roses", "Jardim de Rosas", None),
+    ("GoldConversion1", "COI", 1, True, 500, 0, "Handful of Gold", "Punhado de Ouro", None),
+    ("GoldConversion7", "COI", 7, True, 3800, 0, "Purse of Gold", "Bolsa de Ouro", None),
+    ("GoldConversion15", "COI", 15, True, 8500, 0, "Sack of Gold", "Saco de Ouro", None),
+    ("GoldConversion35", "COI", 35, True, 21000, 0, "Chest of Gold", "Baú de Ouro", "BONUS_POPULAR"),
+    ("GoldConversion80", "COI", 80, True, 50000, 0, "Vault of Gold", "Cofre de Ouro", None),
+    ("GoldConversion125", "COI", 125, True, 82000, 0, "Hoard of Gold", "Tesouro de Ouro", "BONUS_BEST_VALUE"),
+    ("Energy48_upsell", "PAK", 14, True, 60, 0, "Ink Jug Plus", "Jarro de Tinta Extra", None),
+    ("Expansion", "EXP", 0, False, 0, 0, "Land", "Terreno", None),
+]
+PACKS = [
+    ("pack_magnifyingGlass_5", "magnifyingGlassHint", 5), ("pack_swapper_5", "swapperHint", 5),
+    ("pack_multiplier_5", "multiplierHint", 5),
+    ("premiumWithSunGemPack63", "premium63", 1), ("premiumWithSunGemPack63", "Deed", 3),
+    ("premiumWithSunGemPack360", "premium360", 1), ("premiumWithSunGemPack360", "Deed", 20),
+    ("premium165_upsell", "premium165", 1), ("premium165_upsell", "Deed", 2), ("premium165_upsell", "Energy10", 1),
+    ("Energy48_upsell", "Energy48", 1), ("Energy48_upsell", "swapperHint", 2),
+]
+
+
+def items():
+    text("BONUS_POPULAR", "Most popular!", "O mais popular!")
+    text("BONUS_BEST_VALUE", "Best value!", "Melhor preço!")
+    rows = ["<Items>"]
+    for (iid, typ, cost, premium, value, level, en, pt, bonus) in ITEMS:
+        name = text(f"ITEM_{iid}_NAME", en, pt)
+        desc = text(f"ITEM_{iid}_DESC", f"{en} for your journey.", f"{pt} para a sua jornada.")
+        a = dict(internalId=iid, displayName=name, cost=cost, level=level, value=value,
+                 premium="yes" if premium else "no", type=typ, hot="yes" if bonus else "no")
+        if bonus:
+            a["bonus"] = bonus
+        a["description"] = desc
+        rows.append("  <Item " + attrs(**a) + "/>")
+    for number, _, _, tile, land_en, land_pt, _ in CHAPTERS:
+        name = text(f"ITEM_Staff_{number}_NAME", f"{land_en} Staff", f"Equipe da {land_pt}")
+        desc = text(f"ITEM_Staff_{number}_DESC", f"Hire a helper for the {land_en}.",
+                    f"Contrate um ajudante para a {land_pt}.")
+        rows.append("  <Item " + attrs(internalId=f"Staff_{number}", displayName=name, cost=250 * number,
+                                       level=0, value=1, premium="no", type="SIL", hot="no",
+                                       description=desc) + "/>")
+    write("xml/items.xml", "\n".join(rows + ["</Items>", ""]))
+    rows = ["<Packs>"] + ["  <Pack " + attrs(packageId=p, itemId=i, quantity=q) + "/>" for p, i, q in PACKS]
+    write("xml/packs.xml", "\n".join(rows + ["</Packs>", ""]))
+
+
+MUSIC = ["HO_PEACEFUL", "HO_ADVENTURE", "HO_MYSTERY"]
+PALETTES = [
+    ("#f7d9a8", "#7fb069", "#4e7d3a"), ("#c9d8f0", "#9c89b8", "#5b4a7a"), ("#b8e0d2", "#3f7d5a", "#24553a"),
+    ("#f4e1c1", "#c08552", "#7a4e2d"), ("#a8d8f0", "#2f6f9f", "#1b4463"), ("#f9d5e5", "#c5a3ff", "#7d5ba6"),
+    ("#d7f0c8", "#6aa84f", "#38761d"), ("#fff2cc", "#93c47d", "#6aa84f"), ("#e6f2ff", "#a4c2f4", "#6d9eeb"),
+    ("#2b2d5c", "#4a3f8c", "#1c1b3a"),
+]
+
+
+def scenes():
+    rows = ["<Scenes>", "  <Standard>"]
+    running = 0
+    for number, title_en, title_pt, _, _, _, chapter_scenes in CHAPTERS:
+        display = text(f"CHAPTER_{number}_TITLE", title_en, title_pt)
+        rows.append("    <SceneChapter " + attrs(display=display, order=number, icon=f"chapter{number}",
+                                                 reward=f"Chapter_{number:02d}_Complete") + ">")
+        for s, (sid, file_name, en, pt) in enumerate(chapter_scenes):
+            appeal = 25 * (running * (running + 5) // 2)
+            find = min(20, 12 + running // 5)
+            base = 20000 + 6000 * (number - 1)
+            levels = [base, base * 5 // 2, base * 5, base * 10, base * 20]
+            a = dict(id=running + 1, name=sid, chapter=number, display=text(f"{sid}_DISPLAY", en, pt),
+                     appealCost=appeal, premiumCost=10 + 5 * number, energy=10, findCount=find)
+            for i, t in enumerate(levels):
+                a[f"level{i + 1}"] = t
+            a["maxPoints"] = 1300 * find * (find + 1) // 2
+            a["music"] = MUSIC[running % 3]
+            rows.append("      <Scene " + attrs(**a) + "/>")
+            scene_picture(number, sid, file_name, running)
+            running += 1
+        rows.append("    </SceneChapter>")
+    rows += ["  </Standard>", "</Scenes>", ""]
+    write("xml/scenes.xml", "\n".join(rows))
+
+
+def scene_picture(chapter, sid, file_name, index):
+    rng = random.Random(index * 7919 + 17)
+    if index == 0:
+        # The first scene lists 50 entries: 17, 17 and 16 of difficulties 1, 2 and 3.
+        pool = [o for o in OBJECTS if o[0] not in ("ho_game_die", "ho_key")]
+        chosen = [o for o in OBJECTS if o[0] in ("ho_lantern", "ho_cupcake")]
+        chosen += [o for o in pool if o not in chosen][:46] + [o for o in OBJECTS if o[0] in ("ho_game_die", "ho_key")]
+        difficulties = [1] * 17 + [2] * 17 + [3] * 16
+    else:
+        chosen = rng.sample(OBJECTS, 26)
+        difficulties = [1] * 10 + [2] * 9 + [3] * 7
+    width, height = 1024, 640
+    objects = []
+    for (texture, emoji, en, pt), difficulty in zip(chosen, difficulties):
+        text(texture, en, pt)
+        quantity = {"ho_game_die": 3, "ho_key": 2}.get(texture, 1) if index == 0 else (2 if rng.random() < 0.08 else 1)
+        placements = []
+        for _ in range(quantity):
+            placements.append({"x": rng.randint(40, width - 40), "y": rng.randint(150, height - 40),
+                               "size": rng.choice([34, 40, 48, 56, 64, 72]),
+                               "rotation": rng.choice([0, 0, -20, 15, 35, -40, 90, 180])})
+        entry = {"name": texture, "texture": texture, "emoji": emoji, "difficulty": difficulty,
+                 "quantity": quantity, "placements": placements}
+        if quantity > 1:
+            entry["plural"] = en + "s"
+        objects.append(entry)
+    sky, hill, ground = PALETTES[chapter - 1]
+    covers = [{"x": rng.randint(0, width), "y": rng.randint(260, height), "rx": rng.randint(40, 90),
+               "ry": rng.randint(18, 40), "color": ground} for _ in range(7)]
+    desc = {"id": sid, "width": width, "height": height,
+            "picture": f"art/hog/scenes/chapter{chapter}/{file_name}",
+            "items": f"xml/hog/scenes/chapter{chapter}/{file_name}_items.xml",
+            "sky": sky, "hill": hill, "ground": ground, "seed": index + 1,
+            "objects": objects, "covers": covers}
+    write(f"scenes/chapter{chapter}/{file_name}.json", json.dumps(desc, ensure_ascii=False, indent=1) + "\n")
+
+
+def staffing():
+    rows = ["<Staffing>"]
+    for (number, _, _, tile, land_en, land_pt, _), count in zip(CHAPTERS, POSITIONS):
+        text(tile, land_en, land_pt)
+        desc = text(f"{tile}_DESCRIPTION", f"Staff the {land_en} to bring it to life.",
+                    f"Contrate a equipe da {land_pt} para dar vida a ela.")
+        rows.append("  <Landmark " + attrs(tile=tile, description=desc) + ">")
+        for p in range(1, count + 1):
+            en, pt = POSITION_TITLES[p - 1]
+            key = text(f"{tile}_POSITION_{p}", f"{land_en} {en}", f"{pt} da {land_pt}")
+            rows.append(f'    <Position id="{p}">{key}</Position>')
+        rows.append("  </Landmark>")
+    write("xml/staffing.xml", "\n".join(rows + ["</Staffing>", ""]))
+
+
+def shares():
+    shares = [("Level_Up", "SHARE_LEVEL_UP_TITLE", "{username} reached level {level} in Quillmere!",
+               "{username} chegou ao nível {level} em Quillmere!", "levelup"),
+              ("HOG_Score", "SHARE_HOG_SCORE_TITLE", "{username} scored {score} in {hog_title}!",
+               "{username} fez {score} pontos em {hog_title}!", "hogscore")]
+    for number, title_en, title_pt, *_ in CHAPTERS:
+        shares.append((f"Chapter_{number:02d}_Complete", f"SHARE_CHAPTER_{number:02d}_TITLE",
+                       "{username} finished chapter {chapter}: " + title_en + "!",
+                       "{username} terminou o capítulo {chapter}: " + title_pt + "!", f"chapter{number}"))
+    shares.append(("Visit_Friend", "SHARE_VISIT_FRIEND_TITLE", "{username} visited {friendname}'s realm!",
+                   "{username} visitou o reino de {friendname}!", "visit"))
+    rows = ["<Shares>"]
+    for name, key, en, pt, image in shares:
+        text(key, en, pt)
+        rows += [f"  <Share name={quoteattr(name)}>", f"    <Title>{key}</Title>", f"    <Image>{image}</Image>",
+                 "  </Share>"]
+    write("xml/shares.xml", "\n".join(rows + ["</Shares>", ""]))
+
+
+def config():
+    write("xml/config.xml", """<Config>
+  <NUM_CHAPTERS value="10"/>
+  <NUM_PREMIUM_CHAPTERS value="0"/>
+  <NUM_DIFFERENCE_CHAPTERS value="0"/>
+  <ISO_SHEETS>
+    <pc value="commonAssets,commonAssets2,ambients1,ambients2,ambients3,ambients4"/>
+    <tablet_high value="commonAssets,commonAssets2,ambients1,ambients2,ambients3,ambients4"/>
+    <tablet_low value="commonAssets,commonAssets2,staticIsos"/>
+    <phone value="commonAssets,commonAssets2,staticIsos"/>
+  </ISO_SHEETS>
+  <STATIC_CONTENT_URL value="http://127.0.0.1:47180/static"/>
+</Config>
+""")
+
+
+FAMILIES = [("HOG_FIND", "chime", 880, 220), ("HOG_", "blip", 660, 180), ("BUTTON_", "click", 1200, 60),
+            ("POPUP_WOOD", "knock", 180, 160), ("POPUP_", "swoosh", 500, 220), ("WOOD_TAB", "knock", 240, 90),
+            ("ISO_", "pluck", 440, 200), ("BUILD_", "hammer", 150, 300), ("QUEST_", "voice", 330, 450),
+            ("WHITE_RABBIT", "voice", 520, 400), ("REWARD_", "sparkle", 990, 350), ("UI_", "click", 900, 80),
+            ("SCREEN_", "swoosh", 400, 260), ("SCORE_", "sparkle", 760, 260), ("OBJECT_", "blip", 600, 160),
+            ("", "chime", 700, 260)]
+
+
+def sound_table():
+    out = {}
+    for i, (key, spec) in enumerate(SOUNDS.items()):
+        if spec is None:
+            for prefix, kind, freq, ms in FAMILIES:
+                if key.startswith(prefix):
+                    spec = (kind, freq + (i % 7) * 23, ms)
+                    break
+        kind, freq, ms = spec
+        out[key] = {"kind": kind, "frequency": freq, "milliseconds": ms}
+    write("sounds/sounds.json", json.dumps(out, indent=1, sort_keys=True) + "\n")
+    return out
+
+
+LIBRARIES = [("GENERIC_UI", "GenericUI", "init"), ("GENERIC_POPUP", "GenericPopup", "init"),
+             ("LINKED_LIBRARY", "LinkedLibrary", "init"), ("ISO_HUD", "IsoHud", "permanent"),
+             ("SHOP_UI", "ShopUI", "permanent_notNeededForTut"), ("POPUPS", "Popups", "permanent"),
+             ("HOG_GUI", "HogGui", "hog")]
+
+
+def manifest(sounds):
+    rows = ["<Assets>", "  <!-- data -->"]
+    data = [("CONFIG", "xml/config.xml", "init"), ("ITEMS_XML", "xml/items.xml", "init"),
+            ("PACKS_XML", "xml/packs.xml", "init"), ("LEVEL_XML", "xml/levels.xml", "init"),
+            ("HOG_SCENE_XML", "xml/scenes.xml", "init"), ("STAFFING_XML", "xml/staffing.xml", "init"),
+            ("EXPANSIONS_XML", "xml/expansions.xml", "init"), ("SHARE_TEXT_XML", "xml/shares.xml", "init"),
+            ]
+    for aid, path, tag in data:
+        rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
+    rows.append("  <!-- particles and their textures -->")
+    for aid, (path, tag, _) in PARTICLES.items():
+        rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
+    for aid, (path, _) in PARTICLE_IMAGES.items():
+        rows.append("  <Image " + attrs(id=aid, path=path, tag="permanent") + "/>")
+    rows.append("  <!-- animation libraries: plain atlases by default, compressed ones on devices -->")
+    for aid, name, tag in LIBRARIES:
+        rows.append("  <Anim " + attrs(id=aid, path=f"art/ui/{name}UncompressedAssets.zip", tag=tag) + "/>")
+        for target in ("tablet_high", "tablet_low", "phone"):
+            rows.append("  <Anim " + attrs(id=aid, path=f"art/ui/{name}_atf.zip", tag=tag, target=target) + "/>")
+    rows.append("  <!-- texture atlases -->")
+    for aid, path, tag in [("HOG_SCENE_HUD", "art/hog/SceneHud", "hog"),
+                           ("HOG_Thumbnails", "art/hog/Thumbnails", "permanent")]:
+        rows.append("  <Image " + attrs(id=aid, path=path + ".png", tag=tag) + "/>")
+        rows.append("  <Xml " + attrs(id=aid + "_XML", path=path + ".xml", tag=tag) + "/>")
+    rows.append("  <!-- sounds -->")
+    for key in sorted(sounds):
+        if key in ("ISO_MUSIC",) or key.startswith("ISO_") or key.startswith("BUILD_"):
+            tag = "iso"
+        elif key.startswith("HOG_") or key.startswith("HO_") or key in ("OBJECT_LIST_COMPLETE", "OBJECT_LIST_SLIDE",
+                                                                       "PENALTY_CLICK"):
+            tag = "hog"
+        elif key.startswith("BUTTON_") or key.startswith("POPUP_"):
+            tag = "init"
+        else:
+            tag = "permanent"
+        rows.append("  <Sound " + attrs(id=key, path=f"sounds/{key}.wav", tag=tag) + "/>")
+    rows.append("  <!-- scenes: loaded one by one when a scene is played -->")
+    for number, *_, chapter_scenes in CHAPTERS:
+        for sid, file_name, _, _ in chapter_scenes:
+            key = sid.split("_")[0].upper() + "_SCENE"
+            base = f"art/hog/scenes/chapter{number}/{file_name}"
+            rows.append("  <Image " + attrs(id=key, path=base + ".png") + "/>")
+            rows.append("  <Xml " + attrs(id=key + "_XML", path=base + ".xml") + "/>")
+            rows.append("  <Xml " + attrs(id=key + "_ITEMS_XML",
+                                          path=f"xml/hog/scenes/chapter{number}/{file_name}_items.xml") + "/>")
+    write("xml/asset_manifest.xml", "\n".join(rows + ["</Assets>", ""]))
+
+
+def strings():
+    for key, (en, pt) in UI_STRINGS.items():
+        text(key, en, pt)
+    for code, (en, pt) in ERROR_CODES.items():
+        text("ERROR_" + code, en, pt)
+    for locale, column, context in (("en-us", 0, "en-us"), ("pt-br", 1, "pt-br")):
+        rows = [f'<Strings context="{context}">']
+        for key in sorted(STRINGS):
+            rows.append(f"  <String id={quoteattr(key)}>{escape(STRINGS[key][column])}</String>")
+        write(f"xml/{locale}/strings.xml", "\n".join(rows + ["</Strings>", ""]))
+
+
+# Particle descriptions: key -> (file, tag, parameters over a base shower).
+BASE_PARTICLE = {"emitterType": 0, "maxParticles": 40, "particleLifeSpan": 0.8, "particleLifespanVariance": 0.3,
+                 "speed": 90, "speedVariance": 30, "angle": 270, "angleVariance": 40, "gravity": [0, 120],
+                 "startColor": [1, 1, 1, 1], "finishColor": [1, 1, 1, 0], "startParticleSize": 14,
+                 "startParticleSizeVariance": 6, "finishParticleSize": 4, "duration": -1,
+                 "blendFuncSource": 1, "blendFuncDestination": 771}
+PARTICLES = {
+    "INK_DROP_XML": ("particles/ink_drop.pex", "hog", {"startColor": [0.2, 0.2, 0.6, 1], "gravity": [0, 260],
+                                                       "angle": 90, "speed": 20, "maxParticles": 24}),
+    "INK_METER_XML": ("particles/ink_meter.pex", "permanent", {"startColor": [0.4, 0.5, 1, 1], "maxParticles": 20}),
+    "HINT_PARTICLE_XML": ("particles/hint.pex", "hog", {"emitterType": 1, "maxRadius": 60, "minRadius": 4,
+                                                        "rotatePerSecond": 240, "startColor": [1, 0.9, 0.4, 1]}),
+    "ITEM_FOUND_1_XML": ("particles/item_found_1.pex", "hog", {"speed": 160, "angleVariance": 180,
+                                                               "startColor": [1, 1, 1, 1]}),
+    "ITEM_FOUND_2_XML": ("particles/item_found_2.pex", "hog", {"speed": 120, "angleVariance": 180,
+                                                               "startColor": [1, 0.85, 0.3, 1],
+                                                               "blendFuncSource": 770, "blendFuncDestination": 1}),
+    "UI_HIGHLIGHT_PARTICLE_XML": ("particles/ui_highlight.pex", "permanent", {"emitterType": 1, "maxRadius": 50,
+                                                                              "rotatePerSecond": 120,
+                                                                              "startColor": [1, 1, 0.6, 1]}),
+    "FABLE_CLEARED_XML": ("particles/fable_cleared.pex", "permanent", {"speed": 220, "angleVariance": 70,
+                                                                       "maxParticles": 80}),
+    "HOG_FINISHED_SPARKLE_PARTICLE_XML": ("particles/hog_finished_sparkle.pex", "hog",
+                                          {"angleVariance": 180, "startColor": [1, 0.95, 0.5, 1],
+                                           "blendFuncSource": 770, "blendFuncDestination": 1}),
+    "MISSCLICK_SNOW_XML": ("particles/missclick_snow.pex", "hog", {"speed": 60, "angleVariance": 180,
+                                                                   "maxParticles": 16}),
+    "MISSCLICK_DUST_XML": ("particles/missclick_dust.pex", "hog", {"speed": 50, "angleVariance": 180,
+                                                                   "startColor": [0.6, 0.5, 0.4, 1],
+                                                                   "maxParticles": 16}),
+    "ITEM_WORD_PARTICLE_XML": ("particles/item_word.pex", "hog", {"speed": 30, "maxParticles": 30}),
+    "ITEM_TRAIL_PARTICLE_XML": ("particles/item_trail.pex", "hog", {"speed": 10, "gravity": [0, 0],
+                                                                    "maxParticles": 60}),
+    "NEWS_REWARD_REDEEM_PARTICLE_XML": ("particles/news_reward.pex", "permanent", {"speed": 180,
+                                                                                  "angleVariance": 60}),
+}
+PARTICLE_IMAGES = {
+    "CIRCLE_PARTICLE_IMG": ("art/particles/circle.png", [{"op": "circle", "x": 16, "y": 16, "r": 15,
+                                                           "fill": {"radial": ["#ffffffff", "#ffffff00"]}}]),
+    "SNOW_IMG": ("art/particles/snow.png", [{"op": "star", "x": 16, "y": 16, "r": 15, "points": 6, "inner": 0.3,
+                                             "fill": "#ffffff"}]),
+    "DUST_IMG": ("art/particles/dust.png", [{"op": "circle", "x": 16, "y": 16, "r": 13,
+                                             "fill": {"radial": ["#b09070ff", "#b0907000"]}}]),
+    "STAR_PARTICLE_IMG": ("art/particles/star.png", [{"op": "star", "x": 16, "y": 16, "r": 15, "fill": "#fff2a0"}]),
+    "FABLE_CLEARED_IMG": ("art/particles/fable_cleared.png", [{"op": "star", "x": 16, "y": 16, "r": 15,
+                                                               "fill": "#ffd700"}]),
+    "HOG_FINISHED_SPARKLE_PARTICLE_IMG": ("art/particles/sparkle.png",
+                                          [{"op": "star", "x": 16, "y": 16, "r": 15, "points": 4, "inner": 0.2,
+                                            "fill": "#ffffff"}]),
+    "ITEM_WORD_PARTICLE_IMG": ("art/particles/item_word.png", [{"op": "circle", "x": 16, "y": 16, "r": 8,
+                                                                "fill": "#fff8d0"}]),
+    "ITEM_TRAIL_PARTICLE_IMG": ("art/particles/item_trail.png", [{"op": "circle", "x": 16, "y": 16, "r": 10,
+                                                                  "fill": {"radial": ["#fff0a0ff", "#fff0a000"]}}]),
+    "NEWS_REWARD_REDEEM_PARTICLE_IMG": ("art/particles/news_reward.png",
+                                        [{"op": "star", "x": 16, "y": 16, "r": 15, "fill": "#ffcc33"}]),
+}
+
+
+LANDMARK_EMOJI = ["🫖", "🏰", "🍄", "🕰", "🗼", "🏯", "⛲", "🌱", "🧊", "🔭"]
+
+
+def chapter_pictures():
+    """The chapter pictures of the chapter-complete and scene-unlocked popups: art/chapters/Ch<n>.png."""
+    images = {}
+    for (number, title_en, *_), emoji in zip(CHAPTERS, LANDMARK_EMOJI):
+        sky, hill, ground = PALETTES[number - 1]
+        images[f"art/chapters/Ch{number}.png"] = {"width": 400, "height": 250, "draw": [
+            {"op": "panel", "x": 0, "y": 0, "w": 400, "h": 250, "radius": 20, "fill": [sky, hill]},
+            {"op": "ellipse", "x": 200, "y": 250, "rx": 260, "ry": 70, "fill": ground},
+            {"op": "emoji", "char": emoji, "x": 200, "y": 120, "size": 130},
+            {"op": "frame", "x": 0, "y": 0, "w": 400, "h": 250, "radius": 20, "color": "#5a3a1a", "line": 6},
+            {"op": "text", "text": title_en, "x": 200, "y": 222, "size": 24, "font": "serif-bold",
+             "color": "#ffffff", "align": "center", "outline": "#4d4134"}]}
+    write("images/chapters.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+
+
+def particles():
+    table = {}
+    for key, (path, _, params) in PARTICLES.items():
+        spec = dict(BASE_PARTICLE)
+        spec.update(params)
+        spec["file"] = path
+        table[key] = spec
+    write("particles/particles.json", json.dumps(table, indent=1, sort_keys=True) + "\n")
+    images = {path: {"width": 32, "height": 32, "draw": ops} for path, ops in PARTICLE_IMAGES.values()}
+    write("images/particles.json", json.dumps(images, indent=1, sort_keys=True) + "\n")
+
+
+if __name__ == "__main__":
+    chapter_pictures()
+    particles()
+    config()
+    levels()
+    expansions()
+    items()
+    scenes()
+    staffing()
+    shares()
+    manifest(sound_table())
+    strings()
