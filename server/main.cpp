@@ -1,6 +1,95 @@
-#include <cstdio>
+// quillmere-server: the local development server. Prints the bound port as the first line of standard
+// output, then serves until SIGTERM or SIGINT.
+#include <pthread.h>
+#include <signal.h>
 
-int main() {
-    std::puts("quillmere-server");
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "DevServer.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(
+        stderr,
+        "usage: quillmere-server [--port N] [--content DIR] [--data DIR] [--fault OP=ACTION]...\n"
+        "  --port 0 picks a free loopback port; the port is printed on the first line.\n"
+        "  fault actions: error:CODE | drop | delay:MS | close, each optionally followed by *COUNT\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qlmserver::ServerOptions options;
+    std::vector<std::string> faults;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--port") {
+            try {
+                options.port = std::stoi(next());
+            } catch (...) {
+                usage();
+                return 2;
+            }
+        } else if (a == "--content") {
+            options.contentDir = next();
+        } else if (a == "--data") {
+            options.dataDir = next();
+        } else if (a == "--fault") {
+            faults.push_back(next());
+        } else if (a == "--help" || a == "-h") {
+            usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "quillmere-server: unknown argument %s\n", a.c_str());
+            usage();
+            return 2;
+        }
+    }
+
+    // Block the stop signals in every thread; one thread waits for them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    try {
+        qlmserver::DevServer server(options);
+        for (auto& f : faults) server.faults().set(f);
+        int port = server.bind();
+        std::cout << port << std::endl;
+        std::atomic<bool> finished{false};
+        std::thread waiter([&] {
+            int sig = 0;
+            sigwait(&stopSignals, &sig);
+            // A stop that comes before the listening loop has started is lost: repeat it until run ends.
+            while (!finished) {
+                server.stop();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        server.run();
+        finished = true;
+        pthread_kill(waiter.native_handle(), SIGTERM);  // releases the waiter when no signal came
+        waiter.join();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillmere-server: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

@@ -1,6 +1,9 @@
 #include "Canvas.h"
 
 #include <zlib.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
 #include <algorithm>
 #include <stdexcept>
 
@@ -105,6 +108,52 @@ std::string Canvas::png() const {
     chunk(out, "IHDR", header);
     chunk(out, "IDAT", packed);
     chunk(out, "IEND", "");
+    return out;
+}
+
+namespace {
+
+Sint64 growSize(SDL_RWops*) {
+    return -1;
+}
+Sint64 growSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+    if (whence == RW_SEEK_CUR && offset == 0) return static_cast<Sint64>(out->size());
+    if (whence == RW_SEEK_END && offset == 0) return static_cast<Sint64>(out->size());
+    return -1;
+}
+size_t growRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+size_t growWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+int growClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+}  // namespace
+
+std::string Canvas::jpeg(int quality) const {
+    cairo_surface_flush(_surface);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(_surface), _width, _height, 32, cairo_image_surface_get_stride(_surface),
+        SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) throw std::runtime_error(std::string("[Canvas] ") + SDL_GetError());
+    std::string out;
+    SDL_RWops* rw = SDL_AllocRW();
+    rw->size = growSize;
+    rw->seek = growSeek;
+    rw->read = growRead;
+    rw->write = growWrite;
+    rw->close = growClose;
+    rw->hidden.unknown.data1 = &out;
+    int status = IMG_SaveJPG_RW(surface, rw, 1, quality);
+    SDL_FreeSurface(surface);
+    if (status != 0 || out.empty())
+        throw std::runtime_error(std::string("[Canvas] cannot encode JPEG: ") + IMG_GetError());
     return out;
 }
 

@@ -32,6 +32,8 @@ public:
     cairo_surface_t* surface() const { return _surface; }
 
     std::string png() const;
+    // JPEG bytes (through SDL_image); transparency is dropped onto black.
+    std::string jpeg(int quality) const;
     rt::Bitmap bitmap() const;
     // The smallest box holding every pixel whose alpha is not 0; empty for a blank canvas.
     PixelBox opaqueBox() const;

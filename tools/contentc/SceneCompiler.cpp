@@ -209,6 +209,7 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
         cairo_set_source_surface(small.cr(), thumbnail.surface(), 0, 0);
         cairo_paint(small.cr());
         cairo_identity_matrix(small.cr());
+        out.add("art/hog/thumbnails/" + id + ".jpg", small.jpeg(85));
         _thumbnails.emplace_back(id, std::move(small));
     } catch (const ContentError&) {
         throw;

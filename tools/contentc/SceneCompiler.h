@@ -9,8 +9,8 @@
 // Each scene gives its picture atlas (picture + ".png" and + ".xml": a "background" region of the
 // whole picture, one trimmed region per object copy in listing order, copies named "<texture>-copy",
 // "<texture>-copy2", ..., then a trimmed "foreground" of bushes that partly cover objects) and its
-// items file. After every scene, finish() writes the scene HUD's object pictures and the realm map's
-// thumbnails as two more atlases.
+// items file, and its thumbnail "art/hog/thumbnails/<id>.jpg". After every scene, finish() writes the scene
+// HUD's object pictures and the realm map's thumbnails as two more atlases.
 
 #include <map>
 #include <string>

@@ -2,14 +2,50 @@
 //   quillmere-contentc SRC OUT
 //   quillmere-contentc --preview OUT.png SRC [LIBRARY]
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "ContentCompiler.h"
 #include "ContentError.h"
+#include "LibraryCompiler.h"
+#include "SourceFiles.h"
 
 namespace {
+
+// Contact sheets of one library (LIBRARY names libraries/LIBRARY.json) or of all, one under another.
+int preview(const std::string& outPng, const std::filesystem::path& source, const std::string& library) {
+    std::vector<std::string> names;
+    if (!library.empty()) {
+        names.push_back("libraries/" + library + ".json");
+    } else {
+        for (const auto& file : contentc::listFiles(source))
+            if (file.starts_with("libraries/") && file.ends_with(".json")) names.push_back(file);
+    }
+    std::vector<contentc::Canvas> sheets;
+    int width = 1, height = 0;
+    for (const auto& name : names) {
+        sheets.push_back(contentc::LibraryCompiler::preview(name, contentc::readFile(source / name)));
+        width = std::max(width, sheets.back().width());
+        height += sheets.back().height();
+    }
+    contentc::Canvas all(width, std::max(1, height));
+    int y = 0;
+    for (const auto& sheet : sheets) {
+        all.paste(sheet, 0, y);
+        y += sheet.height();
+    }
+    std::ofstream out(outPng, std::ios::binary | std::ios::trunc);
+    std::string png = all.png();
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    if (!out) throw contentc::ContentError(outPng, 0, "cannot write the contact sheet");
+    std::printf("quillmere-contentc: wrote %s (%zu libraries)\n", outPng.c_str(), names.size());
+    return 0;
+}
 
 int usage() {
     std::fputs(
@@ -29,6 +65,8 @@ int main(int argc, char** argv) {
             std::printf("quillmere-contentc: wrote %s (asset map %s)\n", argv[2], map.c_str());
             return 0;
         }
+        if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--preview")
+            return preview(argv[2], argv[3], argc == 5 ? argv[4] : "");
         return usage();
     } catch (const contentc::ContentError& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -1,6 +1,7 @@
 #include "runtime/audio/Sound.h"
 
 #include <SDL.h>
+#include <mpg123.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,48 @@ std::shared_ptr<const Sound> Sound::fromFrames(std::vector<float> interleavedSte
     return std::shared_ptr<const Sound>(new Sound(std::move(interleavedStereo), std::move(name)));
 }
 
+namespace {
+
+// Converts whole frames of `pcm` to interleaved stereo float at the mixer's rate.
+std::vector<float> toMixerFormat(const std::string& where, SDL_AudioFormat format, int channels, int rate,
+                                 const uint8_t* pcm, size_t pcmLen) {
+    if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000)
+        throw SoundError(where + "unsupported channel count or rate");
+    size_t inFrameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<size_t>(channels);
+    if (inFrameBytes == 0) throw SoundError(where + "unsupported sample format");
+    double outFrames = static_cast<double>(pcmLen / inFrameBytes) * Sound::SAMPLE_RATE / rate;
+    if (outFrames > static_cast<double>(Sound::MAX_FRAMES)) throw SoundError(where + "too long");
+    size_t whole = pcmLen - pcmLen % inFrameBytes;
+    if (whole > static_cast<size_t>(INT32_MAX / 16)) throw SoundError(where + "too long");
+
+    SDL_AudioCVT cvt;
+    int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
+                                  Sound::CHANNELS, Sound::SAMPLE_RATE);
+    if (built < 0) throw SoundError(where + "cannot convert: " + SDL_GetError());
+    std::vector<Uint8> work(whole * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    if (whole > 0) std::memcpy(work.data(), pcm, whole);
+    size_t outBytes = whole;
+    if (built == 1) {
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(whole);
+        if (SDL_ConvertAudio(&cvt) != 0) throw SoundError(where + "cannot convert: " + SDL_GetError());
+        outBytes = static_cast<size_t>(cvt.len_cvt);
+    }
+    std::vector<float> samples(outBytes / sizeof(float));
+    if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    samples.resize(samples.size() - samples.size() % Sound::CHANNELS);
+    return samples;
+}
+
+struct Mpg123Handle {
+    mpg123_handle* handle = nullptr;
+    ~Mpg123Handle() {
+        if (handle != nullptr) mpg123_delete(handle);
+    }
+};
+
+}  // namespace
+
 std::shared_ptr<const Sound> Sound::fromWav(std::span<const uint8_t> bytes, std::string name) {
     std::string where = "[Sound] " + name + ": ";
     if (bytes.empty()) throw SoundError(where + "no data");
@@ -35,32 +78,68 @@ std::shared_ptr<const Sound> Sound::fromWav(std::span<const uint8_t> bytes, std:
     if (SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &pcmLen) == nullptr)
         throw SoundError(where + "not a readable WAV file: " + SDL_GetError());
     std::unique_ptr<Uint8, void (*)(Uint8*)> pcmGuard(pcm, SDL_FreeWAV);
-
-    if (spec.channels < 1 || spec.channels > 8 || spec.freq < 1000 || spec.freq > 384000)
-        throw SoundError(where + "unsupported channel count or rate");
-    size_t inFrameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (inFrameBytes == 0) throw SoundError(where + "unsupported sample format");
-    double outFrames = static_cast<double>(pcmLen / inFrameBytes) * SAMPLE_RATE / spec.freq;
-    if (outFrames > static_cast<double>(MAX_FRAMES)) throw SoundError(where + "too long");
-
-    SDL_AudioCVT cvt;
-    int built =
-        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, CHANNELS, SAMPLE_RATE);
-    if (built < 0) throw SoundError(where + "cannot convert: " + SDL_GetError());
-    Uint32 whole = pcmLen - pcmLen % static_cast<Uint32>(inFrameBytes);
-    std::vector<Uint8> work(static_cast<size_t>(whole) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-    if (whole > 0) std::memcpy(work.data(), pcm, whole);
-    size_t outBytes = whole;
-    if (built == 1) {
-        cvt.buf = work.data();
-        cvt.len = static_cast<int>(whole);
-        if (SDL_ConvertAudio(&cvt) != 0) throw SoundError(where + "cannot convert: " + SDL_GetError());
-        outBytes = static_cast<size_t>(cvt.len_cvt);
-    }
-    std::vector<float> samples(outBytes / sizeof(float));
-    if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    samples.resize(samples.size() - samples.size() % CHANNELS);
+    auto samples = toMixerFormat(where, spec.format, spec.channels, spec.freq, pcm, pcmLen);
     return std::shared_ptr<const Sound>(new Sound(std::move(samples), std::move(name)));
+}
+
+std::shared_ptr<const Sound> Sound::fromMp3(std::span<const uint8_t> bytes, std::string name) {
+    std::string where = "[Sound] " + name + ": ";
+    if (bytes.empty()) throw SoundError(where + "no data");
+    if (bytes.size() > MAX_INPUT_BYTES) throw SoundError(where + "file too large");
+
+    static const bool initialised = mpg123_init() == MPG123_OK;
+    if (!initialised) throw SoundError(where + "no MP3 decoder");
+    int err = MPG123_OK;
+    Mpg123Handle mh;
+    mh.handle = mpg123_new(nullptr, &err);
+    if (mh.handle == nullptr) throw SoundError(where + "no MP3 decoder: " + mpg123_plain_strerror(err));
+    mpg123_param(mh.handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    // Decode straight to float, at the stream's own rate and channel count.
+    mpg123_format_none(mh.handle);
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(mh.handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    if (mpg123_open_feed(mh.handle) != MPG123_OK) throw SoundError(where + "cannot start decoding");
+
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    std::vector<uint8_t> pcm;
+    const size_t maxPcm = MAX_FRAMES * sizeof(float) * 2 * 4;  // generous: rates up to 4x ours
+    std::vector<uint8_t> chunk(64 * 1024);
+    const unsigned char* in = bytes.data();
+    size_t inSize = bytes.size();
+    bool frameSeen = false;
+    while (true) {
+        size_t got = 0;
+        int ret = mpg123_decode(mh.handle, in, inSize, chunk.data(), chunk.size(), &got);
+        in = nullptr;
+        inSize = 0;
+        if (ret == MPG123_NEW_FORMAT) {
+            mpg123_getformat(mh.handle, &rate, &channels, &encoding);
+            frameSeen = true;
+        }
+        if (got > 0) {
+            pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<long>(got));
+            if (pcm.size() > maxPcm) throw SoundError(where + "too long");
+        }
+        if (ret == MPG123_NEED_MORE || ret == MPG123_DONE) break;
+        if (ret == MPG123_ERR)
+            throw SoundError(where + "not a readable MP3 file: " + mpg123_strerror(mh.handle));
+    }
+    if (!frameSeen || rate == 0 || channels == 0)
+        throw SoundError(where + "not a readable MP3 file: no audio frame");
+    auto samples =
+        toMixerFormat(where, AUDIO_F32SYS, channels, static_cast<int>(rate), pcm.data(), pcm.size());
+    return std::shared_ptr<const Sound>(new Sound(std::move(samples), std::move(name)));
+}
+
+std::shared_ptr<const Sound> Sound::fromBytes(std::span<const uint8_t> bytes, std::string name) {
+    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+        std::memcmp(bytes.data() + 8, "WAVE", 4) == 0)
+        return fromWav(bytes, std::move(name));
+    return fromMp3(bytes, std::move(name));
 }
 
 }  // namespace rt

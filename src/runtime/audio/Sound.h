@@ -1,8 +1,9 @@
 #pragma once
 
 // A decoded sound: interleaved stereo 32-bit float samples at the mixer's rate (44 100 Hz), made
-// from WAV bytes (any format SDL reads: PCM 8/16/24/32-bit, float, IMA ADPCM, A-law, mu-law) and
-// converted once at load, so that mixing is a plain copy with gain. Input and output sizes are
+// from WAV bytes (any format SDL reads: PCM 8/16/24/32-bit, float, IMA ADPCM, A-law, mu-law) or MP3
+// bytes (libmpg123), converted once at load with SDL_AudioCVT, so that mixing is a plain copy with
+// gain. Input and output sizes are
 // bounded; a corrupt or oversized file throws `SoundError` naming the sound. Immutable once made,
 // so one sound is shared by every channel that plays it.
 
@@ -29,6 +30,10 @@ public:
     static constexpr size_t MAX_FRAMES = size_t{SAMPLE_RATE} * 60 * 10;  // ten minutes
 
     static std::shared_ptr<const Sound> fromWav(std::span<const uint8_t> bytes, std::string name = "<wav>");
+    static std::shared_ptr<const Sound> fromMp3(std::span<const uint8_t> bytes, std::string name = "<mp3>");
+    // WAV when the bytes start as a RIFF/WAVE file, else MP3.
+    static std::shared_ptr<const Sound> fromBytes(std::span<const uint8_t> bytes,
+                                                  std::string name = "<sound>");
     // Interleaved stereo frames already at SAMPLE_RATE (tests and generated tones).
     static std::shared_ptr<const Sound> fromFrames(std::vector<float> interleavedStereo,
                                                    std::string name = "");

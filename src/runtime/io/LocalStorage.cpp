@@ -94,6 +94,15 @@ void LocalStorage::set(std::string_view object, std::string_view key, nlohmann::
     _dirty = true;
 }
 
+Value LocalStorage::getValue(std::string_view object, std::string_view key) const {
+    auto json = get(object, key);
+    return json ? Json::toValue(*json) : Value();
+}
+
+void LocalStorage::setValue(std::string_view object, std::string_view key, const Value& value) {
+    set(object, key, Json::fromValue(value));
+}
+
 bool LocalStorage::remove(std::string_view object, std::string_view key) {
     auto obj = _objects.find(object);
     if (obj == _objects.end()) return false;

@@ -10,6 +10,8 @@
 // write throws: `flush()` reports failure and `lastError()` says why. What the objects hold is the
 // caller's business.
 
+#include "runtime/amf/Value.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -33,6 +35,9 @@ public:
     bool hasObject(std::string_view object) const;
     std::optional<nlohmann::json> get(std::string_view object, std::string_view key) const;
     void set(std::string_view object, std::string_view key, nlohmann::json value);
+    // The same through dynamic values (converted as Json converts them); undefined when absent.
+    Value getValue(std::string_view object, std::string_view key) const;
+    void setValue(std::string_view object, std::string_view key, const Value& value);
     // True when the key was there.
     bool remove(std::string_view object, std::string_view key);
     std::vector<std::string> keys(std::string_view object) const;

@@ -212,6 +212,10 @@ void HttpClient::cancelAll() {
         if (!t->finished) t->cancelled = true;
 }
 
+void HttpClient::post(std::function<void()> fn) {
+    _posted.push_back(std::move(fn));
+}
+
 size_t HttpClient::pending() const {
     return size_t(std::count_if(_transfers.begin(), _transfers.end(), [](auto& t) { return !t->finished; }));
 }
@@ -282,6 +286,8 @@ void HttpClient::poll() {
             ++it;
         }
     }
+    std::vector<std::function<void()>> posted;
+    posted.swap(_posted);
     _polling = false;
     std::vector<std::pair<Progress, std::pair<uint64_t, uint64_t>>> reports;
     for (auto* t : moved) {
@@ -294,6 +300,7 @@ void HttpClient::poll() {
         if (t->progress && t->response.ok()) t->progress(t->response.body.size(), t->response.body.size());
         if (t->done) t->done(t->response);
     }
+    for (auto& fn : posted) fn();
 }
 
 }  // namespace rt

@@ -71,6 +71,9 @@ public:
     RequestId send(HttpRequest request, Completion done, Progress progress = {});
     void cancel(RequestId id);  // completes with Aborted on the next poll; unknown ids are ignored
     void cancelAll();
+    // Runs `fn` on the next poll, after that poll's completions: for answers that must not come back
+    // inside the call that caused them.
+    void post(std::function<void()> fn);
 
     void poll();
     // Blocks for up to `maxMs` until a transfer has something to do. For tests and tools only: the frame
@@ -86,6 +89,7 @@ private:
     ClockMs _clock;
     void* _multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> _transfers;
+    std::vector<std::function<void()>> _posted;
     RequestId _nextId = 1;
     bool _polling = false;
 };

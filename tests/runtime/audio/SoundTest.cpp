@@ -1,7 +1,11 @@
 #include "runtime/audio/Sound.h"
 
+#include "runtime/audio/ToneMp3.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace rt {
@@ -79,6 +83,52 @@ TEST(Sound, CorruptWavFilesFailWithTheirName) {
         } catch (const SoundError& e) {
             EXPECT_EQ(std::string(e.what()).rfind("[Sound] bad.wav: ", 0), 0u) << e.what();
         }
+    }
+}
+
+TEST(Sound, DecodesMp3AndTellsFormatsApart) {
+    const auto& mp3 = qlmtest::toneMp3();
+    auto sound = Sound::fromMp3(mp3, "tone.mp3");
+    // The encoder pads the start and the end by a few frames of its own.
+    EXPECT_NEAR(sound->length(), 250.0, 80.0);
+    float peak = 0;
+    for (size_t i = 0; i < sound->samples().size(); i += 2) {
+        peak = std::max(peak, std::abs(sound->samples()[i]));
+        EXPECT_FLOAT_EQ(sound->samples()[i], sound->samples()[i + 1]) << "mono must reach both sides alike";
+        if (sound->samples()[i] != sound->samples()[i + 1]) break;
+    }
+    EXPECT_NEAR(peak, 12000.0 / 32768.0, 0.08) << "the tone must keep its loudness";
+
+    EXPECT_NEAR(Sound::fromBytes(mp3, "x")->length(), sound->length(), 1e-9);
+    auto wav = wav16(44100, 1, std::vector<int16_t>(441, 100));
+    EXPECT_NEAR(Sound::fromBytes(wav, "x")->length(), 10.0, 1e-9);
+}
+
+TEST(Sound, CorruptMp3FilesFailWithTheirName) {
+    const auto& mp3 = qlmtest::toneMp3();
+    std::vector<uint8_t> flipped(mp3);
+    for (size_t i = 0; i < flipped.size(); i += 7) flipped[i] ^= 0xA5;
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Row> rows{{"empty", {}},
+                                {"text", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}},
+                                {"zeros", std::vector<uint8_t>(4096, 0)},
+                                {"first bytes only", std::vector<uint8_t>(mp3.begin(), mp3.begin() + 3)}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            Sound::fromMp3(row.bytes, "bad.mp3");
+            ADD_FAILURE() << "a corrupt file was decoded";
+        } catch (const SoundError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("[Sound] bad.mp3: ", 0), 0u) << e.what();
+        }
+    }
+    // Damaged frames may decode to noise or fail, but never crash.
+    try {
+        Sound::fromMp3(flipped, "flipped.mp3");
+    } catch (const SoundError&) {
     }
 }
 

@@ -49,6 +49,21 @@ TEST(LocalStorage, ValuesSurviveAFlushAndAReload) {
     EXPECT_FALSE(third.recoveredFile());
 }
 
+TEST(LocalStorage, DynamicValuesRoundTrip) {
+    qlmtest::TempFolder dir;
+    auto file = dir.path() / "storage.json";
+    {
+        LocalStorage store(file);
+        store.setValue("state", "lastAssetMap", Value::object({{"art/a.png", Value("art/a.v2.png")}}));
+        store.setValue("state", "cacheClearedOnFirstPlay", Value(true));
+        ASSERT_TRUE(store.flush());
+    }
+    LocalStorage again(file);
+    EXPECT_EQ(again.getValue("state", "lastAssetMap").get("art/a.png").asString(), "art/a.v2.png");
+    EXPECT_TRUE(again.getValue("state", "cacheClearedOnFirstPlay").asBool());
+    EXPECT_TRUE(again.getValue("state", "absent").isUndefined());
+}
+
 TEST(LocalStorage, UnflushedChangesAreNotOnDisk) {
     qlmtest::TempFolder dir;
     auto file = dir.path() / "storage.json";

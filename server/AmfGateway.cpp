@@ -1,0 +1,139 @@
+#include "AmfGateway.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+
+#include "runtime/amf/AmfError.h"
+#include "runtime/remoting/AcknowledgeMessage.h"
+#include "runtime/remoting/AmfPacket.h"
+#include "runtime/remoting/CommandMessage.h"
+#include "runtime/remoting/RemotingMessage.h"
+
+namespace qlmserver {
+
+namespace {
+
+double nowMs() {
+    return double(std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count());
+}
+
+rt::Value errorAnswer(const std::string& correlationId, const std::string& code, const std::string& text,
+                      const std::string& detail = {}) {
+    rt::ErrorMessage e;
+    e.correlationId = correlationId;
+    e.messageId = rt::AbstractMessage::newMessageId();
+    e.timestamp = nowMs();
+    e.faultCode = code;
+    e.faultString = text;
+    e.faultDetail = detail;
+    return e.toValue();
+}
+
+rt::Value ackAnswer(const std::string& correlationId, rt::Value body, const std::string& clientId) {
+    rt::AcknowledgeMessage a;
+    a.correlationId = correlationId;
+    a.messageId = rt::AbstractMessage::newMessageId();
+    a.timestamp = nowMs();
+    a.clientId = clientId;
+    a.body = std::move(body);
+    return a.toValue();
+}
+
+}  // namespace
+
+static GatewayAnswer packetAnswer(const rt::AmfPacket& p) {
+    GatewayAnswer a;
+    a.body = p.encode();
+    return a;
+}
+
+GatewayAnswer AmfGateway::handle(std::span<const uint8_t> request) {
+    rt::AmfPacket in;
+    rt::AmfPacket out;
+    out.version = 3;
+    try {
+        in = rt::AmfPacket::decode(request);
+    } catch (const rt::AmfError& e) {
+        out.bodies.push_back(
+            {"/1/onStatus", "null", errorAnswer("", "Server.Decode.Failed", "malformed request", e.what())});
+        return packetAnswer(out);
+    }
+    GatewayAnswer answer;
+    for (auto& body : in.bodies) {
+        rt::Value msg = body.value.isArray() ? body.value.at(0) : body.value;
+        std::string messageId = msg.get("messageId").isString() ? msg.get("messageId").asString() : "";
+        rt::Value reply;
+        if (msg.isA(rt::CommandMessage::CLASS_NAME) || msg.isA("DSC")) {
+            rt::CommandMessage cmd = rt::CommandMessage::fromValue(msg);
+            const rt::Value& dsId = cmd.header("DSId");
+            std::string clientId = dsId.isString() && dsId.asString() != "nil" && !dsId.asString().empty()
+                                       ? dsId.asString()
+                                       : rt::AbstractMessage::newMessageId();
+            reply = ackAnswer(messageId, rt::Value(nullptr), clientId);
+            reply.get("headers").set("DSId", clientId);
+        } else if (msg.isA(rt::RemotingMessage::CLASS_NAME)) {
+            rt::RemotingMessage rm = rt::RemotingMessage::fromValue(msg);
+            Call call{rm.destination, rm.operation, rm.body.listItems(), {}};
+            if (const rt::Value& id = rm.header("DSId"); id.isString()) call.clientId = id.asString();
+            if (_db) _db->logCall(call.destination, call.operation);
+            if (auto rule = _faults.take(call.operation)) {
+                switch (rule->action) {
+                    case FaultRule::Action::Drop:
+                        answer.kind = GatewayAnswer::Kind::Drop;
+                        return answer;
+                    case FaultRule::Action::Close:
+                        answer.kind = GatewayAnswer::Kind::Close;
+                        return answer;
+                    case FaultRule::Action::Delay:
+                        answer.delayMs = std::max(answer.delayMs, rule->delayMs);
+                        break;
+                    case FaultRule::Action::Error:
+                        if (rule->code.size() == 3 &&
+                            std::isdigit(static_cast<unsigned char>(rule->code[0]))) {
+                            answer.kind = GatewayAnswer::Kind::HttpStatus;
+                            answer.status = std::stoi(rule->code);
+                            return answer;
+                        }
+                        reply = errorAnswer(messageId, rule->code, "injected fault for " + call.operation);
+                        break;
+                }
+            }
+            if (reply.isUndefined()) {
+                auto handler = _handlers.find(call.destination, call.operation);
+                if (!handler) {
+                    reply = errorAnswer(messageId, "Server.ResourceUnavailable",
+                                        "no operation \"" + call.operation + "\" on destination \"" +
+                                            call.destination + "\"");
+                } else {
+                    try {
+                        reply = ackAnswer(messageId, handler(call), call.clientId);
+                    } catch (const ServiceError& e) {
+                        reply = errorAnswer(messageId, e.code(), e.what());
+                    } catch (const std::exception& e) {
+                        reply = errorAnswer(messageId, "Server.Processing", e.what());
+                    }
+                }
+            }
+        } else {
+            reply = errorAnswer(messageId, "Server.Processing",
+                                "not a message: " + msg.toDebugString().substr(0, 100));
+        }
+        bool failed = rt::ErrorMessage::isError(reply);
+        out.bodies.push_back({body.responseUri + (failed ? "/onStatus" : "/onResult"), "null", reply});
+    }
+    try {
+        answer.body = out.encode();
+    } catch (const std::exception& e) {
+        rt::AmfPacket fallback;
+        fallback.bodies.push_back(
+            {"/1/onStatus", "null",
+             errorAnswer("", "Server.Processing", "answer cannot be encoded", e.what())});
+        answer.body = fallback.encode();
+    }
+    return answer;
+}
+
+}  // namespace qlmserver

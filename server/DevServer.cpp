@@ -1,0 +1,166 @@
+#include "DevServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "AmfGateway.h"
+
+namespace qlmserver {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isLoopbackPeer(const std::string& addr) {
+    return addr.rfind("127.", 0) == 0 || addr == "::1" || addr == "::ffff:127.0.0.1";
+}
+
+std::string contentType(const fs::path& p) {
+    static const std::map<std::string, std::string> types = {
+        {".xml", "application/xml"}, {".json", "application/json"}, {".png", "image/png"},
+        {".jpg", "image/jpeg"},      {".jpeg", "image/jpeg"},       {".zip", "application/zip"},
+        {".txt", "text/plain"},      {".html", "text/html"},        {".mp3", "audio/mpeg"},
+        {".ogg", "audio/ogg"},       {".wav", "audio/wav"},
+    };
+    auto it = types.find(p.extension().string());
+    return it == types.end() ? "application/octet-stream" : it->second;
+}
+
+}  // namespace
+
+DevServer::DevServer(ServerOptions options)
+    : _options(std::move(options)), _http(std::make_unique<httplib::Server>()) {
+    if (!_options.dataDir.empty()) _db = std::make_unique<Database>(_options.dataDir);
+    _handlers.add("*", "echo", [](const Call& c) {
+        rt::Value args = rt::Value::array(c.arguments);
+        return c.arguments.size() == 1 ? c.arguments[0] : args;
+    });
+    // A connection kept alive delays shutdown by up to this long.
+    _http->set_keep_alive_timeout(1);
+    routes();
+}
+
+DevServer::~DevServer() {
+    stop();
+}
+
+void DevServer::waitFor(int ms) {
+    std::unique_lock lock(_mutex);
+    if (ms < 0)
+        _wake.wait(lock, [this] { return _stopping; });
+    else
+        _wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return _stopping; });
+}
+
+void DevServer::routes() {
+    auto amf = [this](const httplib::Request& req, httplib::Response& res) {
+        AmfGateway gateway(_handlers, _faults, _db.get());
+        GatewayAnswer a =
+            gateway.handle({reinterpret_cast<const uint8_t*>(req.body.data()), req.body.size()});
+        if (a.delayMs > 0) waitFor(a.delayMs);
+        switch (a.kind) {
+            case GatewayAnswer::Kind::Drop:
+                waitFor(-1);
+                res.status = 503;
+                return;
+            case GatewayAnswer::Kind::Close:
+                res.set_chunked_content_provider("application/x-amf",
+                                                 [](size_t, httplib::DataSink&) { return false; });
+                return;
+            case GatewayAnswer::Kind::HttpStatus:
+                res.status = a.status;
+                res.set_content("injected status", "text/plain");
+                return;
+            case GatewayAnswer::Kind::Answer:
+                res.set_content(std::string(a.body.begin(), a.body.end()), "application/x-amf");
+                return;
+        }
+    };
+    for (const char* path : {GAME_PATH, PLATFORM_PATH, PLATFORM_SECURE_PATH}) _http->Post(path, amf);
+
+    auto loopbackOnly = [](const httplib::Request& req, httplib::Response& res) {
+        if (isLoopbackPeer(req.remote_addr)) return true;
+        res.status = 403;
+        return false;
+    };
+    _http->Post("/control/faults", [this, loopbackOnly](const httplib::Request& req, httplib::Response& res) {
+        if (!loopbackOnly(req, res)) return;
+        std::istringstream lines(req.body);
+        std::string line;
+        try {
+            while (std::getline(lines, line))
+                if (!line.empty()) _faults.set(line);
+            res.set_content("ok\n", "text/plain");
+        } catch (const std::exception& e) {
+            res.status = 400;
+            res.set_content(std::string(e.what()) + "\n", "text/plain");
+        }
+    });
+    _http->Delete("/control/faults",
+                  [this, loopbackOnly](const httplib::Request& req, httplib::Response& res) {
+                      if (!loopbackOnly(req, res)) return;
+                      _faults.clear();
+                      res.set_content("ok\n", "text/plain");
+                  });
+    _http->Get("/control/calls", [this, loopbackOnly](const httplib::Request& req, httplib::Response& res) {
+        if (!loopbackOnly(req, res)) return;
+        nlohmann::json list = nlohmann::json::array();
+        if (_db)
+            for (auto& c : _db->calls())
+                list.push_back({{"destination", c.destination}, {"operation", c.operation}});
+        res.set_content(list.dump(), "application/json");
+    });
+    _http->Delete("/control/calls",
+                  [this, loopbackOnly](const httplib::Request& req, httplib::Response& res) {
+                      if (!loopbackOnly(req, res)) return;
+                      if (_db) _db->clearCalls();
+                      res.set_content("ok\n", "text/plain");
+                  });
+
+    // Static files, confined to the content folder (no "..", no symbolic link out of it).
+    _http->Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+        res.status = 404;
+        if (_options.contentDir.empty()) return;
+        std::string rel = req.matches[1];
+        if (rel.find('\0') != std::string::npos) return;
+        std::error_code ec;
+        fs::path root = fs::canonical(_options.contentDir, ec);
+        if (ec) return;
+        fs::path file = fs::weakly_canonical(root / fs::path(rel).relative_path(), ec);
+        if (ec) return;
+        auto [r, f] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+        if (r != root.end() || !fs::is_regular_file(file, ec)) return;
+        std::ifstream in(file, std::ios::binary);
+        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        res.status = 200;
+        res.set_content(std::move(data), contentType(file).c_str());
+    });
+}
+
+int DevServer::bind() {
+    int port = _options.port == 0 ? _http->bind_to_any_port("127.0.0.1")
+                                  : (_http->bind_to_port("127.0.0.1", _options.port) ? _options.port : -1);
+    if (port <= 0)
+        throw std::runtime_error("[DevServer] cannot bind 127.0.0.1:" + std::to_string(_options.port));
+    return port;
+}
+
+void DevServer::run() {
+    _http->listen_after_bind();
+}
+
+void DevServer::stop() {
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    _http->stop();
+}
+
+}  // namespace qlmserver

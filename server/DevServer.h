@@ -1,0 +1,58 @@
+// The local development server: AMF remoting at the game server's and the platform's paths, static
+// files from the content folder, and a control endpoint for tests (fault rules and the call log),
+// answered to loopback peers only. Binds to 127.0.0.1. `stop` (from any thread) releases held answers
+// and ends `run`.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Database.h"
+#include "FaultInjection.h"
+#include "HandlerTable.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace qlmserver {
+
+struct ServerOptions {
+    int port = 0;  // 0: a free port
+    std::string contentDir;
+    std::string dataDir;
+};
+
+class DevServer {
+public:
+    static constexpr const char* GAME_PATH = "/qlm-service/amf";
+    static constexpr const char* PLATFORM_PATH = "/p/flex/amf";
+    static constexpr const char* PLATFORM_SECURE_PATH = "/p/flex/amf/secure";
+
+    explicit DevServer(ServerOptions options);
+    ~DevServer();
+
+    HandlerTable& handlers() { return _handlers; }
+    FaultInjection& faults() { return _faults; }
+
+    int bind();  // the bound port; throws when the port cannot be had
+    void run();  // serves until stop
+    void stop();
+
+private:
+    void routes();
+    void waitFor(int ms);  // returns early when stopping; ms < 0 waits until stopping
+
+    ServerOptions _options;
+    std::unique_ptr<httplib::Server> _http;
+    HandlerTable _handlers;
+    FaultInjection _faults;
+    std::unique_ptr<Database> _db;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _stopping = false;
+};
+
+}  // namespace qlmserver

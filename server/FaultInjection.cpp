@@ -1,0 +1,63 @@
+#include "FaultInjection.h"
+
+#include <stdexcept>
+
+namespace qlmserver {
+
+FaultRule FaultInjection::parse(const std::string& spec, std::string& operation) {
+    auto eq = spec.find('=');
+    if (eq == std::string::npos || eq == 0)
+        throw std::invalid_argument("fault rule without operation: " + spec);
+    operation = spec.substr(0, eq);
+    std::string action = spec.substr(eq + 1);
+    FaultRule rule;
+    if (auto star = action.rfind('*'); star != std::string::npos) {
+        rule.remaining = std::stoi(action.substr(star + 1));
+        if (rule.remaining <= 0) throw std::invalid_argument("fault rule count must be positive: " + spec);
+        action.resize(star);
+    }
+    std::string arg;
+    if (auto colon = action.find(':'); colon != std::string::npos) {
+        arg = action.substr(colon + 1);
+        action.resize(colon);
+    }
+    if (action == "error" && !arg.empty()) {
+        rule.action = FaultRule::Action::Error;
+        rule.code = arg;
+    } else if (action == "drop") {
+        rule.action = FaultRule::Action::Drop;
+    } else if (action == "delay" && !arg.empty()) {
+        rule.action = FaultRule::Action::Delay;
+        rule.delayMs = std::stoi(arg);
+        if (rule.delayMs < 0 || rule.delayMs > 600000)
+            throw std::invalid_argument("fault delay out of range: " + spec);
+    } else if (action == "close") {
+        rule.action = FaultRule::Action::Close;
+    } else {
+        throw std::invalid_argument("unknown fault rule: " + spec);
+    }
+    return rule;
+}
+
+void FaultInjection::set(const std::string& spec) {
+    std::string op;
+    FaultRule rule = parse(spec, op);
+    std::lock_guard lock(_mutex);
+    _rules[op] = rule;
+}
+
+void FaultInjection::clear() {
+    std::lock_guard lock(_mutex);
+    _rules.clear();
+}
+
+std::optional<FaultRule> FaultInjection::take(const std::string& operation) {
+    std::lock_guard lock(_mutex);
+    auto it = _rules.find(operation);
+    if (it == _rules.end()) return std::nullopt;
+    FaultRule rule = it->second;
+    if (it->second.remaining > 0 && --it->second.remaining == 0) _rules.erase(it);
+    return rule;
+}
+
+}  // namespace qlmserver

@@ -1,0 +1,15 @@
+#include "HandlerTable.h"
+
+namespace qlmserver {
+
+void HandlerTable::add(std::string destination, std::string operation, Handler handler) {
+    _handlers[{std::move(destination), std::move(operation)}] = std::move(handler);
+}
+
+HandlerTable::Handler HandlerTable::find(const std::string& destination, const std::string& operation) const {
+    if (auto it = _handlers.find({destination, operation}); it != _handlers.end()) return it->second;
+    if (auto it = _handlers.find({"*", operation}); it != _handlers.end()) return it->second;
+    return {};
+}
+
+}  // namespace qlmserver

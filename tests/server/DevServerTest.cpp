@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "ServerFixture.h"
+#include "runtime/remoting/AcknowledgeMessage.h"
+#include "runtime/remoting/AmfPacket.h"
+
+namespace qlmtest {
+namespace {
+
+class DevServerTest : public ServerFixture {};
+
+TEST_F(DevServerTest, MalformedRequestsGetAnAmfErrorMessage) {
+    struct Row {
+        const char* name;
+        std::string body;
+    };
+    const Row rows[] = {
+        {"garbage", "not amf at all"},
+        {"truncated packet", std::string("\x00\x03\x00\x00\x00\x01\x00\x04null", 10)},
+        {"empty body", ""},
+    };
+    for (const char* path : {"/qlm-service/amf", "/p/flex/amf", "/p/flex/amf/secure"}) {
+        for (auto& row : rows) {
+            SCOPED_TRACE(std::string(path) + ": " + row.name);
+            rt::HttpResponse r = request("POST", path, row.body, "application/x-amf");
+            ASSERT_TRUE(r.ok()) << r.errorMessage;
+            rt::AmfPacket p = rt::AmfPacket::decode(r.body);
+            ASSERT_EQ(p.bodies.size(), 1u);
+            ASSERT_TRUE(rt::ErrorMessage::isError(p.bodies[0].value));
+            EXPECT_EQ(rt::ErrorMessage::fromValue(p.bodies[0].value).faultCode, "Server.Decode.Failed");
+        }
+    }
+    // Still serving afterwards.
+    makeRemote({{"qlm-amf", amfUrl()}});
+    _remote->getOperation("echo")->send({rt::Value(1)});
+    ASSERT_TRUE(pollUntil([&] { return !_results.empty(); }));
+}
+
+TEST_F(DevServerTest, StaticFilesStayInsideTheContentFolder) {
+    std::filesystem::create_directories(_dir / "content" / "xml");
+    std::ofstream(_dir / "content" / "xml" / "config.xml") << "<config/>";
+    std::ofstream(_dir / "secret.txt") << "outside";
+    std::filesystem::create_symlink(_dir / "secret.txt", _dir / "content" / "link.txt");
+    struct Row {
+        const char* path;
+        int status;
+    };
+    const Row rows[] = {
+        {"/xml/config.xml", 200},    {"/xml/missing.xml", 404},
+        {"/%2e%2e/secret.txt", 404}, {"/xml/%2e%2e/%2e%2e/secret.txt", 404},
+        {"/link.txt", 404},          {"/xml", 404},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        rt::HttpResponse r = request("GET", row.path);
+        EXPECT_EQ(r.status, row.status);
+        if (row.status == 200) {
+            EXPECT_EQ(r.text(), "<config/>");
+        }
+        EXPECT_EQ(r.text().find("outside"), std::string::npos);
+    }
+}
+
+TEST_F(DevServerTest, CallsAreLoggedAndFaultRulesAreChecked) {
+    makeRemote({{"qlm-amf", amfUrl()}});
+    _remote->getOperation("echo")->send({rt::Value(1)});
+    _remote->getOperation("notOnServer")->send({});
+    ASSERT_TRUE(pollUntil([&] { return _results.size() + _faults.size() == 2; }));
+    auto calls = nlohmann::json::parse(request("GET", "/control/calls").text());
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0]["operation"], "echo");
+    EXPECT_EQ(calls[0]["destination"], "qlmService");
+    EXPECT_EQ(calls[1]["operation"], "notOnServer");
+
+    for (const char* bad : {"echo", "=drop", "echo=explode", "echo=delay:x", "echo=drop*0"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(request("POST", "/control/faults", bad).status, 400);
+    }
+    EXPECT_TRUE(request("DELETE", "/control/calls").ok());
+    EXPECT_EQ(request("GET", "/control/calls").text(), "[]");
+}
+
+TEST_F(DevServerTest, StateSurvivesARestartAndSigtermStopsCleanly) {
+    makeRemote({{"qlm-amf", amfUrl()}});
+    _remote->getOperation("echo")->send({rt::Value(1)});
+    ASSERT_TRUE(pollUntil([&] { return !_results.empty(); }));
+    int status = _server->stop();
+    ASSERT_TRUE(WIFEXITED(status)) << "the server did not exit by itself on SIGTERM";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::exists(_dir / "data" / "quillmere-server.sqlite"));
+
+    rt::LocalServerProcess::Options o;
+    o.binary = serverBinary();
+    o.args = {"--data", (_dir / "data").string()};
+    _server = std::make_unique<rt::LocalServerProcess>(o);
+    auto calls = nlohmann::json::parse(request("GET", "/control/calls").text());
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(DevServerTest, FaultRulesFromTheCommandLine) {
+    _server->stop();
+    rt::LocalServerProcess::Options o;
+    o.binary = serverBinary();
+    o.args = {"--fault", "echo=error:Server.FromCli*1"};
+    _server = std::make_unique<rt::LocalServerProcess>(o);
+    makeRemote({{"qlm-amf", amfUrl()}});
+    _remote->getOperation("echo")->send({rt::Value(1)});
+    _remote->getOperation("echo")->send({rt::Value(2)});
+    ASSERT_TRUE(pollUntil([&] { return _results.size() + _faults.size() == 2; }));
+    ASSERT_EQ(_faults.size(), 1u);
+    EXPECT_EQ(_faults[0].second.faultCode, "Server.FromCli");
+    EXPECT_EQ(_results.size(), 1u);
+}
+
+TEST(LocalServerProcess, ConfiguredHostIsUsedAsItIs) {
+    std::unique_ptr<rt::LocalServerProcess> started;
+    EXPECT_EQ(rt::LocalServerProcess::hostFor("game.example.com", started, {}), "game.example.com");
+    EXPECT_FALSE(started);
+    rt::LocalServerProcess::Options o;
+    o.binary = ServerFixture::serverBinary();
+    std::string host = rt::LocalServerProcess::hostFor("", started, o);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(host, "127.0.0.1:" + std::to_string(started->port()));
+}
+
+TEST(LocalServerProcess, AProgramThatPrintsNoPortFailsToStart) {
+    rt::LocalServerProcess::Options o;
+    o.binary = "/bin/true";
+    o.startTimeoutMs = 5000;
+    EXPECT_THROW(rt::LocalServerProcess{o}, std::runtime_error);
+    o.binary = "/no/such/program";
+    EXPECT_THROW(rt::LocalServerProcess{o}, std::runtime_error);
+}
+
+}  // namespace
+}  // namespace qlmtest

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <set>
+
+#include "ContentcHarness.h"
+
+using namespace contentc_test;
+
+// The shipped sample data: the figures the catalogues and their tests rely on.
+
+namespace {
+
+pugi::xml_document load(const std::string& relative) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result ok = doc.load_file((sourceContent() / relative).c_str());
+    EXPECT_TRUE(ok) << relative << ": " << ok.description();
+    return doc;
+}
+
+std::vector<pugi::xml_node> elements(const pugi::xml_node& parent) {
+    std::vector<pugi::xml_node> out;
+    for (auto child : parent.children())
+        if (child.type() == pugi::node_element) out.push_back(child);
+    return out;
+}
+
+}  // namespace
+
+TEST(SampleContent, LevelTableHas61RowsOnItsSteps) {
+    auto doc = load("xml/levels.xml");
+    auto rows = elements(doc.child("Levels"));
+    ASSERT_EQ(rows.size(), 61u);
+    struct Row {
+        int level, xp;
+    } expected[] = {{0, 0}, {1, 200}, {2, 500}, {9, 7520}, {10, 8810}, {11, 10300}, {60, 328310}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(rows[static_cast<size_t>(e.level)].attribute("Level").as_int(), e.level);
+        EXPECT_EQ(rows[static_cast<size_t>(e.level)].attribute("Xp").as_int(), e.xp) << "level " << e.level;
+    }
+}
+
+TEST(SampleContent, ExpansionRowsGiveTheCostsOfTheNextPlot) {
+    auto doc = load("xml/expansions.xml");
+    auto rows = elements(doc.child("Expansions"));
+    ASSERT_EQ(rows.size(), 80u);
+    EXPECT_EQ(rows.front().attribute("plot").as_int(), 2);
+    EXPECT_EQ(rows.back().attribute("plot").as_int(), 81);
+    struct Case {
+        size_t owned;
+        int gems, coins, crowns, roses;
+    } cases[] = {{0, 0, 0, 0, 0}, {14, 0, 0, 0, 0}, {16, 1, 300, 4, 2}, {79, 30, 9600, 50, 33}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("owned " + std::to_string(c.owned));
+        const auto& row = rows[c.owned];
+        EXPECT_EQ(row.attribute("gemCost").as_int(), c.gems);
+        EXPECT_EQ(row.attribute("goldCost").as_int(), c.coins);
+        EXPECT_EQ(row.attribute("crownReq").as_int(), c.crowns);
+        EXPECT_EQ(row.attribute("roseCost").as_int(), c.roses);
+    }
+    for (const auto& row : rows) {
+        int plot = row.attribute("plot").as_int();
+        SCOPED_TRACE("plot " + std::to_string(plot));
+        if (plot >= 49) {
+            EXPECT_EQ(row.attribute("roseCost").as_int(), 33);
+        }
+        if (plot >= 69) {
+            EXPECT_EQ(row.attribute("crownReq").as_int(), 50);
+        }
+        if (plot >= 18) {
+            EXPECT_EQ(row.attribute("goldCost").as_int(), 300 * (1 + (plot - 18) / 2));
+        }
+    }
+}
+
+TEST(SampleContent, TenLandmarksWithTheirStaffPositions) {
+    auto doc = load("xml/staffing.xml");
+    auto landmarks = elements(doc.child("Staffing"));
+    ASSERT_EQ(landmarks.size(), 10u);
+    const int positions[] = {1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+    for (size_t i = 0; i < landmarks.size(); ++i) {
+        auto list = elements(landmarks[i]);
+        EXPECT_EQ(static_cast<int>(list.size()), positions[i]) << "landmark " << i;
+        std::string tile = landmarks[i].attribute("tile").value();
+        for (size_t p = 0; p < list.size(); ++p)
+            EXPECT_EQ(std::string(list[p].text().get()), tile + "_POSITION_" + std::to_string(p + 1));
+    }
+    EXPECT_STREQ(landmarks[0].attribute("tile").value(), "teapotHouse");
+    EXPECT_STREQ(landmarks[1].attribute("tile").value(), "castleTower");
+}
+
+TEST(SampleContent, TenChaptersOfFourScenesInRisingAppeal) {
+    auto doc = load("xml/scenes.xml");
+    auto chapters = elements(doc.child("Scenes").child("Standard"));
+    ASSERT_EQ(chapters.size(), 10u);
+    int last = -1;
+    for (size_t c = 0; c < chapters.size(); ++c) {
+        EXPECT_EQ(chapters[c].attribute("order").as_int(), static_cast<int>(c + 1));
+        auto scenes = elements(chapters[c]);
+        ASSERT_EQ(scenes.size(), 4u);
+        for (const auto& scene : scenes) {
+            int cost = scene.attribute("appealCost").as_int();
+            EXPECT_GT(cost, last) << scene.attribute("name").value();
+            last = cost;
+        }
+    }
+    auto first = chapters[0].child("Scene");
+    EXPECT_STREQ(first.attribute("name").value(), "scnrabbithole");
+    EXPECT_EQ(first.attribute("appealCost").as_int(), 0);
+    EXPECT_EQ(first.attribute("energy").as_int(), 10);
+    EXPECT_EQ(first.attribute("findCount").as_int(), 12);
+}
+
+TEST(SampleContent, FirstSceneListsFiftyEntriesOfFiftyThreeObjects) {
+    auto map = nlohmann::json::parse(readAll(builtContent() / "asset_map.json"));
+    std::string path = map.at("xml/hog/scenes/chapter1/RabbitHole_items.xml").get<std::string>();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((builtContent() / path).c_str()));
+    auto entries = elements(doc.child("HiddenObjectScene"));
+    ASSERT_EQ(entries.size(), 50u);
+    int byDifficulty[4] = {0, 0, 0, 0}, objects = 0;
+    std::set<std::string> textures;
+    for (const auto& e : entries) {
+        byDifficulty[std::clamp(e.attribute("difficulty").as_int(1), 0, 3)]++;
+        objects += e.attribute("quantity").as_int(1);
+        textures.insert(e.attribute("texture").value());
+    }
+    EXPECT_EQ(byDifficulty[1], 17);
+    EXPECT_EQ(byDifficulty[2], 17);
+    EXPECT_EQ(byDifficulty[3], 16);
+    EXPECT_EQ(objects, 53);
+    for (const char* t : {"ho_game_die", "ho_key", "ho_lantern", "ho_cupcake", "ho_shoe"})
+        EXPECT_TRUE(textures.count(t)) << t;
+
+    // Every object copy has its own region in the scene atlas, named so the view finds the copies.
+    std::string atlasPath = map.at("art/hog/scenes/chapter1/RabbitHole.xml").get<std::string>();
+    pugi::xml_document atlas;
+    ASSERT_TRUE(atlas.load_file((builtContent() / atlasPath).c_str()));
+    std::set<std::string> regions;
+    for (auto r : atlas.child("TextureAtlas").children("SubTexture"))
+        regions.insert(r.attribute("name").value());
+    for (const char* r : {"background", "foreground", "ho_game_die", "ho_game_die-copy", "ho_game_die-copy2",
+                          "ho_key", "ho_key-copy"})
+        EXPECT_TRUE(regions.count(r)) << r;
+    EXPECT_STREQ(atlas.child("TextureAtlas").first_child().attribute("name").value(), "background")
+        << "the background comes first: regions stack in listing order";
+}
+
+TEST(SampleContent, ConfigurationAsShipped) {
+    auto doc = load("xml/config.xml");
+    auto root = doc.child("Config");
+    EXPECT_EQ(root.child("NUM_CHAPTERS").attribute("value").as_int(), 10);
+    EXPECT_EQ(root.child("NUM_PREMIUM_CHAPTERS").attribute("value").as_int(), 0);
+    EXPECT_EQ(root.child("NUM_DIFFERENCE_CHAPTERS").attribute("value").as_int(), 0);
+    auto sheets = root.child("ISO_SHEETS");
+    const std::string big = "commonAssets,commonAssets2,ambients1,ambients2,ambients3,ambients4";
+    EXPECT_EQ(std::string(sheets.child("pc").attribute("value").value()), big);
+    EXPECT_EQ(std::string(sheets.child("tablet_high").attribute("value").value()), big);
+    EXPECT_EQ(std::string(sheets.child("tablet_low").attribute("value").value()),
+              "commonAssets,commonAssets2,staticIsos");
+    EXPECT_TRUE(sheets.child("phone")) << "devices of the phone profile need a sheet list";
+    EXPECT_STRNE(root.child("STATIC_CONTENT_URL").attribute("value").value(), "");
+}
+
+TEST(SampleContent, ManifestCarriesEveryLoadingGroup) {
+    auto doc = load("xml/asset_manifest.xml");
+    std::set<std::string> tags;
+    for (auto entry : elements(doc.document_element())) {
+        std::string list = entry.attribute("tag").value();
+        size_t start = 0;
+        while (!list.empty() && start <= list.size()) {
+            size_t comma = list.find(',', start);
+            tags.insert(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+    }
+    for (const char* tag : {"init", "permanent", "permanent_notNeededForTut", "iso", "hog"})
+        EXPECT_TRUE(tags.count(tag)) << tag;
+}
+
+TEST(SampleContent, BothLocalesHoldTheSameKeys) {
+    std::set<std::string> keys[2];
+    const char* files[2] = {"xml/en-us/strings.xml", "xml/pt-br/strings.xml"};
+    for (int i = 0; i < 2; ++i) {
+        auto doc = load(files[i]);
+        for (auto s : doc.child("Strings").children("String")) keys[i].insert(s.attribute("id").value());
+    }
+    EXPECT_EQ(keys[0], keys[1]);
+    for (const char* key : {"OK", "CONTINUE", "OOPS", "NUM_OF_TOTAL", "BTN_BUY", "ERROR_UNKNOWN",
+                            "CHAPTER_1_TITLE", "LOADING_ASSET_ERROR_MESSAGE", "CONNECTION_RECONNECTING"})
+        EXPECT_TRUE(keys[0].count(key)) << key;
+}
+
+TEST(SampleContent, TownConfigurationAndEveryLandmarkAsABeacon) {
+    auto config = load("xml/isoconfig.xml");
+    auto root = config.child("isoconfig");
+    EXPECT_STREQ(root.child("bgcolor").attribute("color").value(), "#176668");
+    EXPECT_STREQ(root.child("zoom").attribute("levels").value(), "0.5, 1");
+    EXPECT_EQ(root.child("tilesize").attribute("width").as_int(), 100);
+    EXPECT_EQ(root.child("tilesize").attribute("height").as_int(), 50);
+    EXPECT_EQ(root.child("townsize").attribute("depth").as_int(), 63);
+
+    auto staffing = load("xml/staffing.xml");
+    auto objects = load("xml/iso_objects.xml");
+    std::map<std::string, pugi::xml_node> byId;
+    for (auto tile : objects.child("TileType").children("IsoTile"))
+        byId[tile.attribute("internalId").value()] = tile;
+    for (const char* id : {"Windmill", "Expansion"}) EXPECT_TRUE(byId.count(id)) << id;
+    for (auto landmark : staffing.child("Staffing").children("Landmark")) {
+        std::string tile = landmark.attribute("tile").value();
+        ASSERT_TRUE(byId.count(tile)) << tile << " has no object description";
+        EXPECT_STREQ(byId[tile].attribute("subgroups").value(), "beacon");
+        EXPECT_EQ(byId[tile].attribute("friends").as_int(), static_cast<int>(elements(landmark).size()))
+            << tile;
+    }
+}
