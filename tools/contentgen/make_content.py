@@ -277,7 +277,7 @@ def sound_table():
 LIBRARIES = [("GENERIC_UI", "GenericUI", "init"), ("GENERIC_POPUP", "GenericPopup", "init"),
              ("LINKED_LIBRARY", "LinkedLibrary", "init"), ("ISO_HUD", "IsoHud", "permanent"),
              ("SHOP_UI", "ShopUI", "permanent_notNeededForTut"), ("POPUPS", "Popups", "permanent"),
-             ("HOG_GUI", "HogGui", "hog")]
+             ("HOG_GUI", "HogGui", "hog"), ("LOADING_SCREEN", "LoadingScreen", "init")]
 
 
 def manifest(sounds):

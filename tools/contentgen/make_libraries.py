@@ -300,6 +300,19 @@ def hog_gui():
     lib.write("HogGui.json")
 
 
+def loading_screen():
+    lib = Library("art/ui/LoadingScreen")
+    lib.image("LoadingPicture", 320, 240, [
+        {"op": "panel", "x": 0, "y": 0, "w": 320, "h": 240, "fill": ["#2b2d5c", "#7d5ba6"]},
+        {"op": "star", "x": 60, "y": 50, "r": 10, "fill": "#fff59d"},
+        {"op": "star", "x": 250, "y": 40, "r": 7, "fill": "#fff59d"},
+        {"op": "emoji", "char": "🏰", "x": 160, "y": 130, "size": 110},
+        {"op": "text", "text": "Quillmere", "x": 160, "y": 212, "size": 30, "font": "serif-bold",
+         "color": "#ffffff", "align": "center", "outline": "#2b2d5c"}], trim=False)
+    lib.movie("LoadingBackground", [layer("picture", "LoadingPicture", scale=[3.2, 3.2])])
+    lib.write("LoadingScreen.json")
+
+
 def simple(archive, file_name, title):
     lib = Library(archive)
     lib.image("Panel", 400, 240, [{"op": "panel", "x": 0, "y": 0, "w": 400, "h": 240, "radius": 24, "fill": PARCHMENT,
@@ -316,5 +329,6 @@ if __name__ == "__main__":
     generic_ui()
     iso_hud()
     hog_gui()
+    loading_screen()
     simple("art/ui/ShopUI", "ShopUI.json", "Shop")
     simple("art/ui/Popups", "Popups.json", "Realm Map")

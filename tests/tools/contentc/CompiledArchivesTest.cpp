@@ -78,7 +78,7 @@ TEST(CompiledArchives, EveryArchiveOpensWithTheRuntimeReaderInItsFormat) {
                 }
             }
     }
-    EXPECT_GE(archives, 14) << "seven libraries, each in two archive kinds";
+    EXPECT_GE(archives, 16) << "eight libraries, each in two archive kinds";
 }
 
 TEST(CompiledArchives, BothArchiveKindsDescribeTheSameSymbols) {
