@@ -89,6 +89,10 @@ Rect TextField::textBounds() {
             static_cast<float>(_layout.textHeight)};
 }
 
+TextRasterizer::Size TextField::measureText(int maxWidth) const {
+    return TextRasterizer(*_fonts).measure(_text, _format, maxWidth);
+}
+
 float TextField::usedFontSize() {
     textBounds();
     return _layout.fontSize;

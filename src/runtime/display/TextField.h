@@ -61,6 +61,9 @@ public:
     using DisplayObject::height;
     using DisplayObject::width;
 
+    // The size of this field's text in its format (no auto-scale), wrapped at `maxWidth` when above 0;
+    // for boxes that grow to fit their text.
+    TextRasterizer::Size measureText(int maxWidth = 0) const;
     // Where the set text lies in the box (local space), and the size auto-scale chose.
     Rect textBounds();
     float usedFontSize();

@@ -9,9 +9,10 @@
 // DrawBatch becomes one SDL_RenderGeometry call.
 //
 // Blend modes: Normal, None, Add and Multiply map to SDL's blend, none, add and mul modes. Screen is
-// a composed mode, src·(1 − dst) + dst on the colour (the alpha is treated like Normal), where the
-// renderer takes composed modes; the software renderer does not, and there Screen falls back to Add,
-// its nearest built-in mode.
+// a composed mode, src·(1 − dst) + dst on the colour (the source alpha does not weaken it, so it
+// suits opaque art; the alpha channel is treated like Normal), where the renderer takes composed
+// modes; the software renderer does not, and there Screen falls back to Add, its nearest built-in
+// mode.
 //
 // The software renderer maps texture coordinate 1 onto the last texel's left edge (texel = u·(w − 1),
 // so the last column and row are never drawn and images shrink by a texel). Under it every texture

@@ -23,7 +23,7 @@ protected:
     }
     void frame() { stage.render(backend); }
 
-    RecordingBackend backend;   // before the stage: its painter holds on to the back end
+    RecordingBackend backend;  // before the stage: its painter holds on to the back end
     Stage stage{400, 300};
     std::shared_ptr<TextField> field;
 };
@@ -114,6 +114,17 @@ TEST_F(TextFieldTest, AutoScaleReportsTheSizeUsed) {
     EXPECT_LE(text.height, 60);
     field->setAutoScale(false);
     EXPECT_EQ(field->usedFontSize(), 20);
+}
+
+TEST_F(TextFieldTest, MeasuresItsTextForBoxesThatGrowToFit) {
+    field->setText("A longer explanation that needs several lines");
+    auto oneLine = field->measureText();
+    auto wrapped = field->measureText(150);
+    EXPECT_GT(oneLine.width, 150);
+    EXPECT_LE(wrapped.width, 150);
+    EXPECT_GT(wrapped.height, oneLine.height);
+    field->setSize(static_cast<float>(wrapped.width + 10), static_cast<float>(wrapped.height + 50));
+    EXPECT_TRUE(field->textBounds().height <= field->boxHeight());
 }
 
 TEST_F(TextFieldTest, EmptyTextDrawsNothing) {

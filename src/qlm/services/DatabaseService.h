@@ -1,0 +1,153 @@
+// The one link between the game and its game server. Every call goes out as a named operation with
+// its arguments through the remoting client; the link keeps each pending call (callback, operation,
+// retries left) under its send token, re-sends failed calls after RETRY_TIME, recognises an expired
+// session and an updated server, opens the error popup (one at a time), and hands every result to its
+// callback. Two repeating timers run from `init`: the keep-alive every 3 minutes and the message poll
+// every 30 seconds (restarted by every result); a session expiry stops both.
+//
+// A call that fails for good (a fault with no retries left that nothing else takes up) still reaches
+// its callback, once, with an error record of code "UNKNOWN" in the operation's own answer form, so
+// that every caller can clear what it waits for. A connection fault that the connection-lost screen
+// takes is re-sent from there instead.
+//
+// What the link needs of the rest of the game (the build, the player model, the staffing store, the
+// platform, the message centre, the connection-lost screen, the full-screen state, the reload) is
+// installed by the shell as hooks; a missing hook means "not there". Arguments are never traced: a
+// session key or nonce does not reach the debug log.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com/tarnwick/core/FrameTicker.h"
+#include "com/tarnwick/core/Singleton.h"
+#include "com/tarnwick/utils/ExtendedTimer.h"
+#include "qlm/persist/ErrorCodeCase.h"
+#include "qlm/services/DatabaseCallback.h"
+#include "qlm/services/LinkPopups.h"
+#include "qlm/services/RemoteEndpoint.h"
+#include "runtime/events/EventDispatcher.h"
+#include "runtime/remoting/Fault.h"
+
+namespace qlm::services {
+
+class DatabaseService : public tarnwick::core::Singleton<DatabaseService>, public rt::EventDispatcher {
+public:
+    static constexpr int DEFAULT_NUM_RETRIES = 3;
+    static constexpr double RETRY_TIME = 0.5;  // seconds
+    static constexpr int SECURE_BACKEND_PORT = 47115;
+    static constexpr std::string_view ERROR_LOC_PREFIX = "ERROR_";
+    static constexpr double KEEP_ALIVE_DELAY = 180000;
+    static constexpr double MESSAGE_DELAY = 30000;
+    static constexpr std::string_view SERVICE_PATH = "/qlm-service/amf";
+    static constexpr std::string_view OUT_OF_DATE_TITLE = "OOPS!";
+    static constexpr std::string_view OUT_OF_DATE_MESSAGE =
+        "It looks like the game has been updated recently.  Please refresh to play the latest version.";
+    static constexpr std::string_view OUT_OF_DATE_BUTTON = "Refresh";
+    // The game host used when the settings name none (a setting).
+    static std::string DEFAULT_BACKEND_HOST;
+
+    struct Hooks {
+        // The build's platform word ("IOS", "ANDROID", "AMAZON" or "FACEBOOK", the default).
+        std::function<std::string()> platform;
+        std::function<bool()> hasPlayer;
+        std::function<bool()> playerHasSocialId;
+        // Stores the "getStaffingRequirements" payload and refreshes the beacons when the town is there.
+        std::function<void(const rt::Value& requirements)> storeStaffingRequirements;
+        std::function<void()> platformKeepAlive;
+        std::function<void()> checkForMessages;
+        // The connection-lost screen: records the operation with its callback and retries left.
+        std::function<void(const DatabaseOperationPtr&, const DatabaseCallback&, int retriesLeft)>
+            trackConnectionLost;
+        std::function<bool()> isFullScreen;
+        std::function<void()> reloadGame;
+    };
+
+    DatabaseService();
+    ~DatabaseService() override;
+    static DatabaseService& instance() { return Singleton::instance(); }
+
+    // The presenter and hooks are the shell's; both must outlive the link's use of them.
+    void setPopups(LinkPopups* popups) { _popups = popups; }
+    void setHooks(Hooks hooks) { _hooks = std::move(hooks); }
+
+    // Once, with the remoting client (which must outlive the link) and the frame ticker its timers and
+    // retries run on (the current one when none).
+    void init(RemoteEndpoint& remote, tarnwick::core::FrameTicker* ticker = nullptr);
+    // Takes the host from "backend_host" and gives the remoting client its two channels.
+    void update(const rt::Value& settings);
+
+    void call(const std::string& name, DatabaseCallback callback, std::vector<rt::Value> args = {});
+    template <class... A>
+    void call(const std::string& name, DatabaseCallback callback, A&&... args) {
+        call(name, std::move(callback), std::vector<rt::Value>{rt::Value(std::forward<A>(args))...});
+    }
+    void sendPreviousOperation(const DatabaseOperationPtr& operation, DatabaseCallback callback = {},
+                               int retries = DEFAULT_NUM_RETRIES);
+    void handleError(const std::string& code, const DatabaseOperationPtr& operation);
+    void keepAlive();
+    void updateMessageCount();
+    static std::string iconImageUrl(const std::string& name);
+
+    // The status record of a result in either form (bare, or the `error` of an envelope), or none.
+    static std::optional<persist::ErrorCodeCase> statusOf(const rt::Value& result);
+    // The code of that record, or "" when there is none.
+    static std::string errorCodeOf(const rt::Value& result);
+
+    int numRetries() const { return _numRetries; }
+    size_t pendingCalls() const { return _pending.size(); }
+    size_t scheduledRetries() const { return _retries.size(); }
+    bool errorPopupOpen() const { return _errorPopupOpen; }
+    tarnwick::utils::ExtendedTimer* keepAliveTimer() const { return _keepAliveTimer.get(); }
+    tarnwick::utils::ExtendedTimer* messageTimer() const { return _messageTimer.get(); }
+    bool timersRunning() const { return _timersRunning; }
+
+private:
+    struct Pending {
+        DatabaseCallback callback;
+        DatabaseOperationPtr operation;
+        int retriesLeft = 0;
+    };
+    struct ScheduledRetry {
+        double dueMs;
+        Pending call;
+    };
+
+    std::string platform() const;
+    bool isMobile() const;
+    void send(const DatabaseOperationPtr& operation, DatabaseCallback callback, int retries);
+    void onResult(const rt::AsyncTokenPtr& token, const rt::Value& result);
+    void onFault(const rt::AsyncTokenPtr& token, const rt::Fault& fault);
+    void scheduleRetry(Pending call);
+    void runDueRetries();
+    void finish(Pending& call, const rt::Value& result);
+    bool versionPasses(const persist::ErrorCodeCase& record, const std::string& operationName) const;
+    void showOutOfDatePopup();
+    void sessionExpired(const std::string& code, const DatabaseOperationPtr& operation);
+    void restartMessageTimer();
+    rt::Value unknownFailure(const DatabaseOperation& operation, const rt::Fault& fault) const;
+
+    RemoteEndpoint* _remote = nullptr;
+    tarnwick::core::FrameTicker* _ticker = nullptr;
+    LinkPopups* _popups = nullptr;
+    Hooks _hooks;
+    int _numRetries = DEFAULT_NUM_RETRIES;
+    std::string _host;
+    std::map<const rt::AsyncToken*, std::pair<rt::AsyncTokenPtr, Pending>> _pending;
+    std::vector<ScheduledRetry> _retries;
+    bool _errorPopupOpen = false;
+    bool _outOfDateOpen = false;
+    std::unique_ptr<tarnwick::utils::ExtendedTimer> _keepAliveTimer;
+    std::unique_ptr<tarnwick::utils::ExtendedTimer> _messageTimer;
+    bool _timersRunning = false;
+    std::vector<rt::Subscription> _subs;
+    rt::Subscription _frameSub;
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
+};
+
+}  // namespace qlm::services

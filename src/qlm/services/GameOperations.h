@@ -1,0 +1,97 @@
+// The game server's operations by name: the remoting destination that serves them, all 71 names
+// (the debug ones last), the ones that answer a bare status record, and the debug ones that a server
+// answers only in its development mode.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace qlm::services {
+
+struct GameOperations {
+    static constexpr std::string_view DESTINATION = "qlmService";
+
+    static constexpr std::array<std::string_view, 71> ALL = {
+        "login",
+        "loginTestUser",
+        "getSettings",
+        "getBasicUserInfo",
+        "FacebookLoginReward",
+        "completeTutorial",
+        "clientError",
+        "getCurrentTime",
+        "updateStoryProgress",
+        "setAudioSettings",
+        "setAnimationState",
+        "setCrossPlatformPopupPreferences",
+        "messageCenterInitialize",
+        "messageCenterUpdate",
+        "getStaffingRequirements",
+        "buyAndPlaceTownTile",
+        "moveTownTile",
+        "flipTownTile",
+        "placeStoredTile",
+        "storeTownTile",
+        "sellTownTile",
+        "completeTownTile",
+        "purchaseCompleteTownTile",
+        "visitFriend",
+        "purchaseAllStaffing",
+        "sendHelpRequest",
+        "purchaseItem",
+        "consumeItem",
+        "sellItem",
+        "getSales",
+        "getDailySale",
+        "getAllGiftItems",
+        "buyQuestAction",
+        "completeQuest",
+        "redeemToken2",
+        "startScene",
+        "completeScene",
+        "buyScene",
+        "getCurrentBlitzScenes",
+        "getSceneMasteriesOfFriendsByScene",
+        "acceptChallengeByMessageCenterId",
+        "cancelChallengeByMessageCenterId",
+        "seenChallengeResponseByMessageCenterId",
+        "respondToHelpRequestByMessageCenterId",
+        "responseToGiftRequest",
+        "cancelGift",
+        "redeemGift",
+        "sendGift",
+        "getFriendsAlreadyGifted",
+        "getFriendsAlreadyRequestedDeeds",
+        "requestDeed",
+        "redeemSilver",
+        "redeemXp",
+        "redeemGold",
+        "getConsecutiveRewards",
+        "canRedeemNextConsecutiveDay",
+        "redeemNextConsecutiveDay",
+        "getMarquees",
+        "cheatChangeGroup",
+        "cheatGiveItems",
+        "cheatTime",
+        "deleteUser",
+        "loadUser",
+        "saveUser",
+        "updateUser",
+        "redeemPearls",
+        "raidVisitTown",
+        "raidRepair",
+        "raidViewResultsByRaidTownInstanceId",
+        "raidJoinTown",
+        "raidEncounterNewInstance",
+    };
+
+    // Answered by a bare status record instead of an envelope.
+    static constexpr std::array<std::string_view, 5> BARE_STATUS = {"startScene", "completeScene", "sendGift",
+                                                                    "requestDeed", "loadUser"};
+
+    static bool answersBareStatus(std::string_view name);
+    // "loginTestUser", the cheats, the raid helpers, "deleteUser", "loadUser", "saveUser", "updateUser".
+    static bool isDebugOnly(std::string_view name);
+};
+
+}  // namespace qlm::services
