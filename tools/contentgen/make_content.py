@@ -277,7 +277,7 @@ def sound_table():
 LIBRARIES = [("GENERIC_UI", "GenericUI", "init"), ("GENERIC_POPUP", "GenericPopup", "init"),
              ("LINKED_LIBRARY", "LinkedLibrary", "init"), ("ISO_HUD", "IsoHud", "permanent"),
              ("SHOP_UI", "ShopUI", "permanent_notNeededForTut"), ("POPUPS", "Popups", "permanent"),
-             ("HOG_GUI", "HogGui", "hog")]
+             ("HOG_GUI", "HogGui", "hog"), ("LOADING_SCREEN", "LoadingScreen", "init")]
 
 
 def manifest(sounds):
@@ -290,6 +290,7 @@ def manifest(sounds):
     for aid, path, tag in data:
         rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
     rows.append("  <Xml " + attrs(id="TUTORIAL", path="xml/tutorial.xml", tag="init") + "/>")
+    rows.append("  <Xml " + attrs(id="STRINGS_FacebookService", path="xml/facebook_requests.xml", tag="init") + "/>")
     rows.append("  <!-- quest scripts -->")
     for number in range(1, len(CHAPTERS) + 1):
         key = f"CHAPTER_0{number}" if number < 10 else f"CHAPTER_{number}"
@@ -339,6 +340,14 @@ def manifest(sounds):
             rows.append("  <Xml " + attrs(id=key + "_ITEMS_XML",
                                           path=f"xml/hog/scenes/chapter{number}/{file_name}_items.xml") + "/>")
     write("xml/asset_manifest.xml", "\n".join(rows + ["</Assets>", ""]))
+
+
+def request_texts():
+    """The texts of the social network's app requests (the string table of context FacebookService)."""
+    rows = ['<Strings context="FacebookService">']
+    for key in ("STAFFING_REQUEST", "ITEM_REQUEST", "CURRENCY_SHARE", "INVITE_MESSAGE"):
+        rows.append(f"  <String id={quoteattr(key)}>{escape(UI_STRINGS[key][0])}</String>")
+    write("xml/facebook_requests.xml", "\n".join(rows + ["</Strings>", ""]))
 
 
 def strings():
@@ -670,5 +679,6 @@ if __name__ == "__main__":
     scenes()
     staffing()
     shares()
+    request_texts()
     manifest(sound_table())
     strings()
