@@ -10,6 +10,7 @@
 #include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/debug/TraceLog.h"
 #include "qlm/QLMConstants.h"
+#include "runtime/io/XmlDocument.h"
 
 namespace qlm {
 
@@ -144,10 +145,13 @@ void QLMConfig::loadConfiguration(const pugi::xml_document& xml) {
 }
 
 void QLMConfig::loadConfiguration(std::string_view xmlText) {
-    pugi::xml_document doc;
-    pugi::xml_parse_result res = doc.load_buffer(xmlText.data(), xmlText.size(), pugi::parse_default);
-    if (!res) malformed(std::string(res.description()) + " at offset " + std::to_string(res.offset));
-    loadConfiguration(doc);
+    std::optional<rt::XmlDocument> doc;
+    try {
+        doc.emplace(rt::XmlDocument::parse(xmlText, "xml/config.xml"));
+    } catch (const rt::XmlError& e) {
+        malformed(e.what());
+    }
+    loadConfiguration(doc->document());
 }
 
 void QLMConfig::loadSettings(const SettingLookup& lookup) {

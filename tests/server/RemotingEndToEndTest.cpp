@@ -35,7 +35,7 @@ TEST_F(RemotingEndToEndTest, CallAnswersOnItsTokenWithTheResult) {
 
 TEST_F(RemotingEndToEndTest, SeveralPendingCallsEachGetTheirOwnResult) {
     makeRemote({{"qlm-amf", amfUrl()}});
-    setFault("echo=delay:300*1");  // the first call answers last
+    setFault("echo=delay:2000*1");  // the first call answers last, even on a loaded machine
     rt::Operation* echo = _remote->getOperation("echo");
     std::vector<rt::AsyncTokenPtr> tokens;
     for (int i = 0; i < 4; ++i) tokens.push_back(echo->send({Value("call " + std::to_string(i))}));

@@ -10,7 +10,7 @@ std::string text(const AnalyticsEvent& event, const char* name) {
 
 }  // namespace
 
-GoogleTracker::GoogleTracker(std::shared_ptr<WebAnalyticsClient> client, const std::string& propertyId)
+GoogleTracker::GoogleTracker(std::shared_ptr<rt::WebAnalyticsClient> client, const std::string& propertyId)
     : _client(std::move(client)) {
     if (_client) _client->open(propertyId, true);
 }

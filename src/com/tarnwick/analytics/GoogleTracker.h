@@ -6,18 +6,18 @@
 #include <string>
 
 #include "com/tarnwick/analytics/Tracker.h"
-#include "com/tarnwick/analytics/WebAnalyticsClient.h"
+#include "runtime/services/WebAnalyticsClient.h"
 
 namespace tarnwick::analytics {
 
 class GoogleTracker : public Tracker {
 public:
     // Opens the client for the property, with its visual debug output on.
-    GoogleTracker(std::shared_ptr<WebAnalyticsClient> client, const std::string& propertyId);
+    GoogleTracker(std::shared_ptr<rt::WebAnalyticsClient> client, const std::string& propertyId);
     void track(AnalyticsEvent& event, bool isPurchase) override;
 
 private:
-    std::shared_ptr<WebAnalyticsClient> _client;
+    std::shared_ptr<rt::WebAnalyticsClient> _client;
 };
 
 }  // namespace tarnwick::analytics

@@ -4,13 +4,22 @@
 
 #include "com/tarnwick/analytics/GoogleTracker.h"
 #include "com/tarnwick/analytics/MixPanelTracker.h"
+#include "runtime/services/ProductAnalyticsClient.h"
+#include "runtime/services/WebAnalyticsClient.h"
 #include "support/FreshState.h"
-#include "support/RecordingAnalytics.h"
 
 namespace tarnwick::analytics {
 namespace {
 
-using qlmtest::describe;
+// "name=value" pairs joined by ",", in name order.
+std::string describe(const core::Props& props) {
+    std::string out;
+    for (const auto& [name, value] : props) {
+        if (!out.empty()) out += ",";
+        out += name + "=" + core::propToText(value);
+    }
+    return out;
+}
 
 // Records every call it gets, after optionally scribbling on the event.
 class RecordingTracker : public Tracker {
@@ -82,7 +91,7 @@ TEST_F(AnalyticsTest, EveryCallReachesEachTrackerInOrder) {
 }
 
 TEST_F(AnalyticsTest, NoTrackerChangesWhatTheNextOneOrTheCallerSees) {
-    auto product = std::make_shared<qlmtest::RecordingProductAnalytics>();
+    auto product = std::make_shared<rt::RecordingProductAnalytics>();
     front().addTracker(std::make_shared<RecordingTracker>("scribbler", true));
     front().addTracker(std::make_shared<MixPanelTracker>(product, "android", "token"));
     front().addTracker(std::make_shared<RecordingTracker>("after"));
@@ -90,7 +99,7 @@ TEST_F(AnalyticsTest, NoTrackerChangesWhatTheNextOneOrTheCallerSees) {
     front().track(event);
     EXPECT_EQ(RecordingTracker::calls.back(), "after track {action=Hog Complete,category=Game,label=s1}")
         << "the product tracker removes the action and the scribbler changes the label, each in its own copy";
-    EXPECT_EQ(product->calls.back(), "track Hog Complete {category=Game,label=s1}");
+    EXPECT_EQ(product->calls().back(), R"(track Hog Complete {"category":"Game","label":"s1"})");
     EXPECT_EQ(describe(event), "action=Hog Complete,category=Game,label=s1");
 }
 
@@ -148,16 +157,16 @@ TEST_F(AnalyticsTest, WebTrackerSendsCategoryActionLabelAndValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto web = std::make_shared<qlmtest::RecordingWebAnalytics>();
+        auto web = std::make_shared<rt::RecordingWebAnalytics>();
         GoogleTracker tracker(web, "UA-1-7");
         AnalyticsEvent e = c.event;
         tracker.track(e, false);
-        EXPECT_EQ(web->calls, (std::vector<std::string>{"open UA-1-7 debug", c.sent}));
+        EXPECT_EQ(web->calls(), (std::vector<std::string>{"open UA-1-7 debug", c.sent}));
     }
 }
 
 TEST_F(AnalyticsTest, ProductTrackerNamesEventsByActionAndChargesPurchases) {
-    auto product = std::make_shared<qlmtest::RecordingProductAnalytics>();
+    auto product = std::make_shared<rt::RecordingProductAnalytics>();
     front().addTracker(std::make_shared<MixPanelTracker>(product, "ios", "tok"));
     front().setUserID("42");
     front().track({{"category", "Economy"}, {"action", "Roses Purchased"}, {"label", "50"}, {"value", 4.99}},
@@ -168,20 +177,21 @@ TEST_F(AnalyticsTest, ProductTrackerNamesEventsByActionAndChargesPurchases) {
     front().setPermanentProperty({{"Cohort", "B"}});
     front().setUserProperty({{"Time To Convert", "3 days"}});
     front().incrementUserProperty({{"Total Rose Purchases", 1.0}});
-    EXPECT_EQ(product->calls, (std::vector<std::string>{
-                                  "init tok",
-                                  "super {platform=ios}",
-                                  "identify 42",
-                                  "track Roses Purchased {category=Economy,label=50,value=4.99}",
-                                  "charge 4.99",
-                                  "track Bought {category=Economy,cost=9,value=1}",
-                                  "charge 9",
-                                  "track Item Purchased {category=Economy,cost=9}",
-                                  "super {Last Event=Login}",
-                                  "superOnce {Cohort=B}",
-                                  "peopleSet {Time To Convert=3 days}",
-                                  "peopleIncrement {Total Rose Purchases=1}",
-                              }));
+    EXPECT_EQ(product->calls(),
+              (std::vector<std::string>{
+                  "init 3 characters",
+                  R"(super {"platform":"ios"})",
+                  "identify 42",
+                  R"(track Roses Purchased {"category":"Economy","label":"50","value":4.99})",
+                  "charge 4.99",
+                  R"(track Bought {"category":"Economy","cost":9,"value":1})",
+                  "charge 9",
+                  R"(track Item Purchased {"category":"Economy","cost":9})",
+                  R"(super {"Last Event":"Login"})",
+                  R"(superOnce {"Cohort":"B"})",
+                  R"(peopleSet {"Time To Convert":"3 days"})",
+                  R"(peopleIncrement {"Total Rose Purchases":1})",
+              }));
 }
 
 TEST_F(AnalyticsTest, WithoutTrackersEveryCallIsHarmless) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "com/tarnwick/debug/DeviceClipboard.h"
 #include "support/FreshState.h"
 
 namespace tarnwick::debug {
@@ -154,6 +155,16 @@ TEST_F(ConsoleTest, ShowsAndCopiesOnlyTheLastLines) {
     EXPECT_EQ(console().outputText(), expected);
     console().runLine("copy");
     EXPECT_EQ(clipboard->text, expected);
+}
+
+TEST_F(ConsoleTest, CopyReachesTheDevicesClipboard) {
+    rt::Device device;
+    console().setClipboard(std::make_shared<DeviceClipboard>(device));
+    console().init();
+    console().runLine("clear");
+    console().print("hello");
+    console().runLine("copy");
+    EXPECT_EQ(device.clipboardText(), "hello\n");
 }
 
 TEST_F(ConsoleTest, LogLevelsWriteToConsoleAndDebugLog) {
