@@ -50,6 +50,7 @@ Application::Application(const Options& options) {
         SDL_QuitSubSystem(_sdlSystems);
         throw;
     }
+    _overlay = std::make_unique<StatsOverlay>(*_backend);
     // Filters render their objects offscreen on the software renderer.
     Painter::setDefaultOffscreenFactory([] { return createSoftwareBackend(); });
     _stage = std::make_unique<Stage>(w, h);
@@ -88,6 +89,7 @@ Application::~Application() {
     _touches.reset();
     if (_stage) _stage->releasePainter();
     _stage.reset();
+    _overlay.reset();
     _backend.reset();
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(_sdlSystems);
@@ -287,7 +289,9 @@ void Application::frame(double seconds) {
         SDL_SetWindowFullscreen(
             _window, _fullScreenApplied == FullScreenState::Normal ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    _stage->advanceFrame(seconds, _backend.get());
+    _overlay->setVisible(_stage->showStats());
+    _overlay->tick(seconds);
+    _stage->advanceFrame(seconds, _overlay.get());
     ++_frames;
 }
 

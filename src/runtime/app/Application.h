@@ -19,6 +19,7 @@
 //     are cancelled on deactivation);
 //   - render resets: the back end reports lost textures and the painter uploads them again;
 //   - quit: `quitRequested()`.
+// With the stage's `showStats` the statistics box is drawn over the frame (StatsOverlay).
 // The stage's full-screen state is applied to the window (desktop full screen) before each frame,
 // and the pointer becomes a hand over objects that ask for it (after the input of each frame).
 // Window pixels map onto the whole stage (the frame is stretched over the window).
@@ -32,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/app/StatsOverlay.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/TouchProcessor.h"
 #include "runtime/render/SdlRenderBackend.h"
@@ -59,6 +61,7 @@ public:
 
     Stage& stage() { return *_stage; }
     SdlRenderBackend& backend() { return *_backend; }
+    const StatsOverlay& stats() const { return *_overlay; }
     TouchProcessor& touches() { return *_touches; }
     SDL_Window* window() const { return _window; }
     bool headless() const { return _window == nullptr; }
@@ -108,6 +111,7 @@ private:
     bool _handShown = false;
     SDL_Window* _window = nullptr;
     std::unique_ptr<SdlRenderBackend> _backend;
+    std::unique_ptr<StatsOverlay> _overlay;  // between the stage and the back end
     std::unique_ptr<Stage> _stage;
     std::unique_ptr<TouchProcessor> _touches;
     struct Poll {

@@ -121,6 +121,21 @@ TEST(ApplicationWindow, OpensAWindowAndTakesACustomArrowCursor) {
     EXPECT_FALSE(app.setArrowCursor(Bitmap(), 0, 0));
 }
 
+TEST_F(ApplicationTest, StatsBoxShowsOverTheFrameOnlyWhenAsked) {
+    app.stage().setBackgroundColor(0x808080);
+    app.frame(1.0 / 60);
+    uint32_t background = app.screenshot().getPixel(2, 2);
+    int stageCalls = app.stats().drawCalls();
+    app.stage().setShowStats(true);
+    for (int i = 0; i < 40; ++i) app.frame(1.0 / 60);
+    EXPECT_EQ(app.stats().text(), "FPS 60  DRAW " + std::to_string(stageCalls));
+    EXPECT_NE(app.screenshot().getPixel(2, 2), background) << "the dark box covers the top-left corner";
+    EXPECT_EQ(app.stats().drawCalls(), stageCalls) << "the box's own draw is not counted";
+    app.stage().setShowStats(false);
+    app.frame(1.0 / 60);
+    EXPECT_EQ(app.screenshot().getPixel(2, 2), background);
+}
+
 TEST_F(ApplicationTest, WindowPixelsMapOntoTheStage) {
     app.stage().setStageSize(640, 480);  // a stage twice the window's size
     auto seen = phasesOn(*box, {mouse(SDL_MOUSEBUTTONDOWN, 30, 30), mouse(SDL_MOUSEBUTTONUP, 30, 30)});
