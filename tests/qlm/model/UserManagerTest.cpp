@@ -8,7 +8,9 @@
 #include "qlm/events/UserStatChangeEvent.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/services/DatabaseService.h"
 #include "qlm/services/SocialFriend.h"
+#include "runtime/amf/RecordType.h"
 #include "support/ModelFixture.h"
 
 namespace qlm::model {
@@ -266,6 +268,36 @@ TEST_F(UserManagerTest, LevelShareNeedsASocialAccount) {
     ASSERT_EQ(platform.log.size(), 1u);
     EXPECT_NE(platform.log[0].find("/icons/levelup.png"), std::string::npos) << platform.log[0];
     EXPECT_EQ(tracker->actions.back(), "Social Share");
+}
+
+}  // namespace
+}  // namespace qlm::model
+
+namespace qlm::model {
+namespace {
+
+class LoginSessionTest : public qlmtest::ModelFixture {};
+
+TEST_F(LoginSessionTest, APlayerLoggedInThroughTheLinkKeepsItsRecord) {
+    startLink();
+    auto record = fixturePlayer(150, 1000, 20, 30);
+    remote.answer("login", qlmtest::FakeRemoteEndpoint::envelope("NONE", rt::toValue(record)));
+    services::DatabaseService::instance().call(
+        "login",
+        [](const rt::Value& result) {
+            UserManager::instance().setUser(
+                User::fromRemoteUser(rt::fromValue<persist::RemoteUser>(result.get("data"))));
+        },
+        "session-key", "nonce", "FACEBOOK");
+    settle();
+    User* u = UserManager::instance().user();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->userId, 4100);
+    EXPECT_EQ(u->socialId, "10215566778899001234");
+    ASSERT_EQ(u->friends.size(), 1u);
+    EXPECT_EQ(u->friends[0].socialId, "10215566778899004321");
+    EXPECT_EQ(u->energy(), 30);
+    EXPECT_NE(UserManager::instance().energyTimer(), nullptr);
 }
 
 }  // namespace
