@@ -194,11 +194,20 @@ def scene_picture(chapter, sid, file_name, index):
     sky, hill, ground = PALETTES[chapter - 1]
     covers = [{"x": rng.randint(0, width), "y": rng.randint(260, height), "rx": rng.randint(40, 90),
                "ry": rng.randint(18, 40), "color": ground} for _ in range(7)]
+    animations = []
+    if index % 4 == 0:
+        bobbing = objects[3]["texture"]
+        animations = [{"name": bobbing + "_bob", "kind": "bob", "object": bobbing},
+                      {"name": "clouds_bg", "kind": "drift", "x": rng.randint(150, 850), "y": 80, "size": 50},
+                      {"name": "sunGLOW", "kind": "glow", "x": rng.randint(100, 900), "y": 60, "size": 70,
+                       "frames": 1}]
     desc = {"id": sid, "width": width, "height": height,
             "picture": f"art/hog/scenes/chapter{chapter}/{file_name}",
             "items": f"xml/hog/scenes/chapter{chapter}/{file_name}_items.xml",
             "sky": sky, "hill": hill, "ground": ground, "seed": index + 1,
             "objects": objects, "covers": covers}
+    if animations:
+        desc["animations"] = animations
     write(f"scenes/chapter{chapter}/{file_name}.json", json.dumps(desc, ensure_ascii=False, indent=1) + "\n")
 
 
@@ -331,6 +340,7 @@ def manifest(sounds):
             tag = "permanent"
         rows.append("  <Sound " + attrs(id=key, path=f"sounds/{key}.wav", tag=tag) + "/>")
     rows.append("  <!-- scenes: loaded one by one when a scene is played -->")
+    index = 0
     for number, *_, chapter_scenes in CHAPTERS:
         for sid, file_name, _, _ in chapter_scenes:
             key = sid.split("_")[0].upper() + "_SCENE"
@@ -339,6 +349,10 @@ def manifest(sounds):
             rows.append("  <Xml " + attrs(id=key + "_XML", path=base + ".xml") + "/>")
             rows.append("  <Xml " + attrs(id=key + "_ITEMS_XML",
                                           path=f"xml/hog/scenes/chapter{number}/{file_name}_items.xml") + "/>")
+            if index % 4 == 0:
+                rows.append("  <Image " + attrs(id=key + "_ANIM", path=base + "_anim.png") + "/>")
+                rows.append("  <Xml " + attrs(id=key + "_ANIM_XML", path=base + "_anim.xml") + "/>")
+            index += 1
     write("xml/asset_manifest.xml", "\n".join(rows + ["</Assets>", ""]))
 
 
