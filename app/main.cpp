@@ -11,7 +11,7 @@
 #include "DemoStage.h"
 #include "runtime/app/Application.h"
 #include "runtime/io/ImageCodec.h"
-#include "runtime/tween/Clock.h"
+#include "runtime/tween/SystemClock.h"
 
 namespace {
 

@@ -18,6 +18,8 @@ public:
         _server.Get(R"(/files/(\d+)\.bin)", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(10 * 1024, 'q'), "application/octet-stream");
         });
+        // Without it, answers written in two parts wait for the delayed acknowledgement (~40 ms).
+        _server.set_tcp_nodelay(true);
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         for (int i = 0; i < 10000000 && !_server.is_running(); ++i) std::this_thread::yield();

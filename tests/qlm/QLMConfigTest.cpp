@@ -124,5 +124,25 @@ TEST_F(QLMConfigTest, TraceWritesOnlyInDebugMode) {
     EXPECT_EQ(traced(), (std::vector<std::string>{"[Test] one"}));
 }
 
+TEST_F(QLMConfigTest, ResetRestoresEverySwitchAndConstant) {
+    QLMConfig::DEBUG_MODE = false;
+    QLMConfig::HO_ALPHA = true;
+    QLMConfig::HO_ALPHA_START = "M";
+    QLMConfig::NEXT_HO = "Lamp";
+    QLMConfig::SERVER_VERSION = "7";
+    QLMConfig::selectModeByPlatformHost("platform.example.com");
+    QLMConfig::loadConfiguration(
+        "<Config><NUM_CHAPTERS value='10'/><STATIC_CONTENT_URL value='x'/></Config>");
+    tarnwick::core::SingletonRegistry::resetAll();
+    EXPECT_TRUE(QLMConfig::DEBUG_MODE);
+    EXPECT_FALSE(QLMConfig::HO_ALPHA);
+    EXPECT_EQ(QLMConfig::HO_ALPHA_START, "A");
+    EXPECT_EQ(QLMConfig::NEXT_HO, "");
+    EXPECT_EQ(QLMConfig::SERVER_VERSION, "");
+    EXPECT_EQ(QLMConfig::MIXPANEL_TOKEN, QLMConfig::MIXPANEL_TOKEN_TESTING);
+    EXPECT_EQ(QLMConstants::NUM_CHAPTERS, 8);
+    EXPECT_EQ(QLMConstants::STATIC_CONTENT_URL, QLMConstants::DEFAULT_STATIC_CONTENT_URL);
+}
+
 }  // namespace
 }  // namespace qlm

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "ServerFixture.h"
 #include "runtime/remoting/AcknowledgeMessage.h"
@@ -71,9 +72,10 @@ TEST_F(DevServerTest, CallsAreLoggedAndFaultRulesAreChecked) {
     ASSERT_TRUE(pollUntil([&] { return _results.size() + _faults.size() == 2; }));
     auto calls = nlohmann::json::parse(request("GET", "/control/calls").text());
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0]["operation"], "echo");
-    EXPECT_EQ(calls[0]["destination"], "qlmService");
-    EXPECT_EQ(calls[1]["operation"], "notOnServer");
+    std::set<std::string> seen;  // the two calls travel side by side, so either may come first
+    for (auto& c : calls)
+        seen.insert(c["destination"].get<std::string>() + "." + c["operation"].get<std::string>());
+    EXPECT_EQ(seen, (std::set<std::string>{"qlmService.echo", "qlmService.notOnServer"}));
 
     for (const char* bad : {"echo", "=drop", "echo=explode", "echo=delay:x", "echo=drop*0"}) {
         SCOPED_TRACE(bad);

@@ -35,10 +35,14 @@ TEST_F(RemotingEndToEndTest, CallAnswersOnItsTokenWithTheResult) {
 
 TEST_F(RemotingEndToEndTest, SeveralPendingCallsEachGetTheirOwnResult) {
     makeRemote({{"qlm-amf", amfUrl()}});
-    setFault("echo=delay:2000*1");  // the first call answers last, even on a loaded machine
+    setFault(
+        "echo=delay:2000*1");  // the first call to reach the server answers last, even on a loaded machine
     rt::Operation* echo = _remote->getOperation("echo");
     std::vector<rt::AsyncTokenPtr> tokens;
-    for (int i = 0; i < 4; ++i) tokens.push_back(echo->send({Value("call " + std::to_string(i))}));
+    tokens.push_back(echo->send({Value("call 0")}));
+    ASSERT_TRUE(pollUntil([&] { return request("GET", "/control/calls").text() != "[]"; }, 400))
+        << "fixture: the first call did not reach the server";
+    for (int i = 1; i < 4; ++i) tokens.push_back(echo->send({Value("call " + std::to_string(i))}));
     ASSERT_TRUE(pollUntil([&] { return _results.size() + _faults.size() == 4; }));
     ASSERT_EQ(_results.size(), 4u);
     for (auto& [token, result] : _results) {
@@ -156,6 +160,20 @@ TEST_F(RemotingEndToEndTest, LosingTheConnectedChannelDisconnectsAndTheNextSendS
     EXPECT_EQ(_faults[0].second.rootCauseCode(), "Channel.Connect.Failed");
     EXPECT_EQ(_channelEvents, (std::vector<std::string>{"connect:qlm-amf", "disconnect:qlm-amf"}));
     EXPECT_FALSE(_channels->connected());
+}
+
+TEST_F(RemotingEndToEndTest, AnswersOwedToADestroyedRemoteObjectAreDropped) {
+    makeRemote({{"qlm-amf", amfUrl()}});
+    setFault("echo=delay:200*1");
+    _remote->getOperation("echo")->send({Value(1)});
+    ASSERT_TRUE(pollUntil([&] { return _channels->connected(); })) << "fixture: channel did not connect";
+    _subs.clear();
+    _remote.reset();
+    _channels.reset();
+    pollUntil([&] { return _http->pending() == 0; });
+    EXPECT_EQ(_http->pending(), 0u);
+    EXPECT_TRUE(_results.empty());
+    EXPECT_TRUE(_faults.empty());
 }
 
 }  // namespace

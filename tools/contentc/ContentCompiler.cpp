@@ -3,6 +3,7 @@
 #include "ContentError.h"
 #include "DataChecker.h"
 #include "ImageCompiler.h"
+#include "IsoSheetCompiler.h"
 #include "LibraryCompiler.h"
 #include "OutputTree.h"
 #include "ParticleCompiler.h"
@@ -45,6 +46,10 @@ void ContentCompiler::compileFile(const fs::path& file, const std::string& relat
     }
     if (relative.starts_with("libraries/") && relative.ends_with(".json")) {
         _libraries.compile(relative, bytes, out);
+        return;
+    }
+    if (relative.starts_with("iso/") && relative.ends_with(".json")) {
+        compileIsoSheets(relative, bytes, out);
         return;
     }
     if (relative.starts_with("particles/") && relative.ends_with(".json")) {

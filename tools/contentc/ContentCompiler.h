@@ -4,6 +4,7 @@
 //   xml/**.xml         data files, strings and the manifest: checked, then served under the same path
 //   libraries/*.json   animation-library descriptions: drawn, packed, written as both archive kinds
 //   scenes/**.json     hidden-object scenes: the painted picture atlas and its items file
+//   iso/*.json         the town's texture sheets
 //   images/*.json      standalone pictures drawn from primitives
 //   sounds/*.json      generated placeholder sounds, one WAV per key
 //   particles/*.json   particle descriptions in the particle-designer format

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "ContentError.h"
 #include "XmlFile.h"
@@ -92,31 +93,31 @@ void DataChecker::useKey(const XmlFile& f, const std::string& key, int line) {
 
 void DataChecker::check(const std::string& sourceName, const std::string& logicalPath,
                         const std::string& text) {
+    using Check = void (DataChecker::*)(const XmlFile&);
+    static const std::map<std::string, Check> BY_PATH = {
+        {"xml/config.xml", &DataChecker::checkConfig},
+        {"xml/levels.xml", &DataChecker::checkLevels},
+        {"xml/items.xml", &DataChecker::checkItems},
+        {"xml/packs.xml", &DataChecker::checkPacks},
+        {"xml/scenes.xml", &DataChecker::checkScenes},
+        {"xml/staffing.xml", &DataChecker::checkStaffing},
+        {"xml/expansions.xml", &DataChecker::checkExpansions},
+        {"xml/shares.xml", &DataChecker::checkShares},
+        {"xml/asset_manifest.xml", &DataChecker::checkManifest},
+        {"xml/isoconfig.xml", &DataChecker::checkIsoConfig},
+        {"xml/isotiles.xml", &DataChecker::checkIsoTiles},
+        {"xml/iso_objects.xml", &DataChecker::checkIsoObjects},
+        {"xml/tutorial.xml", &DataChecker::checkTutorial},
+    };
     XmlFile f(sourceName, text);
-    if (logicalPath == "xml/config.xml")
-        checkConfig(f);
-    else if (logicalPath == "xml/levels.xml")
-        checkLevels(f);
-    else if (logicalPath == "xml/items.xml")
-        checkItems(f);
-    else if (logicalPath == "xml/packs.xml")
-        checkPacks(f);
-    else if (logicalPath == "xml/scenes.xml")
-        checkScenes(f);
-    else if (logicalPath == "xml/staffing.xml")
-        checkStaffing(f);
-    else if (logicalPath == "xml/expansions.xml")
-        checkExpansions(f);
-    else if (logicalPath == "xml/shares.xml")
-        checkShares(f);
-    else if (logicalPath == "xml/asset_manifest.xml")
-        checkManifest(f);
-    else if (logicalPath.starts_with("xml/hog/scenes/") && logicalPath.ends_with("_items.xml"))
+    if (auto it = BY_PATH.find(logicalPath); it != BY_PATH.end()) {
+        (this->*(it->second))(f);
+    } else if (logicalPath.starts_with("xml/script/") && logicalPath.ends_with(".xml")) {
+        checkScript(f);
+    } else if (logicalPath.starts_with("xml/hog/scenes/") && logicalPath.ends_with("_items.xml")) {
         checkSceneItems(f);
-    else if (logicalPath.starts_with("xml/") && logicalPath.ends_with("/strings.xml")) {
-        std::string locale =
-            logicalPath.substr(4, logicalPath.size() - 4 - std::string("/strings.xml").size());
-        checkStrings(f, locale);
+    } else if (logicalPath.starts_with("xml/") && logicalPath.ends_with("/strings.xml")) {
+        checkStrings(f, logicalPath.substr(4, logicalPath.size() - 4 - std::string("/strings.xml").size()));
     }
 }
 
@@ -156,7 +157,6 @@ void DataChecker::checkLevels(const XmlFile& f) {
 
 void DataChecker::checkItems(const XmlFile& f) {
     auto root = f.root();
-    _haveItems = true;
     for (auto item : root.children("Item")) {
         std::string id = f.requireText(item, "internalId");
         if (_itemIds.count(id)) f.fail(item, "item id given twice: " + id);
@@ -326,6 +326,146 @@ void DataChecker::checkManifest(const XmlFile& f) {
         if (!_manifestIds.count(id)) f.fail(root, "the manifest lacks the asset " + id);
 }
 
+void DataChecker::checkIsoConfig(const XmlFile& f) {
+    auto root = f.requireRoot("isoconfig");
+    if (auto zoom = root.child("zoom")) {
+        std::string levels = f.requireText(zoom, "levels");
+        double wanted = std::atof(f.requireText(zoom, "default").c_str());
+        bool found = false;
+        for (size_t start = 0; start <= levels.size();) {
+            size_t comma = levels.find(',', start);
+            std::string piece =
+                levels.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            if (std::atof(piece.c_str()) == wanted) found = true;
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        if (!found) f.fail(zoom, "the default zoom is not one of the zoom levels");
+    }
+    for (const char* name : {"tilesize", "townsize"})
+        if (auto node = root.child(name)) {
+            f.requireInt(node, "width", 1);
+            f.requireInt(node, std::string(name) == "tilesize" ? "height" : "depth", 1);
+        }
+}
+
+void DataChecker::checkIsoTiles(const XmlFile& f) {
+    auto root = f.requireRoot("IsoTiles");
+    std::string defaultTile = f.requireText(root, "defaultTile");
+    bool found = false;
+    for (auto type : root.children("TileType")) {
+        f.requireText(type, "id");
+        f.requireText(type, "source");
+        for (auto tile : type.children("IsoTile"))
+            if (f.requireText(tile, "id") == defaultTile) found = true;
+    }
+    if (!found) f.fail(root, "the default tile " + defaultTile + " is not among the tiles");
+}
+
+void DataChecker::checkIsoObjects(const XmlFile& f) {
+    auto root = f.requireRoot("TileType");
+    if (std::string(root.attribute("id").value()) != "object")
+        f.fail(root, "the object file's type must be object");
+    std::set<std::string> ids;
+    for (auto tile : root.children("IsoTile")) {
+        std::string id = f.requireText(tile, "internalId");
+        if (!ids.insert(id).second) f.fail(tile, "object id given twice: " + id);
+        _isoObjectIds.insert(id);
+        for (const char* name : {"width", "depth"}) f.requireInt(tile, name, 1, 20);
+        for (const char* name : {"cost", "appeal", "xp", "seconds", "friends", "lockedCost", "skipCost"})
+            f.optionalInt(tile, name, 0);
+        f.optionalWord(tile, "premium", {"yes", "no"});
+        f.requireText(tile, "subgroups");
+        useKey(f, f.requireText(tile, "displayName"), f.lineOf(tile));
+        useKey(f, tile.attribute("description").value(), f.lineOf(tile));
+    }
+}
+
+void DataChecker::checkScript(const XmlFile& f) {
+    static const std::vector<std::string_view> TASK_TYPES = {
+        "QLMAction",           "BuildSubgroupAction",      "BuildTileAction",
+        "PlaceTileAction",     "WinVersusChallengeAction", "ChapterMasteryAction",
+        "SceneMasteryAction",  "CompleteSceneAction",      "StartSceneAction",
+        "ReturnUserAction",    "AppealValueAction",        "MoneyValueAction",
+        "VisitNeighborAction", "TutorialAction",           "ExpandGridAction"};
+    auto root = f.requireRoot("chapter");
+    auto keysInBraces = [&](const pugi::xml_node& node) {
+        std::string text = node.text().get();
+        for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+            size_t close = text.find('}', open);
+            if (close == std::string::npos) f.fail(node, "unbalanced brace in a conversation");
+            useKey(f, text.substr(open + 1, close - open - 1), f.lineOf(node));
+        }
+    };
+    for (auto quest : root.children("quest")) {
+        std::string id = f.requireText(quest, "id");
+        if (!_scriptIds.insert(id).second) f.fail(quest, "action id given twice across the scripts: " + id);
+        useKey(f, f.requireChild(quest, "title").text().get(), f.lineOf(quest));
+        if (auto header = quest.child("header")) useKey(f, header.text().get(), f.lineOf(header));
+        for (const char* talk : {"intro", "outro"})
+            if (auto node = quest.child(talk)) keysInBraces(node);
+        if (auto triggers = quest.child("triggers")) {
+            std::string list = triggers.text().get();
+            for (size_t start = 0; start < list.size();) {
+                size_t comma = list.find(',', start);
+                std::string trigger =
+                    list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                if (!trigger.empty() && trigger != "none")
+                    _triggers.push_back({trigger, f.name(), f.lineOf(triggers)});
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        }
+        std::string reward = quest.child("reward_type").text().get();
+        static const std::vector<std::string_view> REWARDS = {"", "xp", "money", "iso", "item", "none"};
+        if (std::find(REWARDS.begin(), REWARDS.end(), reward) == REWARDS.end())
+            f.fail(quest, "unknown reward type \"" + reward + "\" of quest " + id);
+        if (reward == "iso")
+            _isoRewards.push_back({quest.child("reward_value").text().get(), f.name(), f.lineOf(quest)});
+        for (auto action : quest.children("action")) {
+            std::string aid = f.requireText(action, "id");
+            if (!_scriptIds.insert(aid).second)
+                f.fail(action, "action id given twice across the scripts: " + aid);
+            std::string type = f.requireText(action, "type");
+            if (std::find(TASK_TYPES.begin(), TASK_TYPES.end(), type) == TASK_TYPES.end())
+                f.fail(action, "unknown task type " + type);
+            if (auto details = action.child("details")) useKey(f, details.text().get(), f.lineOf(details));
+        }
+    }
+}
+
+void DataChecker::checkTutorial(const XmlFile& f) {
+    static const std::vector<std::string_view> TRIGGERS = {
+        "popupClosed",        "itemFound",        "sceneComplete",      "popupLaunched", "hintUsed",
+        "loadScreenComplete", "resultsAnimsOver", "centerTileComplete", "tilePlaced",    "lastTileComplete"};
+    auto root = f.requireRoot("tutorial");
+    std::set<std::string> ids;
+    std::vector<Use> next;
+    for (auto event : root.children("event")) {
+        std::string id = f.requireChild(event, "id").text().get();
+        if (id.empty()) f.fail(event, "an event needs an id");
+        ids.insert(id);
+        if (auto trigger = event.child("trigger")) {
+            std::string type = f.requireChild(trigger, "type").text().get();
+            if (std::find(TRIGGERS.begin(), TRIGGERS.end(), type) == TRIGGERS.end())
+                f.fail(trigger, "unknown trigger type " + type);
+        }
+        for (auto n : event.children("nextEvent")) next.push_back({n.text().get(), f.name(), f.lineOf(n)});
+        if (auto popup = event.child("showPopup")) {
+            std::string stem = "TUTORIAL_" + upper(id);
+            for (const char* suffix : {"_TEXT", "_BUTTON", "_HEADER"})
+                useKey(f, stem + suffix, f.lineOf(popup));
+        }
+        if (auto particle = event.child("showParticle"))
+            for (const char* asset : {"particleImg", "particleXml"})
+                _assetUses.push_back(
+                    {f.requireChild(particle, asset).text().get(), f.name(), f.lineOf(particle)});
+    }
+    if (!ids.count("start")) f.fail(root, "the tutorial has no event \"start\"");
+    for (const auto& n : next)
+        if (!ids.count(n.key)) throw ContentError(n.file, n.line, "next event names no event: " + n.key);
+}
+
 void DataChecker::checkSceneItems(const XmlFile& f) {
     auto root = f.root();
     int entries = 0;
@@ -349,10 +489,21 @@ void DataChecker::finish(const std::set<std::string>& served) const {
                 throw ContentError(
                     use.file, use.line,
                     "localisation key " + use.key + " is missing from xml/" + locale + "/strings.xml");
-    if (_haveItems)
-        for (const auto& ref : _packRefs)
-            if (!_itemIds.count(ref.key))
-                throw ContentError(ref.file, ref.line, "pack row names no item: " + ref.key);
+    for (const auto& ref : _packRefs)
+        if (!_itemIds.count(ref.key))
+            throw ContentError(ref.file, ref.line, "pack row names no item: " + ref.key);
+    for (const auto& use : _triggers)
+        if (!_scriptIds.count(use.key))
+            throw ContentError(use.file, use.line, "trigger names no quest: " + use.key);
+    if (!_isoObjectIds.empty())
+        for (const auto& use : _isoRewards)
+            if (!_isoObjectIds.count(use.key))
+                throw ContentError(use.file, use.line,
+                                   "the landmark reward names no town object: " + use.key);
+    if (!_manifestFile.empty())
+        for (const auto& use : _assetUses)
+            if (!_manifestIds.count(use.key))
+                throw ContentError(use.file, use.line, "asset " + use.key + " is not in the manifest");
     for (const auto& use : _manifestPaths)
         if (!served.count(use.key))
             throw ContentError(use.file, use.line, "manifest path is not served: " + use.key);

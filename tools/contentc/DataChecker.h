@@ -45,6 +45,11 @@ private:
     void checkStrings(const XmlFile& f, const std::string& locale);
     void checkManifest(const XmlFile& f);
     void checkSceneItems(const XmlFile& f);
+    void checkIsoConfig(const XmlFile& f);
+    void checkIsoTiles(const XmlFile& f);
+    void checkIsoObjects(const XmlFile& f);
+    void checkScript(const XmlFile& f);
+    void checkTutorial(const XmlFile& f);
     void useKey(const XmlFile& f, const std::string& key, int line);
 
     std::map<std::string, std::set<std::string>> _strings;
@@ -54,9 +59,13 @@ private:
     std::vector<Use> _packRefs;
     std::vector<Use> _manifestPaths;
     std::vector<Use> _sceneKeys;
+    std::set<std::string> _scriptIds;
+    std::vector<Use> _triggers;
+    std::vector<Use> _isoRewards;
+    std::set<std::string> _isoObjectIds;
+    std::vector<Use> _assetUses;
     std::set<std::string> _manifestIds;
     std::string _manifestFile;
-    bool _haveItems = false;
 };
 
 }  // namespace contentc

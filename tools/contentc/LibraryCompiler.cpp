@@ -240,6 +240,7 @@ namespace {
 struct Sheet {
     const Description& desc;
     std::map<std::string, Raster> rasters;
+    Sheet* linked = nullptr;  // the linked library, whose symbols stand in for "_link_" layers
 
     const Raster& raster(const ImageSpec& spec) {
         auto it = rasters.find(spec.name);
@@ -275,6 +276,7 @@ struct Sheet {
             for (const auto& layer : movie.layers) {
                 const anim::KeyframeModel& k = layer.keyframes.front();
                 if (!k.visible || !k.ref) continue;
+                if (drawLinked(cr, layer.name, k, depth)) continue;
                 cairo_save(cr);
                 cairo_matrix_t m;
                 cairo_matrix_init(&m, k.scale.x * std::cos(k.skew.y), k.scale.x * std::sin(k.skew.y),
@@ -293,6 +295,28 @@ struct Sheet {
         }
     }
 
+    // As at run time: the linked symbol takes the placeholder's place and size.
+    bool drawLinked(cairo_t* cr, const std::string& layerName, const anim::KeyframeModel& k, int depth) {
+        size_t at = layerName.find(LibraryCompiler::LINK);
+        if (!linked || at == std::string::npos) return false;
+        std::string symbol = layerName.substr(at + std::string(LibraryCompiler::LINK).size());
+        auto image = desc.imageByName.find(*k.ref);
+        if (image == desc.imageByName.end()) return false;
+        PixelBox box = linked->extent(symbol);
+        if (box.empty()) return false;
+        const ImageSpec& placeholder = *image->second;
+        double w = placeholder.width * k.scale.x, h = placeholder.height * k.scale.y;
+        double left = k.loc.x - placeholder.originX * k.scale.x,
+               top = k.loc.y - placeholder.originY * k.scale.y;
+        cairo_save(cr);
+        cairo_translate(cr, left, top);
+        cairo_scale(cr, w / box.width, h / box.height);
+        cairo_translate(cr, -box.x, -box.y);
+        linked->draw(cr, symbol, depth + 1);
+        cairo_restore(cr);
+        return true;
+    }
+
     // The symbol's extent in its own space, found by drawing it once.
     PixelBox extent(const std::string& symbol) {
         Canvas probe(2400, 2400);
@@ -307,13 +331,16 @@ struct Sheet {
 
 }  // namespace
 
-Canvas LibraryCompiler::preview(const std::string& sourceName, const std::string& text) {
-    Description desc;
+Canvas LibraryCompiler::preview(const std::string& sourceName, const std::string& text,
+                                const std::string& linkedText) {
+    Description desc, linkedDesc;
     try {
         desc = parseDescription(text);
+        if (!linkedText.empty()) linkedDesc = parseDescription(linkedText);
     } catch (const std::exception& e) {
         throw ContentError(sourceName, 0, e.what());
     }
+    Sheet linkedSheet{linkedDesc, {}};
     std::vector<std::string> symbols;
     for (const auto& movie : desc.movies) symbols.push_back(movie.id);
     for (const auto& image : desc.images) symbols.push_back(image.name);
@@ -325,6 +352,7 @@ Canvas LibraryCompiler::preview(const std::string& sourceName, const std::string
     cairo_paint(cr);
     drawText(cr, sourceName, 10, 20, 18, "sans-bold", "#333333", "left", "");
     Sheet painter{desc, {}};
+    if (!linkedText.empty()) painter.linked = &linkedSheet;
     for (size_t i = 0; i < symbols.size(); ++i) {
         int cx = static_cast<int>(i % columns) * cell,
             cy = 40 + static_cast<int>(i / columns) * (cell + label);

@@ -40,8 +40,10 @@ public:
     // Checks across libraries: every linked symbol exists in the linked library.
     void finish() const;
 
-    // A contact sheet of every symbol of one description, each drawn at frame 0 with its name.
-    static Canvas preview(const std::string& sourceName, const std::string& text);
+    // A contact sheet of every symbol of one description, each drawn at frame 0 with its name;
+    // with the linked library's description, linked layers show the symbols that replace them.
+    static Canvas preview(const std::string& sourceName, const std::string& text,
+                          const std::string& linkedText = "");
 
 private:
     struct Link {

@@ -28,8 +28,11 @@ int preview(const std::string& outPng, const std::filesystem::path& source, cons
     }
     std::vector<contentc::Canvas> sheets;
     int width = 1, height = 0;
+    std::string linked;
+    if (std::filesystem::exists(source / contentc::LibraryCompiler::LINKED_LIBRARY_FILE))
+        linked = contentc::readFile(source / contentc::LibraryCompiler::LINKED_LIBRARY_FILE);
     for (const auto& name : names) {
-        sheets.push_back(contentc::LibraryCompiler::preview(name, contentc::readFile(source / name)));
+        sheets.push_back(contentc::LibraryCompiler::preview(name, contentc::readFile(source / name), linked));
         width = std::max(width, sheets.back().width());
         height += sheets.back().height();
     }

@@ -170,8 +170,8 @@ def scene_picture(chapter, sid, file_name, index):
     if index == 0:
         # The first scene lists 50 entries: 17, 17 and 16 of difficulties 1, 2 and 3.
         pool = [o for o in OBJECTS if o[0] not in ("ho_game_die", "ho_key")]
-        chosen = [o for o in OBJECTS if o[0] in ("ho_lantern", "ho_cupcake")]
-        chosen += [o for o in pool if o not in chosen][:46] + [o for o in OBJECTS if o[0] in ("ho_game_die", "ho_key")]
+        chosen = [o for o in OBJECTS if o[0] in ("ho_lantern", "ho_cupcake", "ho_shoe")]
+        chosen += [o for o in pool if o not in chosen][:45] + [o for o in OBJECTS if o[0] in ("ho_game_die", "ho_key")]
         difficulties = [1] * 17 + [2] * 17 + [3] * 16
     else:
         chosen = rng.sample(OBJECTS, 26)
@@ -194,11 +194,20 @@ def scene_picture(chapter, sid, file_name, index):
     sky, hill, ground = PALETTES[chapter - 1]
     covers = [{"x": rng.randint(0, width), "y": rng.randint(260, height), "rx": rng.randint(40, 90),
                "ry": rng.randint(18, 40), "color": ground} for _ in range(7)]
+    animations = []
+    if index % 4 == 0:
+        bobbing = objects[3]["texture"]
+        animations = [{"name": bobbing + "_bob", "kind": "bob", "object": bobbing},
+                      {"name": "clouds_bg", "kind": "drift", "x": rng.randint(150, 850), "y": 80, "size": 50},
+                      {"name": "sunGLOW", "kind": "glow", "x": rng.randint(100, 900), "y": 60, "size": 70,
+                       "frames": 1}]
     desc = {"id": sid, "width": width, "height": height,
             "picture": f"art/hog/scenes/chapter{chapter}/{file_name}",
             "items": f"xml/hog/scenes/chapter{chapter}/{file_name}_items.xml",
             "sky": sky, "hill": hill, "ground": ground, "seed": index + 1,
             "objects": objects, "covers": covers}
+    if animations:
+        desc["animations"] = animations
     write(f"scenes/chapter{chapter}/{file_name}.json", json.dumps(desc, ensure_ascii=False, indent=1) + "\n")
 
 
@@ -277,7 +286,7 @@ def sound_table():
 LIBRARIES = [("GENERIC_UI", "GenericUI", "init"), ("GENERIC_POPUP", "GenericPopup", "init"),
              ("LINKED_LIBRARY", "LinkedLibrary", "init"), ("ISO_HUD", "IsoHud", "permanent"),
              ("SHOP_UI", "ShopUI", "permanent_notNeededForTut"), ("POPUPS", "Popups", "permanent"),
-             ("HOG_GUI", "HogGui", "hog")]
+             ("HOG_GUI", "HogGui", "hog"), ("LOADING_SCREEN", "LoadingScreen", "init")]
 
 
 def manifest(sounds):
@@ -289,6 +298,13 @@ def manifest(sounds):
             ]
     for aid, path, tag in data:
         rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
+    rows.append("  <Xml " + attrs(id="TUTORIAL", path="xml/tutorial.xml", tag="init") + "/>")
+    rows.append("  <Xml " + attrs(id="STRINGS_FacebookService", path="xml/facebook_requests.xml", tag="init") + "/>")
+    rows.append("  <!-- quest scripts -->")
+    for number in range(1, len(CHAPTERS) + 1):
+        key = f"CHAPTER_0{number}" if number < 10 else f"CHAPTER_{number}"
+        rows.append("  <Xml " + attrs(id=key, path=f"xml/script/chapter_{number:02d}.xml", tag="permanent") + "/>")
+    rows.append("  <Xml " + attrs(id="CHAPTER_XMAS", path="xml/script/chapter_xmas.xml", tag="permanent") + "/>")
     rows.append("  <!-- particles and their textures -->")
     for aid, (path, tag, _) in PARTICLES.items():
         rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
@@ -299,6 +315,13 @@ def manifest(sounds):
         rows.append("  <Anim " + attrs(id=aid, path=f"art/ui/{name}UncompressedAssets.zip", tag=tag) + "/>")
         for target in ("tablet_high", "tablet_low", "phone"):
             rows.append("  <Anim " + attrs(id=aid, path=f"art/ui/{name}_atf.zip", tag=tag, target=target) + "/>")
+    rows.append("  <!-- the town -->")
+    for aid, path in (("ISO_CONFIG_XML", "xml/isoconfig.xml"), ("ISO_TILES_XML", "xml/isotiles.xml"),
+                      ("ISO_OBJECTS_XML", "xml/iso_objects.xml")):
+        rows.append("  <Xml " + attrs(id=aid, path=path, tag="permanent") + "/>")
+    for sheet in ISO_SHEETS:
+        rows.append("  <Image " + attrs(id=sheet, path=f"art/iso/{sheet}.png", tag="iso") + "/>")
+        rows.append("  <Xml " + attrs(id=sheet + "_XML", path=f"art/iso/{sheet}.xml", tag="iso") + "/>")
     rows.append("  <!-- texture atlases -->")
     for aid, path, tag in [("HOG_SCENE_HUD", "art/hog/SceneHud", "hog"),
                            ("HOG_Thumbnails", "art/hog/Thumbnails", "permanent")]:
@@ -317,6 +340,7 @@ def manifest(sounds):
             tag = "permanent"
         rows.append("  <Sound " + attrs(id=key, path=f"sounds/{key}.wav", tag=tag) + "/>")
     rows.append("  <!-- scenes: loaded one by one when a scene is played -->")
+    index = 0
     for number, *_, chapter_scenes in CHAPTERS:
         for sid, file_name, _, _ in chapter_scenes:
             key = sid.split("_")[0].upper() + "_SCENE"
@@ -325,7 +349,19 @@ def manifest(sounds):
             rows.append("  <Xml " + attrs(id=key + "_XML", path=base + ".xml") + "/>")
             rows.append("  <Xml " + attrs(id=key + "_ITEMS_XML",
                                           path=f"xml/hog/scenes/chapter{number}/{file_name}_items.xml") + "/>")
+            if index % 4 == 0:
+                rows.append("  <Image " + attrs(id=key + "_ANIM", path=base + "_anim.png") + "/>")
+                rows.append("  <Xml " + attrs(id=key + "_ANIM_XML", path=base + "_anim.xml") + "/>")
+            index += 1
     write("xml/asset_manifest.xml", "\n".join(rows + ["</Assets>", ""]))
+
+
+def request_texts():
+    """The texts of the social network's app requests (the string table of context FacebookService)."""
+    rows = ['<Strings context="FacebookService">']
+    for key in ("STAFFING_REQUEST", "ITEM_REQUEST", "CURRENCY_SHARE", "INVITE_MESSAGE"):
+        rows.append(f"  <String id={quoteattr(key)}>{escape(UI_STRINGS[key][0])}</String>")
+    write("xml/facebook_requests.xml", "\n".join(rows + ["</Strings>", ""]))
 
 
 def strings():
@@ -416,6 +452,222 @@ def chapter_pictures():
     write("images/chapters.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
 
 
+def iso():
+    from iso_tables import BEACON_EMOJI, OBJECTS as ISO_OBJECTS
+    write("xml/isoconfig.xml", """<isoconfig>
+  <bgcolor color="#176668"/>
+  <zoom levels="0.5, 1" default="1"/>
+  <tilesize width="100" height="50"/>
+  <townsize width="63" depth="63"/>
+</isoconfig>
+""")
+    write("xml/isotiles.xml", """<IsoTiles defaultTile="Grass">
+  <TileType id="placement" source="UTILITY_SWF">
+    <IsoTile id="PlacementValid"/>
+    <IsoTile id="PlacementInvalid"/>
+    <IsoTile id="Construction1x1" width="1" depth="1"/>
+    <IsoTile id="Construction1x2" width="1" depth="2"/>
+    <IsoTile id="Construction2x2" width="2" depth="2"/>
+    <IsoTile id="Construction2x3" width="2" depth="3"/>
+    <IsoTile id="Construction3x3" width="3" depth="3"/>
+  </TileType>
+  <TileType id="decor" source="TERRAIN_SWF">
+    <IsoTile id="Grass"/>
+    <IsoTile id="Water"/>
+  </TileType>
+  <TileType id="terrain" source="TERRAIN_SWF">
+    <IsoTile id="DarkGray"/>
+    <IsoTile id="Gray"/>
+  </TileType>
+  <TileType id="border" source="TERRAIN_SWF">
+    <IsoTile id="GrassBorder" tiles="Grass,Grass"/>
+  </TileType>
+</IsoTiles>
+""")
+    rows = ['<TileType id="object" source="TERRAIN_SWF">']
+    sheets = {}
+    appeals = [150, 200, 250, 300, 350, 400, 450, 500, 525, 550]
+    for (number, _, _, tile, land_en, land_pt, _), friends, appeal, emoji in zip(CHAPTERS, POSITIONS, appeals,
+                                                                                  BEACON_EMOJI):
+        size = 2 if number <= 5 else 3
+        rows.append("  <IsoTile " + attrs(internalId=tile, displayName=tile, description=f"{tile}_DESCRIPTION",
+                                          level=0, cost=0, premium="no", appeal=appeal, xp=100 * number, seconds=0,
+                                          width=size, depth=size, subgroups="beacon", friends=friends, value=0,
+                                          lockedCost=0, skipCost=0, type="ISS") + "/>")
+        sheets.setdefault("commonAssets", []).append({"id": tile, "kind": "object", "width": size, "depth": size,
+                                                      "emoji": emoji, "base": "#c8b28a"})
+    for (oid, en, pt, groups, w, d, cost, premium, level, appeal, xp, seconds, skip, locked, emoji,
+         sheet) in ISO_OBJECTS:
+        name = text(f"{oid}_NAME", en, pt)
+        desc = text(f"{oid}_DESC", f"A {en.lower()} for your realm.", f"Um(a) {pt.lower()} para o seu reino.")
+        rows.append("  <IsoTile " + attrs(internalId=oid, displayName=name, description=desc, level=level, cost=cost,
+                                          premium="yes" if premium else "no", appeal=appeal, xp=xp, seconds=seconds,
+                                          width=w, depth=d, subgroups=groups, friends=0, value=0, lockedCost=locked,
+                                          skipCost=skip, type="ISO") + "/>")
+        kind = "path" if "path" in groups.split(",") and emoji is None else "object"
+        entry = {"id": oid, "kind": kind, "width": w, "depth": d}
+        if emoji:
+            entry["emoji"] = emoji
+        if kind == "path":
+            entry["color"] = "#b08a5a" if oid == "DirtPath" else "#9e9e9e"
+        if "flair" in groups or "generic" in groups:
+            entry["shadow"] = False
+        sheets.setdefault(sheet, []).append(entry)
+    write("xml/iso_objects.xml", "\n".join(rows + ["</TileType>", ""]))
+    sheets["commonAssets"] += [
+        {"id": "Grass", "kind": "ground", "color": "#7fb069"}, {"id": "Water", "kind": "ground", "color": "#4f9ed8"},
+        {"id": "DarkGray", "kind": "ground", "color": "#5f6368"}, {"id": "Gray", "kind": "ground", "color": "#9aa0a6"},
+        {"id": "PlacementValid", "kind": "marker", "color": "#4caf5099"},
+        {"id": "PlacementInvalid", "kind": "marker", "color": "#e5393599"}]
+    for w, d in ((1, 1), (1, 2), (2, 2), (2, 3), (3, 3)):
+        sheets["commonAssets"].append({"id": f"Construction{w}x{d}", "kind": "object", "width": w, "depth": d,
+                                       "emoji": "🚧", "base": "#a1887f"})
+    sheets["commonAssets2"].append({"id": "GrassBorder", "kind": "border", "color": "#5c8a45"})
+    sheets["background"] = [{"id": "TownBackground", "kind": "ground", "color": "#176668"}]
+    table = {name: {"path": f"art/iso/{name}", "tileWidth": 100, "tileHeight": 50, "tiles": tiles}
+             for name, tiles in sheets.items()}
+    write("iso/sheets.json", json.dumps(table, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+    return sorted(sheets)
+
+
+CHARACTERS = ["WhiteRabbit", "Tinker", "Grandma", "Clockmaker", "Mermaid", "Godmother", "FrogPrince", "Jack",
+              "SnowQueen", "Stargazer"]
+
+
+def chapter_scripts():
+    """One quest script per chapter: play its scenes, decorate, master, earn the landmark, place it."""
+    text("GOLD", "gold", "ouro")
+    for number, title_en, title_pt, tile, land_en, land_pt, chapter_scenes in CHAPTERS:
+        who = CHARACTERS[number - 1]
+        scenes = [sid for sid, _, _, _ in chapter_scenes]
+        names = {sid: (en, pt) for sid, _, en, pt in chapter_scenes}
+        quests = []
+
+        def quest(qid, triggers, en_title, pt_title, actions, reward, intro=True):
+            key = f"Q_{qid}"
+            text(key + "_TITLE", en_title, pt_title)
+            text(key + "_HEADER", f"{en_title}: help {who} in {title_en}.", f"{pt_title}: ajude {who} em {title_pt}.")
+            text(key + "_INTRO", f"Hello! {en_title} needs your help.", f"Olá! {pt_title} precisa da sua ajuda.")
+            text(key + "_OUTRO", "Wonderful work!", "Trabalho maravilhoso!")
+            rows = [f'  <quest id="{qid}" priority="{len(quests)}">', f"    <title>{key}_TITLE</title>"]
+            if triggers:
+                rows.append(f"    <triggers>{triggers}</triggers>")
+            rows += [f"    <character>{who}</character>",
+                     f"    <icon>{actions[0][4]}</icon>"]
+            if intro:
+                rows.append(f"    <intro>[{who}-1]{{{key}_INTRO}}[buttonText]{{OK}}</intro>")
+            rows += [f"    <header>{key}_HEADER</header>",
+                     f"    <outro>[{who}-2]{{{key}_OUTRO}}[buttonText]{{CONTINUE}}</outro>",
+                     f"    <reward_type>{reward[0]}</reward_type>", f"    <reward_value>{reward[1]}</reward_value>",
+                     f"    <reward_quantity>{reward[2]}</reward_quantity>"]
+            for aid, atype, obj, value, icon, en_task, pt_task in actions:
+                dkey = text(f"Q_{aid}_DETAILS", en_task, pt_task)
+                rows += [f'    <action id="{aid}" type="{atype}">', f"      <value>{value}</value>",
+                         f"      <object>{obj}</object>", f"      <premiumCost>{2 + number}</premiumCost>",
+                         f"      <details>{dkey}</details>", f"      <detail_icon>{icon}</detail_icon>",
+                         "    </action>"]
+            rows.append("  </quest>")
+            quests.append("\n".join(rows))
+
+        def play(aid, sid):
+            en, pt = names[sid]
+            return (aid, "CompleteSceneAction", sid, 1, "quest_hog", f"Play {en}", f"Jogue {pt}")
+
+        c = f"c{number}"
+        quest(f"{c}intro", f"c{number - 1}wrap" if number > 1 else "", f"Into {title_en}", f"Rumo a {title_pt}",
+              [play(f"{c}intro_play", scenes[0])], ("xp", 50 * number, 0))
+        quest(f"{c}s2", f"{c}intro", f"A Second Look", "Um Segundo Olhar", [play(f"{c}s2_play", scenes[1])],
+              ("money", 200 * number, 0))
+        quest(f"{c}build", f"{c}s2", "Brighten the Realm", "Enfeite o Reino",
+              [(f"{c}build_decorate", "BuildSubgroupAction", "decoration", 2, "quest_build", "Build 2 decorations",
+                "Construa 2 decorações")], ("item", "Energy10", 1))
+        finale_play = "complete_c1s4" if number == 1 else f"{c}s4_play"
+        quest(f"{c}s3", f"{c}build", "Deeper Still", "Mais Fundo",
+              [play(f"{c}s3_play", scenes[2]), play(finale_play, scenes[3])], ("xp", 80 * number, 0))
+        quest(f"{c}finale", f"{c}s3", f"The {land_en}", f"A {land_pt}",
+              [(f"{c}finale_master", "SceneMasteryAction", scenes[0], 1, "quest_crown",
+                f"Earn a crown in {names[scenes[0]][0]}", f"Ganhe uma coroa em {names[scenes[0]][1]}")],
+              ("iso", tile, 0))
+        quest(f"{c}wrap", f"{c}finale", f"Home for the {land_en}", f"Um Lar para a {land_pt}",
+              [(f"{c}wrap_place", "PlaceTileAction", tile, 1, "quest_build", f"Place the {land_en}",
+                f"Coloque a {land_pt}")], ("money", 500 * number, 0))
+        write(f"xml/script/chapter_{number:02d}.xml", "<chapter>\n" + "\n".join(quests) + "\n</chapter>\n")
+    text("Q_xmas_gift_TITLE", "A Winter Gift", "Um Presente de Inverno")
+    text("Q_xmas_gift_HEADER", "Celebrate the winter.", "Celebre o inverno.")
+    text("Q_xmas_gift_a_DETAILS", "Reach 500 gold", "Junte 500 de ouro")
+    write("xml/script/chapter_xmas.xml", """<chapter>
+  <quest id="xmas_gift" visible="no">
+    <title>Q_xmas_gift_TITLE</title>
+    <triggers>none</triggers>
+    <character>SnowQueen</character>
+    <icon>quest_money</icon>
+    <header>Q_xmas_gift_HEADER</header>
+    <reward_type>none</reward_type>
+    <action id="xmas_gift_a" type="MoneyValueAction">
+      <value>500</value>
+      <details>Q_xmas_gift_a_DETAILS</details>
+      <detail_icon>quest_money</detail_icon>
+    </action>
+  </quest>
+</chapter>
+""")
+
+
+TUTORIAL = [
+    # id, trigger, commands (xml), popup texts (header, text, button) en / pt, next
+    ("start", None, "<showPopup><expression>1</expression></showPopup><disablePowerups/><disableAllSlots/>",
+     ("Welcome to Quillmere!", "Let's find some hidden objects together.", "Let's go"),
+     ("Bem-vindo a Quillmere!", "Vamos encontrar objetos escondidos juntos.", "Vamos"), "findLantern"),
+    ("findLantern", "popupClosed",
+     "<disableHOs/><enableSlot><index>0</index></enableSlot><enableHOs><target>ho_lantern</target></enableHOs>"
+     "<showArrow><type>hogItem</type><target>ho_lantern</target></showArrow>"
+     "<showParticle><type>hogItem</type><particleImg>CIRCLE_PARTICLE_IMG</particleImg>"
+     "<particleXml>UI_HIGHLIGHT_PARTICLE_XML</particleXml><target>ho_lantern</target></showParticle>",
+     None, None, "firstItemFound"),
+    ("firstItemFound", "itemFound", "<showPopup><expression>2</expression></showPopup>",
+     ("Well done!", "Every object you find scores points. Find the cupcake next.", "Next"),
+     ("Muito bem!", "Cada objeto encontrado dá pontos. Agora encontre o bolinho.", "Próximo"), "findCupcake"),
+    ("findCupcake", "popupClosed",
+     "<enableSlot><index>1</index></enableSlot><enableHOs><target>ho_cupcake</target></enableHOs>"
+     "<showArrow><type>hogItem</type><target>ho_cupcake</target></showArrow>", None, None, "magnifier"),
+    ("magnifier", "itemFound", "<showPopup><expression>3</expression></showPopup><enablePowerups/>"
+     "<pointToMagnifyingGlass/>",
+     ("A helping hand", "Stuck? The magnifying glass shows you where an object hides.", "Try it"),
+     ("Uma ajudinha", "Travou? A lupa mostra onde um objeto se esconde.", "Experimentar"), "useHint"),
+    ("useHint", "hintUsed", "<enableSlot><index>2</index></enableSlot><enableHOs><target>ho_shoe</target></enableHOs>"
+     "<dontFinishHOG/>", None, None, "sceneDone"),
+    ("sceneDone", "sceneComplete", "<showPopup><expression>4</expression></showPopup>",
+     ("Fable complete!", "You found everything. Let's see how you did.", "Results"),
+     ("Fábula concluída!", "Você encontrou tudo. Vamos ver como se saiu.", "Resultados"), "finish"),
+    ("finish", "popupClosed", "<finishHOG/><requireAssets>iso</requireAssets>", None, None, "results"),
+    ("results", "resultsAnimsOver", "<showArrow><type>button</type><target>closebtn</target></showArrow>", None,
+     None, "town"),
+    ("town", "popupClosed", "<showPopup><expression>1</expression></showPopup><enableButtons/><enableQuests/>",
+     ("Your realm", "This is your realm. Build it up and more fables will open.", "Continue"),
+     ("Seu reino", "Este é o seu reino. Faça-o crescer e mais fábulas se abrirão.", "Continuar"), "done"),
+    ("done", "popupClosed", "<setTutorialComplete/>", None, None, None),
+]
+
+
+def tutorial():
+    rows = ["<tutorial>"]
+    for eid, trigger, commands, en, pt, following in TUTORIAL:
+        rows.append("  <event>")
+        rows.append(f"    <id>{eid}</id>")
+        if trigger:
+            rows.append(f"    <trigger><type>{trigger}</type>" +
+                        ("<hintType>magnifyingGlass</hintType>" if trigger == "hintUsed" else "") + "</trigger>")
+        rows.append(f"    {commands}")
+        if following:
+            rows.append(f"    <nextEvent>{following}</nextEvent>")
+        rows.append("  </event>")
+        if en:
+            stem = "TUTORIAL_" + eid.upper()
+            for suffix, e, p in zip(("_HEADER", "_TEXT", "_BUTTON"), en, pt):
+                text(stem + suffix, e, p)
+    write("xml/tutorial.xml", "\n".join(rows + ["</tutorial>", ""]))
+
+
 def particles():
     table = {}
     for key, (path, _, params) in PARTICLES.items():
@@ -429,6 +681,9 @@ def particles():
 
 
 if __name__ == "__main__":
+    ISO_SHEETS = iso()
+    chapter_scripts()
+    tutorial()
     chapter_pictures()
     particles()
     config()
@@ -438,5 +693,6 @@ if __name__ == "__main__":
     scenes()
     staffing()
     shares()
+    request_texts()
     manifest(sound_table())
     strings()

@@ -93,6 +93,14 @@ def linked_library():
     plus = [{"op": "panel", "x": 15, "y": 24, "w": 22, "h": 6, "fill": "#ffffff"},
             {"op": "panel", "x": 23, "y": 16, "w": 6, "h": 22, "fill": "#ffffff"}]
     button(lib, "AddCurrency_btn", 52, 52, "#2e86c1", plus, radius=26)
+    tick = [{"op": "polygon", "points": [[10, 26], [17, 19], [24, 27], [38, 10], [45, 17], [24, 40]],
+             "fill": "#2e7d32"}]
+    box = [{"op": "panel", "x": 4, "y": 4, "w": 44, "h": 44, "radius": 8, "fill": PARCHMENT, "stroke": "#8b5e34",
+            "line": 3}]
+    lib.movie("CheckBox", [{"name": "box", "keyframes": [
+        {"ref": lib.image("CheckBox_up", 52, 52, box, origin=[26, 26]), "label": "up"},
+        {"ref": lib.image("CheckBox_on", 52, 52, box + tick, origin=[26, 26]), "label": "on"},
+        {"ref": lib.image("CheckBox_off", 52, 52, box, origin=[26, 26]), "label": "off"}]}])
     lib.image("Gem", 48, 48, [{"op": "emoji", "char": "💎", "x": 24, "y": 24, "size": 40}])
     lib.image("GoldCoin", 48, 48, [{"op": "emoji", "char": "🪙", "x": 24, "y": 24, "size": 40}])
     lib.image("Rose", 48, 48, [{"op": "emoji", "char": "🌹", "x": 24, "y": 24, "size": 40}])
@@ -139,6 +147,14 @@ def generic_popup():
              "stroke": "#8b5e34", "line": 4},
             {"op": "emoji", "char": emoji, "x": 60, "y": 60, "size": 70}], origin=[60, 60])})
     lib.movie("FlairGraphics", [{"name": "picture", "keyframes": frames}])
+    # The tutorial's pointer arrow bobs towards what it points at (the tip is its origin).
+    arrow = lib.image("ArrowShape", 60, 90, [{"op": "polygon", "points": [[30, 90], [0, 50], [18, 50], [18, 0],
+                                                                          [42, 0], [42, 50], [60, 50]],
+                                              "fill": ["#fff176", "#ff9800"], "stroke": "#8d5a00", "line": 3}],
+                      origin=[30, 90])
+    lib.movie("TutorialArrow", [{"name": "arrow", "keyframes": [
+        {"ref": arrow, "duration": 6, "loc": [0, -20], "ease": 1}, {"ref": arrow, "duration": 6, "loc": [0, 0],
+                                                                   "ease": -1}]}])
     # The small message box: children in stacking order, positions about its centre.
     lib.movie("Generic_Small", [
         layer("backgroundFadeLayer", "FadeLayer", alpha=0.44),
@@ -284,6 +300,19 @@ def hog_gui():
     lib.write("HogGui.json")
 
 
+def loading_screen():
+    lib = Library("art/ui/LoadingScreen")
+    lib.image("LoadingPicture", 320, 240, [
+        {"op": "panel", "x": 0, "y": 0, "w": 320, "h": 240, "fill": ["#2b2d5c", "#7d5ba6"]},
+        {"op": "star", "x": 60, "y": 50, "r": 10, "fill": "#fff59d"},
+        {"op": "star", "x": 250, "y": 40, "r": 7, "fill": "#fff59d"},
+        {"op": "emoji", "char": "🏰", "x": 160, "y": 130, "size": 110},
+        {"op": "text", "text": "Quillmere", "x": 160, "y": 212, "size": 30, "font": "serif-bold",
+         "color": "#ffffff", "align": "center", "outline": "#2b2d5c"}], trim=False)
+    lib.movie("LoadingBackground", [layer("picture", "LoadingPicture", scale=[3.2, 3.2])])
+    lib.write("LoadingScreen.json")
+
+
 def simple(archive, file_name, title):
     lib = Library(archive)
     lib.image("Panel", 400, 240, [{"op": "panel", "x": 0, "y": 0, "w": 400, "h": 240, "radius": 24, "fill": PARCHMENT,
@@ -300,5 +329,6 @@ if __name__ == "__main__":
     generic_ui()
     iso_hud()
     hog_gui()
+    loading_screen()
     simple("art/ui/ShopUI", "ShopUI.json", "Shop")
     simple("art/ui/Popups", "Popups.json", "Realm Map")

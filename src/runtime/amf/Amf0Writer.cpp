@@ -106,7 +106,7 @@ void Amf0Writer::write(const Value& v) {
                     return;
                 }
                 _out.u8(0x08);
-                _out.u32(uint32_t(a.dense.size()));
+                _out.u32(uint32_t(a.dense.size() + a.assoc.size()));
                 for (size_t i = 0; i < a.dense.size(); ++i) {
                     writeUtf8(std::to_string(i));
                     write(a.dense[i]);

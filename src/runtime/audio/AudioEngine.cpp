@@ -58,7 +58,30 @@ bool SoundChannel::isPlaying() const {
     auto state = _engine.lock();
     if (!state || _ended) return false;
     Locked lock(*state);
-    return state->mixer.isActive(_voice);
+    return state->mixer.isActive(_voice) && !_paused;
+}
+
+void SoundChannel::pause() {
+    auto state = _engine.lock();
+    if (!state || _ended) return;
+    _paused = true;
+    Locked lock(*state);
+    state->mixer.setPaused(_voice, true);
+}
+
+void SoundChannel::resume() {
+    auto state = _engine.lock();
+    if (!state || _ended) return;
+    _paused = false;
+    Locked lock(*state);
+    state->mixer.setPaused(_voice, false);
+}
+
+int64_t SoundChannel::remainingLoops() const {
+    auto state = _engine.lock();
+    if (!state || _ended) return 0;
+    Locked lock(*state);
+    return state->mixer.remainingLoops(_voice).value_or(0);
 }
 
 void SoundChannel::stop() {

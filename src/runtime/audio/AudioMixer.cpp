@@ -14,7 +14,8 @@ AudioMixer::VoiceId AudioMixer::start(std::shared_ptr<const Sound> sound, double
     if (!sound || _voices.size() >= MAX_VOICES) return 0;
     size_t startFrame = Sound::msToFrames(startMs);
     VoiceId id = _nextId++;
-    _voices.push_back({id, std::move(sound), startFrame, startFrame, std::max<int64_t>(loops, 0), transform});
+    _voices.push_back(
+        {id, std::move(sound), startFrame, startFrame, std::max<int64_t>(loops, 0), transform, false});
     return id;
 }
 
@@ -48,10 +49,23 @@ bool AudioMixer::setTransform(VoiceId id, SoundTransform transform) {
     return true;
 }
 
+bool AudioMixer::setPaused(VoiceId id, bool paused) {
+    Voice* voice = find(id);
+    if (voice == nullptr) return false;
+    voice->paused = paused;
+    return true;
+}
+
 std::optional<double> AudioMixer::position(VoiceId id) const {
     const Voice* voice = find(id);
     if (voice == nullptr) return std::nullopt;
     return Sound::framesToMs(std::min(voice->cursor, voice->sound->frames()));
+}
+
+std::optional<int64_t> AudioMixer::remainingLoops(VoiceId id) const {
+    const Voice* voice = find(id);
+    if (voice == nullptr) return std::nullopt;
+    return std::max<int64_t>(voice->loopsLeft, 0);
 }
 
 bool AudioMixer::isActive(VoiceId id) const {
@@ -61,6 +75,7 @@ bool AudioMixer::isActive(VoiceId id) const {
 void AudioMixer::mix(float* out, size_t frames) {
     std::fill(out, out + frames * Sound::CHANNELS, 0.0f);
     for (auto& voice : _voices) {
+        if (voice.paused) continue;
         const size_t total = voice.sound->frames();
         const float* src = voice.sound->samples().data();
         const double volume = voice.transform.volume;

@@ -7,7 +7,8 @@
 //
 // A voice plays from its start frame to the end of the sound, then goes back to the start frame
 // `loops` more times (0 plays once). When it ends by itself its id is queued for `takeFinished`;
-// stopping it queues nothing. A start at or past the end ends the voice on the next mix.
+// stopping it queues nothing. A start at or past the end ends the voice on the next mix. Pausing
+// keeps a voice where it is until it is resumed.
 
 #include "runtime/audio/Sound.h"
 #include "runtime/audio/SoundTransform.h"
@@ -33,8 +34,12 @@ public:
     bool stop(VoiceId id);
     void stopAll();
     bool setTransform(VoiceId id, SoundTransform transform);
+    // A paused voice keeps its place, loops and transform and adds nothing to the mix.
+    bool setPaused(VoiceId id, bool paused);
     // The playhead inside the sound, in milliseconds; none for a voice that is gone.
     std::optional<double> position(VoiceId id) const;
+    // Loops still to play after the current pass; none for a voice that is gone.
+    std::optional<int64_t> remainingLoops(VoiceId id) const;
     bool isActive(VoiceId id) const;
     size_t activeCount() const { return _voices.size(); }
 
@@ -51,6 +56,7 @@ private:
         size_t cursor;
         int64_t loopsLeft;
         SoundTransform transform;
+        bool paused = false;
     };
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;

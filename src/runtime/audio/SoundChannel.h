@@ -20,7 +20,14 @@ class SoundChannel {
 public:
     // The playhead inside the sound in milliseconds; after the end or a stop, where it was then.
     double position() const;
+    // Sounding now: not ended, stopped or paused.
     bool isPlaying() const;
+    // Loops still to play after the current pass (0 once ended or stopped).
+    int64_t remainingLoops() const;
+    // Holds the sound where it is, with its loops and transform, until `resume`.
+    void pause();
+    void resume();
+    bool isPaused() const { return _paused && !_ended; }
     void stop();
     const SoundTransform& soundTransform() const { return _transform; }
     void setSoundTransform(SoundTransform transform);
@@ -41,6 +48,7 @@ private:
     double _length;
     mutable double _lastPosition = 0;
     bool _ended = false;
+    bool _paused = false;
     std::function<void()> _onComplete;
 };
 

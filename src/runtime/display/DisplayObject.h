@@ -71,6 +71,9 @@ public:
     void setVisible(bool v);
     bool touchable() const { return _touchable; }
     void setTouchable(bool v) { _touchable = v; }
+    // Desktop only: the mouse shows a hand while it hovers this object or a descendant.
+    bool useHandCursor() const { return _useHandCursor; }
+    void setUseHandCursor(bool on) { _useHandCursor = on; }
     const std::string& name() const { return _name; }
     void setName(std::string name) { _name = std::move(name); }
 
@@ -166,6 +169,7 @@ private:
     float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1;
     float _skewX = 0, _skewY = 0, _rotation = 0, _alpha = 1;
     bool _visible = true, _touchable = true, _disposed = false, _removing = false;
+    bool _useHandCursor = false;
     std::string _name;
     DisplayObjectContainer* _parent = nullptr;
     std::shared_ptr<FragmentFilter> _filter;

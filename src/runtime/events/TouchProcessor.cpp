@@ -61,6 +61,18 @@ DisplayObject* TouchProcessor::hoverTarget() const {
     return _hover ? _hover->targetObject() : nullptr;
 }
 
+bool TouchProcessor::wantsHandCursor() const {
+    DisplayObject* o = hoverTarget();
+    if (!o) {
+        auto mouse =
+            std::find_if(_touches.begin(), _touches.end(), [](const Active& a) { return a.id == 0; });
+        if (mouse != _touches.end()) o = mouse->targetObject();
+    }
+    for (; o; o = o->parent())
+        if (o->useHandCursor()) return true;
+    return false;
+}
+
 void TouchProcessor::pointerDown(int id, Point p) {
     if (isDown(id)) {
         pointerMove(id, p);

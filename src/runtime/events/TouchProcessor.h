@@ -41,8 +41,10 @@ public:
 
     int activeTouches() const { return static_cast<int>(_touches.size()); }
     bool isDown(int id) const;
-    // The object the mouse hovers, or nullptr.
+    // The object the mouse hovers (or presses), or nullptr.
     DisplayObject* hoverTarget() const;
+    // True when that object or one of its ancestors asks for the hand cursor.
+    bool wantsHandCursor() const;
 
 private:
     struct Active {

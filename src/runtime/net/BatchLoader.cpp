@@ -1,6 +1,7 @@
 #include "runtime/net/BatchLoader.h"
 
 #include "runtime/io/FileUrl.h"
+#include "runtime/io/ImageCodec.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,6 +15,7 @@ struct BatchLoader::Entry {
     uint64_t handle = 0;
     bool viaFile = false;
     bool urgent = false;
+    bool cleared = false;  // the bytes were handed out with `clear`
 };
 
 BatchLoader::BatchLoader(LoadTransport& http, std::filesystem::path fileBase)
@@ -152,10 +154,11 @@ bool BatchLoader::isOnlyLoadingLocalFiles() const {
 
 std::optional<std::vector<uint8_t>> BatchLoader::getBinary(std::string_view id, bool clear) {
     Entry* entry = find(id);
-    if (entry == nullptr || entry->item.status != Status::Finished) return std::nullopt;
+    if (entry == nullptr || entry->item.status != Status::Finished || entry->cleared) return std::nullopt;
     if (!clear) return entry->item.bytes;
     std::vector<uint8_t> out = std::move(entry->item.bytes);
     entry->item.bytes = {};
+    entry->cleared = true;
     return out;
 }
 
@@ -165,9 +168,41 @@ std::optional<std::string> BatchLoader::getText(std::string_view id, bool clear)
     return std::string(bytes->begin(), bytes->end());
 }
 
+std::optional<XmlDocument> BatchLoader::getXml(std::string_view id, bool clear) {
+    Entry* entry = find(id);
+    if (entry == nullptr) return std::nullopt;
+    std::string url = entry->item.url;
+    auto text = getText(id, clear);
+    if (!text) return std::nullopt;
+    return XmlDocument::parse(*text, url);
+}
+
+std::optional<Bitmap> BatchLoader::getBitmap(std::string_view id, bool clear) {
+    Entry* entry = find(id);
+    if (entry == nullptr) return std::nullopt;
+    std::string url = entry->item.url;
+    auto bytes = getBinary(id, clear);
+    if (!bytes) return std::nullopt;
+    try {
+        return ImageCodec::decode(*bytes);
+    } catch (const ImageCodecError& e) {
+        throw ImageCodecError(std::string(e.what()) + ": " + url);
+    }
+}
+
+std::shared_ptr<const Sound> BatchLoader::getSound(std::string_view id, bool clear) {
+    Entry* entry = find(id);
+    if (entry == nullptr) return nullptr;
+    std::string url = entry->item.url;
+    auto bytes = getBinary(id, clear);
+    if (!bytes) return nullptr;
+    return Sound::fromBytes(*bytes, url);
+}
+
 void BatchLoader::launch(Entry& entry) {
     const uint64_t generation = ++_generation;
     entry.generation = generation;
+    entry.cleared = false;
     entry.item.status = Status::Running;
     entry.item.bytesLoaded = 0;
     entry.item.bytesTotal = 0;

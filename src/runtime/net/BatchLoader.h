@@ -19,9 +19,12 @@
 // does the same and stops the loader. A loaded item keeps its bytes until it is removed or a getter
 // is called with `clear`.
 
+#include "runtime/audio/Sound.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/io/XmlDocument.h"
 #include "runtime/net/FileTransport.h"
 #include "runtime/net/LoadTransport.h"
+#include "runtime/render/Bitmap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -104,9 +107,14 @@ public:
     // True when no item still to load has an address containing "http".
     bool isOnlyLoadingLocalFiles() const;
 
-    // The loaded bytes (none unless finished); `clear` frees them afterwards.
+    // The loaded bytes (none unless finished); `clear` frees them, and later calls give none.
     std::optional<std::vector<uint8_t>> getBinary(std::string_view id, bool clear = false);
     std::optional<std::string> getText(std::string_view id, bool clear = false);
+    // Decoded forms; none unless finished, and the decoder's error (XmlError, ImageCodecError,
+    // SoundError, naming the address) for bytes that are not what was asked for.
+    std::optional<XmlDocument> getXml(std::string_view id, bool clear = false);
+    std::optional<Bitmap> getBitmap(std::string_view id, bool clear = false);
+    std::shared_ptr<const Sound> getSound(std::string_view id, bool clear = false);
 
     void poll();
 

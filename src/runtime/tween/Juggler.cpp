@@ -137,6 +137,7 @@ void Juggler::advanceTime(double seconds) {
             tween && !tween->dropped() && tween->nextTween()) {
             std::shared_ptr<Tween> next = tween->nextTween();
             double rest = tween->overshoot();
+            if (next->isComplete()) next->restart();
             add(next);
             if (rest > 0) next->advanceTime(rest);
         }

@@ -89,9 +89,18 @@ void Tween::advanceTime(double seconds) {
     }
 }
 
+void Tween::restart() {
+    _currentTime = -_delay;
+    _started = _complete = _dropped = false;
+    _overshoot = 0;
+}
+
 void Tween::rewind() {
+    if (_rewinding) return;  // a chain that loops back to this tween
+    _rewinding = true;
     // Later links first, so that the first link's start values are the ones left in place.
-    if (_next && _next.get() != this) _next->rewind();
+    if (_next) _next->rewind();
+    _rewinding = false;
     if (_started) applyRatio(_transition(0));
     _currentTime = -_delay;
     _started = _complete = _dropped = false;

@@ -11,7 +11,9 @@
 // Control:
 //   - `delay` can be read and changed while the tween still waits;
 //   - `setNextTween` chains: the juggler starts the next one when this one completes, carrying over
-//     the time left in that frame; each link has its own delay;
+//     the time left in that frame; each link has its own delay; a chain may loop back to its start
+//     (an endless animation; such a loop of shared pointers keeps itself alive until one link's
+//     next tween is cleared);
 //   - `rewind` puts the properties back to their start values and the tween (and its chain) back to
 //     the beginning, so it can be added again;
 //   - `rewindAndDrop` does the same and completes the tween without calling onComplete;
@@ -80,6 +82,9 @@ public:
 
     void advanceTime(double seconds) override;
     void rewind();
+    // Back to the beginning without touching the properties (start values are read again when the
+    // delay ends); the juggler does this to a finished tween that a chain comes back to.
+    void restart();
     void rewindAndDrop();
     void jumpToEnd();
 
@@ -105,6 +110,7 @@ private:
     std::function<void()> _onStart, _onUpdate, _onComplete;
     std::shared_ptr<Tween> _next;
     bool _started = false, _complete = false, _paused = false, _overwrite = false, _dropped = false;
+    bool _rewinding = false;
 };
 
 }  // namespace rt

@@ -51,6 +51,35 @@ TEST(AudioEngine, StopKeepsThePositionAndNeverCompletes) {
     EXPECT_EQ(engine.activeChannels(), 0u);
 }
 
+TEST(AudioEngine, PauseHoldsThePositionLoopsAndVolumeUntilResumed) {
+    AudioEngine engine;
+    auto channel = engine.play(silence(4410), 0, 3, {0.5, 0});  // 100 ms, four passes
+    int completions = 0;
+    channel->setOnSoundComplete([&] { ++completions; });
+    pull(engine, 4410 + 2205);  // one pass and a half
+    EXPECT_NEAR(channel->position(), 50.0, 0.03);
+    EXPECT_EQ(channel->remainingLoops(), 2);
+
+    channel->pause();
+    EXPECT_TRUE(channel->isPaused());
+    EXPECT_FALSE(channel->isPlaying());
+    std::vector<float> out(200);
+    engine.mix(out.data(), 100);
+    EXPECT_EQ(out, std::vector<float>(200, 0.0f)) << "a paused channel must be silent";
+    pull(engine, 44100);
+    EXPECT_NEAR(channel->position(), 50.0, 0.03);
+
+    channel->resume();
+    engine.mix(out.data(), 100);
+    EXPECT_FLOAT_EQ(out[0], 0.05f) << "the volume must survive the pause";
+    pull(engine, 2205 - 100 + 2 * 4410 - 1);
+    engine.poll();
+    EXPECT_EQ(completions, 0);
+    pull(engine, 1);
+    engine.poll();
+    EXPECT_EQ(completions, 1) << "the resumed sound must end where it would have without the pause";
+}
+
 TEST(AudioEngine, TransformSetWhilePlayingReachesTheMix) {
     AudioEngine engine;
     auto channel = engine.play(silence(100), 0, 0, {0.0, 0.0});

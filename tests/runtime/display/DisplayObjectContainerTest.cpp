@@ -197,6 +197,37 @@ TEST(DisplayObjectContainer, HandlerAddingChildrenDuringStageBroadcastIsSafe) {
     EXPECT_EQ(panel->getChildAt(1)->stage(), &stage);
 }
 
+TEST(DisplayObjectContainer, BubbleChainIsTakenBeforeListenersRun) {
+    auto root = sprite("root");
+    auto panel = sprite("panel");
+    auto button = quad("button");
+    root->addChild(panel);
+    panel->addChild(button);
+    test::EventRecorder rec;
+    rec.listen(*root, "press");
+    rec.listen(*panel, "press");
+    // The target's listener takes the panel off the tree: the event still bubbles the old way.
+    Subscription s = button->addEventListener("press", [&](Event&) { panel->removeFromParent(); });
+    button->dispatchEventWith("press", true);
+    EXPECT_EQ(rec.take(), (Lines{"press button panel", "press button root"}));
+    button->dispatchEventWith("press", true);
+    EXPECT_EQ(rec.take(), (Lines{"press button panel"})) << "the next dispatch sees the new tree";
+}
+
+TEST(DisplayObjectContainer, ClipRectLimitsBoundsInAnySpace) {
+    Stage stage(200, 200);
+    auto holder = sprite("holder");
+    holder->setPosition(50, 0);
+    holder->setScale(2);
+    stage.addChild(holder);
+    auto clipped = sprite("clipped");
+    holder->addChild(clipped);
+    clipped->addChild(quad("big", 100, 100));
+    clipped->setClipRect(Rect{60, 10, 40, 20});  // stage coordinates
+    EXPECT_EQ(clipped->getBounds(&stage), (Rect{60, 10, 40, 20}));
+    EXPECT_EQ(clipped->getBounds(holder.get()), (Rect{5, 5, 20, 10}));
+}
+
 TEST(DisplayObjectContainer, RemoveChildrenRangeAndDispose) {
     auto root = sprite("root");
     for (auto n : {"a", "b", "c", "d", "e"}) root->addChild(quad(n));

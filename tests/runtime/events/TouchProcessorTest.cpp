@@ -149,6 +149,17 @@ TEST_F(TouchTest, HoverEntersAndLeavesObjects) {
     EXPECT_EQ(driver.processor().hoverTarget(), nullptr);
 }
 
+TEST_F(TouchTest, HandCursorOverObjectsThatAskForIt) {
+    panel->setUseHandCursor(true);
+    driver.hover({20, 20});
+    EXPECT_TRUE(driver.processor().wantsHandCursor()) << "asked by the button's parent";
+    driver.began({20, 20});
+    EXPECT_TRUE(driver.processor().wantsHandCursor()) << "still while pressed";
+    driver.ended({20, 20});
+    driver.hover({150, 150});
+    EXPECT_FALSE(driver.processor().wantsHandCursor());
+}
+
 TEST_F(TouchTest, WheelGoesToObjectUnderPointerAndBubbles) {
     std::vector<float> deltas;
     Subscription s = stage.addEventListener(WheelEvent::MOUSE_WHEEL, [&](Event& e) {

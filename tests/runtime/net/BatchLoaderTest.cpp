@@ -262,6 +262,37 @@ TEST(BatchLoader, FileAddressesLoadOnTheNextPollWithoutTheHttpTransport) {
     EXPECT_EQ(std::count(rec.events.begin(), rec.events.end(), "complete"), 1);
 }
 
+TEST(BatchLoader, TypedGettersDecodeOrNameTheAddress) {
+    ScriptedTransport http;
+    BatchLoader loader(http);
+    loader.add("xml", "http://h/xml/levels.xml", 0, BatchLoader::LoadType::Xml);
+    loader.add("pic", "http://h/art/bad.png", 0, BatchLoader::LoadType::Image);
+    loader.add("snd", "http://h/sfx/bad.mp3", 0, BatchLoader::LoadType::Sound);
+    loader.start();
+    loader.poll();
+    http.succeed("http://h/xml/levels.xml", "<levels><level id=\"1\"/></levels>");
+    http.succeed("http://h/art/bad.png", "not a png");
+    http.succeed("http://h/sfx/bad.mp3", "not a sound");
+    loader.poll();
+    auto xml = loader.getXml("xml", true);
+    ASSERT_TRUE(xml);
+    EXPECT_EQ(xml->root().child("level").attribute("id").as_int(), 1);
+    EXPECT_FALSE(loader.getXml("xml")) << "cleared bytes give nothing the second time";
+    try {
+        loader.getBitmap("pic");
+        ADD_FAILURE() << "bad picture bytes were decoded";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("bad.png"), std::string::npos) << e.what();
+    }
+    try {
+        loader.getSound("snd");
+        ADD_FAILURE() << "bad sound bytes were decoded";
+    } catch (const SoundError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad.mp3"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(loader.getBitmap("absent"));
+}
+
 TEST(BatchLoader, BadItemsAreRefused) {
     ScriptedTransport http;
     BatchLoader loader(http);

@@ -28,6 +28,8 @@ protected:
         _server.Get("/files/big.bin", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(1 << 20, 'x'), "application/octet-stream");
         });
+        // Without it, answers written in two parts wait for the delayed acknowledgement (~40 ms).
+        _server.set_tcp_nodelay(true);
         _port = _server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(_port, 0) << "fixture: could not bind a loopback port";
         _thread = std::thread([this] { _server.listen_after_bind(); });

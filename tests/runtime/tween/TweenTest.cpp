@@ -191,6 +191,28 @@ TEST(Tween, RewoundChainReplaysFromTheStart) {
     EXPECT_FLOAT_EQ(box.x, 15);
 }
 
+TEST(Tween, ChainLoopingBackRunsEndlesslyAndRewindsSafely) {
+    Box box;
+    auto there = std::make_shared<Tween>(1.0);
+    there->animate(&box, &Box::getX, &Box::setX, 10);
+    auto back = std::make_shared<Tween>(1.0);
+    back->animate(&box, &Box::getX, &Box::setX, 0);
+    there->setNextTween(back);
+    back->setNextTween(there);
+    Juggler j;
+    j.add(there);
+    std::vector<float> xs;
+    for (int i = 0; i < 10; ++i) {
+        j.advanceTime(0.5);
+        xs.push_back(box.x);
+    }
+    EXPECT_EQ(xs, (std::vector<float>{5, 10, 5, 0, 5, 10, 5, 0, 5, 10}));
+    EXPECT_EQ(j.size(), 1);
+    there->rewind();  // must not go round the loop for ever
+    j.purge();
+    back->setNextTween(nullptr);  // the loop holds itself: whoever made it breaks it
+}
+
 TEST(Tween, StopsWhenItsTargetDies) {
     auto q = std::make_shared<Quad>(1, 1);
     auto t = std::make_shared<Tween>(q, 1.0);

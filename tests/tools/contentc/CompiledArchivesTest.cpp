@@ -78,7 +78,7 @@ TEST(CompiledArchives, EveryArchiveOpensWithTheRuntimeReaderInItsFormat) {
                 }
             }
     }
-    EXPECT_GE(archives, 14) << "seven libraries, each in two archive kinds";
+    EXPECT_GE(archives, 16) << "eight libraries, each in two archive kinds";
 }
 
 TEST(CompiledArchives, BothArchiveKindsDescribeTheSameSymbols) {
@@ -145,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         SymbolCase{"LinkedLibrary", "Close_btn", {}, BUTTON_FRAMES},
         SymbolCase{"LinkedLibrary", "Continue_btn", {}, BUTTON_FRAMES},
         SymbolCase{"LinkedLibrary", "Buy_btn", {}, BUTTON_FRAMES},
+        SymbolCase{"LinkedLibrary", "CheckBox", {}, {"on", "off"}},
+        SymbolCase{"GenericPopup", "TutorialArrow", {}, {}},
         SymbolCase{"HogGui", "MasteryCrowns", {"Crown1", "Crown2", "Crown3", "Crown4", "Crown5"}, {}},
         SymbolCase{"HogGui", "Crown", {"CrownFilled", "CrownFilledGlow"}, {}},
         SymbolCase{"HogGui",

@@ -138,6 +138,23 @@ const MalformedCase MALFORMED[] = {
      "music=\"HO_PEACEFUL\"/>\n"
      "  </SceneChapter>\n </Standard>\n</Scenes>\n",
      "xml/scenes.xml:4: mastery thresholds of scnA must rise"},
+    {"DefaultZoomNotALevel", "xml/isoconfig.xml",
+     "<isoconfig>\n  <zoom levels=\"0.5, 1\" default=\"0.75\"/>\n</isoconfig>\n",
+     "xml/isoconfig.xml:2: the default zoom is not one of the zoom levels"},
+    {"PackOfUnknownItem", "xml/packs.xml",
+     "<Packs>\n  <Pack packageId=\"p\" itemId=\"nothing\" quantity=\"2\"/>\n</Packs>\n",
+     "xml/packs.xml:2: pack row names no item: p"},
+    {"ScriptTriggerNamesNothing", "xml/script/chapter_01.xml",
+     "<chapter>\n  <quest id=\"q1\">\n    <title>OK</title>\n    <triggers>q0</triggers>\n  "
+     "</quest>\n</chapter>\n",
+     "xml/script/chapter_01.xml:4: trigger names no quest: q0"},
+    {"ScriptUnknownTaskType", "xml/script/chapter_01.xml",
+     "<chapter>\n  <quest id=\"q1\">\n    <title>OK</title>\n    <action id=\"a\" type=\"FlyAction\"/>\n"
+     "  </quest>\n</chapter>\n",
+     "xml/script/chapter_01.xml:4: unknown task type FlyAction"},
+    {"TutorialNextEventNamesNothing", "xml/tutorial.xml",
+     "<tutorial>\n  <event>\n    <id>start</id>\n    <nextEvent>later</nextEvent>\n  </event>\n</tutorial>\n",
+     "xml/tutorial.xml:4: next event names no event: later"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedDataFile, testing::ValuesIn(MALFORMED),

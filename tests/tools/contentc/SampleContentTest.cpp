@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <set>
@@ -131,7 +132,7 @@ TEST(SampleContent, FirstSceneListsFiftyEntriesOfFiftyThreeObjects) {
     EXPECT_EQ(byDifficulty[2], 17);
     EXPECT_EQ(byDifficulty[3], 16);
     EXPECT_EQ(objects, 53);
-    for (const char* t : {"ho_game_die", "ho_key", "ho_lantern", "ho_cupcake"})
+    for (const char* t : {"ho_game_die", "ho_key", "ho_lantern", "ho_cupcake", "ho_shoe"})
         EXPECT_TRUE(textures.count(t)) << t;
 
     // Every object copy has its own region in the scene atlas, named so the view finds the copies.
@@ -146,6 +147,23 @@ TEST(SampleContent, FirstSceneListsFiftyEntriesOfFiftyThreeObjects) {
         EXPECT_TRUE(regions.count(r)) << r;
     EXPECT_STREQ(atlas.child("TextureAtlas").first_child().attribute("name").value(), "background")
         << "the background comes first: regions stack in listing order";
+
+    // Its ambient animation frames are "<animation>_<frame>"; the object one names an object of the scene.
+    pugi::xml_document anim;
+    ASSERT_TRUE(anim.load_file(
+        (builtContent() / map.at("art/hog/scenes/chapter1/RabbitHole_anim.xml").get<std::string>()).c_str()));
+    std::set<std::string> animations;
+    for (auto r : anim.child("TextureAtlas").children("SubTexture")) {
+        std::string name = r.attribute("name").value();
+        animations.insert(name.substr(0, name.rfind('_')));
+    }
+    EXPECT_TRUE(animations.count("clouds_bg"));
+    EXPECT_TRUE(animations.count("sunGLOW"));
+    bool matchesObject = false;
+    for (const auto& a : animations)
+        for (const auto& t : textures)
+            if (a.starts_with("ho_") && a.find(t.substr(3)) != std::string::npos) matchesObject = true;
+    EXPECT_TRUE(matchesObject) << "one animation stands in for an object of the scene";
 }
 
 TEST(SampleContent, ConfigurationAsShipped) {
@@ -192,4 +210,28 @@ TEST(SampleContent, BothLocalesHoldTheSameKeys) {
     for (const char* key : {"OK", "CONTINUE", "OOPS", "NUM_OF_TOTAL", "BTN_BUY", "ERROR_UNKNOWN",
                             "CHAPTER_1_TITLE", "LOADING_ASSET_ERROR_MESSAGE", "CONNECTION_RECONNECTING"})
         EXPECT_TRUE(keys[0].count(key)) << key;
+}
+
+TEST(SampleContent, TownConfigurationAndEveryLandmarkAsABeacon) {
+    auto config = load("xml/isoconfig.xml");
+    auto root = config.child("isoconfig");
+    EXPECT_STREQ(root.child("bgcolor").attribute("color").value(), "#176668");
+    EXPECT_STREQ(root.child("zoom").attribute("levels").value(), "0.5, 1");
+    EXPECT_EQ(root.child("tilesize").attribute("width").as_int(), 100);
+    EXPECT_EQ(root.child("tilesize").attribute("height").as_int(), 50);
+    EXPECT_EQ(root.child("townsize").attribute("depth").as_int(), 63);
+
+    auto staffing = load("xml/staffing.xml");
+    auto objects = load("xml/iso_objects.xml");
+    std::map<std::string, pugi::xml_node> byId;
+    for (auto tile : objects.child("TileType").children("IsoTile"))
+        byId[tile.attribute("internalId").value()] = tile;
+    for (const char* id : {"Windmill", "Expansion"}) EXPECT_TRUE(byId.count(id)) << id;
+    for (auto landmark : staffing.child("Staffing").children("Landmark")) {
+        std::string tile = landmark.attribute("tile").value();
+        ASSERT_TRUE(byId.count(tile)) << tile << " has no object description";
+        EXPECT_STREQ(byId[tile].attribute("subgroups").value(), "beacon");
+        EXPECT_EQ(byId[tile].attribute("friends").as_int(), static_cast<int>(elements(landmark).size()))
+            << tile;
+    }
 }

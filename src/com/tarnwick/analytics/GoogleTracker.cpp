@@ -10,10 +10,8 @@ std::string text(const AnalyticsEvent& event, const char* name) {
 
 }  // namespace
 
-GoogleTracker::GoogleTracker(std::shared_ptr<rt::WebAnalyticsClient> client, const std::string& propertyId)
-    : _client(std::move(client)) {
-    if (_client) _client->open(propertyId, true);
-}
+GoogleTracker::GoogleTracker(std::shared_ptr<rt::WebAnalytics> client, std::string propertyId)
+    : _client(std::move(client)), _propertyId(std::move(propertyId)) {}
 
 void GoogleTracker::track(AnalyticsEvent& event, bool /*isPurchase*/) {
     if (!_client) return;

@@ -6,18 +6,21 @@
 #include <string>
 
 #include "com/tarnwick/analytics/Tracker.h"
-#include "runtime/services/WebAnalyticsClient.h"
+#include "runtime/services/WebAnalytics.h"
 
 namespace tarnwick::analytics {
 
 class GoogleTracker : public Tracker {
 public:
-    // Opens the client for the property, with its visual debug output on.
-    GoogleTracker(std::shared_ptr<rt::WebAnalyticsClient> client, const std::string& propertyId);
+    // The client is the web-analytics client opened for the property (with its visual debug
+    // output on, where the client has one).
+    GoogleTracker(std::shared_ptr<rt::WebAnalytics> client, std::string propertyId);
     void track(AnalyticsEvent& event, bool isPurchase) override;
+    const std::string& propertyId() const { return _propertyId; }
 
 private:
-    std::shared_ptr<rt::WebAnalyticsClient> _client;
+    std::shared_ptr<rt::WebAnalytics> _client;
+    std::string _propertyId;
 };
 
 }  // namespace tarnwick::analytics

@@ -3,40 +3,34 @@
 #include <cmath>
 
 namespace tarnwick::analytics {
-namespace {
 
-nlohmann::json toJson(const core::Props& props) {
-    nlohmann::json out = nlohmann::json::object();
+rt::Value MixPanelTracker::toValue(const core::Props& props) {
+    rt::Value out = rt::Value::object();
     for (const auto& [name, value] : props) {
         const auto& v = value.base();
         if (std::holds_alternative<bool>(v)) {
-            out[name] = std::get<bool>(v);
+            out.set(name, rt::Value(std::get<bool>(v)));
         } else if (std::holds_alternative<double>(v)) {
             double d = std::get<double>(v);
             if (std::trunc(d) == d && std::fabs(d) < 9e15) {
-                out[name] = static_cast<long long>(d);
+                out.set(name, rt::Value(static_cast<std::int64_t>(d)));
             } else if (std::isfinite(d)) {
-                out[name] = d;
+                out.set(name, rt::Value(d));
             } else {
-                out[name] = nullptr;
+                out.set(name, rt::Value::null());
             }
         } else if (std::holds_alternative<std::string>(v)) {
-            out[name] = std::get<std::string>(v);
+            out.set(name, rt::Value(std::get<std::string>(v)));
         } else {
-            out[name] = nullptr;
+            out.set(name, rt::Value::null());
         }
     }
     return out;
 }
 
-}  // namespace
-
-MixPanelTracker::MixPanelTracker(std::shared_ptr<rt::ProductAnalyticsClient> client,
-                                 const std::string& platform, const std::string& token)
+MixPanelTracker::MixPanelTracker(std::shared_ptr<rt::ProductAnalytics> client, const std::string& platform)
     : _client(std::move(client)) {
-    if (!_client) return;
-    _client->init(token);
-    _client->registerSuperProperties(toJson({{"platform", platform}}));
+    if (_client) _client->registerSuperProperties(toValue({{"platform", platform}}), false);
 }
 
 void MixPanelTracker::track(AnalyticsEvent& event, bool isPurchase) {
@@ -46,12 +40,12 @@ void MixPanelTracker::track(AnalyticsEvent& event, bool isPurchase) {
         action = core::propToText(it->second);
         event.erase(it);
     }
-    _client->track(action, toJson(event));
+    _client->track(action, toValue(event));
     if (!isPurchase) return;
     auto cost = event.find("cost");
     if (cost == event.end()) cost = event.find("value");
-    if (cost != event.end() && std::holds_alternative<double>(cost->second)) {
-        _client->trackCharge(std::get<double>(cost->second));
+    if (cost != event.end() && std::holds_alternative<double>(cost->second.base())) {
+        _client->trackCharge(std::get<double>(cost->second.base()));
     }
 }
 
@@ -60,19 +54,23 @@ void MixPanelTracker::setID(const std::string& id) {
 }
 
 void MixPanelTracker::setProperty(const core::Props& properties) {
-    if (_client) _client->registerSuperProperties(toJson(properties));
+    if (_client) _client->registerSuperProperties(toValue(properties), false);
 }
 
 void MixPanelTracker::setPermanentProperty(const core::Props& properties) {
-    if (_client) _client->registerSuperPropertiesOnce(toJson(properties));
+    if (_client) _client->registerSuperProperties(toValue(properties), true);
 }
 
 void MixPanelTracker::setUserProperty(const core::Props& properties) {
-    if (_client) _client->peopleSet(toJson(properties));
+    if (_client) _client->peopleSet(toValue(properties));
 }
 
 void MixPanelTracker::incrementUserProperty(const core::Props& properties) {
-    if (_client) _client->peopleIncrement(toJson(properties));
+    if (!_client) return;
+    for (const auto& [name, value] : properties) {
+        if (std::holds_alternative<double>(value.base()))
+            _client->peopleIncrement(name, std::get<double>(value.base()));
+    }
 }
 
 }  // namespace tarnwick::analytics

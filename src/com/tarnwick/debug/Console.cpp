@@ -2,7 +2,10 @@
 
 #include <cctype>
 
+#include "com/tarnwick/debug/ConsoleView.h"
 #include "com/tarnwick/utils/DataUtils.h"
+#include "runtime/display/Stage.h"
+#include "runtime/events/KeyboardEvent.h"
 
 namespace tarnwick::debug {
 namespace {
@@ -20,12 +23,21 @@ bool allowedInInput(char c) {
 
 Console::Console() : Singleton("[Console : Error] Can not instantiate singleton class Console.") {}
 
+Console::~Console() {
+    detach();
+}
+
 void Console::init(std::optional<std::string> welcome, unsigned toggleKey, std::size_t lines) {
     _toggleKey = toggleKey;
     _lines = lines;
     if (!_buffer) _buffer.emplace();
     registerCommand(
-        std::string(DefaultCommands::CLEAR), [this] { _buffer->clear(); }, "clear the console");
+        std::string(DefaultCommands::CLEAR),
+        [this] {
+            _buffer->clear();
+            ++_changes;
+        },
+        "clear the console");
     registerCommand(
         std::string(DefaultCommands::SHOW), [this] { show(); }, "show available commands");
     registerCommand(
@@ -40,7 +52,9 @@ void Console::init(std::optional<std::string> welcome, unsigned toggleKey, std::
 }
 
 void Console::print(std::string_view text) {
-    if (_buffer) _buffer->emplace_back(text);
+    if (!_buffer) return;
+    _buffer->emplace_back(text);
+    ++_changes;
 }
 
 void Console::log(std::string_view text) {
@@ -73,6 +87,7 @@ void Console::onKeyDown(unsigned keyCode) {
         std::string line = _input;
         log("Executing \"" + line + "\"");
         _input.clear();
+        ++_changes;
         runLine(line);
     }
 }
@@ -81,11 +96,29 @@ void Console::typeText(std::string_view text) {
     for (char c : text) {
         if (allowedInInput(c)) _input += c;
     }
+    ++_changes;
 }
 
 void Console::setInputLine(std::string_view text) {
     _input.clear();
     typeText(text);
+}
+
+void Console::attach(rt::Stage& stage) {
+    detach();
+    _view = std::make_shared<ConsoleView>(*this);
+    stage.addChild(_view);
+    _keys = stage.addEventListener(rt::KeyboardEvent::KEY_DOWN, [this](rt::Event& e) {
+        if (auto* key = dynamic_cast<rt::KeyboardEvent*>(&e)) onKeyDown(key->keyCode());
+    });
+}
+
+void Console::detach() {
+    _keys.cancel();
+    if (_view) {
+        _view->removeFromParent(true);
+        _view.reset();
+    }
 }
 
 std::pair<std::string, std::vector<ConsoleArg>> Console::parseLine(std::string_view line) {

@@ -12,6 +12,7 @@
 // Raises ConsoleEvent CONSOLE_OPENED and CONSOLE_CLOSED when toggled.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,7 +25,13 @@
 #include "com/tarnwick/debug/ConsoleCommand.h"
 #include "runtime/events/EventDispatcher.h"
 
+namespace rt {
+class Stage;
+}
+
 namespace tarnwick::debug {
+
+class ConsoleView;
 
 // The types of the console's plain events.
 struct ConsoleEvent {
@@ -46,6 +53,7 @@ public:
     static constexpr std::string_view TITLE = "Tarnwick Developer Console";
 
     Console();
+    ~Console();
 
     // Registers the built-in commands and prints the title, the welcome text and the commands.
     void init(std::optional<std::string> welcome = std::nullopt, unsigned toggleKey = DEFAULT_TOGGLE_KEY,
@@ -85,6 +93,13 @@ public:
 
     void setClipboard(std::shared_ptr<Clipboard> clipboard) { _clipboard = std::move(clipboard); }
 
+    // Shows the console on the stage: builds the overlay (topmost on the stage) and listens to
+    // the stage's key presses. The stage must outlive the console or be detached first.
+    void attach(rt::Stage& stage);
+    void detach();
+    // Rises with every change of the output or the input line (the overlay redraws on it).
+    std::uint64_t changeCount() const { return _changes; }
+
     // The pieces of a line as the runner sees them.
     static std::pair<std::string, std::vector<ConsoleArg>> parseLine(std::string_view line);
 
@@ -99,6 +114,9 @@ private:
     std::optional<std::vector<std::string>> _buffer;
     std::string _input;
     std::shared_ptr<Clipboard> _clipboard;
+    std::uint64_t _changes = 0;
+    std::shared_ptr<ConsoleView> _view;
+    rt::Subscription _keys;
 };
 
 }  // namespace tarnwick::debug

@@ -3,11 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/events/TouchEvent.h"
+
 namespace tarnwick::input {
 
 void TouchTracker::send(std::string_view type, TouchSample touch, TouchSample first, TouchSample second) {
     TouchTrackerEvent e(type, touch, first, second);
     dispatchEvent(e);
+}
+
+void TouchTracker::handle(const rt::TouchEvent& event, const rt::DisplayObject* owner) {
+    for (const rt::Touch& t : event.getTouches(owner)) {
+        TouchSample sample{t.id(), t.globalX(), t.globalY()};
+        switch (t.phase()) {
+            case rt::TouchPhase::Began:
+                began(sample);
+                break;
+            case rt::TouchPhase::Moved:
+                moved(sample);
+                break;
+            case rt::TouchPhase::Ended:
+                ended(sample);
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 void TouchTracker::began(const TouchSample& touch) {
@@ -38,7 +59,9 @@ void TouchTracker::ended(const TouchSample& touch) {
     if (it == _touches.end()) return;
     double motion = it->motion;
     _touches.erase(it);
+    std::weak_ptr<bool> alive = _alive;
     if (motion < MOTION_TAP_THRESHOLD) send(TAPPED, touch);
+    if (alive.expired()) return;
     if (_touches.size() == 1) send(PINCH_ENDED, {}, _touches[0].current, touch);
 }
 

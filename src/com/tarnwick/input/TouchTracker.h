@@ -7,7 +7,8 @@
 // at the end of a pinch; PINCH_BEGAN (first, second) when a second touch begins; PINCH_MOVED
 // (first, second) on a move while exactly two are followed; PINCH_ENDED (first = the remaining
 // touch, second = the ended one) when one of two ends; SWIPE_MOVED (touch) when the only
-// followed touch moves. A third finger starts no pinch; ending one of three ends none.
+// followed touch moves. A third finger starts no pinch; ending one of three ends none. A listener
+// may destroy the tracker (a tap that closes its screen).
 #pragma once
 
 #include <memory>
@@ -16,6 +17,11 @@
 #include <vector>
 
 #include "runtime/events/EventDispatcher.h"
+
+namespace rt {
+class DisplayObject;
+class TouchEvent;
+}  // namespace rt
 
 namespace tarnwick::input {
 
@@ -58,6 +64,10 @@ public:
         double motion = 0;
     };
 
+    // Feeds the touches of a touch event that concern the owner (over it or inside it), by
+    // phase, at their stage positions; hovering and stationary touches are not fed.
+    void handle(const rt::TouchEvent& event, const rt::DisplayObject* owner);
+
     void began(const TouchSample& touch);
     void moved(const TouchSample& touch);
     void ended(const TouchSample& touch);
@@ -68,6 +78,7 @@ private:
     void send(std::string_view type, TouchSample touch, TouchSample first = {}, TouchSample second = {});
 
     std::vector<Followed> _touches;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace tarnwick::input

@@ -131,6 +131,9 @@ void ExtendedTimer::speedUp(double factor) {
 void ExtendedTimer::onFrame() {
     if (_done) return;
     std::uint64_t generation = _generation;
+    std::weak_ptr<bool> alive = _alive;
+    // True when a listener destroyed, stopped or reset the timer.
+    auto interrupted = [&] { return alive.expired() || generation != _generation; };
     double now = _ticker->nowMs();
     double reference = now;
     double endTime = 0;
@@ -145,12 +148,12 @@ void ExtendedTimer::onFrame() {
         for (std::int64_t i = 0; i < periods; ++i) {
             ++_count;
             dispatchEventWith(TimerEvent::TIMER);
-            if (generation != _generation) return;  // stopped or reset by a listener
+            if (interrupted()) return;
         }
     } else if (periods >= 1) {
         _count += static_cast<int>(periods);
         dispatchEventWith(TimerEvent::TIMER);
-        if (generation != _generation) return;
+        if (interrupted()) return;
     }
 
     if (_repeatCount > 0 && now >= endTime) {

@@ -8,10 +8,12 @@
 // not count. A repeat count of 0 never completes.
 //
 // Timers that were started and not stopped or finished are listed in runningTimers(), which
-// pauseAllTimers() and resumeAllTimers() walk. A listener may stop, reset or restart the timer.
+// pauseAllTimers() and resumeAllTimers() walk. A listener may stop, reset, restart or destroy the
+// timer.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +80,7 @@ private:
     bool _everStopped = false;
     std::uint64_t _generation = 0;
     rt::Subscription _frameSub;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace tarnwick::utils

@@ -4,8 +4,8 @@
 
 #include "com/tarnwick/analytics/GoogleTracker.h"
 #include "com/tarnwick/analytics/MixPanelTracker.h"
-#include "runtime/services/ProductAnalyticsClient.h"
-#include "runtime/services/WebAnalyticsClient.h"
+#include "runtime/io/Json.h"
+#include "runtime/services/RecordingAnalytics.h"
 #include "support/FreshState.h"
 
 namespace tarnwick::analytics {
@@ -22,6 +22,14 @@ std::string describe(const core::Props& props) {
 }
 
 // Records every call it gets, after optionally scribbling on the event.
+// One line per call the stand-in client got: client, call and its arguments as JSON.
+std::vector<std::string> calls(const rt::RecordingAnalytics& client) {
+    std::vector<std::string> out;
+    for (const auto& r : client.records())
+        out.push_back(r.client + " " + r.call + " " + rt::Json::stringifyValue(r.data));
+    return out;
+}
+
 class RecordingTracker : public Tracker {
 public:
     explicit RecordingTracker(std::string name, bool scribble = false)
@@ -91,15 +99,17 @@ TEST_F(AnalyticsTest, EveryCallReachesEachTrackerInOrder) {
 }
 
 TEST_F(AnalyticsTest, NoTrackerChangesWhatTheNextOneOrTheCallerSees) {
-    auto product = std::make_shared<rt::RecordingProductAnalytics>();
+    auto product = std::make_shared<rt::RecordingAnalytics>("token");
     front().addTracker(std::make_shared<RecordingTracker>("scribbler", true));
-    front().addTracker(std::make_shared<MixPanelTracker>(product, "android", "token"));
+    front().addTracker(std::make_shared<MixPanelTracker>(product, "android"));
     front().addTracker(std::make_shared<RecordingTracker>("after"));
     AnalyticsEvent event{{"category", "Game"}, {"action", "Hog Complete"}, {"label", "s1"}};
     front().track(event);
     EXPECT_EQ(RecordingTracker::calls.back(), "after track {action=Hog Complete,category=Game,label=s1}")
         << "the product tracker removes the action and the scribbler changes the label, each in its own copy";
-    EXPECT_EQ(product->calls().back(), R"(track Hog Complete {"category":"Game","label":"s1"})");
+    EXPECT_EQ(
+        calls(*product).back(),
+        R"(product track {"event":"Hog Complete","properties":{"category":"Game","label":"s1","platform":"android"}})");
     EXPECT_EQ(describe(event), "action=Hog Complete,category=Game,label=s1");
 }
 
@@ -132,42 +142,49 @@ TEST_F(AnalyticsTest, WebTrackerSendsCategoryActionLabelAndValue) {
         AnalyticsEvent event;
         const char* sent;
     } cases[] = {
-        {"no category goes under general", {{"action", "Login"}}, "event general|Login"},
-        {"empty category too", {{"category", ""}, {"action", "Login"}}, "event general|Login"},
+        {"no category goes under general",
+         {{"action", "Login"}},
+         R"(web trackEvent {"action":"Login","category":"general"})"},
+        {"empty category too",
+         {{"category", ""}, {"action", "Login"}},
+         R"(web trackEvent {"action":"Login","category":"general"})"},
         {"label and value",
          {{"category", "Economy"}, {"action", "Item Purchased"}, {"label", "Lamp"}, {"value", 40.0}},
-         "event Economy|Item Purchased|label=Lamp|value=40"},
+         R"(web trackEvent {"action":"Item Purchased","category":"Economy","label":"Lamp","value":40.0})"},
         {"value without label sends an empty label",
          {{"category", "Game"}, {"action", "Chapter Quests Complete"}, {"value", 2.0}},
-         "event Game|Chapter Quests Complete|label=|value=2"},
+         R"(web trackEvent {"action":"Chapter Quests Complete","category":"Game","label":"","value":2.0})"},
         {"numeric label as text",
          {{"category", "Game"}, {"action", "Chapter HOGs Complete"}, {"label", 3.0}},
-         "event Game|Chapter HOGs Complete|label=3"},
-        {"empty label is left out", {{"category", "Game"}, {"action", "A"}, {"label", ""}}, "event Game|A"},
+         R"(web trackEvent {"action":"Chapter HOGs Complete","category":"Game","label":"3"})"},
+        {"empty label is left out",
+         {{"category", "Game"}, {"action", "A"}, {"label", ""}},
+         R"(web trackEvent {"action":"A","category":"Game"})"},
         {"text value is no value",
          {{"category", "Game"}, {"action", "A"}, {"label", "l"}, {"value", "5"}},
-         "event Game|A|label=l"},
+         R"(web trackEvent {"action":"A","category":"Game","label":"l"})"},
         {"other properties are not sent",
          {{"category", "Game"},
           {"action", "Incentivized Ad Offered"},
           {"label", "Energy"},
           {"provider", "p"},
           {"cpm", 2.5}},
-         "event Game|Incentivized Ad Offered|label=Energy"},
+         R"(web trackEvent {"action":"Incentivized Ad Offered","category":"Game","label":"Energy"})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto web = std::make_shared<rt::RecordingWebAnalytics>();
+        auto web = std::make_shared<rt::RecordingAnalytics>("UA-1-7");
         GoogleTracker tracker(web, "UA-1-7");
         AnalyticsEvent e = c.event;
         tracker.track(e, false);
-        EXPECT_EQ(web->calls(), (std::vector<std::string>{"open UA-1-7 debug", c.sent}));
+        EXPECT_EQ(calls(*web), std::vector<std::string>{c.sent});
+        EXPECT_EQ(tracker.propertyId(), "UA-1-7");
     }
 }
 
 TEST_F(AnalyticsTest, ProductTrackerNamesEventsByActionAndChargesPurchases) {
-    auto product = std::make_shared<rt::RecordingProductAnalytics>();
-    front().addTracker(std::make_shared<MixPanelTracker>(product, "ios", "tok"));
+    auto product = std::make_shared<rt::RecordingAnalytics>("tok");
+    front().addTracker(std::make_shared<MixPanelTracker>(product, "ios"));
     front().setUserID("42");
     front().track({{"category", "Economy"}, {"action", "Roses Purchased"}, {"label", "50"}, {"value", 4.99}},
                   true);
@@ -177,21 +194,26 @@ TEST_F(AnalyticsTest, ProductTrackerNamesEventsByActionAndChargesPurchases) {
     front().setPermanentProperty({{"Cohort", "B"}});
     front().setUserProperty({{"Time To Convert", "3 days"}});
     front().incrementUserProperty({{"Total Rose Purchases", 1.0}});
-    EXPECT_EQ(product->calls(),
-              (std::vector<std::string>{
-                  "init 3 characters",
-                  R"(super {"platform":"ios"})",
-                  "identify 42",
-                  R"(track Roses Purchased {"category":"Economy","label":"50","value":4.99})",
-                  "charge 4.99",
-                  R"(track Bought {"category":"Economy","cost":9,"value":1})",
-                  "charge 9",
-                  R"(track Item Purchased {"category":"Economy","cost":9})",
-                  R"(super {"Last Event":"Login"})",
-                  R"(superOnce {"Cohort":"B"})",
-                  R"(peopleSet {"Time To Convert":"3 days"})",
-                  R"(peopleIncrement {"Total Rose Purchases":1})",
-              }));
+    front().setPermanentProperty({{"Cohort", "C"}});
+    front().track({{"action", "Login"}});
+    EXPECT_EQ(
+        calls(*product),
+        (std::vector<std::string>{
+            R"(product register {"once":false,"properties":{"platform":"ios"}})",
+            R"(product identify {"userId":"42"})",
+            R"(product track {"event":"Roses Purchased","properties":{"category":"Economy","label":"50","platform":"ios","value":4.99}})",
+            R"(product trackCharge {"amount":4.99})",
+            R"(product track {"event":"Bought","properties":{"category":"Economy","cost":9,"platform":"ios","value":1}})",
+            R"(product trackCharge {"amount":9.0})",
+            R"(product track {"event":"Item Purchased","properties":{"category":"Economy","cost":9,"platform":"ios"}})",
+            R"(product register {"once":false,"properties":{"Last Event":"Login"}})",
+            R"(product register {"once":true,"properties":{"Cohort":"B"}})",
+            R"(product peopleSet {"properties":{"Time To Convert":"3 days"}})",
+            R"(product peopleIncrement {"by":1.0,"name":"Total Rose Purchases"})",
+            R"(product register {"once":true,"properties":{"Cohort":"C"}})",
+            R"(product track {"event":"Login","properties":{"Cohort":"B","Last Event":"Login","platform":"ios"}})",
+        }));
+    EXPECT_EQ(product->account(), "tok");
 }
 
 TEST_F(AnalyticsTest, WithoutTrackersEveryCallIsHarmless) {

@@ -4,6 +4,7 @@
 
 #include "com/tarnwick/utils/ExtendedTimer.h"
 #include "runtime/display/Stage.h"
+#include "runtime/tween/ManualClock.h"
 #include "support/FreshState.h"
 
 namespace tarnwick::core {
@@ -25,6 +26,18 @@ TEST_F(StageFrameTickerTest, TimersRunOnTheStagesFrames) {
     stage.advanceFrame(0.060, nullptr);
     EXPECT_EQ(timer.currentCount(), 4);
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(StageFrameTickerTest, TimeComesFromTheClockWhenThereIsOne) {
+    rt::Stage stage(320, 240);
+    rt::ManualClock clock;
+    StageFrameTicker ticker(stage, &clock);
+    utils::ExtendedTimer timer(1000, 0, &ticker);
+    timer.start();
+    clock.advanceMillis(2500);
+    stage.advanceFrame(0.016, nullptr);
+    EXPECT_DOUBLE_EQ(ticker.nowMs(), 2500);
+    EXPECT_EQ(timer.currentCount(), 2) << "a long frame counts the clock's time, not the frame's";
 }
 
 }  // namespace

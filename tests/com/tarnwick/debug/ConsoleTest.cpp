@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "com/tarnwick/debug/ConsoleView.h"
 #include "com/tarnwick/debug/DeviceClipboard.h"
+#include "runtime/display/Stage.h"
+#include "runtime/events/KeyboardEvent.h"
 #include "support/FreshState.h"
 
 namespace tarnwick::debug {
@@ -203,6 +206,62 @@ TEST_F(ConsoleTest, KeysToggleAndRunOnlyWhileEnabled) {
     console().toggleConsole();
     EXPECT_EQ(events,
               (std::vector<std::string>{"ConsoleEvent:CONSOLE_OPENED", "ConsoleEvent:CONSOLE_CLOSED"}));
+}
+
+TEST_F(ConsoleTest, OverlayOnTheStageFollowsKeysAndTyping) {
+    rt::Stage stage(800, 600);
+    auto game = std::make_shared<rt::Sprite>();
+    stage.addChild(game);
+    console().init("hello");
+    console().attach(stage);
+    auto* view = dynamic_cast<ConsoleView*>(stage.getChildByName("console").get());
+    ASSERT_NE(view, nullptr) << "attach puts the overlay on the stage";
+    double got = 0;
+    console().registerCommand("xp", [&](double v) { got = v; });
+    auto press = [&](uint32_t code) {
+        rt::KeyboardEvent e(rt::KeyboardEvent::KEY_DOWN, code);
+        stage.dispatchEvent(e);
+        stage.advanceFrame(0.016, nullptr);
+    };
+
+    press(rt::KeyboardEvent::BACKQUOTE);
+    EXPECT_FALSE(view->visible()) << "disabled: the toggle key does nothing";
+    console().setEnabled(true);
+    stage.addChild(std::make_shared<rt::Sprite>());  // something added after the console
+    press(rt::KeyboardEvent::BACKQUOTE);
+    EXPECT_TRUE(view->visible());
+    EXPECT_TRUE(view->input().hasFocus());
+    EXPECT_EQ(stage.getChildIndex(view), stage.numChildren() - 1) << "the overlay stays on top";
+    EXPECT_EQ(view->input().y() + view->input().boxHeight(), 600) << "the input line sits at the bottom";
+
+    ASSERT_EQ(rt::TextInput::focused(), &view->input());
+    rt::TextInput::focused()->insertText("xp 5!0");
+    EXPECT_EQ(console().inputLine(), "xp 50");
+    press(rt::KeyboardEvent::ENTER);
+    EXPECT_EQ(got, 50);
+    EXPECT_EQ(view->input().text(), "") << "the input line empties after a run";
+    std::string shown = console().outputText();
+    shown.pop_back();
+    EXPECT_EQ(view->output().text(), shown);
+    EXPECT_EQ(view->output().y() + view->output().boxHeight(), view->input().y())
+        << "the output's bottom edge lies on the input line";
+
+    press(rt::KeyboardEvent::BACKQUOTE);
+    EXPECT_FALSE(view->visible());
+    EXPECT_FALSE(view->input().hasFocus());
+    console().detach();
+    EXPECT_EQ(stage.getChildByName("console"), nullptr);
+}
+
+TEST_F(ConsoleTest, StageGoingFirstLeavesTheConsoleUsable) {
+    {
+        rt::Stage stage(320, 240);
+        console().init();
+        console().attach(stage);
+    }
+    console().print("after");
+    EXPECT_NO_THROW(console().toggleConsole());
+    EXPECT_NO_THROW(console().detach());
 }
 
 TEST_F(ConsoleTest, SecondConstructionIsRefused) {

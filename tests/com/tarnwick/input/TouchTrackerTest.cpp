@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/display/Quad.h"
+#include "runtime/events/TouchEvent.h"
+
 namespace tarnwick::input {
 namespace {
 
@@ -86,6 +89,36 @@ TEST(TouchTracker, GesturesFromScriptedTouches) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(run(c.script), c.heard);
     }
+}
+
+TEST(TouchTracker, FedFromTheOwnersTouchEvents) {
+    auto owner = std::make_shared<rt::Quad>(100, 100);
+    auto other = std::make_shared<rt::Quad>(10, 10);
+    TouchTracker tracker;
+    std::vector<std::string> heard;
+    auto sub = tracker.addEventListener(TouchTracker::TAPPED, [&](rt::Event& e) {
+        heard.push_back("tap " + describe(static_cast<TouchTrackerEvent&>(e).touch()));
+    });
+    auto feed = [&](std::vector<rt::Touch> touches) {
+        tracker.handle(rt::TouchEvent(std::move(touches)), owner.get());
+    };
+    feed({rt::Touch(1, rt::TouchPhase::Began, {5, 5}, {5, 5}, owner.get()),
+          rt::Touch(2, rt::TouchPhase::Began, {50, 50}, {50, 50}, other.get())});
+    EXPECT_EQ(tracker.numTouches(), 1u) << "a touch on another object is not the owner's";
+    feed({rt::Touch(1, rt::TouchPhase::Stationary, {5, 5}, {5, 5}, owner.get())});
+    feed({rt::Touch(1, rt::TouchPhase::Moved, {9, 5}, {5, 5}, owner.get())});
+    feed({rt::Touch(1, rt::TouchPhase::Ended, {9, 5}, {9, 5}, owner.get())});
+    EXPECT_EQ(heard, std::vector<std::string>{"tap 1(9,5)"});
+    EXPECT_EQ(tracker.numTouches(), 0u);
+}
+
+TEST(TouchTracker, TapListenerMayDestroyTheTracker) {
+    auto tracker = std::make_unique<TouchTracker>();
+    auto sub = tracker->addEventListener(TouchTracker::TAPPED, [&](rt::Event&) { tracker.reset(); });
+    tracker->began({1, 0, 0});
+    tracker->began({2, 50, 0});
+    tracker->ended({2, 50, 0});
+    EXPECT_EQ(tracker, nullptr);
 }
 
 }  // namespace

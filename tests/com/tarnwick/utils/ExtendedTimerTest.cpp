@@ -167,5 +167,21 @@ TEST_F(ExtendedTimerTest, ListenerThatStopsTheTimerEndsTheFramesTicks) {
     EXPECT_FALSE(clock.hasFrameListeners());
 }
 
+TEST_F(ExtendedTimerTest, ListenerMayDestroyTheTimer) {
+    auto t = std::make_unique<ExtendedTimer>(100, 3, &clock);
+    t->makeUpTimerEvents = true;
+    int ticks = 0;
+    auto sub = t->addEventListener(TimerEvent::TIMER, [&](rt::Event&) {
+        ++ticks;
+        t.reset();
+    });
+    t->start();
+    clock.advance(1000);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_TRUE(ExtendedTimer::runningTimers().empty());
+    clock.advance(1000);
+}
+
 }  // namespace
 }  // namespace tarnwick::utils

@@ -1,0 +1,47 @@
+"""The town's tile catalogue: object descriptions and the sheets that hold their pictures."""
+
+# id, en, pt, subgroups, width, depth, cost, premium, level, appeal, xp, seconds, skip, locked, emoji, sheet
+OBJECTS = [
+    # Buildings
+    ("Windmill", "Windmill", "Moinho de Vento", "building", 2, 2, 400, False, 1, 25, 40, 60, 2, 4, "🌬", "commonAssets"),
+    ("bakery", "Bakery", "Padaria", "building", 2, 2, 600, False, 2, 35, 60, 300, 3, 5, "🥐", "commonAssets"),
+    ("cottage", "Cottage", "Chalé", "building", 2, 2, 300, False, 1, 20, 30, 30, 1, 3, "🏡", "commonAssets"),
+    ("library", "Library", "Biblioteca", "building", 3, 3, 2500, False, 5, 80, 250, 1800, 6, 12, "🏛", "commonAssets"),
+    ("inn", "Inn", "Estalagem", "building", 3, 2, 1800, False, 4, 60, 180, 900, 5, 9, "🏨", "commonAssets"),
+    ("tower", "Wizard Tower", "Torre do Mago", "building,magical", 2, 2, 25, True, 6, 120, 300, 3600, 8, 0, "🗼",
+     "commonAssets"),
+    ("market", "Market Stall", "Barraca de Feira", "building", 2, 1, 450, False, 3, 30, 45, 120, 2, 4, "🏪",
+     "commonAssets"),
+    ("chapel", "Chapel", "Capela", "building", 2, 3, 3200, False, 8, 110, 320, 3600, 8, 15, "⛪", "commonAssets"),
+    # Decorations
+    ("oakTree", "Oak Tree", "Carvalho", "decoration", 1, 1, 50, False, 1, 3, 5, 0, 0, 1, "🌳", "commonAssets2"),
+    ("pineTree", "Pine Tree", "Pinheiro", "decoration", 1, 1, 60, False, 1, 3, 5, 0, 0, 1, "🌲", "commonAssets2"),
+    ("flowerBed", "Flower Bed", "Canteiro", "decoration", 1, 1, 80, False, 2, 4, 8, 0, 0, 1, "🌷", "commonAssets2"),
+    ("fountain", "Fountain", "Chafariz", "decoration,water", 2, 2, 900, False, 4, 20, 60, 0, 0, 4, "⛲",
+     "commonAssets2"),
+    ("statue", "Statue", "Estátua", "decoration", 1, 1, 8, True, 3, 15, 40, 0, 0, 0, "🗿", "commonAssets2"),
+    ("bench", "Bench", "Banco", "decoration", 1, 1, 120, False, 2, 5, 10, 0, 0, 1, "🪑", "commonAssets2"),
+    ("lamp", "Street Lamp", "Poste", "decoration", 1, 1, 150, False, 3, 6, 12, 0, 0, 1, "🏮", "commonAssets2"),
+    ("sunflowers", "Sunflowers", "Girassóis", "decoration", 1, 1, 70, False, 1, 3, 6, 0, 0, 1, "🌻", "commonAssets2"),
+    # Magical objects
+    ("crystalTree", "Crystal Tree", "Árvore de Cristal", "magical", 1, 1, 12, True, 4, 30, 60, 0, 0, 0, "💎",
+     "ambients1"),
+    ("rainbowArch", "Rainbow Arch", "Arco-íris", "magical", 2, 1, 20, True, 6, 50, 90, 0, 0, 0, "🌈", "ambients2"),
+    ("fairyRing", "Fairy Ring", "Círculo de Fadas", "magical", 2, 2, 15, True, 5, 40, 70, 0, 0, 0, "🍄", "ambients3"),
+    ("wishingStar", "Wishing Star", "Estrela dos Desejos", "magical", 1, 1, 10, True, 3, 25, 50, 0, 0, 0, "🌟",
+     "ambients4"),
+    # Paths
+    ("DirtPath", "Dirt Path", "Caminho de Terra", "path", 1, 1, 10, False, 1, 0, 1, 0, 0, 1, None, "commonAssets2"),
+    ("StonePath", "Stone Path", "Caminho de Pedra", "path", 1, 1, 25, False, 2, 1, 2, 0, 0, 1, None, "commonAssets2"),
+    ("Bridge", "Bridge", "Ponte", "path,interpath", 1, 1, 200, False, 3, 2, 5, 0, 0, 2, "🌉", "commonAssets2"),
+    # Flair and scenery
+    ("flairPebbles", "Pebbles", "Pedrinhas", "flair", 1, 1, 0, False, 0, 0, 0, 0, 0, 0, "🪨", "staticIsos"),
+    ("flairClover", "Clover", "Trevo", "flair", 1, 1, 0, False, 0, 0, 0, 0, 0, 0, "🍀", "staticIsos"),
+    ("flairDaisy", "Daisy", "Margarida", "flair", 1, 1, 0, False, 0, 0, 0, 0, 0, 0, "🌼", "staticIsos"),
+    ("snowPine", "Snowy Pine", "Pinheiro Nevado", "generic", 1, 1, 0, False, 0, 0, 0, 0, 0, 0, "🌲", "staticIsos"),
+    ("snowDrift", "Snow Drift", "Monte de Neve", "generic", 2, 2, 0, False, 0, 0, 0, 0, 0, 0, "⛄", "staticIsos"),
+    ("Expansion", "Land", "Terreno", "generic", 7, 7, 0, False, 0, 0, 0, 0, 0, 0, "🚩", "expand"),
+]
+
+# Beacons take their ids from the staffing landmarks: appeal, footprint and emoji per chapter.
+BEACON_EMOJI = ["🫖", "🏰", "🍄", "🕰", "🗼", "🏯", "⛲", "🌱", "🧊", "🔭"]
