@@ -401,6 +401,21 @@ rt::Value GameService::remoteUser(int64_t id, const json& u) {
 
 // ---- rules ----
 
+void GameService::recharge(json& u, double now) const {
+    int energy = u["energy"].get<int>();
+    double last = u["lastRechargeMs"].get<double>();
+    if (energy >= ENERGY_MAX) {
+        u["lastRechargeMs"] = now;
+        return;
+    }
+    auto steps = static_cast<int64_t>(std::floor((now - last) / (RECHARGE_INTERVAL_S * 1000.0)));
+    if (steps <= 0) return;
+    int64_t filled = std::min<int64_t>(ENERGY_MAX, energy + steps * RECHARGE_AMOUNT);
+    u["energy"] = filled;
+    u["lastRechargeMs"] =
+        filled >= ENERGY_MAX ? now : last + static_cast<double>(steps) * RECHARGE_INTERVAL_S * 1000.0;
+}
+
 int GameService::totalMastery(const json& u) const {
     int total = 0;
     for (auto& s : _content.scenes()) {
@@ -537,6 +552,7 @@ rt::Value GameService::run(const std::string& name, const Call& call, const Op& 
         if (state.empty()) return answer("SESSION_EXPIRED_NO_USER_OBJECT", "no such player");
         ctx.user = json::parse(GameStore::asText(state[0][0]));
         ctx.now = nowMs(&ctx.user);
+        recharge(ctx.user, ctx.now);
     } else {
         ctx.now = nowMs();
     }
@@ -612,6 +628,7 @@ void GameService::registerOperations(HandlerTable& table) {
         c.userId = id;
         c.user = loadUser(id);
         c.user["lastAccessMs"] = nowMs(&c.user);
+        recharge(c.user, nowMs(&c.user));
         return remoteUser(id, c.user);
     });
     add(table, "getSettings", [](Ctx&) {
@@ -1269,6 +1286,7 @@ void GameService::registerDebugOperations(HandlerTable& table) {
         c.userId = id;
         c.user = loadUser(id);
         c.user["lastAccessMs"] = nowMs(&c.user);
+        recharge(c.user, nowMs(&c.user));
         return remoteUser(id, c.user);
     });
     add(table, "cheatChangeGroup", [](Ctx& c) {

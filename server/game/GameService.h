@@ -39,6 +39,8 @@ public:
     static constexpr int START_GOLD = 1000;
     static constexpr int START_ROSES = 10;
     static constexpr int ENERGY_MAX = 50;
+    static constexpr int RECHARGE_INTERVAL_S = 240;  // one ink every 4 minutes of the server's clock
+    static constexpr int RECHARGE_AMOUNT = 1;
     static constexpr int PLOT_CELLS = 7;     // a land plot is 7 x 7 cells
     static constexpr int PLOTS_PER_ROW = 9;  // 81 plots; plot 1, at the origin, is owned from the start
     static constexpr int VISIT_GOLD_BONUS = 50;
@@ -85,6 +87,7 @@ private:
     rt::Value messageRecord(const SqlRow& row);
     rt::Value friendRecord(int64_t id, const nlohmann::json& u);
     int totalMastery(const nlohmann::json& u) const;
+    void recharge(nlohmann::json& u, double now) const;
     int appealOf(const nlohmann::json& u) const;
     void checkPlacement(const nlohmann::json& u, const std::string& tileId, int x, int z,
                         int64_t ignoreTileId) const;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,7 +70,14 @@ protected:
             for (auto& e : fs::directory_iterator(fs::path(sourceDir()) / "content" / "xml"))
                 if (e.is_regular_file()) fs::copy(e.path(), _dir / "content" / "xml" / e.path().filename());
         }
-        std::ofstream(_dir / "content" / "xml" / "iso_objects.xml") << TOWN_OBJECTS;
+        // The town objects of these tests stand in for the shipped ones, under the name the map gives.
+        std::string objects = "xml/iso_objects.xml";
+        if (std::ifstream map{_dir / "content" / "asset_map.json"}) {
+            auto j = nlohmann::json::parse(map, nullptr, false);
+            if (j.is_object() && j.contains(objects) && j[objects].is_string())
+                objects = j[objects].get<std::string>();
+        }
+        std::ofstream(_dir / "content" / objects) << TOWN_OBJECTS;
         std::string binary = binaryDir() + "/server/quillmere-server";
         ASSERT_TRUE(fs::exists(binary)) << "fixture: no server binary at " << binary;
         rt::LocalServerProcess::Options o;

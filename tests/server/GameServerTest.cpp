@@ -266,6 +266,22 @@ TEST_F(GameServerTest, ClientChosenAmountsAreCappedByTheServersOwnRecords) {
     EXPECT_EQ(shared.premiumCurrency - beforeShares.premiumCurrency, 1);
 }
 
+TEST_F(GameServerTest, InkRechargesOnTheServersClock) {
+    link();
+    double me = signIn();
+    auto ink = [&] { return rt::fromValue<RemoteUser>(control("userState", {me})).energy; };
+    data(call("updateUser", {0, 30, 100, 0, false, false}));
+    data(call("cheatTime", {300}));
+    data(call("completeTutorial"));
+    EXPECT_EQ(ink(), 31) << "one ink per 240 s";
+    data(call("cheatTime", {200}));
+    data(call("completeTutorial"));
+    EXPECT_EQ(ink(), 32);
+    data(call("cheatTime", {240 * 100}));
+    data(call("completeTutorial"));
+    EXPECT_EQ(ink(), 50) << "never above the maximum";
+}
+
 TEST_F(GameServerTest, LoginOfAPlayerWithAFullTownRoundTrips) {
     link();
     double me = signIn("acct-town", "2001", "Cleo Park");
