@@ -184,6 +184,13 @@ int64_t GameService::createUser(const std::string& platformId, const std::string
 }
 
 void GameService::bind(const std::string& clientId, int64_t userId) {
+    // A player is signed in on one client at a time: the others learn that they were displaced.
+    _store.exec(
+        "INSERT OR IGNORE INTO displaced (client_id) SELECT client_id FROM bindings WHERE user_id = ? AND "
+        "client_id != ?;",
+        {userId, clientId});
+    _store.exec("DELETE FROM bindings WHERE user_id = ? AND client_id != ?;", {userId, clientId});
+    _store.exec("DELETE FROM displaced WHERE client_id = ?;", {clientId});
     _store.exec(
         "INSERT INTO bindings (client_id, user_id) VALUES (?, ?) ON CONFLICT(client_id) DO UPDATE SET "
         "user_id = excluded.user_id;",
@@ -545,8 +552,11 @@ rt::Value GameService::run(const std::string& name, const Call& call, const Op& 
         name == "login" || name == "loginTestUser" || name == "getSettings" || name == "getCurrentTime";
     if (!open) {
         auto rows = _store.query("SELECT user_id FROM bindings WHERE client_id = ?;", {call.clientId});
-        if (rows.empty() || call.clientId.empty() || call.clientId == "nil")
+        if (rows.empty() || call.clientId.empty() || call.clientId == "nil") {
+            if (!_store.query("SELECT 1 FROM displaced WHERE client_id = ?;", {call.clientId}).empty())
+                return answer("SESSION_EXPIRED_LOGGED_IN_ELSEWHERE", "signed in on another device");
             return answer("SESSION_EXPIRED_NO_USER_OBJECT", "not signed in");
+        }
         ctx.userId = GameStore::asInt(rows[0][0]);
         auto state = _store.query("SELECT state FROM users WHERE id = ?;", {ctx.userId});
         if (state.empty()) return answer("SESSION_EXPIRED_NO_USER_OBJECT", "no such player");
