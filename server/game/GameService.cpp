@@ -302,7 +302,10 @@ rt::Value GameService::staffingRequirement(int64_t userId, const json& u, const 
         for (auto& a : h["responses"]) {
             MessageCenterStaffingResponse m;
             m.id = a.value("messageId", 0);
-            m.senderId = static_cast<double>(userId);
+            // The asking player's and the asked friend's social ids.
+            m.senderId = u["socialId"].is_string()
+                             ? std::strtod(u["socialId"].get<std::string>().c_str(), nullptr)
+                             : 0;
             m.receiverId = a["receiver"].get<double>();
             m.createdDate = dateOf(a["createdMs"]);
             m.respondedDate = dateOf(a["respondedMs"]);

@@ -117,7 +117,7 @@ void DatabaseService::call(const std::string& name, DatabaseCallback callback, s
 }
 
 void DatabaseService::send(const DatabaseOperationPtr& operation, DatabaseCallback callback, int retries) {
-    rt::AsyncTokenPtr token = _remote->send(operation->name, operation->args);
+    rt::AsyncTokenPtr token = _remote->send(operation->name, operation->arguments);
     _pending[token.get()] = {token, Pending{std::move(callback), operation, retries}};
 }
 
