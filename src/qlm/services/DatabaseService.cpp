@@ -70,7 +70,6 @@ void DatabaseService::init(RemoteEndpoint& remote, tarnwick::core::FrameTicker* 
     _pending.clear();
     _retries.clear();
     _subs.clear();
-    std::weak_ptr<int> life = _life;
     _subs.push_back(remote.addEventListener(rt::ResultEvent::RESULT, [this](rt::Event& e) {
         auto& r = static_cast<rt::ResultEvent&>(e);
         onResult(r.token(), r.result());
