@@ -317,7 +317,7 @@ def manifest(sounds):
             rows.append("  <Anim " + attrs(id=aid, path=f"art/ui/{name}_atf.zip", tag=tag, target=target) + "/>")
     rows.append("  <!-- the town -->")
     for aid, path in (("ISO_CONFIG_XML", "xml/isoconfig.xml"), ("ISO_TILES_XML", "xml/isotiles.xml"),
-                      ("ISO_OBJECTS_XML", "xml/iso_objects.xml")):
+                      ("ISO_OBJECTS_XML", "xml/iso_objects.xml"), ("GRAY_MAP", "xml/gray_map.xml")):
         rows.append("  <Xml " + attrs(id=aid, path=path, tag="permanent") + "/>")
     for sheet in ISO_SHEETS:
         rows.append("  <Image " + attrs(id=sheet, path=f"art/iso/{sheet}.png", tag="iso") + "/>")
@@ -435,6 +435,15 @@ PARTICLE_IMAGES = {
 
 
 LANDMARK_EMOJI = ["🫖", "🏰", "🍄", "🕰", "🗼", "🏯", "⛲", "🌱", "🧊", "🔭"]
+
+
+def gray_map():
+    """The empty town every realm starts from: a terrain layer of "Gray" over all 63 x 63 cells."""
+    rows = ['<IsoWorld width="63" depth="63">', '  <IsoLayer id="terrain">']
+    for x in range(63):
+        rows.append("    " + "".join(f'<IsoTile x="{x}" z="{z}" id="Gray"/>' for z in range(63)))
+    rows += ["  </IsoLayer>", '  <IsoLayer id="object"/>', "</IsoWorld>", ""]
+    write("xml/gray_map.xml", "\n".join(rows))
 
 
 def chapter_pictures():
@@ -682,6 +691,7 @@ def particles():
 
 if __name__ == "__main__":
     ISO_SHEETS = iso()
+    gray_map()
     chapter_scripts()
     tutorial()
     chapter_pictures()
