@@ -50,13 +50,17 @@ Application::Application(const Options& options) {
         SDL_QuitSubSystem(_sdlSystems);
         throw;
     }
+    _overlay = std::make_unique<StatsOverlay>(*_backend);
     // Filters render their objects offscreen on the software renderer.
     Painter::setDefaultOffscreenFactory([] { return createSoftwareBackend(); });
     _stage = std::make_unique<Stage>(w, h);
     _stage->setNativeSize(w, h);
     _stage->setViewport({0, 0, static_cast<float>(w), static_cast<float>(h)});
     _touches = std::make_unique<TouchProcessor>(*_stage);
-    _stage->setInputHook([this](double) { pumpEvents(); });
+    _stage->setInputHook([this](double) {
+        pumpEvents();
+        updateCursor();
+    });
     _stage->setNetworkHook([this](double) {
         // Hooks added or removed by a hook take effect next frame.
         std::vector<Poll> polls = _polls;
@@ -79,9 +83,13 @@ Application::Application(const Options& options) {
 
 Application::~Application() {
     TextInput::setKeyboardHook(nullptr);
+    if (_window) SDL_SetCursor(SDL_GetDefaultCursor());
+    if (_arrowCursor) SDL_FreeCursor(_arrowCursor);
+    if (_handCursor) SDL_FreeCursor(_handCursor);
     _touches.reset();
     if (_stage) _stage->releasePainter();
     _stage.reset();
+    _overlay.reset();
     _backend.reset();
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(_sdlSystems);
@@ -241,6 +249,35 @@ void Application::handleEvent(const SDL_Event& e) {
     }
 }
 
+bool Application::setArrowCursor(const Bitmap& image, int hotX, int hotY) {
+    if (!_window) return false;
+    SDL_Cursor* made = nullptr;
+    if (!image.empty()) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(image.data()), image.width(), image.height(), 32, image.width() * 4,
+            SDL_PIXELFORMAT_ARGB8888);
+        if (surface) {
+            made = SDL_CreateColorCursor(surface, std::clamp(hotX, 0, image.width() - 1),
+                                         std::clamp(hotY, 0, image.height() - 1));
+            SDL_FreeSurface(surface);
+        }
+    }
+    if (_arrowCursor) SDL_FreeCursor(_arrowCursor);
+    _arrowCursor = made;
+    if (!_handShown) SDL_SetCursor(_arrowCursor ? _arrowCursor : SDL_GetDefaultCursor());
+    return _arrowCursor != nullptr;
+}
+
+void Application::updateCursor() {
+    bool hand = _touches->wantsHandCursor();
+    if (hand == _handShown) return;
+    _handShown = hand;
+    if (!_window) return;
+    if (hand && !_handCursor) _handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    SDL_Cursor* arrow = _arrowCursor ? _arrowCursor : SDL_GetDefaultCursor();
+    SDL_SetCursor(hand && _handCursor ? _handCursor : arrow);
+}
+
 void Application::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
@@ -252,7 +289,9 @@ void Application::frame(double seconds) {
         SDL_SetWindowFullscreen(
             _window, _fullScreenApplied == FullScreenState::Normal ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    _stage->advanceFrame(seconds, _backend.get());
+    _overlay->setVisible(_stage->showStats());
+    _overlay->tick(seconds);
+    _stage->advanceFrame(seconds, _overlay.get());
     ++_frames;
 }
 

@@ -19,7 +19,9 @@
 //     are cancelled on deactivation);
 //   - render resets: the back end reports lost textures and the painter uploads them again;
 //   - quit: `quitRequested()`.
-// The stage's full-screen state is applied to the window (desktop full screen) before each frame.
+// With the stage's `showStats` the statistics box is drawn over the frame (StatsOverlay).
+// The stage's full-screen state is applied to the window (desktop full screen) before each frame,
+// and the pointer becomes a hand over objects that ask for it (after the input of each frame).
 // Window pixels map onto the whole stage (the frame is stretched over the window).
 
 #include <SDL.h>
@@ -31,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/app/StatsOverlay.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/TouchProcessor.h"
 #include "runtime/render/SdlRenderBackend.h"
@@ -58,6 +61,7 @@ public:
 
     Stage& stage() { return *_stage; }
     SdlRenderBackend& backend() { return *_backend; }
+    const StatsOverlay& stats() const { return *_overlay; }
     TouchProcessor& touches() { return *_touches; }
     SDL_Window* window() const { return _window; }
     bool headless() const { return _window == nullptr; }
@@ -82,6 +86,13 @@ public:
     bool quitRequested() const { return _quit; }
     void requestQuit() { _quit = true; }
 
+    // The mouse pointer (window only): an image with its hot spot stands for both the "auto" and
+    // the "arrow" cursors; an empty image brings the system's arrow back. False when no custom
+    // cursor could be made (headless, or a video driver without cursors).
+    bool setArrowCursor(const Bitmap& image, int hotX, int hotY);
+    // True while the hand cursor is shown (the hovered object or an ancestor asks for it).
+    bool handCursorShown() const { return _handShown; }
+
     // The pixels of the last frame.
     Bitmap screenshot() { return _backend->readPixels(); }
 
@@ -91,11 +102,16 @@ private:
     Point mirror(Point p) const;
     void pumpEvents();
     void pointerPressed(Point p);
+    void updateCursor();
     int fingerId(SDL_FingerID finger, bool create);
 
     Uint32 _sdlSystems = 0;
+    SDL_Cursor* _arrowCursor = nullptr;
+    SDL_Cursor* _handCursor = nullptr;
+    bool _handShown = false;
     SDL_Window* _window = nullptr;
     std::unique_ptr<SdlRenderBackend> _backend;
+    std::unique_ptr<StatsOverlay> _overlay;  // between the stage and the back end
     std::unique_ptr<Stage> _stage;
     std::unique_ptr<TouchProcessor> _touches;
     struct Poll {

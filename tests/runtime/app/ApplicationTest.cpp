@@ -96,6 +96,46 @@ TEST_F(ApplicationTest, RightDragSimulatesAMirroredSecondTouch) {
     EXPECT_FALSE(app.touches().isDown(Application::MIRRORED_TOUCH_ID));
 }
 
+TEST_F(ApplicationTest, HandCursorFollowsTheHoveredObject) {
+    box->setUseHandCursor(true);
+    SDL_Event over = mouse(SDL_MOUSEMOTION, 60, 60);
+    SDL_PushEvent(&over);
+    app.frame(1.0 / 60);
+    EXPECT_TRUE(app.handCursorShown());
+    SDL_Event away = mouse(SDL_MOUSEMOTION, 300, 200);
+    SDL_PushEvent(&away);
+    app.frame(1.0 / 60);
+    EXPECT_FALSE(app.handCursorShown());
+}
+
+TEST(ApplicationWindow, OpensAWindowAndTakesACustomArrowCursor) {
+    Application app(Application::Options{160, 120, false, false});
+    ASSERT_NE(app.window(), nullptr);
+    EXPECT_FALSE(app.backend().isHeadless());
+    // The dummy video driver has no cursors; where one can be made it must be the current one.
+    if (app.setArrowCursor(Bitmap(8, 8, 0xFFFFFFFF), 2, 2)) {
+        EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
+    }
+    app.frame(1.0 / 60);
+    EXPECT_EQ(app.screenshot().width(), 160);
+    EXPECT_FALSE(app.setArrowCursor(Bitmap(), 0, 0));
+}
+
+TEST_F(ApplicationTest, StatsBoxShowsOverTheFrameOnlyWhenAsked) {
+    app.stage().setBackgroundColor(0x808080);
+    app.frame(1.0 / 60);
+    uint32_t background = app.screenshot().getPixel(2, 2);
+    int stageCalls = app.stats().drawCalls();
+    app.stage().setShowStats(true);
+    for (int i = 0; i < 40; ++i) app.frame(1.0 / 60);
+    EXPECT_EQ(app.stats().text(), "FPS 60  DRAW " + std::to_string(stageCalls));
+    EXPECT_NE(app.screenshot().getPixel(2, 2), background) << "the dark box covers the top-left corner";
+    EXPECT_EQ(app.stats().drawCalls(), stageCalls) << "the box's own draw is not counted";
+    app.stage().setShowStats(false);
+    app.frame(1.0 / 60);
+    EXPECT_EQ(app.screenshot().getPixel(2, 2), background);
+}
+
 TEST_F(ApplicationTest, WindowPixelsMapOntoTheStage) {
     app.stage().setStageSize(640, 480);  // a stage twice the window's size
     auto seen = phasesOn(*box, {mouse(SDL_MOUSEBUTTONDOWN, 30, 30), mouse(SDL_MOUSEBUTTONUP, 30, 30)});

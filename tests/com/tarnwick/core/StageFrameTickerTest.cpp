@@ -4,7 +4,7 @@
 
 #include "com/tarnwick/utils/ExtendedTimer.h"
 #include "runtime/display/Stage.h"
-#include "runtime/tween/Clock.h"
+#include "runtime/tween/ManualClock.h"
 #include "support/FreshState.h"
 
 namespace tarnwick::core {

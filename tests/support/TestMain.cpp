@@ -1,0 +1,18 @@
+// The entry of every test program: headless SDL drivers unless the caller chose others, and the
+// source and build folders for tests that read files of the project.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+#ifdef QLM_SOURCE_DIR
+    setenv("QLM_SOURCE_DIR", QLM_SOURCE_DIR, 0);
+#endif
+#ifdef QLM_BINARY_DIR
+    setenv("QLM_BINARY_DIR", QLM_BINARY_DIR, 0);
+#endif
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
