@@ -178,13 +178,20 @@ def scene_picture(chapter, sid, file_name, index):
         difficulties = [1] * 10 + [2] * 9 + [3] * 7
     width, height = 1024, 640
     objects = []
+    taken = []
     for (texture, emoji, en, pt), difficulty in zip(chosen, difficulties):
         text(texture, en, pt)
         quantity = {"ho_game_die": 3, "ho_key": 2}.get(texture, 1) if index == 0 else (2 if rng.random() < 0.08 else 1)
         placements = []
         for _ in range(quantity):
-            placements.append({"x": rng.randint(40, width - 40), "y": rng.randint(150, height - 40),
-                               "size": rng.choice([34, 40, 48, 56, 64, 72]),
+            size = rng.choice([34, 40, 48, 56, 64, 72])
+            # Objects may touch but not pile up: keep trying for a spot clear of the others.
+            for attempt in range(40):
+                x, y = rng.randint(40, width - 40), rng.randint(150, height - 40)
+                if all((x - o[0]) ** 2 + (y - o[1]) ** 2 > ((size + o[2]) * 0.45) ** 2 for o in taken):
+                    break
+            taken.append((x, y, size))
+            placements.append({"x": x, "y": y, "size": size,
                                "rotation": rng.choice([0, 0, -20, 15, 35, -40, 90, 180])})
         entry = {"name": texture, "texture": texture, "emoji": emoji, "difficulty": difficulty,
                  "quantity": quantity, "placements": placements}
