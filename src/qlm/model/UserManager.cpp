@@ -42,6 +42,9 @@ std::string errorMessage(const rt::Value& result) {
     auto status = DatabaseService::statusOf(result);
     return status ? status->getErrorMsg() : std::string();
 }
+std::string maskedToken(const std::string& token) {
+    return token.size() <= 4 ? std::string(token.size(), '*') : "..." + token.substr(token.size() - 4);
+}
 tarnwick::analytics::Analytics& analytics() {
     return tarnwick::analytics::Analytics::instance();
 }
@@ -788,7 +791,8 @@ void UserManager::redeemPurchase(const services::PlatformPurchase& purchase, std
             }
             std::string sent = op.arg(0).toString();
             if (sent != purchase.token) {
-                QLMConfig::traceString("[UserManager : Error] Abort redemption. Token '" + sent +
+                // A purchase token redeems roses: the log shows no more than its last four characters.
+                QLMConfig::traceString("[UserManager : Error] Abort redemption. Token '" + maskedToken(sent) +
                                        "' does not match the purchase.");
                 return;
             }
