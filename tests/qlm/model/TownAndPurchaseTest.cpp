@@ -340,5 +340,33 @@ TEST_F(TownAndPurchaseTest, RewardsGiftsAndSceneResults) {
     EXPECT_EQ(popups.back().kind, "small");
 }
 
+TEST_F(TownAndPurchaseTest, UsingAndSellingItems) {
+    const data::Item* ink = data::ItemLibrary::instance().getItemByName("Energy10");
+    user().addUserItem("Energy10", 1);
+    remote.answer("consumeItem", FakeRemoteEndpoint::envelope("NO_SUCH_ITEM"), 4);
+    EXPECT_TRUE(um().consumeItem(*ink));
+    EXPECT_EQ(user().getUserItemByName("Energy10")->quantity, 0) << "taken at once";
+    settle();
+    ASSERT_NE(user().getUserItemByName("Energy10"), nullptr);
+    EXPECT_EQ(user().getUserItemByName("Energy10")->quantity, 1) << "a refusal gives it back";
+
+    rt::Value used = FakeRemoteEndpoint::envelope("NONE");
+    used.set("energy", 40);
+    remote.answer("consumeItem", used);
+    EXPECT_TRUE(um().consumeItem(*ink));
+    settle();
+    EXPECT_EQ(user().energy(), 40) << "the server's ink";
+    EXPECT_EQ(user().getUserItemByName("Energy10"), nullptr);
+
+    int sold = 0;
+    auto sub = um().addEventListener(events::UserEvent::ITEM_SOLD, [&](rt::Event&) { ++sold; });
+    um().rewardTiles("rosebush", 2);
+    um().onSellItem("rosebush");
+    settle();
+    EXPECT_EQ(user().gameCurrency, 1000 + 354);
+    EXPECT_EQ(user().getUserItemByName("rosebush")->quantity, 1);
+    EXPECT_EQ(sold, 1);
+}
+
 }  // namespace
 }  // namespace qlm::model
