@@ -388,6 +388,7 @@ void UserManager::onMoveTile(const TownTile& tile, int oldX, int oldZ) {
             if (auto* r = getTownTileById(id)) {
                 r->x = oldX;
                 r->z = oldZ;
+                dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
             }
         },
         id, tile.x, tile.z, tile.flipped);
@@ -409,6 +410,7 @@ void UserManager::onFlipAndMoveTile(const TownTile& before, const TownTile& afte
             if (auto* r = getTownTileById(id)) {
                 r->x = oldX;
                 r->z = oldZ;
+                dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
             }
         },
         id, after.x, after.z, after.flipped);
@@ -418,7 +420,10 @@ void UserManager::onFlipAndMoveTile(const TownTile& before, const TownTile& afte
         "flipTownTile",
         [this, life, id, oldFlip](const rt::Value& result) {
             if (life.expired() || ok(result)) return;
-            if (auto* r = getTownTileById(id)) r->flipped = oldFlip;
+            if (auto* r = getTownTileById(id)) {
+                r->flipped = oldFlip;
+                dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
+            }
         },
         id, after.flipped);
 }
@@ -464,6 +469,7 @@ void UserManager::onStoreTile(const TownTile& tile) {
             // The server still has it in the town.
             _user->townTiles.push_back(stored);
             _user->removeUserItem(objectId, 1);
+            dispatchEventWith(events::UserEvent::TILE_RESTORED, false, stored.id);
         },
         stored.id);
 }
@@ -817,6 +823,7 @@ void UserManager::applyPack(const data::Item& pack, const rt::Value& contents) {
     if (!_user) return;
     auto& items = data::ItemLibrary::instance();
     bool payerPromo = pack.internalId.rfind("PayerPromo", 0) == 0;
+    bool boughtRoses = false;
     for (auto& raw : contents.listItems()) {
         auto entry = rt::fromValue<persist::UserItem>(raw);
         if (!entry.item || !_user) continue;
@@ -825,6 +832,7 @@ void UserManager::applyPack(const data::Item& pack, const rt::Value& contents) {
         if (!item) {
             addTownObjectToInventory(entry.item->internalId, q);
         } else if (item->type == data::ItemTypes::CUR) {
+            boughtRoses = true;
             updateUserPremiumCurrency(_user->premiumCurrency + item->valueAsInt() * q);
         } else if (item->type == data::ItemTypes::CURRENCY_EXCHANGE) {
             updateUserGameCurrency(_user->gameCurrency + item->valueAsInt() * q);
@@ -835,6 +843,7 @@ void UserManager::applyPack(const data::Item& pack, const rt::Value& contents) {
             _user->addUserItem(item->internalId, q);
         }
     }
+    if (boughtRoses) analytics().incrementUserProperty({{"Total Rose Purchases", 1}});
     auto& loc = tarnwick::utils::Localization::instance();
     neighbours().smallPopup(loc.getString("PURCHASE_SUCCESSFUL"),
                             loc.getString("PURCHASE_SUCCESSFUL_MSG") + "\n" + pack.display, true);

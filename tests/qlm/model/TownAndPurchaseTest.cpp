@@ -157,6 +157,11 @@ TEST_F(TownAndPurchaseTest, SellingWhereNothingStandsDoesNotStallTheQueues) {
 
 TEST_F(TownAndPurchaseTest, RefusedMoveFlipAndStoreArePutBack) {
     standing(7, "lantern", 4, 4);
+    int restored = 0;
+    auto sub = um().addEventListener(events::UserEvent::TILE_RESTORED, [&](rt::Event& e) {
+        EXPECT_EQ(std::any_cast<double>(e.data()), 7);
+        ++restored;
+    });
     remote.always("moveTownTile", FakeRemoteEndpoint::envelope("TILE_NOT_FOUND"));
     remote.always("flipTownTile", FakeRemoteEndpoint::envelope("TILE_NOT_FOUND"));
     um().onMoveTile({"lantern", 6, 6}, 4, 4);
@@ -177,6 +182,7 @@ TEST_F(TownAndPurchaseTest, RefusedMoveFlipAndStoreArePutBack) {
     settle();
     EXPECT_NE(um().getTownTileAt(4, 4), nullptr);
     EXPECT_EQ(user().getUserItemByName("lantern"), nullptr);
+    EXPECT_EQ(restored, 4) << "the town hears of every change put back";
 }
 
 TEST_F(TownAndPurchaseTest, StoringAndPlacingFromStorage) {
