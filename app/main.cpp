@@ -1,5 +1,7 @@
 // quillmere: the game client. Opens a resizable window, or with --headless renders into memory;
 // --frames N stops after N frames and --screenshot FILE then writes the last frame as PNG.
+// With no --host, the embedded development server (quillmere-server, built beside this program) is
+// started on a free loopback port and serves the compiled content; it stops when the client exits.
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include <filesystem>
+#include <memory>
+
 #include "DemoStage.h"
 #include "runtime/app/Application.h"
 #include "runtime/io/ImageCodec.h"
+#include "runtime/io/UserFolders.h"
+#include "runtime/net/LocalServerProcess.h"
 #include "runtime/tween/SystemClock.h"
 
 namespace {
@@ -19,11 +26,14 @@ struct Arguments {
     rt::Application::Options app;
     uint64_t frames = 0;
     std::string screenshot;
+    std::string host;      // a configured game and content host; empty: the embedded server
+    bool offline = false;  // no server at all
 };
 
 void usage() {
     std::fputs(
-        "usage: quillmere [--headless] [--width W] [--height H] [--frames N] [--screenshot FILE.png]\n",
+        "usage: quillmere [--headless] [--width W] [--height H] [--frames N] [--screenshot FILE.png]\n"
+        "                 [--host HOST:PORT | --offline]\n",
         stderr);
 }
 
@@ -48,6 +58,11 @@ std::optional<Arguments> parse(int argc, char** argv) {
             auto v = number(i, 1, 100'000'000);
             if (!v) return std::nullopt;
             args.frames = static_cast<uint64_t>(*v);
+        } else if (a == "--host") {
+            if (i + 1 >= argc) return std::nullopt;
+            args.host = argv[++i];
+        } else if (a == "--offline") {
+            args.offline = true;
         } else if (a == "--screenshot") {
             if (i + 1 >= argc) return std::nullopt;
             args.screenshot = argv[++i];
@@ -59,6 +74,21 @@ std::optional<Arguments> parse(int argc, char** argv) {
     return args;
 }
 
+// The embedded server's options: the binary and the compiled content of this build tree, and a
+// state folder in the user's data folder.
+rt::LocalServerProcess::Options embeddedServer() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    fs::path tree = ec ? fs::current_path() : self.parent_path().parent_path();
+    rt::LocalServerProcess::Options options;
+    options.binary = (tree / "server" / "quillmere-server").string();
+    fs::path data = rt::UserFolders::dataHome() / "quillmere" / "server";
+    fs::create_directories(data, ec);
+    options.args = {"--content", (tree / "content").string(), "--data", data.string()};
+    return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +98,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        std::unique_ptr<rt::LocalServerProcess> embedded;
+        if (!args->offline) {
+            std::string host = rt::LocalServerProcess::hostFor(args->host, embedded, embeddedServer());
+            std::printf("quillmere: game and content host %s%s\n", host.c_str(),
+                        embedded ? " (embedded server)" : "");
+        }
         rt::Application app(args->app);
         quillmere::DemoStage demo(app.stage());
         rt::SystemClock clock;

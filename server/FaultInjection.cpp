@@ -4,16 +4,16 @@
 
 namespace qlmserver {
 
-FaultRule FaultInjection::parse(const std::string& spec, std::string& operation) {
-    auto eq = spec.find('=');
+FaultRule FaultInjection::parse(const std::string& text, std::string& operation) {
+    auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
-        throw std::invalid_argument("fault rule without operation: " + spec);
-    operation = spec.substr(0, eq);
-    std::string action = spec.substr(eq + 1);
+        throw std::invalid_argument("fault rule without operation: " + text);
+    operation = text.substr(0, eq);
+    std::string action = text.substr(eq + 1);
     FaultRule rule;
     if (auto star = action.rfind('*'); star != std::string::npos) {
         rule.remaining = std::stoi(action.substr(star + 1));
-        if (rule.remaining <= 0) throw std::invalid_argument("fault rule count must be positive: " + spec);
+        if (rule.remaining <= 0) throw std::invalid_argument("fault rule count must be positive: " + text);
         action.resize(star);
     }
     std::string arg;
@@ -30,18 +30,18 @@ FaultRule FaultInjection::parse(const std::string& spec, std::string& operation)
         rule.action = FaultRule::Action::Delay;
         rule.delayMs = std::stoi(arg);
         if (rule.delayMs < 0 || rule.delayMs > 600000)
-            throw std::invalid_argument("fault delay out of range: " + spec);
+            throw std::invalid_argument("fault delay out of range: " + text);
     } else if (action == "close") {
         rule.action = FaultRule::Action::Close;
     } else {
-        throw std::invalid_argument("unknown fault rule: " + spec);
+        throw std::invalid_argument("unknown fault rule: " + text);
     }
     return rule;
 }
 
-void FaultInjection::set(const std::string& spec) {
+void FaultInjection::set(const std::string& text) {
     std::string op;
-    FaultRule rule = parse(spec, op);
+    FaultRule rule = parse(text, op);
     std::lock_guard lock(_mutex);
     _rules[op] = rule;
 }

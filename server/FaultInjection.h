@@ -30,7 +30,7 @@ public:
     // The rule that applies to this call of `operation`, counting it down.
     std::optional<FaultRule> take(const std::string& operation);
 
-    static FaultRule parse(const std::string& spec, std::string& operation);
+    static FaultRule parse(const std::string& text, std::string& operation);
 
 private:
     std::mutex _mutex;

@@ -12,13 +12,15 @@
 #include <thread>
 
 #include "DevServer.h"
+#include "game/GameService.h"
 
 namespace {
 
 void usage() {
     std::fprintf(
         stderr,
-        "usage: quillmere-server [--port N] [--content DIR] [--data DIR] [--fault OP=ACTION]...\n"
+        "usage: quillmere-server [--port N] [--content DIR] [--data DIR] [--dev] [--fault OP=ACTION]...\n"
+        "  --dev answers the debug operations and the test destination.\n"
         "  --port 0 picks a free loopback port; the port is printed on the first line.\n"
         "  fault actions: error:CODE | drop | delay:MS | close, each optionally followed by *COUNT\n");
 }
@@ -28,6 +30,7 @@ void usage() {
 int main(int argc, char** argv) {
     qlmserver::ServerOptions options;
     std::vector<std::string> faults;
+    bool dev = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -48,6 +51,8 @@ int main(int argc, char** argv) {
             options.contentDir = next();
         } else if (a == "--data") {
             options.dataDir = next();
+        } else if (a == "--dev") {
+            dev = true;
         } else if (a == "--fault") {
             faults.push_back(next());
         } else if (a == "--help" || a == "-h") {
@@ -70,6 +75,8 @@ int main(int argc, char** argv) {
 
     try {
         qlmserver::DevServer server(options);
+        qlmserver::game::GameService game({options.contentDir, options.dataDir, dev});
+        game.install(server.handlers());
         for (auto& f : faults) server.faults().set(f);
         int port = server.bind();
         std::cout << port << std::endl;

@@ -13,8 +13,10 @@
 
 namespace {
 
+// Runs without the embedded server unless the arguments name a host; the server has tests of its own.
 int runQuillmere(const std::string& arguments) {
-    std::string command = std::string(QLM_BINARY_DIR) + "/app/quillmere " + arguments + " > /dev/null 2>&1";
+    std::string command =
+        std::string(QLM_BINARY_DIR) + "/app/quillmere --offline " + arguments + " > /dev/null 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace contentc {
@@ -65,33 +66,27 @@ std::string Canvas::png() const {
     int stride = cairo_image_surface_get_stride(_surface);
     std::string raw;
     raw.resize(static_cast<size_t>(_height) * (1 + static_cast<size_t>(_width) * 4));
-    size_t at = 0;
+    char* at = raw.data();
+    constexpr uint32_t HIGH = 0x80808080u;
     for (int y = 0; y < _height; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-        raw[at++] = 1;  // Sub
-        uint8_t prev[4] = {0, 0, 0, 0};
+        *at++ = 1;  // Sub
+        uint32_t prev = 0;
         for (int x = 0; x < _width; ++x) {
             uint32_t p = row[x];
             uint32_t a = p >> 24;
-            uint8_t px[4] = {0, 0, 0, 0};
-            if (a == 255) {
-                px[0] = static_cast<uint8_t>(p >> 16);
-                px[1] = static_cast<uint8_t>(p >> 8);
-                px[2] = static_cast<uint8_t>(p);
-                px[3] = 255;
-            } else if (a != 0) {
-                auto un = [a](uint32_t c) {
-                    return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
-                };
-                px[0] = un((p >> 16) & 255);
-                px[1] = un((p >> 8) & 255);
-                px[2] = un(p & 255);
-                px[3] = static_cast<uint8_t>(a);
+            uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (a != 255 && a != 0) {
+                r = std::min<uint32_t>(255, (r * 255 + a / 2) / a);
+                g = std::min<uint32_t>(255, (g * 255 + a / 2) / a);
+                b = std::min<uint32_t>(255, (b * 255 + a / 2) / a);
             }
-            for (int c = 0; c < 4; ++c) {
-                raw[at++] = static_cast<char>(static_cast<uint8_t>(px[c] - prev[c]));
-                prev[c] = px[c];
-            }
+            // Bytes R, G, B, A in memory order, minus the pixel to the left byte by byte.
+            uint32_t rgba = r | (g << 8) | (b << 16) | (a << 24);
+            uint32_t sub = ((rgba | HIGH) - (prev & ~HIGH)) ^ ((rgba ^ ~prev) & HIGH);
+            std::memcpy(at, &sub, 4);
+            at += 4;
+            prev = rgba;
         }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));

@@ -108,6 +108,7 @@ void DataChecker::check(const std::string& sourceName, const std::string& logica
         {"xml/isotiles.xml", &DataChecker::checkIsoTiles},
         {"xml/iso_objects.xml", &DataChecker::checkIsoObjects},
         {"xml/tutorial.xml", &DataChecker::checkTutorial},
+        {"xml/gray_map.xml", &DataChecker::checkWorld},
     };
     XmlFile f(sourceName, text);
     if (auto it = BY_PATH.find(logicalPath); it != BY_PATH.end()) {
@@ -464,6 +465,19 @@ void DataChecker::checkTutorial(const XmlFile& f) {
     if (!ids.count("start")) f.fail(root, "the tutorial has no event \"start\"");
     for (const auto& n : next)
         if (!ids.count(n.key)) throw ContentError(n.file, n.line, "next event names no event: " + n.key);
+}
+
+void DataChecker::checkWorld(const XmlFile& f) {
+    auto root = f.requireRoot("IsoWorld");
+    long long width = f.requireInt(root, "width", 1, 1000), depth = f.requireInt(root, "depth", 1, 1000);
+    for (auto layer : root.children("IsoLayer")) {
+        f.requireText(layer, "id");
+        for (auto tile : layer.children("IsoTile")) {
+            f.requireInt(tile, "x", 0, width - 1);
+            f.requireInt(tile, "z", 0, depth - 1);
+            f.requireText(tile, "id");
+        }
+    }
 }
 
 void DataChecker::checkSceneItems(const XmlFile& f) {

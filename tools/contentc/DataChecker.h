@@ -50,6 +50,7 @@ private:
     void checkIsoObjects(const XmlFile& f);
     void checkScript(const XmlFile& f);
     void checkTutorial(const XmlFile& f);
+    void checkWorld(const XmlFile& f);
     void useKey(const XmlFile& f, const std::string& key, int line);
 
     std::map<std::string, std::set<std::string>> _strings;

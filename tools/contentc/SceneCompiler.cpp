@@ -129,6 +129,11 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
         Canvas thumbnail(w, h);
         thumbnail.paste(background, 0, 0);
 
+        struct Placed {
+            std::string emoji;
+            double cx, cy, size, rotation;
+        };
+        std::map<std::string, Placed> firstCopy;
         std::string items = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<HiddenObjectScene>\n";
         for (const auto& object : desc.at("objects")) {
             std::string texture = object.at("texture").get<std::string>();
@@ -153,6 +158,7 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
                 std::string name =
                     copy == 0 ? texture : texture + "-copy" + (copy == 1 ? "" : std::to_string(copy));
                 layers.push_back({name, sprite.copy(box), left, top});
+                if (copy == 0) firstCopy[texture] = {emoji, cx, cy, size, p.value("rotation", 0.0)};
                 thumbnail.paste(layers.back().image, left, top);
             }
             items +=
@@ -203,6 +209,74 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
         std::string itemsPath = desc.at("items").get<std::string>();
         checker.check(sourceName + " (items file)", itemsPath, items);
         out.add(itemsPath, items);
+
+        // Ambient animations: frames named "<animation>_0001" ... in their own atlas.
+        const json animations = desc.value("animations", json::array());
+        if (!animations.empty()) {
+            std::vector<Layer> frames;
+            for (const auto& a : animations) {
+                std::string name = a.at("name").get<std::string>();
+                std::string kind = a.at("kind").get<std::string>();
+                int count = a.value("frames", 8);
+                for (int i = 0; i < count; ++i) {
+                    double phase = 2 * M_PI * i / count;
+                    int side = 0;
+                    double cx = 0, cy = 0;
+                    Canvas sprite(1, 1);
+                    if (kind == "bob") {
+                        const Placed& o = firstCopy.at(a.at("object").get<std::string>());
+                        side = static_cast<int>(std::ceil(o.size * 1.6)) + 16;
+                        sprite = Canvas(side, side);
+                        drawEmoji(sprite.cr(), o.emoji, side / 2.0, side / 2.0 + 6 * std::sin(phase), o.size,
+                                  o.rotation);
+                        cx = o.cx;
+                        cy = o.cy;
+                    } else if (kind == "drift" || kind == "glow") {
+                        double r = a.value("size", 60.0);
+                        side = static_cast<int>(std::ceil(r * 3));
+                        sprite = Canvas(side, side);
+                        cairo_t* cr = sprite.cr();
+                        if (kind == "drift") {
+                            for (int k = 0; k < 3; ++k) {
+                                cairo_arc(cr, side / 2.0 + (k - 1) * r * 0.6 + 10 * std::sin(phase),
+                                          side / 2.0, r * (k == 1 ? 0.55 : 0.4), 0, 2 * M_PI);
+                                cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+                                cairo_fill(cr);
+                            }
+                        } else {
+                            cairo_pattern_t* g = cairo_pattern_create_radial(side / 2.0, side / 2.0, 0,
+                                                                             side / 2.0, side / 2.0, r);
+                            cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.8, 0.9);
+                            cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.8, 0);
+                            cairo_set_source(cr, g);
+                            cairo_paint(cr);
+                            cairo_pattern_destroy(g);
+                        }
+                        cx = a.at("x").get<double>();
+                        cy = a.at("y").get<double>();
+                    } else {
+                        throw std::invalid_argument("unknown animation kind \"" + kind + "\"");
+                    }
+                    PixelBox box = sprite.opaqueBox();
+                    if (box.empty()) box = {0, 0, 1, 1};
+                    char suffix[16];
+                    std::snprintf(suffix, sizeof suffix, "_%04d", i + 1);
+                    int left = static_cast<int>(std::lround(cx - side / 2.0)) + box.x;
+                    int top = static_cast<int>(std::lround(cy - side / 2.0)) + box.y;
+                    frames.push_back({name + suffix, sprite.copy(box), left, top});
+                }
+            }
+            std::vector<const Canvas*> frameImages;
+            for (const auto& f : frames) frameImages.push_back(&f.image);
+            PackedAtlas animAtlas = packAtlas(frameImages);
+            std::vector<AtlasRegion> animRegions;
+            for (size_t i = 0; i < frames.size(); ++i)
+                animRegions.push_back(
+                    {frames[i].name, animAtlas.placements[i], true, -frames[i].left, -frames[i].top, w, h});
+            std::string animName = picture.substr(picture.rfind('/') + 1) + "_anim.png";
+            out.add(picture + "_anim.png", animAtlas.image.png());
+            out.add(picture + "_anim.xml", atlasXml(animName, animRegions));
+        }
 
         Canvas small(160, 100);
         cairo_scale(small.cr(), 160.0 / w, 100.0 / h);

@@ -5,12 +5,17 @@
 //     "sky", "hill", "ground": colours, "seed": number,
 //     "objects": [ { "name": key, "texture": "ho_...", "emoji", "difficulty", "quantity", ["plural"],
 //                    "placements": [ { "x", "y", "size", "rotation" } ] } ],
-//     "covers": [ { "x", "y", "rx", "ry", "color" } ] }
+//     "covers": [ { "x", "y", "rx", "ry", "color" } ],
+//     "animations": [ { "name", "kind": bob (an object, "object": texture) | drift | glow, ["x", "y",
+//     "size"],
+//                       ["frames"] } ] }
 // Each scene gives its picture atlas (picture + ".png" and + ".xml": a "background" region of the
 // whole picture, one trimmed region per object copy in listing order, copies named "<texture>-copy",
 // "<texture>-copy2", ..., then a trimmed "foreground" of bushes that partly cover objects) and its
-// items file, and its thumbnail "art/hog/thumbnails/<id>.jpg". After every scene, finish() writes the scene
-// HUD's object pictures and the realm map's thumbnails as two more atlases.
+// items file, its ambient animations (picture + "_anim.png" and "_anim.xml", frames named
+// "<animation>_0001" ... with the picture as their frame), and its thumbnail "art/hog/thumbnails/<id>.jpg".
+// After every scene, finish() writes the scene HUD's object pictures and the realm map's thumbnails as two
+// more atlases.
 
 #include <map>
 #include <string>

@@ -178,13 +178,20 @@ def scene_picture(chapter, sid, file_name, index):
         difficulties = [1] * 10 + [2] * 9 + [3] * 7
     width, height = 1024, 640
     objects = []
+    taken = []
     for (texture, emoji, en, pt), difficulty in zip(chosen, difficulties):
         text(texture, en, pt)
         quantity = {"ho_game_die": 3, "ho_key": 2}.get(texture, 1) if index == 0 else (2 if rng.random() < 0.08 else 1)
         placements = []
         for _ in range(quantity):
-            placements.append({"x": rng.randint(40, width - 40), "y": rng.randint(150, height - 40),
-                               "size": rng.choice([34, 40, 48, 56, 64, 72]),
+            size = rng.choice([34, 40, 48, 56, 64, 72])
+            # Objects may touch but not pile up: keep trying for a spot clear of the others.
+            for attempt in range(40):
+                x, y = rng.randint(40, width - 40), rng.randint(150, height - 40)
+                if all((x - o[0]) ** 2 + (y - o[1]) ** 2 > ((size + o[2]) * 0.45) ** 2 for o in taken):
+                    break
+            taken.append((x, y, size))
+            placements.append({"x": x, "y": y, "size": size,
                                "rotation": rng.choice([0, 0, -20, 15, 35, -40, 90, 180])})
         entry = {"name": texture, "texture": texture, "emoji": emoji, "difficulty": difficulty,
                  "quantity": quantity, "placements": placements}
@@ -194,11 +201,20 @@ def scene_picture(chapter, sid, file_name, index):
     sky, hill, ground = PALETTES[chapter - 1]
     covers = [{"x": rng.randint(0, width), "y": rng.randint(260, height), "rx": rng.randint(40, 90),
                "ry": rng.randint(18, 40), "color": ground} for _ in range(7)]
+    animations = []
+    if index % 4 == 0:
+        bobbing = objects[3]["texture"]
+        animations = [{"name": bobbing + "_bob", "kind": "bob", "object": bobbing},
+                      {"name": "clouds_bg", "kind": "drift", "x": rng.randint(150, 850), "y": 80, "size": 50},
+                      {"name": "sunGLOW", "kind": "glow", "x": rng.randint(100, 900), "y": 60, "size": 70,
+                       "frames": 1}]
     desc = {"id": sid, "width": width, "height": height,
             "picture": f"art/hog/scenes/chapter{chapter}/{file_name}",
             "items": f"xml/hog/scenes/chapter{chapter}/{file_name}_items.xml",
             "sky": sky, "hill": hill, "ground": ground, "seed": index + 1,
             "objects": objects, "covers": covers}
+    if animations:
+        desc["animations"] = animations
     write(f"scenes/chapter{chapter}/{file_name}.json", json.dumps(desc, ensure_ascii=False, indent=1) + "\n")
 
 
@@ -308,7 +324,7 @@ def manifest(sounds):
             rows.append("  <Anim " + attrs(id=aid, path=f"art/ui/{name}_atf.zip", tag=tag, target=target) + "/>")
     rows.append("  <!-- the town -->")
     for aid, path in (("ISO_CONFIG_XML", "xml/isoconfig.xml"), ("ISO_TILES_XML", "xml/isotiles.xml"),
-                      ("ISO_OBJECTS_XML", "xml/iso_objects.xml")):
+                      ("ISO_OBJECTS_XML", "xml/iso_objects.xml"), ("GRAY_MAP", "xml/gray_map.xml")):
         rows.append("  <Xml " + attrs(id=aid, path=path, tag="permanent") + "/>")
     for sheet in ISO_SHEETS:
         rows.append("  <Image " + attrs(id=sheet, path=f"art/iso/{sheet}.png", tag="iso") + "/>")
@@ -331,6 +347,7 @@ def manifest(sounds):
             tag = "permanent"
         rows.append("  <Sound " + attrs(id=key, path=f"sounds/{key}.wav", tag=tag) + "/>")
     rows.append("  <!-- scenes: loaded one by one when a scene is played -->")
+    index = 0
     for number, *_, chapter_scenes in CHAPTERS:
         for sid, file_name, _, _ in chapter_scenes:
             key = sid.split("_")[0].upper() + "_SCENE"
@@ -339,6 +356,10 @@ def manifest(sounds):
             rows.append("  <Xml " + attrs(id=key + "_XML", path=base + ".xml") + "/>")
             rows.append("  <Xml " + attrs(id=key + "_ITEMS_XML",
                                           path=f"xml/hog/scenes/chapter{number}/{file_name}_items.xml") + "/>")
+            if index % 4 == 0:
+                rows.append("  <Image " + attrs(id=key + "_ANIM", path=base + "_anim.png") + "/>")
+                rows.append("  <Xml " + attrs(id=key + "_ANIM_XML", path=base + "_anim.xml") + "/>")
+            index += 1
     write("xml/asset_manifest.xml", "\n".join(rows + ["</Assets>", ""]))
 
 
@@ -421,6 +442,15 @@ PARTICLE_IMAGES = {
 
 
 LANDMARK_EMOJI = ["🫖", "🏰", "🍄", "🕰", "🗼", "🏯", "⛲", "🌱", "🧊", "🔭"]
+
+
+def gray_map():
+    """The empty town every realm starts from: a terrain layer of "Gray" over all 63 x 63 cells."""
+    rows = ['<IsoWorld width="63" depth="63">', '  <IsoLayer id="terrain">']
+    for x in range(63):
+        rows.append("    " + "".join(f'<IsoTile x="{x}" z="{z}" id="Gray"/>' for z in range(63)))
+    rows += ["  </IsoLayer>", '  <IsoLayer id="object"/>', "</IsoWorld>", ""]
+    write("xml/gray_map.xml", "\n".join(rows))
 
 
 def chapter_pictures():
@@ -668,6 +698,7 @@ def particles():
 
 if __name__ == "__main__":
     ISO_SHEETS = iso()
+    gray_map()
     chapter_scripts()
     tutorial()
     chapter_pictures()

@@ -263,9 +263,6 @@ def iso_hud():
 
 def hog_gui():
     lib = Library("art/ui/HogGui")
-    lib.image("CrownEmpty", 48, 40, [{"op": "emoji", "char": "👑", "x": 24, "y": 20, "size": 40}],
-              origin=[24, 20], trim=False, )
-    lib.images["CrownEmpty"]["draw"].insert(0, {"op": "panel", "x": 0, "y": 0, "w": 1, "h": 1, "fill": "#00000000"})
     lib.image("CrownGrey", 48, 40, [{"op": "polygon", "points": [[4, 34], [4, 10], [14, 20], [24, 4], [34, 20],
                                                                   [44, 10], [44, 34]],
                                      "fill": "#8a8a8a", "stroke": "#555555", "line": 2}], origin=[24, 20], trim=False)

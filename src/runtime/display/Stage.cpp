@@ -9,7 +9,8 @@ Stage::Stage(int width, int height)
       _stageHeight(height),
       _nativeWidth(width),
       _nativeHeight(height),
-      _viewport{0, 0, static_cast<float>(width), static_cast<float>(height)} {
+      _viewport{0, 0, static_cast<float>(width), static_cast<float>(height)},
+      _nativeOverlay(std::make_shared<DisplayObjectContainer>()) {
     if (width <= 0 || height <= 0) throw std::invalid_argument("[Stage] size must be positive");
 }
 
@@ -69,11 +70,15 @@ void Stage::render(RenderBackend& backend) {
         _painterBackend = &backend;
     }
     _painter->beginFrame(_stageWidth, _stageHeight, 0xFF000000 | _backgroundColor);
-    _painter->drawObject(*this);
+    if (!_surfaceHidden) _painter->drawObject(*this);
+    if (_nativeOverlay->numChildren() > 0) _painter->drawObject(*_nativeOverlay);
     _painter->endFrame();
 }
 
 DisplayObject* Stage::hitTest(Point local) {
+    if (_nativeOverlay->numChildren() > 0) {
+        if (DisplayObject* overlayHit = _nativeOverlay->hitTest(local)) return overlayHit;
+    }
     DisplayObject* hit = DisplayObjectContainer::hitTest(local);
     return hit ? hit : this;
 }

@@ -10,6 +10,11 @@
 // skipped), then rendering into the given back end unless rendering is stopped.
 //
 // Hit tests that find nothing return the stage itself, so touches always have a target.
+//
+// The native overlay stands in for the device's own layer above the GPU surface (splash, video
+// surface, partner overlays, debug buttons): a container owned by the stage but kept out of its
+// children, in stage coordinates, drawn after the display list (also while the surface is hidden)
+// and hit first. Its objects are not on the stage: their touches bubble to the overlay and stop.
 // Full-screen state and the soft keyboard are plain state here; the window layer acts on them.
 
 #include <cstdint>
@@ -81,6 +86,8 @@ public:
     void releasePainter() { _painter.reset(); }
     Painter* painter() { return _painter.get(); }
 
+    DisplayObjectContainer& nativeOverlay() { return *_nativeOverlay; }
+
     DisplayObject* hitTest(Point local) override;
     using DisplayObjectContainer::render;
 
@@ -96,6 +103,7 @@ private:
     Juggler _juggler;
     uint64_t _frameCount = 0;
     std::function<void(double)> _inputHook, _networkHook;
+    std::shared_ptr<DisplayObjectContainer> _nativeOverlay;
     std::unique_ptr<Painter> _painter;
     RenderBackend* _painterBackend = nullptr;
 };

@@ -23,6 +23,7 @@
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/remoting/Fault.h"
+#include "runtime/remoting/RemoteTransport.h"
 
 namespace rt {
 
@@ -35,12 +36,8 @@ struct Channel {
     bool isLoopback() const;   // localhost, 127.0.0.0/8 or ::1
 };
 
-class ChannelSet : public EventDispatcher {
+class ChannelSet : public EventDispatcher, public RemoteTransport {
 public:
-    // The answer to one message: the decoded answer (an acknowledge or error message), or a fault when
-    // it could not be delivered.
-    using Reply = std::function<void(const Value* answer, const Fault* fault)>;
-
     explicit ChannelSet(HttpClient& http);
     ~ChannelSet() override;
 
@@ -59,7 +56,7 @@ public:
     bool isPermitted(const Channel& channel) const;
 
     // Sends one message object (its "DSEndpoint" and "DSId" headers are filled in here).
-    void send(Value message, Reply reply);
+    void send(Value message, Reply reply) override;
     void disconnect();
 
 private:

@@ -41,7 +41,7 @@ std::vector<std::string> RemoteObject::operationNames() const {
 }
 
 AsyncTokenPtr RemoteObject::invoke(Operation& op) {
-    if (!_channelSet)
+    if (!_transport)
         throw std::logic_error("[RemoteObject] " + op.name() + " sent before a channel set was given");
     RemotingMessage msg;
     msg.destination = _destination;
@@ -52,7 +52,8 @@ AsyncTokenPtr RemoteObject::invoke(Operation& op) {
     ++_pending;
     std::weak_ptr<int> life = _life;
     Operation* opPtr = &op;
-    _channelSet->send(msg.toValue(), [this, life, opPtr, token](const Value* answer, const Fault* fault) {
+    auto transport = _transport;  // a reply may replace the transport
+    transport->send(msg.toValue(), [this, life, opPtr, token](const Value* answer, const Fault* fault) {
         if (!life.expired()) answered(*opPtr, token, answer, fault);
     });
     return token;

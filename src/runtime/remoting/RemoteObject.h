@@ -50,8 +50,16 @@ public:
     ~RemoteObject() override;
 
     const std::string& destination() const { return _destination; }
-    void setChannelSet(std::shared_ptr<ChannelSet> channelSet) { _channelSet = std::move(channelSet); }
+    void setChannelSet(std::shared_ptr<ChannelSet> channelSet) {
+        _transport = channelSet;
+        _channelSet = std::move(channelSet);
+    }
     const std::shared_ptr<ChannelSet>& channelSet() const { return _channelSet; }
+    // Another way for the messages (a scripted stand-in in tests); replaces the channel set.
+    void setTransport(std::shared_ptr<RemoteTransport> transport) {
+        _channelSet.reset();
+        _transport = std::move(transport);
+    }
 
     Operation* getOperation(std::string_view name);  // nullptr for a name the service does not declare
     std::vector<std::string> operationNames() const;
@@ -65,6 +73,7 @@ private:
     std::string _destination;
     std::vector<std::unique_ptr<Operation>> _operations;
     std::shared_ptr<ChannelSet> _channelSet;
+    std::shared_ptr<RemoteTransport> _transport;
     size_t _pending = 0;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
 };

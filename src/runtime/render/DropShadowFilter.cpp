@@ -31,7 +31,16 @@ int DropShadowFilter::margin() const {
 }
 
 FragmentFilter::Result DropShadowFilter::apply(const Bitmap& source) const {
-    const Params& p = _params;
+    return render(_params, source);
+}
+
+FragmentFilter::Result DropShadowFilter::applyEffect(const Bitmap& source) const {
+    Params shadowOnly = _params;
+    shadowOnly.hideObject = true;
+    return render(shadowOnly, source);
+}
+
+FragmentFilter::Result DropShadowFilter::render(const Params& p, const Bitmap& source) const {
     float scale = resolution();
     double radians = p.angle * std::numbers::pi / 180.0;
     int dx = static_cast<int>(std::lround(std::cos(radians) * p.distance * scale));

@@ -39,9 +39,16 @@ public:
     void setParams(const Params& params);
 
     Result apply(const Bitmap& source) const override;
+    // A plain outer shadow lies under the unchanged object, so its alpha can fade it alone.
+    bool keepsObjectOnTop() const override {
+        return !_params.inner && !_params.knockout && !_params.hideObject;
+    }
+    Result applyEffect(const Bitmap& source) const override;
     int margin() const override;
 
 private:
+    Result render(const Params& p, const Bitmap& source) const;
+
     Params _params;
 };
 

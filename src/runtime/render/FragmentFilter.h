@@ -4,6 +4,10 @@
 // object into a bitmap, hands it to `apply`, uploads the result as a texture and keeps it until the
 // object or the filter changes (`version`). `alpha` is applied when the cached result is drawn, so
 // tweening it never redoes the filter.
+//
+// A filter whose result is an effect under an unchanged object (an outer glow or drop shadow) says so
+// with `keepsObjectOnTop`: the display list then caches `applyEffect` alone, draws it with `alpha`
+// and draws the object over it as usual, so fading the glow leaves the object as it is.
 
 #include <cstdint>
 
@@ -22,6 +26,10 @@ public:
     virtual ~FragmentFilter() = default;
 
     virtual Result apply(const Bitmap& source) const = 0;
+
+    virtual bool keepsObjectOnTop() const { return false; }
+    // The effect without the object; only asked of filters that keep the object on top.
+    virtual Result applyEffect(const Bitmap& source) const { return apply(source); }
 
     // Pixels the result may extend beyond the source on each side (blur and shadow distance).
     virtual int margin() const { return 0; }

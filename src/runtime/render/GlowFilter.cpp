@@ -39,6 +39,16 @@ int GlowFilter::margin() const {
 }
 
 FragmentFilter::Result GlowFilter::apply(const Bitmap& source) const {
+    Result result = applyEffect(source);
+    int m = -result.offsetX;
+    for (int y = 0; y < result.bitmap.height(); ++y)
+        for (int x = 0; x < result.bitmap.width(); ++x)
+            result.bitmap.setPixel(x, y,
+                                   pixel::over(source.getPixel(x - m, y - m), result.bitmap.getPixel(x, y)));
+    return result;
+}
+
+FragmentFilter::Result GlowFilter::applyEffect(const Bitmap& source) const {
     int m = margin();
     int w = source.width() + 2 * m, h = source.height() + 2 * m;
     AlphaPlane mask(w, h);
@@ -51,8 +61,7 @@ FragmentFilter::Result GlowFilter::apply(const Bitmap& source) const {
     float gain = _strength * std::max(_glowAlpha, 0.0f);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            uint32_t glow = pixel::withAlpha(_color, mask.at(x, y) * gain);
-            result.bitmap.setPixel(x, y, pixel::over(source.getPixel(x - m, y - m), glow));
+            result.bitmap.setPixel(x, y, pixel::withAlpha(_color, mask.at(x, y) * gain));
         }
     }
     return result;

@@ -6,7 +6,8 @@
 // then clamped to 1. So a strength or alpha above 1 does not brighten the colour; it makes the soft
 // edge of the glow more solid and reaches further out (alpha 3 with strength 1 is a glow whose
 // coverage saturates where the blurred mask passes 1/3). The glow's alpha is part of the cached
-// result; the filter's `alpha()` (tweenable) fades the whole result when it is drawn.
+// result; the filter's `alpha()` (tweenable) fades the glow when it is drawn, never the object, which
+// the display list draws over the cached glow.
 //
 // Blur: `blurX`/`blurY` are box widths in stage pixels (a box of radius blur/2, scaled by the
 // resolution for the bitmap the filter gets), applied in two passes. The result grows by `margin()` source
@@ -36,6 +37,8 @@ public:
     void setStrength(float strength);
 
     Result apply(const Bitmap& source) const override;
+    bool keepsObjectOnTop() const override { return true; }
+    Result applyEffect(const Bitmap& source) const override;
     int margin() const override;
 
 private:

@@ -212,7 +212,8 @@ void Painter::drawFiltered(DisplayObject& object) {
             source = offscreen->readPixels();
         }
         unpremultiply(source);
-        FragmentFilter::Result result = filter.apply(source);
+        FragmentFilter::Result result =
+            filter.keepsObjectOnTop() ? filter.applyEffect(source) : filter.apply(source);
         if (result.bitmap.empty()) return;
         cache.localRect = {bounds.x + static_cast<float>(result.offsetX) / res,
                            bounds.y + static_cast<float>(result.offsetY) / res,
@@ -230,6 +231,7 @@ void Painter::drawFiltered(DisplayObject& object) {
                             Vertex{r.x, r.bottom(), 0, 1}, Vertex{r.right(), r.bottom(), 1, 1}};
     if (_state.alpha > 0) addQuad(cache.texture.get(), v);
     _state.alpha = savedAlpha;
+    if (filter.keepsObjectOnTop()) object.render(*this);
 }
 
 Bitmap Painter::renderToBitmap(DisplayObject& object, RenderBackend& backend, int width, int height,

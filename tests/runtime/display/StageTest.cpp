@@ -130,3 +130,35 @@ TEST(Stage, DebugShapesDrawAsColouredTriangles) {
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+TEST(Stage, NativeOverlayDrawsLastHitsFirstAndStaysOffTheStage) {
+    Stage stage(100, 100);
+    RecordingBackend backend;
+    auto game = std::make_shared<Quad>(100, 100, 0x00FF00);
+    game->setName("game");
+    stage.addChild(game);
+    auto cheat = std::make_shared<Quad>(20, 10, 0xFF0000);
+    cheat->setName("cheat");
+    cheat->setPosition(80, 90);
+    stage.nativeOverlay().addChild(cheat);
+
+    EXPECT_EQ(stage.numChildren(), 1) << "the overlay is not one of the stage's children";
+    EXPECT_EQ(cheat->stage(), nullptr);
+    EXPECT_EQ(stage.hitTest({85, 95}), cheat.get()) << "the overlay is hit before the display list";
+    EXPECT_EQ(stage.hitTest({10, 10}), game.get());
+
+    stage.render(backend);
+    ASSERT_EQ(backend.quads().size(), 2u);
+    EXPECT_EQ(backend.quads().back().objectName, "cheat") << "drawn after the display list";
+
+    stage.setSurfaceHidden(true);
+    stage.render(backend);
+    ASSERT_EQ(backend.quads().size(), 1u) << "a hidden surface leaves only the overlay";
+    EXPECT_EQ(backend.quads()[0].objectName, "cheat");
+}
+
+}  // namespace
+}  // namespace rt

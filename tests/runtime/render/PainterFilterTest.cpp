@@ -7,6 +7,8 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/ColorMatrixFilter.h"
+#include "runtime/render/DropShadowFilter.h"
+#include "runtime/render/GlowFilter.h"
 #include "runtime/render/Painter.h"
 #include "runtime/render/RecordingBackend.h"
 
@@ -149,6 +151,38 @@ TEST(PainterFilter, ColorMatrixFilterChangesDrawnPixels) {
     EXPECT_EQ(g, b);
     EXPECT_GT(r, 0u);
     stage.releasePainter();
+}
+
+TEST(PainterFilter, FadingAGlowOrShadowLeavesTheObjectAsItIs) {
+    struct Row {
+        const char* name;
+        std::shared_ptr<FragmentFilter> filter;
+    };
+    const Row rows[] = {
+        {"glow", std::make_shared<GlowFilter>(0xFFFFFF, 2.0f, 4.0f, 1.0f)},
+        {"drop shadow", std::make_shared<DropShadowFilter>(3, 45, 0x362E26, 1, 2, 8)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Stage stage(40, 40);
+        auto q = std::make_shared<Quad>(10, 10, 0xFF0000);
+        q->setName("glowing");
+        q->setPosition(15, 15);
+        q->setFilter(row.filter);
+        stage.addChild(q);
+        auto backend = createSoftwareBackend();
+        row.filter->setAlpha(0);
+        stage.render(*backend);
+        Bitmap faded = backend->readPixels();
+        EXPECT_EQ(faded.getPixel(20, 20), 0xFFFF0000u) << "the object stays fully drawn";
+        EXPECT_EQ(faded.getPixel(26, 26), stage.backgroundColor() | 0xFF000000u) << "and its effect is gone";
+        row.filter->setAlpha(1);
+        stage.render(*backend);
+        Bitmap shown = backend->readPixels();
+        EXPECT_EQ(shown.getPixel(20, 20), 0xFFFF0000u);
+        EXPECT_NE(shown.getPixel(26, 26), faded.getPixel(26, 26)) << "the effect shows around the object";
+        stage.releasePainter();
+    }
 }
 
 }  // namespace

@@ -159,3 +159,17 @@ const MalformedCase MALFORMED[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedDataFile, testing::ValuesIn(MALFORMED),
                          [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
+
+TEST(ContentCompiler, ContactSheetOfEveryLibraryIsAPicture) {
+    TempDir dir;
+    fs::path sheet = dir.path() / "sheet.png";
+    RunResult result =
+        runCompiler("--preview \"" + sheet.string() + "\" \"" + sourceContent().string() + "\"");
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::string bytes = readAll(sheet);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    RunResult missing = runCompiler("--preview \"" + sheet.string() + "\" \"" + sourceContent().string() +
+                                    "\" NoSuchLibrary");
+    EXPECT_EQ(missing.status, 1) << "an unknown library is an error, not an empty sheet";
+}

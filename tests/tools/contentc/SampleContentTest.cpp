@@ -147,6 +147,23 @@ TEST(SampleContent, FirstSceneListsFiftyEntriesOfFiftyThreeObjects) {
         EXPECT_TRUE(regions.count(r)) << r;
     EXPECT_STREQ(atlas.child("TextureAtlas").first_child().attribute("name").value(), "background")
         << "the background comes first: regions stack in listing order";
+
+    // Its ambient animation frames are "<animation>_<frame>"; the object one names an object of the scene.
+    pugi::xml_document anim;
+    ASSERT_TRUE(anim.load_file(
+        (builtContent() / map.at("art/hog/scenes/chapter1/RabbitHole_anim.xml").get<std::string>()).c_str()));
+    std::set<std::string> animations;
+    for (auto r : anim.child("TextureAtlas").children("SubTexture")) {
+        std::string name = r.attribute("name").value();
+        animations.insert(name.substr(0, name.rfind('_')));
+    }
+    EXPECT_TRUE(animations.count("clouds_bg"));
+    EXPECT_TRUE(animations.count("sunGLOW"));
+    bool matchesObject = false;
+    for (const auto& a : animations)
+        for (const auto& t : textures)
+            if (a.starts_with("ho_") && a.find(t.substr(3)) != std::string::npos) matchesObject = true;
+    EXPECT_TRUE(matchesObject) << "one animation stands in for an object of the scene";
 }
 
 TEST(SampleContent, ConfigurationAsShipped) {

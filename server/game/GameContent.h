@@ -1,0 +1,83 @@
+// The game's compiled data files as the game server reads them: items and packs, scenes, the level
+// table, beacon staffing, land expansions and, when the content holds it, the town-object file. Each
+// file is found through the content's asset map (its plain path when the map has none). A missing
+// file gives an empty catalogue; a malformed one throws with the file's name.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qlmserver::game {
+
+struct ItemDef {
+    int id = 0;
+    std::string internalId, displayName, value, type, description;
+    int cost = 0;
+    int level = 0;
+    bool premium = false;
+};
+
+struct PackEntry {
+    std::string itemId;
+    int quantity = 0;
+};
+
+struct SceneDef {
+    int id = 0;
+    std::string name;
+    int chapter = 0, appealCost = 0, premiumCost = 0, energy = 0, findCount = 0, maxPoints = 0;
+    int levels[5] = {0, 0, 0, 0, 0};
+    bool premium = false;  // listed among the premium scenes
+};
+
+struct TownObjectDef {
+    std::string tileId;
+    int itemId = 0;
+    int level = -1;  // the file's level minus one, as the level table counts
+    int cost = 0;
+    bool premium = false;
+    int appeal = 0, xp = 0, seconds = 0, width = 1, depth = 1, friends = 0, lockedCost = 0, skipCost = 0;
+    std::vector<std::string> subgroups;
+    std::string type = "ISO";
+};
+
+struct ExpansionDef {
+    int plot = 0;
+    int goldCost = 0, roseCost = 0, crownReq = 0, tiles = 0;
+};
+
+class GameContent {
+public:
+    // Reads the files below `contentDir` (none: every catalogue empty).
+    explicit GameContent(const std::string& contentDir);
+
+    const ItemDef* item(const std::string& internalId) const;
+    const SceneDef* scene(const std::string& name) const;
+    const TownObjectDef* townObject(const std::string& tileId) const;
+    const std::vector<PackEntry>* pack(const std::string& packId) const;
+    const ExpansionDef* expansion(int plot) const;
+    int staffPositions(const std::string& tileId) const;  // 0 for no beacon
+    // The table level reached with this experience (0 for a new player).
+    int levelForXp(int xp) const;
+    int startingXp() const { return _levels.empty() ? 0 : _levels.front().second; }
+
+    const std::vector<ItemDef>& items() const { return _items; }
+    const std::vector<SceneDef>& scenes() const { return _scenes; }
+    std::vector<std::string> packIds() const;
+
+    // Adds or replaces a town object (tests, and content without the object file).
+    void addTownObject(TownObjectDef def);
+
+private:
+    std::vector<ItemDef> _items;
+    std::map<std::string, std::vector<PackEntry>> _packs;
+    std::vector<SceneDef> _scenes;
+    std::map<std::string, TownObjectDef> _objects;
+    std::vector<ExpansionDef> _expansions;
+    std::map<std::string, int> _staffing;
+    std::vector<std::pair<int, int>> _levels;  // (level, xp) in file order
+};
+
+}  // namespace qlmserver::game

@@ -1,0 +1,110 @@
+// The game server's 71 operations on the SQLite store, registered for the game's remoting destination.
+//
+// A player signs in with "login": the session key and nonce must be ones the platform side issued
+// (until the platform exists, the test destination's "issueSession" issues them); the first login of
+// an account creates its player with the starting figures the level table implies. From then on the
+// remoting client (its DSId) is bound to that player; a call from an unbound client answers
+// "SESSION_EXPIRED_NO_USER_OBJECT". Every operation answers in its documented form (an envelope, a
+// bare status record, or a bare date). A refusal answers its error code and leaves the state as it
+// was: each call runs in one transaction that a refusal rolls back.
+//
+// Amounts the client chooses are not trusted: share redemptions grant at most what the server's own
+// record of the redeemed share requests holds, and a scene completion grants at most the experience
+// and gold the server computes for that play and refuses a score above the scene's maximum.
+//
+// The debug operations are registered only in development mode, as is the test destination
+// ("qlmTest"): session keys, status injection, the log of received arguments (secrets masked),
+// share credits, store tokens, sales and the server version.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "GameContent.h"
+#include "GameStore.h"
+#include "HandlerTable.h"
+
+namespace qlmserver::game {
+
+class GameService {
+public:
+    static constexpr const char* DESTINATION = "qlmService";
+    static constexpr const char* TEST_DESTINATION = "qlmTest";
+    // Starting figures beyond the level table's.
+    static constexpr int START_ENERGY = 50;
+    static constexpr int START_GOLD = 1000;
+    static constexpr int START_ROSES = 10;
+    static constexpr int ENERGY_MAX = 50;
+    static constexpr int RECHARGE_INTERVAL_S = 240;  // one ink every 4 minutes of the server's clock
+    static constexpr int RECHARGE_AMOUNT = 1;
+    static constexpr int PLOT_CELLS = 7;     // a land plot is 7 x 7 cells
+    static constexpr int PLOTS_PER_ROW = 9;  // 81 plots; plot 1, at the origin, is owned from the start
+    static constexpr int VISIT_GOLD_BONUS = 50;
+    static constexpr int VISIT_INK_BONUS = 2;
+
+    struct Options {
+        std::string contentDir;
+        std::string dataDir;
+        bool dev = false;
+    };
+
+    explicit GameService(Options options);
+    void install(HandlerTable& table);
+
+    GameContent& content() { return _content; }
+
+    struct Refusal {
+        std::string code;
+        std::string message;
+    };
+
+private:
+    struct Ctx;
+    using Op = std::function<rt::Value(Ctx&)>;
+    void add(HandlerTable& table, const std::string& name, Op op);
+    rt::Value run(const std::string& name, const Call& call, const Op& op);
+    void registerOperations(HandlerTable& table);
+    void registerDebugOperations(HandlerTable& table);
+    void registerTestControl(HandlerTable& table);
+
+    double nowMs(const nlohmann::json* user = nullptr) const;
+    nlohmann::json loadUser(int64_t id);
+    void saveUser(int64_t id, const nlohmann::json& state);
+    int64_t createUser(const std::string& platformId, const std::string& socialId,
+                       const std::string& displayName, const std::string& testId);
+    int64_t nextId(const std::string& counter);
+    void bind(const std::string& clientId, int64_t userId);
+
+    rt::Value remoteUser(int64_t id, const nlohmann::json& u);
+    rt::Value townTile(int64_t userId, const nlohmann::json& tile);
+    rt::Value itemRecord(const std::string& internalId);
+    rt::Value sceneRecord(const SceneDef& s);
+    rt::Value staffingRequirement(int64_t userId, const nlohmann::json& u, const nlohmann::json& req);
+    rt::Value messageRecord(const SqlRow& row);
+    rt::Value friendRecord(int64_t id, const nlohmann::json& u);
+    int totalMastery(const nlohmann::json& u) const;
+    void recharge(nlohmann::json& u, double now) const;
+    int appealOf(const nlohmann::json& u) const;
+    void checkPlacement(const nlohmann::json& u, const std::string& tileId, int x, int z,
+                        int64_t ignoreTileId) const;
+    bool ownsCell(const nlohmann::json& u, int x, int z) const;
+    int sellPrice(const std::string& tileOrItemId) const;
+    void addItems(nlohmann::json& u, const std::string& itemId, int quantity);
+    int64_t sendMessage(int64_t from, int64_t to, const std::string& type, const nlohmann::json& entity,
+                        double now);
+    std::vector<int64_t> usersBySocialIds(const rt::Value& list);
+
+    Options _options;
+    GameContent _content;
+    GameStore _store;
+    std::mutex _mutex;
+    std::string _version = "1.0.0";
+    std::map<std::string, std::pair<std::string, int>> _injected;  // operation -> (code, times; -1 always)
+    std::deque<std::pair<std::string, rt::Value>> _received;
+};
+
+}  // namespace qlmserver::game

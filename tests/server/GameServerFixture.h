@@ -1,0 +1,209 @@
+// Header only: the test program is made of *Test.cpp files alone.
+// Starts quillmere-server in development mode on a free loopback port, with fresh data and a content
+// folder holding the compiled data files and a small town-object file, and drives it through the
+// game-server link (DatabaseService on a real remote object, a manual frame ticker for the retries)
+// and through the server's test destination.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com/tarnwick/core/FrameTicker.h"
+#include "com/tarnwick/core/SingletonRegistry.h"
+#include "qlm/QLMConfig.h"
+#include "qlm/services/DatabaseService.h"
+#include "qlm/services/GameOperations.h"
+#include "qlm/services/RemoteObjectEndpoint.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/LocalServerProcess.h"
+#include "runtime/remoting/ChannelSet.h"
+#include "runtime/remoting/FaultEvent.h"
+#include "runtime/remoting/RemoteObject.h"
+#include "runtime/remoting/ResultEvent.h"
+#include "support/RecordingLinkPopups.h"
+
+namespace qlmtest {
+
+// Town objects for the tests: a gold house (2 x 2), a rose fountain, a beacon with two posts, and a
+// statue that needs table level 5.
+inline constexpr const char* TOWN_OBJECTS = R"(<TileType id="object" source="TERRAIN_SWF">
+  <IsoTile internalId="cottage" displayName="COTTAGE" level="1" cost="300" premium="no" appeal="20" xp="15" seconds="0" width="2" depth="2" subgroups="building"/>
+  <IsoTile internalId="fountain" displayName="FOUNTAIN" level="1" cost="4" premium="yes" appeal="40" xp="30" seconds="600" width="1" depth="1" skipCost="3" subgroups="decoration"/>
+  <IsoTile internalId="teapotHouse" displayName="TEAPOT" level="1" cost="0" premium="no" appeal="150" xp="5" seconds="0" width="2" depth="2" friends="2" subgroups="beacon"/>
+  <IsoTile internalId="statue" displayName="STATUE" level="6" cost="200" premium="no" appeal="10" xp="10" seconds="0" lockedCost="6" subgroups="decoration"/>
+</TileType>)";
+
+class GameServerFixture : public ::testing::Test {
+protected:
+    static std::string binaryDir() {
+        const char* env = std::getenv("QLM_BINARY_DIR");
+        return env && *env ? env : QLM_BINARY_DIR;
+    }
+    static std::string sourceDir() {
+        const char* env = std::getenv("QLM_SOURCE_DIR");
+        return env && *env ? env : QLM_SOURCE_DIR;
+    }
+
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        tarnwick::core::SingletonRegistry::resetAll();
+        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        _dir =
+            fs::path(::testing::TempDir()) / ("qlm-game-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(_dir);
+        fs::create_directories(_dir / "content" / "xml");
+        // The compiled content when it is built (found through its asset map), else the sources.
+        fs::path built = fs::path(binaryDir()) / "content";
+        if (fs::exists(built / "asset_map.json")) {
+            fs::copy(built / "asset_map.json", _dir / "content" / "asset_map.json");
+            for (auto& e : fs::directory_iterator(built / "xml"))
+                if (e.is_regular_file()) fs::copy(e.path(), _dir / "content" / "xml" / e.path().filename());
+        } else {
+            for (auto& e : fs::directory_iterator(fs::path(sourceDir()) / "content" / "xml"))
+                if (e.is_regular_file()) fs::copy(e.path(), _dir / "content" / "xml" / e.path().filename());
+        }
+        // The town objects of these tests stand in for the shipped ones, under the name the map gives.
+        std::string objects = "xml/iso_objects.xml";
+        if (std::ifstream map{_dir / "content" / "asset_map.json"}) {
+            auto j = nlohmann::json::parse(map, nullptr, false);
+            if (j.is_object() && j.contains(objects) && j[objects].is_string())
+                objects = j[objects].get<std::string>();
+        }
+        std::ofstream(_dir / "content" / objects) << TOWN_OBJECTS;
+        std::string binary = binaryDir() + "/server/quillmere-server";
+        ASSERT_TRUE(fs::exists(binary)) << "fixture: no server binary at " << binary;
+        rt::LocalServerProcess::Options o;
+        o.binary = binary;
+        o.args = {"--dev", "--data", (_dir / "data").string(), "--content", (_dir / "content").string()};
+        _server = std::make_unique<rt::LocalServerProcess>(o);
+        _http = std::make_unique<rt::HttpClient>([this] { return _nowMs; });
+        _url = _server->baseUrl() + "/qlm-service/amf";
+
+        std::vector<std::string> ops(qlm::services::GameOperations::ALL.begin(),
+                                     qlm::services::GameOperations::ALL.end());
+        _gameRemote =
+            std::make_unique<rt::RemoteObject>(std::string(qlm::services::GameOperations::DESTINATION), ops);
+        _endpoint = std::make_unique<qlm::services::RemoteObjectEndpoint>(*_gameRemote, *_http);
+        _endpoint->setChannels({{"qlm-amf", _url}});
+
+        _controlChannels = std::make_shared<rt::ChannelSet>(*_http);
+        _controlChannels->addChannel("control", _url);
+        _control = std::make_unique<rt::RemoteObject>(
+            "qlmTest",
+            std::vector<std::string>{"issueSession", "injectStatus", "clearInjected", "receivedCalls",
+                                     "clearReceived", "recordShareRedemption", "recordPurchase", "setSale",
+                                     "setVersion", "userState", "befriend"});
+        _control->setChannelSet(_controlChannels);
+        _controlSubs.push_back(_control->addEventListener(rt::ResultEvent::RESULT, [this](rt::Event& e) {
+            _controlAnswer = static_cast<rt::ResultEvent&>(e).result();
+        }));
+        _controlSubs.push_back(_control->addEventListener(rt::FaultEvent::FAULT, [this](rt::Event& e) {
+            _controlFault = static_cast<rt::FaultEvent&>(e).fault().message();
+        }));
+    }
+
+    void TearDown() override {
+        tarnwick::core::SingletonRegistry::resetAll();
+        _controlSubs.clear();
+        _control.reset();
+        _controlChannels.reset();
+        _endpoint.reset();
+        _gameRemote.reset();
+        _http.reset();
+        if (_server) _server->stop();
+        std::error_code ec;
+        std::filesystem::remove_all(_dir, ec);
+    }
+
+    qlm::services::DatabaseService& link(const std::string& platform = "FACEBOOK") {
+        auto& db = qlm::services::DatabaseService::instance();
+        qlm::services::DatabaseService::Hooks hooks;
+        hooks.platform = [platform] { return platform; };
+        db.setHooks(hooks);
+        db.setPopups(&popups);
+        db.init(*_endpoint, &ticker);
+        qlm::QLMConfig::DEBUG_MODE = false;  // the link's trace lines would flood the test output
+        return db;
+    }
+
+    // Moves the transport and the retry clock on until `done` holds, a bounded number of rounds.
+    template <class Pred>
+    bool pollUntil(Pred done, int rounds = 4000) {
+        for (int i = 0; i < rounds && !done(); ++i) {
+            _http->wait(5);
+            _http->poll();
+            if (qlm::services::DatabaseService::exists() &&
+                qlm::services::DatabaseService::instance().scheduledRetries() > 0)
+                ticker.advance(500);
+        }
+        return done();
+    }
+
+    rt::Value control(const std::string& op, std::vector<rt::Value> args = {}) {
+        _controlAnswer.reset();
+        _controlFault.clear();
+        _control->getOperation(op)->send(std::move(args));
+        bool answered = pollUntil([&] { return _controlAnswer.has_value() || !_controlFault.empty(); });
+        EXPECT_TRUE(answered) << "fixture: no answer to " << op;
+        EXPECT_EQ(_controlFault, "") << op;
+        return _controlAnswer.value_or(rt::Value());
+    }
+
+    // One call through the link: its result, or undefined when it never reached its callback.
+    struct Answer {
+        rt::Value result;
+        std::vector<rt::Value> args;
+        int calls = 0;
+    };
+    Answer call(const std::string& name, std::vector<rt::Value> args = {}) {
+        Answer a;
+        auto& db = qlm::services::DatabaseService::instance();
+        db.call(
+            name,
+            [&a](const rt::Value& r, const qlm::services::DatabaseOperation& op) {
+                ++a.calls;
+                a.result = r;
+                a.args = op.arguments;
+            },
+            std::move(args));
+        bool done = pollUntil([&] { return a.calls > 0; });
+        EXPECT_TRUE(done) << name << " never reached its callback";
+        return a;
+    }
+
+    // A fresh platform session and the login with it; the player's id.
+    double signIn(const std::string& account = "acct-1", const std::string& socialId = "",
+                  const std::string& name = "Ada Lovelace") {
+        rt::Value session = control(
+            "issueSession", {account, socialId.empty() ? rt::Value::null() : rt::Value(socialId), name});
+        Answer login = call("login", {session.get("sessionKey"), session.get("nonce"), "FACEBOOK"});
+        EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(login.result), "NONE");
+        qlm::QLMConfig::SERVER_VERSION = qlm::services::DatabaseService::statusOf(login.result)->getVersion();
+        return login.result.get("data").get("id").toNumber();
+    }
+
+    std::filesystem::path _dir;
+    std::unique_ptr<rt::LocalServerProcess> _server;
+    int64_t _nowMs = 1000;
+    std::unique_ptr<rt::HttpClient> _http;
+    std::string _url;
+    std::unique_ptr<rt::RemoteObject> _gameRemote;
+    std::unique_ptr<qlm::services::RemoteObjectEndpoint> _endpoint;
+    std::shared_ptr<rt::ChannelSet> _controlChannels;
+    std::unique_ptr<rt::RemoteObject> _control;
+    std::vector<rt::Subscription> _controlSubs;
+    std::optional<rt::Value> _controlAnswer;
+    std::string _controlFault;
+    tarnwick::core::ManualFrameTicker ticker;
+    RecordingLinkPopups popups;
+};
+
+}  // namespace qlmtest
