@@ -15,6 +15,7 @@
 #include "com/tarnwick/loading/LoaderErrorEvent.h"
 #include "qlm/AndroidCacheManager.h"
 #include "runtime/anim/CompressedTexture.h"
+#include "runtime/anim/Movie.h"
 #include "runtime/anim/SampleLibrary.h"
 #include "runtime/display/Texture.h"
 #include "runtime/io/FileUrl.h"
@@ -237,4 +238,56 @@ TEST_F(GlobalLoaderTest, RequestsAreAnsweredOnceInOrderAndCanBeWithdrawn) {
 
     loader().getXml("A", true);
     EXPECT_FALSE(loader().isLoaded("A")) << "a getter with clear keeps the item";
+}
+
+TEST_F(GlobalLoaderTest, LinkedChildrenTakeThePlaceholdersPlaceSizeAndName) {
+    rt::anim::LibraryModel screen = rt::anim::fixtures::sampleLibrary();
+    for (auto& movie : screen.movies)
+        if (movie.id == "Screen") {
+            auto& key = movie.layers[0].keyframes[0];
+            key.loc = {10, 20};
+            key.scale = {2, 3};
+            key.pivot = {1, 1};
+            key.skew = {0, 0};
+        }
+    rt::anim::LibraryModel linked = rt::anim::fixtures::sampleLibrary();
+    for (auto& movie : linked.movies)
+        if (movie.id == "Spinner") movie.id = "Close_btn";
+    writeFile(_content / "lib/screen.zip", rt::anim::fixtures::archiveBytes(screen));
+    writeFile(_content / "lib/linked.zip", rt::anim::fixtures::archiveBytes(linked));
+    loader().addAssetInfo("SCREEN", "lib/screen.zip", "Anim", std::vector<std::string>{"ui"});
+    loader().addAssetInfo("LINKED_LIBRARY", "lib/linked.zip", "Anim", std::vector<std::string>{"ui"});
+    ASSERT_TRUE(loader().requireAssets("ui"));
+    ASSERT_TRUE(runQueue());
+    for (int i = 0; i < 50 && _complete == 0; ++i) loader().poll();
+    ASSERT_EQ(_complete, 1) << "fixture: the libraries did not build";
+
+    auto plain = std::dynamic_pointer_cast<rt::anim::Movie>(
+        loader().animAssetManager().getAssetFromLibrary("SCREEN", "Screen"));
+    ASSERT_TRUE(plain);
+    auto placeholder = plain->getChildByName("Ok_link_Close_btn");
+    ASSERT_TRUE(placeholder) << "fixture: no placeholder layer";
+
+    auto movie = loader().getAnimMovie("SCREEN", "Screen");
+    ASSERT_TRUE(movie);
+    ASSERT_EQ(movie->numChildren(), 1);
+    auto replaced = std::dynamic_pointer_cast<rt::anim::Movie>(movie->getChildAt(0));
+    ASSERT_TRUE(replaced) << "the placeholder stayed";
+    EXPECT_EQ(replaced->symbol(), "Close_btn");
+    EXPECT_EQ(replaced->name(), "Ok");
+    EXPECT_FLOAT_EQ(replaced->pivotX(), 2);
+    EXPECT_FLOAT_EQ(replaced->pivotY(), 3);
+    EXPECT_FLOAT_EQ(replaced->x(), 10);
+    EXPECT_FLOAT_EQ(replaced->y(), 20);
+    EXPECT_NEAR(replaced->width(), placeholder->width(), 1e-3);
+    EXPECT_NEAR(replaced->height(), placeholder->height(), 1e-3);
+
+    // Without the linked library the placeholder stays; an unknown symbol is the caller's error.
+    loader().releaseGraphicAsset("LINKED_LIBRARY");
+    auto unlinked = loader().getAnimMovie("SCREEN", "Screen");
+    ASSERT_TRUE(unlinked);
+    EXPECT_TRUE(unlinked->getChildByName("Ok_link_Close_btn"));
+    EXPECT_THROW(loader().getAnimAsset("SCREEN", "Nothing"), std::out_of_range);
+    EXPECT_EQ(loader().getAnimAsset("NOT_BUILT", "Screen"), nullptr);
+    EXPECT_TRUE(tracedLine(std::string(tarnwick::loading::AnimAssetManager::NOT_BUILT_LINE)));
 }
