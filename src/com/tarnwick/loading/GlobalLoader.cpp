@@ -627,6 +627,10 @@ const rt::BatchLoader::Item* GlobalLoader::addAnimAsset(const std::string& id, c
     return _anim->addLoadItem(id, path, bundle);
 }
 
+rt::LoadTransport& GlobalLoader::transport() {
+    return *_transport;
+}
+
 void GlobalLoader::loadAnimLibraries() {
     _anim->loadAnimLibraries();
 }

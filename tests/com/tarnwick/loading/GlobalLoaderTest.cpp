@@ -11,14 +11,18 @@
 #include <vector>
 
 #include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/loading/AssetManagerEvent.h"
+#include "com/tarnwick/loading/ImageLoader.h"
 #include "com/tarnwick/loading/LoaderErrorEvent.h"
 #include "qlm/AndroidCacheManager.h"
 #include "runtime/anim/CompressedTexture.h"
 #include "runtime/anim/Movie.h"
 #include "runtime/anim/SampleLibrary.h"
+#include "runtime/display/Image.h"
 #include "runtime/display/Texture.h"
 #include "runtime/io/FileUrl.h"
+#include "runtime/io/ImageCodec.h"
 #include "support/FreshState.h"
 #include "support/TempFolder.h"
 
@@ -290,4 +294,25 @@ TEST_F(GlobalLoaderTest, LinkedChildrenTakeThePlaceholdersPlaceSizeAndName) {
     EXPECT_THROW(loader().getAnimAsset("SCREEN", "Nothing"), std::out_of_range);
     EXPECT_EQ(loader().getAnimAsset("NOT_BUILT", "Screen"), nullptr);
     EXPECT_TRUE(tracedLine(std::string(tarnwick::loading::AnimAssetManager::NOT_BUILT_LINE)));
+}
+
+TEST_F(GlobalLoaderTest, AnImageLoaderAnswersOnceForAPictureAndSwallowsAFailure) {
+    auto ticker = std::make_shared<tarnwick::core::ManualFrameTicker>();
+    tarnwick::core::FrameTicker::setCurrent(ticker);
+    writeFile(_content / "art/chapters/Ch1.png", rt::ImageCodec::encodePng(rt::Bitmap(6, 4, 0xFFFF0000)));
+    tarnwick::loading::ImageLoader good(rt::FileUrl::fromPath(_content / "art/chapters/Ch1.png"));
+    tarnwick::loading::ImageLoader bad(rt::FileUrl::fromPath(_content / "art/chapters/Ch9.png"));
+    int goodDone = 0, badDone = 0;
+    _subs += good.addEventListener(rt::Event::COMPLETE, [&](rt::Event&) { ++goodDone; });
+    _subs += bad.addEventListener(rt::Event::COMPLETE, [&](rt::Event&) { ++badDone; });
+    good.start();
+    bad.start();
+    for (int i = 0; i < 20; ++i) ticker->frame();
+    EXPECT_EQ(goodDone, 1);
+    ASSERT_TRUE(good.loadedImage());
+    EXPECT_FLOAT_EQ(good.loadedImage()->width(), 6);
+    EXPECT_EQ(badDone, 0);
+    EXPECT_EQ(bad.loadedImage(), nullptr);
+    good.dispose();
+    EXPECT_EQ(good.loadedImage(), nullptr);
 }
