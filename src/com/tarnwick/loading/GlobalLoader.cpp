@@ -309,6 +309,11 @@ void GlobalLoader::setupMap() {
     for (const auto& [path, versioned] : old) {
         auto now = _assetMap.find(path);
         if (now != _assetMap.end() && now->second == versioned) continue;
+        if (!rt::CacheFolder::isSafeRelativePath(versioned)) {
+            DataUtils::traceString("[GlobalLoader : Error] Refused a path outside the content folder: " +
+                                   versioned);
+            continue;
+        }
         if (_cache) _cache->deleteLocal(versioned);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -315,4 +316,33 @@ TEST_F(GlobalLoaderTest, AnImageLoaderAnswersOnceForAPictureAndSwallowsAFailure)
     EXPECT_EQ(bad.loadedImage(), nullptr);
     good.dispose();
     EXPECT_EQ(good.loadedImage(), nullptr);
+}
+
+namespace {
+
+class RecordingCache : public tarnwick::loading::ICacheManager {
+public:
+    std::optional<std::string> checkForLocal(const std::string&) override { return std::nullopt; }
+    void cacheLocal(const tarnwick::loading::CacheContent&, const std::string&) override {}
+    void deleteLocal(const std::string& path) override { deleted.push_back(path); }
+    void clearCache() override {}
+    std::vector<std::string> deleted;
+};
+
+}  // namespace
+
+TEST_F(GlobalLoaderTest, ANewMapPurgesOnlyChangedOrDroppedVersionsInsideTheCache) {
+    auto cache = std::make_shared<RecordingCache>();
+    loader().setCache(cache);
+    writeFile(_content / "old.json",
+              std::string(R"({"a": "a_1", "b": "b_1", "c": "../../c_1", "d": "d_1"})"));
+    writeFile(_content / "new.json", std::string(R"({"a": "a_2", "b": "b_1"})"));
+    loader().addAssetInfo("ASSET_MAP", "new.json", "Json");
+    loader().addAssetInfo("ASSET_MAP_OLD", "old.json", "Json");
+    loader().add("ASSET_MAP");
+    loader().add("ASSET_MAP_OLD");
+    ASSERT_TRUE(runQueue());
+    loader().setupMap();
+    std::sort(cache->deleted.begin(), cache->deleted.end());
+    EXPECT_EQ(cache->deleted, (std::vector<std::string>{"a_1", "d_1"}));
 }
