@@ -1,5 +1,7 @@
 // quillmere: the game client. Opens a resizable window, or with --headless renders into memory;
 // --frames N stops after N frames and --screenshot FILE then writes the last frame as PNG.
+// --device NAME picks the device the window stands in for (DeviceProfile; the Android tablet by
+// default); window focus and minimising activate and deactivate it.
 // With no --host, the embedded development server (quillmere-server, built beside this program) is
 // started on a free loopback port and serves the compiled content; it stops when the client exits.
 
@@ -15,6 +17,8 @@
 
 #include "DemoStage.h"
 #include "runtime/app/Application.h"
+#include "runtime/device/Device.h"
+#include "runtime/device/DeviceProfile.h"
 #include "runtime/io/ImageCodec.h"
 #include "runtime/io/UserFolders.h"
 #include "runtime/net/LocalServerProcess.h"
@@ -26,6 +30,7 @@ struct Arguments {
     rt::Application::Options app;
     uint64_t frames = 0;
     std::string screenshot;
+    std::string device{rt::DeviceProfile::DEFAULT_NAME};
     std::string host;      // a configured game and content host; empty: the embedded server
     bool offline = false;  // no server at all
 };
@@ -33,8 +38,13 @@ struct Arguments {
 void usage() {
     std::fputs(
         "usage: quillmere [--headless] [--width W] [--height H] [--frames N] [--screenshot FILE.png]\n"
-        "                 [--host HOST:PORT | --offline]\n",
+        "                 [--host HOST:PORT | --offline] [--device NAME]\n"
+        "devices: ",
         stderr);
+    std::fputs((rt::DeviceProfile::knownNames() + " (default " +
+                std::string(rt::DeviceProfile::DEFAULT_NAME) + ")\n")
+                   .c_str(),
+               stderr);
 }
 
 std::optional<Arguments> parse(int argc, char** argv) {
@@ -61,6 +71,9 @@ std::optional<Arguments> parse(int argc, char** argv) {
         } else if (a == "--host") {
             if (i + 1 >= argc) return std::nullopt;
             args.host = argv[++i];
+        } else if (a == "--device") {
+            if (i + 1 >= argc || !rt::DeviceProfile::find(argv[i + 1])) return std::nullopt;
+            args.device = argv[++i];
         } else if (a == "--offline") {
             args.offline = true;
         } else if (a == "--screenshot") {
@@ -104,7 +117,14 @@ int main(int argc, char** argv) {
             std::printf("quillmere: game and content host %s%s\n", host.c_str(),
                         embedded ? " (embedded server)" : "");
         }
+        rt::Device device(*rt::DeviceProfile::find(args->device));
+        device.setHeadless(args->app.headless);
+        std::printf("quillmere: device %s (%s, %dx%d at %g dpi)\n", device.profile().name.c_str(),
+                    device.profile().description.c_str(), device.screenWidth(), device.screenHeight(),
+                    device.dpi());
         rt::Application app(args->app);
+        app.setOnActivate([&device] { device.activate(); });
+        app.setOnDeactivate([&device] { device.deactivate(); });
         quillmere::DemoStage demo(app.stage());
         rt::SystemClock clock;
         app.run(clock, args->frames);

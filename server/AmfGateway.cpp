@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "runtime/amf/AmfError.h"
+#include "runtime/device/Device.h"
 #include "runtime/remoting/AcknowledgeMessage.h"
 #include "runtime/remoting/AmfPacket.h"
 #include "runtime/remoting/CommandMessage.h"
@@ -71,7 +72,7 @@ GatewayAnswer AmfGateway::handle(std::span<const uint8_t> request) {
             const rt::Value& dsId = cmd.header("DSId");
             std::string clientId = dsId.isString() && dsId.asString() != "nil" && !dsId.asString().empty()
                                        ? dsId.asString()
-                                       : rt::AbstractMessage::newMessageId();
+                                       : rt::Device::newGuid();  // a bearer secret: from the secure generator
             reply = ackAnswer(messageId, rt::Value(nullptr), clientId);
             reply.get("headers").set("DSId", clientId);
         } else if (msg.isA(rt::RemotingMessage::CLASS_NAME)) {

@@ -184,10 +184,20 @@ int64_t GameService::createUser(const std::string& platformId, const std::string
 }
 
 void GameService::bind(const std::string& clientId, int64_t userId) {
+    // The client id is what proves a signed-in client from here on: only its digest is kept. A player
+    // is signed in on one client at a time: the others learn that they were displaced.
+    if (clientId.empty() || clientId == "nil") refuse("LOGIN_ERROR", "the client has no id");
+    std::string client = digest(clientId);
+    _store.exec(
+        "INSERT OR IGNORE INTO displaced (client_id) SELECT client_id FROM bindings WHERE user_id = ? AND "
+        "client_id != ?;",
+        {userId, client});
+    _store.exec("DELETE FROM bindings WHERE user_id = ? AND client_id != ?;", {userId, client});
+    _store.exec("DELETE FROM displaced WHERE client_id = ?;", {client});
     _store.exec(
         "INSERT INTO bindings (client_id, user_id) VALUES (?, ?) ON CONFLICT(client_id) DO UPDATE SET "
         "user_id = excluded.user_id;",
-        {clientId, userId});
+        {client, userId});
 }
 
 // ---- records ----
@@ -295,7 +305,10 @@ rt::Value GameService::staffingRequirement(int64_t userId, const json& u, const 
         for (auto& a : h["responses"]) {
             MessageCenterStaffingResponse m;
             m.id = a.value("messageId", 0);
-            m.senderId = static_cast<double>(userId);
+            // The asking player's and the asked friend's social ids.
+            m.senderId = u["socialId"].is_string()
+                             ? std::strtod(u["socialId"].get<std::string>().c_str(), nullptr)
+                             : 0;
             m.receiverId = a["receiver"].get<double>();
             m.createdDate = dateOf(a["createdMs"]);
             m.respondedDate = dateOf(a["respondedMs"]);
@@ -544,9 +557,14 @@ rt::Value GameService::run(const std::string& name, const Call& call, const Op& 
     bool open =
         name == "login" || name == "loginTestUser" || name == "getSettings" || name == "getCurrentTime";
     if (!open) {
-        auto rows = _store.query("SELECT user_id FROM bindings WHERE client_id = ?;", {call.clientId});
-        if (rows.empty() || call.clientId.empty() || call.clientId == "nil")
+        auto rows =
+            _store.query("SELECT user_id FROM bindings WHERE client_id = ?;", {digest(call.clientId)});
+        if (rows.empty() || call.clientId.empty() || call.clientId == "nil") {
+            if (!_store.query("SELECT 1 FROM displaced WHERE client_id = ?;", {digest(call.clientId)})
+                     .empty())
+                return answer("SESSION_EXPIRED_LOGGED_IN_ELSEWHERE", "signed in on another device");
             return answer("SESSION_EXPIRED_NO_USER_OBJECT", "not signed in");
+        }
         ctx.userId = GameStore::asInt(rows[0][0]);
         auto state = _store.query("SELECT state FROM users WHERE id = ?;", {ctx.userId});
         if (state.empty()) return answer("SESSION_EXPIRED_NO_USER_OBJECT", "no such player");
@@ -1305,7 +1323,7 @@ void GameService::registerDebugOperations(HandlerTable& table) {
         return rt::Value();
     });
     add(table, "deleteUser", [this](Ctx& c) {
-        _store.exec("DELETE FROM bindings WHERE user_id = ?;", {c.userId});
+        _store.exec("DELETE FROM bindings WHERE user_id = ?;", {c.userId});  // every client of the player
         _store.exec("DELETE FROM users WHERE id = ?;", {c.userId});
         c.userId = 0;
         return rt::Value();

@@ -35,6 +35,8 @@ const std::vector<std::string>& migrations() {
         "CREATE TABLE sales (item_id TEXT PRIMARY KEY, sale_cost INTEGER NOT NULL);"
         "CREATE TABLE client_errors (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER, report TEXT NOT "
         "NULL);",
+        // Remoting clients whose player signed in on another client since.
+        "CREATE TABLE displaced (client_id TEXT PRIMARY KEY);",
     };
     return list;
 }

@@ -46,6 +46,10 @@ TEST(QuillmereCommand, BadArgumentsAndUnwritableScreenshotsFail) {
         {"--headless --frames", 2},
         {"--headless --frames zero", 2},
         {"--headless --width 10", 2},
+        {"--headless --frames 1 --device", 2},
+        {"--headless --frames 1 --device toaster", 2},
+        {"--headless --frames 1 --device pc", 0},
+        {"--headless --frames 1 --device phone", 0},
         {"--headless --frames 1 --screenshot /nonexistent/folder/out.png", 1},
     };
     for (const Row& row : rows) EXPECT_EQ(runQuillmere(row.arguments), row.status) << row.arguments;

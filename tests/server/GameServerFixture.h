@@ -171,7 +171,7 @@ protected:
             [&a](const rt::Value& r, const qlm::services::DatabaseOperation& op) {
                 ++a.calls;
                 a.result = r;
-                a.args = op.args;
+                a.args = op.arguments;
             },
             std::move(args));
         bool done = pollUntil([&] { return a.calls > 0; });

@@ -386,6 +386,35 @@ TEST_F(GameServerTest, TheLinkAgainstTheServer) {
     EXPECT_EQ(popups.count("outOfDate"), 1u);
 }
 
+TEST_F(GameServerTest, SigningInElsewhereEndsTheSessionHere) {
+    auto& db = link();
+    Value session = control("issueSession", {"acct-1", Value::null(), "Ada Lovelace"});
+    EXPECT_EQ(code(call("login", {session.get("sessionKey"), session.get("nonce"), "FACEBOOK"})), "NONE");
+    // The same account signs in from another client (its own channel set, so its own client id).
+    auto channels = std::make_shared<rt::ChannelSet>(*_http);
+    channels->addChannel("other", _url);
+    rt::RemoteObject other("qlmService", {"login"});
+    other.setChannelSet(channels);
+    std::optional<Value> otherAnswer;
+    auto sub = other.addEventListener(rt::ResultEvent::RESULT, [&](rt::Event& e) {
+        otherAnswer = static_cast<rt::ResultEvent&>(e).result();
+    });
+    Value second = control("issueSession", {"acct-1", Value::null(), "Ada Lovelace"});
+    other.getOperation("login")->send({second.get("sessionKey"), second.get("nonce"), "IOS"});
+    ASSERT_TRUE(pollUntil([&] { return otherAnswer.has_value(); }));
+    EXPECT_EQ(DatabaseService::errorCodeOf(*otherAnswer), "NONE");
+
+    std::vector<std::string> expired;
+    auto s = db.addEventListener(qlm::events::DatabaseServiceErrorEvent::SESSION_EXPIRED, [&](rt::Event& e) {
+        expired.push_back(static_cast<qlm::events::DatabaseServiceErrorEvent&>(e).error);
+    });
+    int calls = 0;
+    db.call("getSales", [&] { ++calls; });
+    ASSERT_TRUE(pollUntil([&] { return !expired.empty(); }));
+    EXPECT_EQ(expired, std::vector<std::string>{"SESSION_EXPIRED_LOGGED_IN_ELSEWHERE"});
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(GameServerTest, ConnectionFaultOnAMobileBuildGoesToTheConnectionLostScreen) {
     auto& db = link("IOS");
     std::vector<int> tracked;

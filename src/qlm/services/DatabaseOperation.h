@@ -13,12 +13,12 @@ namespace qlm::services {
 
 struct DatabaseOperation {
     std::string name;
-    std::vector<rt::Value> args;
+    std::vector<rt::Value> arguments;
 
     // The argument at `index`, or undefined past the end.
     const rt::Value& arg(size_t index) const {
         static const rt::Value none;
-        return index < args.size() ? args[index] : none;
+        return index < arguments.size() ? arguments[index] : none;
     }
 };
 

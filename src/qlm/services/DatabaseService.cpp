@@ -70,7 +70,6 @@ void DatabaseService::init(RemoteEndpoint& remote, tarnwick::core::FrameTicker* 
     _pending.clear();
     _retries.clear();
     _subs.clear();
-    std::weak_ptr<int> life = _life;
     _subs.push_back(remote.addEventListener(rt::ResultEvent::RESULT, [this](rt::Event& e) {
         auto& r = static_cast<rt::ResultEvent&>(e);
         onResult(r.token(), r.result());
@@ -117,7 +116,7 @@ void DatabaseService::call(const std::string& name, DatabaseCallback callback, s
 }
 
 void DatabaseService::send(const DatabaseOperationPtr& operation, DatabaseCallback callback, int retries) {
-    rt::AsyncTokenPtr token = _remote->send(operation->name, operation->args);
+    rt::AsyncTokenPtr token = _remote->send(operation->name, operation->arguments);
     _pending[token.get()] = {token, Pending{std::move(callback), operation, retries}};
 }
 

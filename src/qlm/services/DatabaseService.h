@@ -49,6 +49,8 @@ public:
     static constexpr std::string_view OUT_OF_DATE_MESSAGE =
         "It looks like the game has been updated recently.  Please refresh to play the latest version.";
     static constexpr std::string_view OUT_OF_DATE_BUTTON = "Refresh";
+    // An event type of the link's that it never raises itself.
+    static constexpr std::string_view GAME_SESSION_EXPIRED = "DatabaseService:GAME_SESSION_EXPIRED";
     // The game host used when the settings name none (a setting).
     static std::string DEFAULT_BACKEND_HOST;
 

@@ -1,6 +1,5 @@
 // The game server's operations by name: the remoting destination that serves them, all 71 names
-// (the debug ones last), the ones that answer a bare status record, and the debug ones that a server
-// answers only in its development mode.
+// (the debug ones, "cheatChangeGroup" on, last) and the ones that answer a bare status record.
 #pragma once
 
 #include <array>
@@ -90,8 +89,6 @@ struct GameOperations {
                                                                     "requestDeed", "loadUser"};
 
     static bool answersBareStatus(std::string_view name);
-    // "loginTestUser", the cheats, the raid helpers, "deleteUser", "loadUser", "saveUser", "updateUser".
-    static bool isDebugOnly(std::string_view name);
 };
 
 }  // namespace qlm::services

@@ -22,6 +22,8 @@ namespace rt {
 class Device {
 public:
     static constexpr const char* RUNTIME_VERSION = "Quillmere runtime 1.0";
+    // The client's own version, major.minor.patch (it names the cache folder and goes to the servers).
+    static constexpr const char* APP_VERSION = "1.0.0";
 
     explicit Device(DeviceProfile profile = DeviceProfile::defaultProfile());
 
@@ -34,6 +36,7 @@ public:
     // The first preferred language as two lower-case letters ("en" when none is known).
     std::string language() const;
     std::string runtimeVersion() const { return RUNTIME_VERSION; }
+    std::string appVersion() const { return APP_VERSION; }
 
     bool isActive() const { return _active; }
     void activate();

@@ -77,7 +77,7 @@ protected:
                 ++calls;
                 result = r;
                 operation = op.name;
-                args = op.args;
+                args = op.arguments;
             };
         }
     };

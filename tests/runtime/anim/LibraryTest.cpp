@@ -124,3 +124,32 @@ TEST(Library, AtlasesThatDoNotMatchTheDescriptionFailCleanly) {
         }
     }
 }
+
+TEST(Library, MoviesAndImagesHaveTheSameSizeInPointsAtEveryScale) {
+    // The groups' rectangles and origins are in their own atlas pixels (the scale-2 group's are
+    // twice the scale-1 group's); on the display both give the same points.
+    struct Row {
+        TextureFormat format;
+        double contentScale;
+    };
+    for (auto row : {Row{TextureFormat::Png, 1}, Row{TextureFormat::Png, 2}, Row{TextureFormat::Atf, 2}}) {
+        SCOPED_TRACE(row.contentScale);
+        auto lib = Library::fromBytes(fixtures::sampleArchiveBytes(row.format), row.contentScale);
+        ASSERT_EQ(lib->scaleFactor(), row.contentScale);
+
+        auto dot = lib->createImage("Dot");
+        EXPECT_FLOAT_EQ(dot->pivotX(), 4);
+        EXPECT_FLOAT_EQ(dot->pivotY(), 4);
+        rt::Rect image = dot->getBounds(dot.get());
+        EXPECT_FLOAT_EQ(image.width, 8);
+        EXPECT_FLOAT_EQ(image.height, 8);
+
+        // "Button" shows Dot at (0, 0) on its first frame, registered at its origin.
+        auto movie = lib->createMovie("Button");
+        rt::Rect bounds = movie->getBounds(movie.get());
+        EXPECT_FLOAT_EQ(bounds.x, -4);
+        EXPECT_FLOAT_EQ(bounds.y, -4);
+        EXPECT_FLOAT_EQ(bounds.width, 8);
+        EXPECT_FLOAT_EQ(bounds.height, 8);
+    }
+}

@@ -1,0 +1,52 @@
+// The message-centre store: the player's inbox from the game server, as messages from the player's
+// friends kept in time order, listed by kind, and answered on the server. A won challenge goes to
+// the quest bus. The store lives for the whole process; the root empties it before a fresh import.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "com/tarnwick/core/Singleton.h"
+#include "qlm/data/Message.h"
+#include "qlm/persist/Challenge.h"
+#include "runtime/events/EventDispatcher.h"
+
+namespace qlm::data {
+
+struct MessageLibraryEvent {
+    static constexpr std::string_view MESSAGES_RETRIEVED = "MessageLibraryEvent:MESSAGES_RETRIEVED";
+    static constexpr std::string_view MESSAGE_CENTER_LAUNCH = "MessageCenterEvent:MESSAGE_CENTER_LAUNCH";
+    static constexpr std::string_view MESSAGE_JUMP_TO_RAID = "MessageCenterEvent:MESSAGE_JUMP_TO_RAID";
+    static constexpr std::string_view MESSAGE_JUMP_TO_CHALLENGE =
+        "MessageCenterEvent:MESSAGE_JUMP_TO_CHALLENGE";
+    static constexpr std::string_view MESSAGE_CENTER_CLOSE = "MessageCenterEvent:MESSAGE_CENTER_CLOSE";
+};
+
+class MessageLibrary : public tarnwick::core::Singleton<MessageLibrary>, public rt::EventDispatcher {
+public:
+    MessageLibrary();
+    static MessageLibrary& instance() { return Singleton::instance(); }
+
+    const std::vector<Message>& messages() const { return _messages; }
+    std::optional<rt::Date> lastUpdate;
+    std::vector<std::string> sentStandardChallenges;
+
+    void checkForMessages();
+    void importMessages(const rt::Value& list);
+    // Throws std::invalid_argument for a type outside the gift, help and challenge kinds.
+    std::vector<Message> getMessageByType(std::string_view type) const;
+    void removeMessage(const Message& message);
+    void removeMessageByMessageId(int id);
+    void removeAllMessages() { _messages.clear(); }
+    void acceptMessage(const Message& message);
+    void declineMessage(const Message& message);
+
+private:
+    void challengeWin(const persist::Challenge& challenge);
+
+    std::vector<Message> _messages;
+};
+
+}  // namespace qlm::data

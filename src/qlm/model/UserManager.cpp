@@ -1,0 +1,965 @@
+#include "qlm/model/UserManager.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+#include <pugixml.hpp>
+
+#include "com/tarnwick/analytics/Analytics.h"
+#include "com/tarnwick/loading/LoadedXml.h"
+#include "com/tarnwick/utils/Localization.h"
+#include "qlm/QLMConfig.h"
+#include "qlm/QLMConstants.h"
+#include "qlm/data/ExpansionLibrary.h"
+#include "qlm/data/ItemLibrary.h"
+#include "qlm/data/ItemTypes.h"
+#include "qlm/data/SalesItemsLibrary.h"
+#include "qlm/data/SceneLibrary.h"
+#include "qlm/events/DatabaseServiceErrorEvent.h"
+#include "qlm/events/GiftEvent.h"
+#include "qlm/events/StatChangeEvent.h"
+#include "qlm/events/UserEvent.h"
+#include "qlm/events/UserStatChangeEvent.h"
+#include "qlm/model/GameNeighbours.h"
+#include "qlm/services/DatabaseService.h"
+#include "qlm/services/FacebookService.h"
+#include "runtime/amf/RecordType.h"
+
+namespace qlm::model {
+
+using events::UserStatChangeEvent;
+using services::DatabaseService;
+
+namespace {
+DatabaseService& db() {
+    return DatabaseService::instance();
+}
+bool ok(const rt::Value& result) {
+    return DatabaseService::errorCodeOf(result) == "NONE";
+}
+std::string errorMessage(const rt::Value& result) {
+    auto status = DatabaseService::statusOf(result);
+    return status ? status->getErrorMsg() : std::string();
+}
+tarnwick::analytics::Analytics& analytics() {
+    return tarnwick::analytics::Analytics::instance();
+}
+GameNeighbours& neighbours() {
+    return GameNeighbours::instance();
+}
+std::optional<persist::UserTownTile> townTileIn(const rt::Value& data) {
+    if (!rt::isRecord<persist::UserTownTile>(data)) return std::nullopt;
+    return rt::fromValue<persist::UserTownTile>(data);
+}
+}  // namespace
+
+UserManager::UserManager() : Singleton("[UserManager : Error] Can not instantiate singleton UserManager.") {
+    init();
+}
+
+UserManager::~UserManager() = default;
+
+void UserManager::init() {
+    if (auto doc = tarnwick::loading::LoadedXml::find("LEVEL_XML")) _levels = LevelRequirements(*doc);
+}
+
+void UserManager::setUser(std::optional<User> user) {
+    _user = std::move(user);
+    if (_user && _user->energy() != QLMConstants::ENERGY_MAX) {
+        double diffS = 0;
+        if (_user->lastAccess && _user->lastRecharge)
+            diffS = (_user->lastAccess->ms - _user->lastRecharge->ms) / 1000;
+        double into = std::fmod(diffS, RECHARGE_INTERVAL_S);
+        if (into < 0) into += RECHARGE_INTERVAL_S;
+        startEnergyPeriod(RECHARGE_INTERVAL_S - static_cast<int>(std::floor(into)));
+    } else {
+        _timerSubs.clear();
+        if (_energyTimer) _energyTimer->stop();
+        _energyTimer.reset();
+    }
+}
+
+int UserManager::secondsToNextEnergy() const {
+    return _energyTimer ? _energyTimer->repeatCount() - _energyTimer->currentCount() : 0;
+}
+
+void UserManager::startEnergyPeriod(int seconds) {
+    _timerSubs.clear();
+    _energyTimer = std::make_unique<tarnwick::utils::ExtendedTimer>(1000, seconds, _ticker);
+    _timerSubs.push_back(_energyTimer->addEventListener(tarnwick::utils::TimerEvent::TIMER_COMPLETE,
+                                                        [this](rt::Event&) { onEnergyPeriodEnd(); }));
+    _energyTimer->start();
+}
+
+void UserManager::onEnergyPeriodEnd() {
+    if (!_user) return;
+    updateUserEnergy(_user->energy() + RECHARGE_AMOUNT);
+    if (_user && _user->energy() < QLMConstants::ENERGY_MAX && _energyTimer) {
+        _energyTimer->reset();
+        _energyTimer->setRepeatCount(RECHARGE_INTERVAL_S);
+        _energyTimer->start();
+    }
+}
+
+void UserManager::stat(std::string_view type, double oldValue, double newValue, bool fade) {
+    UserStatChangeEvent e(type, oldValue, newValue, fade);
+    dispatchEvent(e);
+}
+
+void UserManager::updateUserXp(int xp) {
+    if (!_user || _user->xp == xp) return;
+    if (!_shareTextsRead) readShareTexts();
+    int old = _user->xp;
+    _user->xp = xp;
+    stat(UserStatChangeEvent::XP_CHANGE, old, xp);
+    int gained = getLevelForXp(xp) - getLevelForXp(old);
+    if (gained > 0 && _user) {
+        updateUserPremiumCurrency(_user->premiumCurrency + gained);
+        _user->addUserItem("magnifyingGlassHint", 2 * gained);
+        dispatchEventWith(events::UserEvent::LEVEL_UP);
+    }
+}
+
+void UserManager::updateUserXP(int xp) {
+    if (!_user || _user->xp == xp) return;
+    int old = _user->xp;
+    _user->xp = xp;
+    stat(UserStatChangeEvent::XP_CHANGE, old, xp);
+}
+
+void UserManager::updateUserEnergy(int energy) {
+    if (!_user || _user->energy() == energy) return;
+    int old = _user->energy();
+    if (energy >= QLMConstants::ENERGY_MAX && _energyTimer) _energyTimer->pause();
+    if (old == QLMConstants::ENERGY_MAX && energy < QLMConstants::ENERGY_MAX)
+        startEnergyPeriod(RECHARGE_INTERVAL_S);
+    _user->setEnergy(energy);
+    stat(UserStatChangeEvent::ENERGY_CHANGE, old, _user->energy());
+}
+
+void UserManager::updateUserGameCurrency(int gold) {
+    if (!_user || _user->gameCurrency == gold) return;
+    int old = _user->gameCurrency;
+    _user->gameCurrency = gold;
+    stat(UserStatChangeEvent::GOLD_CHANGE, old, gold);
+}
+
+void UserManager::updateUserPremiumCurrency(int roses) {
+    if (!_user || _user->premiumCurrency == roses) return;
+    int old = _user->premiumCurrency;
+    // Spending plays its effect; the count of rose purchases grows where roses are bought.
+    if (roses < old) neighbours().playSound("PREMIUM_SPENT");
+    _user->premiumCurrency = roses;
+    stat(UserStatChangeEvent::ROSES_CHANGE, old, roses);
+}
+
+void UserManager::updateUserPearls(int pearls) {
+    if (!_user || _user->pearls == pearls) return;
+    int old = _user->pearls;
+    _user->pearls = pearls;
+    stat(UserStatChangeEvent::PEARLS_CHANGE, old, pearls);
+}
+
+void UserManager::updateMaxAppeal(int appeal) {
+    if (!_user || appeal <= _user->maxAppeal) return;
+    int old = _user->maxAppeal;
+    _user->maxAppeal = appeal;
+    stat(UserStatChangeEvent::MAX_APPEAL_CHANGE, old, appeal);
+}
+
+int UserManager::calculateTownAppeal(const std::vector<AppealEntry>& objects,
+                                     const std::optional<AppealEntry>& moving, bool record, bool fade) {
+    auto counts = [](const AppealEntry& e) {
+        return !e.inBuildState && !e.inFriendsRequiredState && !e.generic;
+    };
+    int sum = 0;
+    for (auto& e : objects)
+        if (counts(e)) sum += e.appeal;
+    if (moving && counts(*moving)) sum += moving->appeal;
+    if (record && _user) {
+        int old = _user->curAppeal;
+        _user->curAppeal = sum;
+        updateMaxAppeal(sum);
+        stat(UserStatChangeEvent::APPEAL_CHANGE, old, sum, fade);
+        if (_user) {
+            events::StatChangeEvent quest(events::StatChangeEvent::APPEAL_CHANGE, _user->maxAppeal);
+            neighbours().questDispatch(quest);
+        }
+    }
+    return sum;
+}
+
+void UserManager::updateUserSfxMuted(bool muted) {
+    if (!_user || _user->sfxMuted == muted) return;
+    _user->sfxMuted = muted;
+    db().call("setAudioSettings", nullptr, _user->sfxMuted, _user->musicMuted);
+}
+
+void UserManager::updateUserMusicMuted(bool muted) {
+    if (!_user || _user->musicMuted == muted) return;
+    _user->musicMuted = muted;
+    db().call("setAudioSettings", nullptr, _user->sfxMuted, _user->musicMuted);
+}
+
+void UserManager::updateAnimationsEnabled(bool enabled) {
+    if (!_user || _user->animationsEnabled == enabled) return;
+    _user->animationsEnabled = enabled;
+    db().call("setAnimationState", nullptr, enabled);
+}
+
+void UserManager::readShareTexts() {
+    _shareTextsRead = true;
+    auto doc = tarnwick::loading::LoadedXml::find("SHARE_TEXT_XML");
+    if (!doc) return;
+    for (auto share : doc->document_element().children("Share")) {
+        if (std::string(share.attribute("name").as_string()) != "Level_Up") continue;
+        _shareTitle = share.child("Title").text().as_string();
+        _shareBody = share.child("Body").text().as_string();
+        _shareImage = share.child("Image").text().as_string();
+        return;
+    }
+}
+
+void UserManager::shareLevelUp() {
+    if (!_user) return;
+    if (_user->socialId.empty()) {
+        neighbours().announce(GameNeighbours::FACEBOOK_LOGIN);
+        return;
+    }
+    if (!_shareTextsRead) readShareTexts();
+    auto& loc = tarnwick::utils::Localization::instance();
+    tarnwick::core::Props fill{{"username", _user->displayName}, {"level", _user->level()}};
+    services::FacebookStreamPost post;
+    post.title = _shareTitle.empty() ? std::string() : loc.getString(_shareTitle, fill);
+    post.message = _shareBody.empty() ? std::string() : loc.getString(_shareBody, fill);
+    post.imageUrl = DatabaseService::iconImageUrl(_shareImage);
+    services::FacebookService::instance().streamPublish(post);
+    analytics().track({{"category", "Social"}, {"action", "Social Share"}, {"Share Type", "Level Up"}});
+}
+
+// ---- Town objects ----
+
+persist::UserTownTile* UserManager::getTownTileAt(int x, int z) {
+    if (!_user) return nullptr;
+    for (auto& t : _user->townTiles)
+        if (t.x == x && t.z == z) return &t;
+    return nullptr;
+}
+
+persist::UserTownTile* UserManager::getTownTileById(double id) {
+    if (!_user) return nullptr;
+    for (auto& t : _user->townTiles)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+const persist::UserTownTile* UserManager::getNeighborTownTileAt(int x, int z) const {
+    if (!neighborTown) return nullptr;
+    for (auto& t : *neighborTown)
+        if (t.x == x && t.z == z) return &t;
+    return nullptr;
+}
+
+void UserManager::onBuyAndPlaceTile(const TownTile& tile) {
+    if (_pendingBuy || _pendingSell) {
+        _buyQueue.push_back(tile);
+        return;
+    }
+    sendBuy(tile);
+}
+
+void UserManager::sendBuy(const TownTile& tile) {
+    if (!_user) return;
+    auto info = neighbours().townObject(tile.objectId).value_or(data::TownObjectInfo{});
+    PendingBuy buy{tile, 0, 0};
+    bool rosesPay = false;
+    if (info.premium) {
+        rosesPay = true;
+        auto& sales = data::SalesItemsLibrary::instance();
+        buy.roses = sales.isOnSale(tile.objectId)
+                        ? static_cast<int>(std::trunc(sales.getSaleCost(tile.objectId)))
+                        : info.cost;
+    } else if (info.level > userLevel()) {
+        rosesPay = true;
+        buy.roses = info.lockedCost;
+    } else {
+        buy.gold = info.cost;
+    }
+    if (buy.roses) updateUserPremiumCurrency(_user->premiumCurrency - buy.roses);
+    if (buy.gold) updateUserGameCurrency(_user->gameCurrency - buy.gold);
+    _pendingBuy = buy;
+    std::weak_ptr<int> life = _life;
+    int xp = info.xp;
+    db().call(
+        "buyAndPlaceTownTile",
+        [this, life, xp](const rt::Value& result, const services::DatabaseOperation& op) {
+            if (life.expired()) return;
+            PendingBuy done = _pendingBuy.value_or(PendingBuy{});
+            _pendingBuy.reset();
+            auto record = ok(result) ? townTileIn(result.get("data")) : std::nullopt;
+            if (record && _user) {
+                _user->townTiles.push_back(*record);
+                updateUserXp(_user->xp + xp);
+                dispatchEventWith(events::UserEvent::SUCCESSFUL_BUY);
+            } else {
+                // The server kept the object: give the price back before the town removes it.
+                if (_user && done.roses) updateUserPremiumCurrency(_user->premiumCurrency + done.roses);
+                if (_user && done.gold) updateUserGameCurrency(_user->gameCurrency + done.gold);
+                events::DatabaseServiceErrorEvent e(events::DatabaseServiceErrorEvent::TILE_PURCHASE_ERROR,
+                                                    errorMessage(result),
+                                                    std::make_shared<services::DatabaseOperation>(op));
+                dispatchEvent(e);
+            }
+            serveQueues();
+        },
+        tile.objectId, tile.x, tile.z, tile.flipped, rosesPay);
+}
+
+void UserManager::onSellTile(const TownTile& tile) {
+    if (_pendingBuy || _pendingSell) {
+        _sellQueue.push_back(tile);
+        return;
+    }
+    sendSell(tile);
+    // Nothing to sell at that cell: whatever waits behind it goes on.
+    if (!_pendingSell) serveQueues();
+}
+
+void UserManager::sendSell(const TownTile& tile) {
+    persist::UserTownTile* record = getTownTileAt(tile.x, tile.z);
+    if (!record) return;
+    _pendingSell = true;
+    std::weak_ptr<int> life = _life;
+    double id = record->id;
+    db().call(
+        "sellTownTile",
+        [this, life, id](const rt::Value& result) {
+            if (life.expired()) return;
+            _pendingSell = false;
+            if (ok(result) && _user) {
+                auto& tiles = _user->townTiles;
+                for (auto it = tiles.begin(); it != tiles.end(); ++it) {
+                    if (it->id != id) continue;
+                    int price = 0;
+                    if (it->isoTile && it->isoTile->item)
+                        price = data::Item::fromRemoteItem(*it->isoTile->item).getSellCost();
+                    tiles.erase(it);
+                    updateUserGameCurrency(_user->gameCurrency + price);
+                    break;
+                }
+            }
+            serveQueues();
+        },
+        id);
+}
+
+void UserManager::serveQueues() {
+    while (!_pendingBuy && !_pendingSell) {
+        if (!_sellQueue.empty()) {
+            TownTile next = _sellQueue.front();
+            _sellQueue.pop_front();
+            sendSell(next);
+        } else if (!_buyQueue.empty()) {
+            TownTile next = _buyQueue.front();
+            _buyQueue.pop_front();
+            sendBuy(next);
+            return;
+        } else {
+            return;
+        }
+    }
+}
+
+void UserManager::onMoveTile(const TownTile& tile, int oldX, int oldZ) {
+    persist::UserTownTile* record = getTownTileAt(oldX, oldZ);
+    if (!record) return;
+    record->x = tile.x;
+    record->z = tile.z;
+    double id = record->id;
+    std::weak_ptr<int> life = _life;
+    db().call(
+        "moveTownTile",
+        [this, life, id, oldX, oldZ](const rt::Value& result) {
+            if (life.expired() || ok(result)) return;
+            if (auto* r = getTownTileById(id)) {
+                r->x = oldX;
+                r->z = oldZ;
+            }
+        },
+        id, tile.x, tile.z, tile.flipped);
+}
+
+void UserManager::onFlipAndMoveTile(const TownTile& before, const TownTile& after) {
+    persist::UserTownTile* record = getTownTileAt(before.x, before.z);
+    if (!record) return;
+    double id = record->id;
+    bool oldFlip = record->flipped;
+    record->x = after.x;
+    record->z = after.z;
+    std::weak_ptr<int> life = _life;
+    int oldX = before.x, oldZ = before.z;
+    db().call(
+        "moveTownTile",
+        [this, life, id, oldX, oldZ](const rt::Value& result) {
+            if (life.expired() || ok(result)) return;
+            if (auto* r = getTownTileById(id)) {
+                r->x = oldX;
+                r->z = oldZ;
+            }
+        },
+        id, after.x, after.z, after.flipped);
+    record = getTownTileById(id);
+    if (record) record->flipped = after.flipped;
+    db().call(
+        "flipTownTile",
+        [this, life, id, oldFlip](const rt::Value& result) {
+            if (life.expired() || ok(result)) return;
+            if (auto* r = getTownTileById(id)) r->flipped = oldFlip;
+        },
+        id, after.flipped);
+}
+
+void UserManager::addTownObjectToInventory(const std::string& objectId, int quantity) {
+    if (!_user) return;
+    if (auto* entry = _user->getUserItemByName(objectId)) {
+        entry->quantity += quantity;
+        return;
+    }
+    auto info = neighbours().townObject(objectId).value_or(data::TownObjectInfo{objectId});
+    persist::RemoteItem item;
+    item.internalId = objectId;
+    if (info.premium)
+        item.premiumCost = info.cost;
+    else
+        item.earnedCost = info.cost;
+    item.displayName = info.display;
+    item.level = info.level;
+    item.type = std::string(data::ItemTypes::ISO);
+    persist::UserItem entry;
+    entry.userId = _user->userId;
+    entry.quantity = quantity;
+    entry.item = item;
+    _user->items.push_back(std::move(entry));
+}
+
+void UserManager::onStoreTile(const TownTile& tile) {
+    if (!_user) return;
+    auto& tiles = _user->townTiles;
+    auto it = std::find_if(tiles.begin(), tiles.end(),
+                           [&](const persist::UserTownTile& t) { return t.x == tile.x && t.z == tile.z; });
+    if (it == tiles.end()) return;
+    persist::UserTownTile stored = *it;
+    tiles.erase(it);
+    addTownObjectToInventory(tile.objectId, 1);
+    std::weak_ptr<int> life = _life;
+    std::string objectId = tile.objectId;
+    db().call(
+        "storeTownTile",
+        [this, life, stored, objectId](const rt::Value& result) {
+            if (life.expired() || ok(result) || !_user) return;
+            // The server still has it in the town.
+            _user->townTiles.push_back(stored);
+            _user->removeUserItem(objectId, 1);
+        },
+        stored.id);
+}
+
+int UserManager::onPlaceStoredTile(TownTile& tile) {
+    tile.building = false;
+    std::weak_ptr<int> life = _life;
+    std::string objectId = tile.objectId;
+    bool taken = _user && _user->getUserItemByName(objectId);
+    db().call(
+        "placeStoredTile",
+        [this, life, objectId, taken](const rt::Value& result, const services::DatabaseOperation& op) {
+            if (life.expired()) return;
+            auto record = ok(result) ? townTileIn(result.get("data")) : std::nullopt;
+            if (record && _user) {
+                _user->townTiles.push_back(*record);
+                return;
+            }
+            // Not placed: the object goes back to storage, and the town takes it off.
+            if (taken) addTownObjectToInventory(objectId, 1);
+            events::DatabaseServiceErrorEvent e(events::DatabaseServiceErrorEvent::TILE_PLACEMENT_ERROR,
+                                                errorMessage(result),
+                                                std::make_shared<services::DatabaseOperation>(op));
+            dispatchEvent(e);
+        },
+        tile.objectId, tile.x, tile.z, tile.flipped);
+    return taken ? _user->removeUserItem(objectId, 1) : 0;
+}
+
+void UserManager::rewardTiles(const std::string& objectId, int quantity) {
+    addTownObjectToInventory(objectId, quantity);
+}
+
+void UserManager::onTownTileComplete(const TownTile& tile, int appeal) {
+    auto info = neighbours().townObject(tile.objectId).value_or(data::TownObjectInfo{});
+    if (info.secondsToBuild > 0 || info.friends > 0) {
+        if (persist::UserTownTile* record = getTownTileAt(tile.x, tile.z)) {
+            std::weak_ptr<int> life = _life;
+            db().call(
+                "completeTownTile",
+                [this, life](const rt::Value& result) {
+                    if (life.expired() || !ok(result)) return;
+                    if (auto done = townTileIn(result.get("data")))
+                        if (auto* r = getTownTileAt(done->x, done->z)) r->completedDate = done->completedDate;
+                },
+                record->id);
+        } else {
+            QLMConfig::traceString("[UserManager] Got null UserTownTile at (" + std::to_string(tile.x) + "," +
+                                   std::to_string(tile.z) + ").");
+        }
+    }
+    updateMaxAppeal(appeal);
+}
+
+void UserManager::onTownTileBuildPurchased(const TownTile& tile, int appeal) {
+    auto info = neighbours().townObject(tile.objectId).value_or(data::TownObjectInfo{});
+    if (info.secondsToBuild > 0 || info.friends > 0) {
+        if (persist::UserTownTile* record = getTownTileAt(tile.x, tile.z)) {
+            std::weak_ptr<int> life = _life;
+            int skipCost = info.skipCost;
+            db().call(
+                "purchaseCompleteTownTile",
+                [this, life, skipCost](const rt::Value& result) {
+                    if (life.expired() || !ok(result) || !_user) return;
+                    if (auto done = townTileIn(result.get("data")))
+                        if (auto* r = getTownTileAt(done->x, done->z)) r->completedDate = done->completedDate;
+                    updateUserPremiumCurrency(_user->premiumCurrency - skipCost);
+                },
+                record->id);
+        }
+    }
+    updateMaxAppeal(appeal);
+}
+
+void UserManager::refundTileCost(const TownTile& tile) {
+    if (!_user) return;
+    auto info = neighbours().townObject(tile.objectId).value_or(data::TownObjectInfo{});
+    if (info.premium)
+        updateUserPremiumCurrency(_user->premiumCurrency + info.cost);
+    else
+        updateUserGameCurrency(_user->gameCurrency + info.cost);
+}
+
+// ---- Items ----
+
+bool UserManager::canConsumeItem(const data::Item& item) const {
+    return (item.type == data::ItemTypes::ENERGY_GIFT || item.type == data::ItemTypes::ENERGY_STORE) &&
+           _user && _user->energy() < QLMConstants::ENERGY_MAX;
+}
+
+bool UserManager::consumeItem(const data::Item& item) {
+    if (!canConsumeItem(item)) {
+        auto& loc = tarnwick::utils::Localization::instance();
+        neighbours().smallPopup(loc.getString("OOPS"), loc.getString("ENERGY_FULL_ALREADY"), false);
+        return false;
+    }
+    std::string id = item.internalId;
+    if (auto* entry = _user->getUserItemByName(id)) entry->quantity -= 1;
+    std::weak_ptr<int> life = _life;
+    db().call(
+        "consumeItem",
+        [this, life, id](const rt::Value& result) {
+            if (life.expired() || !_user) return;
+            if (ok(result)) {
+                const rt::Value& energy =
+                    result.has("energy") ? result.get("energy") : result.get("data").get("energy");
+                if (energy.isNumber()) updateUserEnergy(energy.toInt());
+            } else if (auto* entry = _user->getUserItemByName(id)) {
+                entry->quantity += 1;
+            }
+            if (auto* entry = _user->getUserItemByName(id); entry && entry->quantity <= 0)
+                _user->removeUserItem(id, 0);
+        },
+        id);
+    return true;
+}
+
+void UserManager::showFreeEnergyLimitExceededPopup() {
+    auto& loc = tarnwick::utils::Localization::instance();
+    neighbours().smallPopup(loc.getString("FREE_INK_LIMIT_TITLE"), loc.getString("FREE_INK_LIMIT_BODY"),
+                            true);
+}
+
+void UserManager::onSellItem(const std::string& objectId) {
+    if (objectId.empty()) return;
+    std::weak_ptr<int> life = _life;
+    db().call(
+        "sellItem",
+        [this, life, objectId](const rt::Value& result) {
+            if (life.expired() || !ok(result) || !_user) return;
+            auto info = neighbours().townObject(objectId).value_or(data::TownObjectInfo{});
+            updateUserGameCurrency(_user->gameCurrency + info.sellCost());
+            _user->removeUserItem(objectId, 1);
+            dispatchEventWith(events::UserEvent::ITEM_SOLD);
+        },
+        objectId);
+}
+
+void UserManager::handleUserItemSold(int itemId) {
+    if (!_user) return;
+    persist::UserItem* entry = _user->getUserItemByItemId(itemId);
+    if (!entry || !entry->item) return;
+    int price = data::Item::fromRemoteItem(*entry->item).getSellCost();
+    std::string id = entry->item->internalId;
+    updateUserGameCurrency(_user->gameCurrency + price);
+    _user->removeUserItem(id, 1);
+    dispatchEventWith(events::UserEvent::ITEM_SOLD);
+}
+
+int UserManager::getDeedCount() {
+    if (!_user) return 0;
+    for (auto& e : _user->items)
+        if (e.item && e.item->type == data::ItemTypes::DEED) return e.quantity;
+    return 0;
+}
+
+void UserManager::addDeeds(int n) {
+    if (!_user) return;
+    for (auto& e : _user->items)
+        if (e.item && e.item->type == data::ItemTypes::DEED) {
+            e.quantity += n;
+            return;
+        }
+    _user->addUserItem("Deed", n);
+}
+
+// ---- Purchases ----
+
+void UserManager::handleItemPurchase(const data::Item& item, int quantity, int price) {
+    if (!_user) return;
+    _user->addUserItem(item.internalId, quantity);
+    int taken = price == -1 ? item.cost : price;
+    updateUserPremiumCurrency(_user->premiumCurrency - taken);
+    std::string label = price == -1 ? item.display : item.display + "x" + std::to_string(quantity);
+    analytics().track(
+        {{"category", "Economy"}, {"action", "Item Purchased"}, {"label", label}, {"value", taken}});
+}
+
+void UserManager::handleEnergyPurchase(const data::Item& item) {
+    if (!_user) return;
+    analytics().track({{"category", "Economy"},
+                       {"action", "Energy Purchased"},
+                       {"label", item.internalId},
+                       {"value", item.cost}});
+    analytics().setProperty({{"Last Event", "Energy Purchased"}});
+    updateUserEnergy(_user->energy() + item.valueAsInt());
+    updateUserPremiumCurrency(_user->premiumCurrency - item.cost);
+}
+
+void UserManager::handleCurrencyExchange(const data::Item& item) {
+    if (!_user) return;
+    analytics().track({{"category", "Economy"},
+                       {"action", "Gold Purchased"},
+                       {"label", item.display},
+                       {"value", item.valueAsInt()}});
+    updateUserGameCurrency(_user->gameCurrency + item.valueAsInt());
+    updateUserPremiumCurrency(_user->premiumCurrency - item.cost);
+}
+
+void UserManager::exchangeCurrency(const data::Item& item) {
+    handleCurrencyExchange(item);
+    std::weak_ptr<int> life = _life;
+    int gold = item.valueAsInt(), roses = item.cost;
+    db().call(
+        "purchaseItem",
+        [this, life, gold, roses](const rt::Value& result) {
+            if (life.expired() || ok(result) || !_user) return;
+            // Refused: the server kept the roses and gave no gold.
+            updateUserGameCurrency(_user->gameCurrency - gold);
+            updateUserPremiumCurrency(_user->premiumCurrency + roses);
+        },
+        item.internalId, true);
+}
+
+void UserManager::handlePearlPurchase(const data::Item& item) {
+    if (!_user) return;
+    updateUserPearls(_user->pearls + item.valueAsInt());
+    updateUserPremiumCurrency(_user->premiumCurrency - item.cost);
+}
+
+void UserManager::handleScenePurchase(const data::Scene& scene) {
+    if (!_user) return;
+    analytics().track({{"category", "Economy"},
+                       {"action", "HOG Purchased"},
+                       {"label", scene.display},
+                       {"value", scene.premiumCost}});
+    updateUserPremiumCurrency(_user->premiumCurrency - scene.premiumCost);
+    if (_user) _user->boughtScenes.push_back(scene.internalID);
+}
+
+void UserManager::handleQuestActionPurchase(int premiumCost) {
+    if (_user) updateUserPremiumCurrency(_user->premiumCurrency - premiumCost);
+}
+
+void UserManager::handleStaffingPurchase(int gold) {
+    if (_user) updateUserGameCurrency(_user->gameCurrency - gold);
+}
+
+void UserManager::handleExpansionBought(const persist::UserTownTile& tile, bool roses) {
+    if (!_user) return;
+    data::ExpansionRequirements req(getExpansionCount());
+    if (roses) {
+        updateUserPremiumCurrency(_user->premiumCurrency - req.roses);
+    } else {
+        updateUserGameCurrency(_user->gameCurrency - req.coins);
+        if (auto* deed = _user->getUserItemByName("Deed")) deed->quantity -= req.gems;
+    }
+    _user->expansionTiles.push_back(tile);
+}
+
+bool UserManager::canJoinRaid(int option) const {
+    if (!_user) return false;
+    switch (option) {
+        case 1:
+            return _user->gameCurrency >= 500;
+        case 2:
+            return _user->premiumCurrency >= 1;
+        case 3:
+            return _user->premiumCurrency >= 3;
+        default:
+            return false;
+    }
+}
+
+void UserManager::handleRaidJoinPurchase(int option) {
+    if (!_user) return;
+    if (option == 1) updateUserGameCurrency(_user->gameCurrency - 500);
+    if (option == 2) updateUserPremiumCurrency(_user->premiumCurrency - 1);
+    if (option == 3) updateUserPremiumCurrency(_user->premiumCurrency - 3);
+}
+
+void UserManager::handlePremiumPurchase(const data::Item& item) {
+    if (!_user) return;
+    updateUserPremiumCurrency(_user->premiumCurrency + item.valueAsInt());
+    analytics().incrementUserProperty({{"Total Rose Purchases", 1}});
+    double price = item.cost;
+    if (const data::BuyableItem* b = data::ItemLibrary::instance().getBuyableItem(item);
+        b && b->salePercent != 0)
+        price = std::round(b->baseCost * (1 - b->salePercent) / 100);
+    if (neighbours().hooks.showRosesPurchased)
+        neighbours().hooks.showRosesPurchased(item.valueAsInt(), true, price);
+}
+
+void UserManager::checkUnredeemedPurchases() {
+    std::vector<services::PlatformPurchase> purchases;
+    try {
+        auto* platform = services::FacebookService::instance().platformClient();
+        if (!platform) throw std::runtime_error("No platform client.");
+        purchases = platform->getUnredeemedPurchases();
+    } catch (const std::exception& e) {
+        QLMConfig::traceString(std::string("[UserManager] Problem checking unredeemed purchases: '") +
+                               e.what() + "'.");
+        return;
+    }
+    auto list = std::make_shared<std::vector<services::PlatformPurchase>>(std::move(purchases));
+    auto step = std::make_shared<std::function<void(size_t)>>();
+    std::weak_ptr<std::function<void(size_t)>> weakStep = step;
+    *step = [this, list, weakStep](size_t i) {
+        if (i >= list->size()) return;
+        auto self = weakStep.lock();
+        if (!self) return;
+        redeemPurchase((*list)[i], [self, i] { (*self)(i + 1); });
+    };
+    (*step)(0);
+}
+
+void UserManager::redeemPurchase(const services::PlatformPurchase& purchase, std::function<void()> next) {
+    if (purchase.result != "OK") {
+        if (next) next();
+        return;
+    }
+    std::weak_ptr<int> life = _life;
+    db().call(
+        "redeemToken2",
+        [this, life, purchase, next](const rt::Value& result, const services::DatabaseOperation& op) {
+            if (life.expired()) return;
+            auto& items = data::ItemLibrary::instance();
+            const data::Item* item = items.getItemByName(purchase.item);
+            std::string code = DatabaseService::errorCodeOf(result);
+            if (code != "NONE") {
+                QLMConfig::traceString("[UserManager : Error] Abort redemption. Error code '" + code + "'.");
+                if (item && neighbours().hooks.showRosesPurchased)
+                    neighbours().hooks.showRosesPurchased(item->valueAsInt(), false, item->cost);
+                return;
+            }
+            std::string sent = op.arg(0).toString();
+            if (sent != purchase.token) {
+                QLMConfig::traceString("[UserManager : Error] Abort redemption. Token '" + sent +
+                                       "' does not match the purchase.");
+                return;
+            }
+            if (!item) {
+                QLMConfig::traceString("[UserManager : Error] Abort redemption. Cannot find item '" +
+                                       purchase.item + "'.");
+                return;
+            }
+            QLMConfig::traceString("[UserManager] Completed purchase of item '" + purchase.item + "'.");
+            if (item->type == data::ItemTypes::CUR)
+                handlePremiumPurchase(*item);
+            else if (item->type == data::ItemTypes::ENERGY_STORE && _user)
+                updateUserEnergy(_user->energy() + item->valueAsInt());
+            else if (item->type == data::ItemTypes::PAK)
+                applyPack(*item, result.get("data2"));
+            if (next) next();
+        },
+        purchase.token);
+}
+
+void UserManager::applyPack(const data::Item& pack, const rt::Value& contents) {
+    if (!_user) return;
+    auto& items = data::ItemLibrary::instance();
+    bool payerPromo = pack.internalId.rfind("PayerPromo", 0) == 0;
+    for (auto& raw : contents.listItems()) {
+        auto entry = rt::fromValue<persist::UserItem>(raw);
+        if (!entry.item || !_user) continue;
+        const data::Item* item = items.getItemByName(entry.item->internalId);
+        int q = entry.quantity;
+        if (!item) {
+            addTownObjectToInventory(entry.item->internalId, q);
+        } else if (item->type == data::ItemTypes::CUR) {
+            updateUserPremiumCurrency(_user->premiumCurrency + item->valueAsInt() * q);
+        } else if (item->type == data::ItemTypes::CURRENCY_EXCHANGE) {
+            updateUserGameCurrency(_user->gameCurrency + item->valueAsInt() * q);
+        } else if (payerPromo && (item->type == data::ItemTypes::ENERGY_STORE ||
+                                  item->type == data::ItemTypes::ENERGY_GIFT)) {
+            updateUserEnergy(_user->energy() + item->valueAsInt() * q);
+        } else {
+            _user->addUserItem(item->internalId, q);
+        }
+    }
+    auto& loc = tarnwick::utils::Localization::instance();
+    neighbours().smallPopup(loc.getString("PURCHASE_SUCCESSFUL"),
+                            loc.getString("PURCHASE_SUCCESSFUL_MSG") + "\n" + pack.display, true);
+}
+
+// ---- Rewards and gifts ----
+
+void UserManager::handleDailyReward(const persist::ConsecutiveReward& reward, bool withDeed) {
+    if (!_user) return;
+    if (reward.redeemCoins > 0) updateUserGameCurrency(_user->gameCurrency + reward.redeemCoins);
+    if (reward.redeemXp > 0) updateUserXp(_user->xp + reward.redeemXp);
+    if (reward.redeemItem) {
+        if (auto* entry = _user->getUserItemByName(reward.redeemItem->internalId); !entry)
+            addTownObjectToInventory(reward.redeemItem->internalId, 1);
+        else
+            entry->quantity += 1;
+    }
+    if (withDeed) addDeeds(1);
+}
+
+void UserManager::handleReward(const QuestReward& reward) {
+    if (!_user) return;
+    if (reward.rewardType == "money") {
+        updateUserGameCurrency(_user->gameCurrency + std::atoi(reward.rewardValue.c_str()));
+    } else if (reward.rewardType == "xp") {
+        updateUserXp(_user->xp + std::atoi(reward.rewardValue.c_str()));
+    } else if (reward.rewardType == "item") {
+        if (data::ItemLibrary::instance().getItemByName(reward.rewardValue))
+            _user->addUserItem(reward.rewardValue, reward.rewardQuantity);
+        else
+            rewardTiles(reward.rewardValue, reward.rewardQuantity);
+    }
+}
+
+void UserManager::handleVisitBonus(const persist::QLMFriend& f, bool gold, bool ink) {
+    if (!_user) return;
+    _user->friendVisits.push_back(f.id);
+    if (gold) updateUserGameCurrency(_user->gameCurrency + 50);
+    if (ink && _user) updateUserEnergy(_user->energy() + 2);
+}
+
+void UserManager::redeemSilver(int amount) {
+    db().call("redeemSilver", nullptr, amount);
+}
+void UserManager::redeemXP(int amount) {
+    db().call("redeemXp", nullptr, amount);
+}
+void UserManager::redeemGold(int amount) {
+    db().call("redeemGold", nullptr, amount);
+}
+
+void UserManager::redeemGift(int messageId) {
+    std::weak_ptr<int> life = _life;
+    db().call(
+        "redeemGift",
+        [this, life](const rt::Value& result) {
+            if (life.expired() || !ok(result)) return;
+            const rt::Value& data = result.get("data");
+            if (data.isObject()) redeemAGift(rt::fromValue<persist::UserItem>(data));
+        },
+        messageId);
+}
+
+void UserManager::redeemAGift(const persist::UserItem& entry) {
+    if (!_user || !entry.item) return;
+    if (auto* held = _user->getUserItemByName(entry.item->internalId))
+        held->quantity = entry.quantity;
+    else
+        _user->items.push_back(entry);
+}
+
+void UserManager::handleGiftSent() {
+    std::weak_ptr<int> life = _life;
+    db().call("getCurrentTime", [this, life](const rt::Value& result) {
+        if (life.expired() || !_user) return;
+        if (result.isDate()) {
+            _user->lastGiftSent = result.asDate();
+            dispatchEventWith(events::GiftEvent::GIFT_SENT);
+        } else {
+            auto now = std::chrono::system_clock::now().time_since_epoch();
+            _user->lastGiftSent = rt::Date{
+                static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count())};
+        }
+    });
+}
+
+void UserManager::handleGiftFailed() {
+    dispatchEventWith(events::GiftEvent::GIFT_FAILED);
+}
+
+// ---- Scenes ----
+
+void UserManager::handleScenePlay(const data::Scene& scene, bool pay) {
+    if (!_user) return;
+    if (pay) {
+        updateUserEnergy(_user->energy() - scene.energy);
+        analytics().track({{"category", "Game"}, {"action", "Used Energy"}});
+    }
+    if (!_user->hasGottenFreeEnergy && _user->energy() < scene.energy) {
+        _user->hasGottenFreeEnergy = true;
+        showFreeEnergyRefillPopupOnHogClose = true;
+    }
+    auto& n = neighbours();
+    if (!fullScreenSeen && n.platform() == "FACEBOOK" && !n.isFullScreen() && _user->tutorialComplete) {
+        fullScreenSeen = true;
+        if (n.hooks.offerFullScreen) n.hooks.offerFullScreen();
+    }
+}
+
+void UserManager::handleSceneReplay(const data::Scene& scene) {
+    if (_user) updateUserEnergy(_user->energy() - scene.energy);
+}
+
+void UserManager::handlePlayChallenge() {
+    if (_user) updateUserEnergy(_user->energy() - QLMConstants::CHALLENGE_ENERGY_COST);
+}
+
+void UserManager::onSceneComplete(const std::string& sceneName, int xp, int gold, double score, int pearls) {
+    if (!_user) return;
+    persist::SceneMastery& mastery = _user->getSceneMastery(sceneName);
+    if (score > mastery.points) mastery.points = score;
+    mastery.sumPoints += score;
+    double best = mastery.points;
+    updateUserXp(_user->xp + xp);
+    if (_user) updateUserGameCurrency(_user->gameCurrency + gold);
+    if (_user) updateUserPearls(_user->pearls + pearls);
+    const data::Scene* scene = data::SceneLibrary::instance().getSceneById(sceneName);
+    events::SceneMasteryChangeEvent e(best, scene ? scene->internalID : sceneName);
+    neighbours().questDispatch(e);
+}
+
+}  // namespace qlm::model

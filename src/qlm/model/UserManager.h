@@ -1,0 +1,174 @@
+// The player-state manager: holds the current player and the level table, and every change of the
+// player's figures goes through it and is announced with the old and new value. It regenerates ink
+// on a frame-driven timer, counts the town's appeal, pays level-up rewards, keeps the town's objects
+// and the inventory in step with the game server (one town purchase or sale with the server at a
+// time, sales served first), and books purchases, gifts, rewards and scene results.
+//
+// Where the server refuses a change already made locally (a town purchase, a move, flip or store, a
+// gold exchange, a placement from storage), the local change is put back.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com/tarnwick/core/FrameTicker.h"
+#include "com/tarnwick/core/Singleton.h"
+#include "com/tarnwick/utils/ExtendedTimer.h"
+#include "qlm/data/Item.h"
+#include "qlm/data/Scene.h"
+#include "qlm/model/LevelRequirements.h"
+#include "qlm/model/TownTile.h"
+#include "qlm/model/User.h"
+#include "qlm/persist/ConsecutiveReward.h"
+#include "qlm/services/PlatformFacade.h"
+#include "runtime/events/EventDispatcher.h"
+
+namespace qlm::model {
+
+class UserManager : public tarnwick::core::Singleton<UserManager>, public rt::EventDispatcher {
+public:
+    static constexpr int RECHARGE_INTERVAL_S = 240;
+    static constexpr int RECHARGE_AMOUNT = 1;
+
+    UserManager();
+    ~UserManager() override;
+    static UserManager& instance() { return Singleton::instance(); }
+
+    // The frame ticker of the ink timer (the current one when none); it must outlive the manager.
+    void setTicker(tarnwick::core::FrameTicker* ticker) { _ticker = ticker; }
+    void init();
+
+    User* user() { return _user ? &*_user : nullptr; }
+    void setUser(std::optional<User> user);
+
+    const LevelRequirements& levelReqs() const { return _levels; }
+    int getLevelForXp(double xp) const { return _levels.getLevelForXp(xp); }
+    int getXpForLevel(int level) const { return _levels.getXpForLevel(level); }
+    int userLevel() const { return _user ? getLevelForXp(_user->xp) : 0; }
+    int userLevelXp() const { return getXpForLevel(userLevel()); }
+    int nextUserLevel() const { return userLevel() + 1; }
+    int nextUserLevelXp() const { return getXpForLevel(nextUserLevel()); }
+    tarnwick::utils::ExtendedTimer* energyTimer() const { return _energyTimer.get(); }
+    // Seconds until the next ink (0 without a timer).
+    int secondsToNextEnergy() const;
+
+    std::optional<std::vector<persist::UserTownTile>> neighborTown;
+    bool showFreeEnergyRefillPopupOnHogClose = false;
+    bool fullScreenSeen = false;
+    bool noRechargeHintCheatActive = false;
+
+    // Statistics.
+    void updateUserXp(int xp);
+    void updateUserXP(int xp);
+    void updateUserEnergy(int energy);
+    void updateUserGameCurrency(int gold);
+    void updateUserPremiumCurrency(int roses);
+    void updateUserPearls(int pearls);
+    void updateMaxAppeal(int appeal);
+    int calculateTownAppeal(const std::vector<AppealEntry>& objects,
+                            const std::optional<AppealEntry>& moving = {}, bool record = true,
+                            bool fade = false);
+    void updateUserSfxMuted(bool muted);
+    void updateUserMusicMuted(bool muted);
+    void updateAnimationsEnabled(bool enabled);
+    void shareLevelUp();
+
+    // Town objects.
+    persist::UserTownTile* getTownTileAt(int x, int z);
+    persist::UserTownTile* getTownTileById(double id);
+    const persist::UserTownTile* getNeighborTownTileAt(int x, int z) const;
+    void onBuyAndPlaceTile(const TownTile& tile);
+    void onSellTile(const TownTile& tile);
+    void onMoveTile(const TownTile& tile, int oldX, int oldZ);
+    void onFlipAndMoveTile(const TownTile& before, const TownTile& after);
+    void onStoreTile(const TownTile& tile);
+    int onPlaceStoredTile(TownTile& tile);
+    void rewardTiles(const std::string& objectId, int quantity = 1);
+    void onTownTileComplete(const TownTile& tile, int appeal);
+    void onTownTileBuildPurchased(const TownTile& tile, int appeal);
+    void refundTileCost(const TownTile& tile);
+    bool pendingBuyTileCalls() const { return _pendingBuy.has_value(); }
+    bool pendingSellTileCalls() const { return _pendingSell; }
+    size_t buyQueueLength() const { return _buyQueue.size(); }
+    size_t sellQueueLength() const { return _sellQueue.size(); }
+
+    // Items.
+    bool canConsumeItem(const data::Item& item) const;
+    bool consumeItem(const data::Item& item);
+    void showFreeEnergyLimitExceededPopup();
+    void onSellItem(const std::string& objectId);
+    void handleUserItemSold(int itemId);
+    int getDeedCount();
+    void addDeeds(int n);
+
+    // Purchases.
+    void handleItemPurchase(const data::Item& item, int quantity, int price = -1);
+    void handleEnergyPurchase(const data::Item& item);
+    void handleCurrencyExchange(const data::Item& item);
+    // The store's gold exchange: booked at once, then "purchaseItem"; a refusal takes it back.
+    void exchangeCurrency(const data::Item& item);
+    void handlePearlPurchase(const data::Item& item);
+    void handleScenePurchase(const data::Scene& scene);
+    void handleQuestActionPurchase(int premiumCost);
+    void handleStaffingPurchase(int gold = 5);
+    void handleExpansionBought(const persist::UserTownTile& tile, bool roses);
+    int getExpansionCount() const { return _user ? static_cast<int>(_user->expansionTiles.size()) : 0; }
+    bool canJoinRaid(int option) const;
+    void handleRaidJoinPurchase(int option);
+    void handlePremiumPurchase(const data::Item& item);
+    void checkUnredeemedPurchases();
+    void redeemPurchase(const services::PlatformPurchase& purchase, std::function<void()> next = {});
+
+    // Rewards and gifts.
+    void handleDailyReward(const persist::ConsecutiveReward& reward, bool withDeed);
+    void handleReward(const QuestReward& reward);
+    void handleVisitBonus(const persist::QLMFriend& friendRecord, bool gold, bool ink);
+    void redeemSilver(int amount);
+    void redeemXP(int amount);
+    void redeemGold(int amount);
+    void redeemGift(int messageId);
+    void redeemAGift(const persist::UserItem& entry);
+    void handleGiftSent();
+    void handleGiftFailed();
+
+    // Scenes.
+    void handleScenePlay(const data::Scene& scene, bool pay = true);
+    void handleSceneReplay(const data::Scene& scene);
+    void handlePlayChallenge();
+    void onSceneComplete(const std::string& sceneName, int xp, int gold, double score, int pearls);
+
+private:
+    struct PendingBuy {
+        TownTile tile;
+        int gold = 0;
+        int roses = 0;
+    };
+    void stat(std::string_view type, double oldValue, double newValue, bool fade = false);
+    void startEnergyPeriod(int seconds);
+    void onEnergyPeriodEnd();
+    void serveQueues();
+    void sendBuy(const TownTile& tile);
+    void sendSell(const TownTile& tile);
+    void addTownObjectToInventory(const std::string& objectId, int quantity);
+    void readShareTexts();
+    void applyPack(const data::Item& pack, const rt::Value& contents);
+
+    tarnwick::core::FrameTicker* _ticker = nullptr;
+    std::optional<User> _user;
+    LevelRequirements _levels;
+    std::unique_ptr<tarnwick::utils::ExtendedTimer> _energyTimer;
+    std::vector<rt::Subscription> _timerSubs;
+    std::optional<PendingBuy> _pendingBuy;
+    bool _pendingSell = false;
+    std::deque<TownTile> _buyQueue;
+    std::deque<TownTile> _sellQueue;
+    bool _shareTextsRead = false;
+    std::string _shareTitle, _shareBody, _shareImage;
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
+};
+
+}  // namespace qlm::model

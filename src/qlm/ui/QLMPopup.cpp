@@ -1,0 +1,157 @@
+#include "qlm/ui/QLMPopup.h"
+
+#include "com/tarnwick/ui/StageContext.h"
+#include "qlm/QLMConfig.h"
+#include "qlm/ui/QLMPopupManager.h"
+#include "qlm/ui/UiSound.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/tween/Tween.h"
+
+namespace qlm::ui {
+
+using tarnwick::ui::AnimPopupEvent;
+
+namespace {
+
+// Scales to 95 % and fades out (or, with `in`, comes from there back to full size), then calls done.
+void fade(const std::shared_ptr<rt::DisplayObject>& movie, bool in, double seconds, std::string_view ease,
+          std::function<void()> done) {
+    float sx = movie->scaleX(), sy = movie->scaleY();
+    auto tween = std::make_shared<rt::Tween>(movie, seconds, ease);
+    auto* m = movie.get();
+    if (in) {
+        movie->setScaleX(sx * 0.95f);
+        movie->setScaleY(sy * 0.95f);
+        movie->setAlpha(0);
+        tween->animate(m, &rt::DisplayObject::scaleX, &rt::DisplayObject::setScaleX, sx);
+        tween->animate(m, &rt::DisplayObject::scaleY, &rt::DisplayObject::setScaleY, sy);
+        tween->animate(m, &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 1);
+    } else {
+        tween->animate(m, &rt::DisplayObject::scaleX, &rt::DisplayObject::setScaleX, sx * 0.95f);
+        tween->animate(m, &rt::DisplayObject::scaleY, &rt::DisplayObject::setScaleY, sy * 0.95f);
+        tween->animate(m, &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0);
+    }
+    if (done) tween->setOnComplete(std::move(done));
+    tarnwick::ui::StageContext::juggler().add(tween);
+}
+
+}  // namespace
+
+QLMPopup::QLMPopup(std::shared_ptr<rt::DisplayObject> movie, std::optional<std::string> boundsChild,
+                   int priority, bool scale)
+    : AnimPopup(std::move(movie), std::move(boundsChild), priority, scale) {
+    _arrivalSub = asset()->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) { onArrival(); });
+    _queueSub =
+        asset()->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) { onOverlayQueue(); });
+}
+
+QLMPopup::~QLMPopup() = default;
+
+void QLMPopup::onArrival() {
+    setClosed(false);
+    if (showSfx)
+        playUiSound(*showSfx);
+    else
+        playUiSound(background ? "POPUP_WOOD_SHOW_SFX" : "POPUP_SHOW_SFX");
+    if (background == QLMPopupManager::BACKGROUND) QLMPopupManager::instance().setTownVisible(false);
+    handleResize();
+}
+
+void QLMPopup::onOverlayQueue() {
+    while (!_overlayQueue.empty()) {
+        auto next = _overlayQueue.back();
+        _overlayQueue.pop_back();
+        addOverlay(next);
+    }
+}
+
+void QLMPopup::addOverlay(std::shared_ptr<QLMPopup> overlay) {
+    auto* parent = asset()->parent();
+    if (!parent) {
+        _overlayQueue.push_back(std::move(overlay));
+        return;
+    }
+    if (!overlay) {
+        QLMConfig::traceString(
+            "[ERROR in QLMPopup.addOverlay] Given overlay popup is null! Ignoring this function call.");
+        return;
+    }
+    if (_overlay) removeOverlay();
+    _overlay = overlay;
+    overlay->asset()->setTouchable(true);
+    _overlayCloseSub =
+        overlay->addEventListener(AnimPopupEvent::POPUP_CLOSE, [this](rt::Event&) { onOverlayClosed(); });
+    parent->addChild(overlay->asset());
+    asset()->setTouchable(false);
+    fade(overlay->asset(), true, QLMPopupManager::FX_SECONDS, "ease-in", nullptr);
+    AnimPopupEvent opened(AnimPopupEvent::POPUP_OPENED, false, overlay.get());
+    QLMPopupManager::instance().dispatchEvent(opened);
+}
+
+void QLMPopup::onOverlayClosed() {
+    _overlayCloseSub.cancel();
+    if (!_overlay) return;
+    asset()->setTouchable(true);
+    auto movie = _overlay->asset();
+    const rt::DisplayObject* raw = movie.get();
+    fade(movie, false, QLMPopupManager::FX_SECONDS, "linear", [this, raw] { removeOverlay(raw); });
+}
+
+void QLMPopup::removeOverlay(const rt::DisplayObject* movie) {
+    if (!_overlay) return;
+    auto* parent = asset()->parent();
+    if (!parent || _overlay->asset()->parent() != parent) return;
+    if (movie && movie != _overlay->asset().get()) return;
+    _overlayCloseSub.cancel();
+    auto overlay = _overlay;
+    overlay->close();
+    overlay->asset()->removeFromParent(false);
+    overlay->dispose();
+    _overlay.reset();
+    AnimPopupEvent closed(AnimPopupEvent::POPUP_CLOSE, false, overlay.get());
+    QLMPopupManager::instance().dispatchEvent(closed);
+}
+
+void QLMPopup::disableButtons() {
+    if (_overlay) _overlay->disableButtons();
+}
+
+void QLMPopup::enableButtons() {
+    if (_overlay) _overlay->enableButtons();
+}
+
+tarnwick::ui::AnimButton* QLMPopup::getButton(std::string_view name) {
+    return _overlay ? _overlay->getButton(name) : nullptr;
+}
+
+void QLMPopup::close() {
+    if (closed()) return;
+    auto self = weak_from_this().lock();
+    if (closeSfx)
+        playUiSound(*closeSfx);
+    else
+        playUiSound(background ? "POPUP_WOOD_CLOSE_SFX" : "POPUP_CLOSE_SFX");
+    if (_overlay) {
+        if (!dontDispose || _overlay->closed()) {
+            removeOverlay();
+        } else {
+            auto parked = _overlay;
+            _overlayQueue.push_back(parked);
+            parked->dontDispose = true;
+            removeOverlay();
+        }
+    }
+    auto& manager = QLMPopupManager::instance();
+    if (background == QLMPopupManager::BACKGROUND && manager.currentPopup().get() == this)
+        manager.setTownVisible(true);
+    AnimPopup::close();
+}
+
+void QLMPopup::dispose() {
+    if (dontDispose) return;
+    _arrivalSub.cancel();
+    _queueSub.cancel();
+    AnimPopup::dispose();
+}
+
+}  // namespace qlm::ui
