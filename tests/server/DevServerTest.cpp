@@ -34,6 +34,10 @@ TEST_F(DevServerTest, MalformedRequestsGetAnAmfErrorMessage) {
             EXPECT_EQ(rt::ErrorMessage::fromValue(p.bodies[0].value).faultCode, "Server.Decode.Failed");
         }
     }
+    // A body too large to hold is refused before it is read.
+    rt::HttpResponse huge =
+        request("POST", "/qlm-service/amf", std::string((size_t(16) << 20) + 1, 'x'), "application/x-amf");
+    EXPECT_EQ(huge.status, 413);
     // Still serving afterwards.
     makeRemote({{"qlm-amf", amfUrl()}});
     _remote->getOperation("echo")->send({rt::Value(1)});
