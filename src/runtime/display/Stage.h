@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/render/Painter.h"
@@ -31,6 +32,9 @@ enum class FullScreenState { Normal, FullScreen, FullScreenInteractive };
 
 class Stage : public DisplayObjectContainer {
 public:
+    // Raised on the stage by the touch processor for each release of a press (see TouchProcessor).
+    static constexpr std::string_view NATIVE_RELEASE = "nativeRelease";
+
     Stage(int width, int height);
     ~Stage() override;
 
