@@ -121,6 +121,26 @@ TEST(ApplicationWindow, OpensAWindowAndTakesACustomArrowCursor) {
     EXPECT_FALSE(app.setArrowCursor(Bitmap(), 0, 0));
 }
 
+TEST(ApplicationWindow, FullScreenStatesBecomeTheWindowsFullScreenFlag) {
+    Application app(Application::Options{160, 120, false, false});
+    ASSERT_NE(app.window(), nullptr);
+    struct Row {
+        FullScreenState state;
+        bool fullScreen;
+    };
+    const Row rows[] = {{FullScreenState::FullScreenInteractive, true},
+                        {FullScreenState::Normal, false},
+                        {FullScreenState::FullScreen, true},
+                        {FullScreenState::Normal, false}};
+    for (const Row& row : rows) {
+        app.stage().setFullScreenState(row.state);
+        app.frame(1.0 / 60);
+        bool flag = (SDL_GetWindowFlags(app.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                    SDL_WINDOW_FULLSCREEN_DESKTOP;
+        EXPECT_EQ(flag, row.fullScreen) << static_cast<int>(row.state);
+    }
+}
+
 TEST_F(ApplicationTest, StatsBoxShowsOverTheFrameOnlyWhenAsked) {
     app.stage().setBackgroundColor(0x808080);
     app.frame(1.0 / 60);
