@@ -79,6 +79,20 @@ TEST_F(ApplicationTest, MouseIsTouchZeroWithHoverFromMotionWithoutButtons) {
     EXPECT_EQ(seen, (std::vector<std::string>{"hover 0", "began 0", "moved 0", "ended 0"}));
 }
 
+TEST_F(ApplicationTest, ButtonReleaseIsTheNativeReleaseAndComesBeforeEnded) {
+    std::vector<std::string> seen;
+    auto native = app.stage().addEventListener(Stage::NATIVE_RELEASE, [&](Event& e) {
+        seen.push_back("native " + std::to_string(std::any_cast<const Touch&>(e.data()).id()));
+    });
+    auto touches = box->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        if (static_cast<TouchEvent&>(e).getTouch(box.get(), TouchPhase::Ended)) seen.push_back("ended");
+    });
+    app.handleEvent(mouse(SDL_MOUSEBUTTONUP, 60, 60));  // no press: nothing to release
+    app.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 60, 60));
+    app.handleEvent(mouse(SDL_MOUSEBUTTONUP, 300, 200));
+    EXPECT_EQ(seen, (std::vector<std::string>{"native 0", "ended"}));
+}
+
 TEST_F(ApplicationTest, RightDragSimulatesAMirroredSecondTouch) {
     std::vector<std::string> seen;
     auto sub = app.stage().addEventListener(TouchEvent::TOUCH, [&](Event& e) {
