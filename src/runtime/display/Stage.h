@@ -7,7 +7,8 @@
 //
 // One frame (`advanceFrame`): the input hook, the network hook, the juggler, ENTER_FRAME to every
 // object on the stage listening for it (collected first; an object taken off the stage meanwhile is
-// skipped), then rendering into the given back end unless rendering is stopped.
+// skipped; the native overlay's listeners follow), then rendering into the given back end unless rendering is
+// stopped.
 //
 // Hit tests that find nothing return the stage itself, so touches always have a target.
 //
@@ -15,6 +16,7 @@
 // surface, partner overlays, debug buttons): a container owned by the stage but kept out of its
 // children, in stage coordinates, drawn after the display list (also while the surface is hidden)
 // and hit first. Its objects are not on the stage: their touches bubble to the overlay and stop.
+// They get ENTER_FRAME like the stage's objects, after them.
 // Full-screen state and the soft keyboard are plain state here; the window layer acts on them.
 
 #include <cstdint>
