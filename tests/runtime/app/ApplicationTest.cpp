@@ -93,6 +93,33 @@ TEST_F(ApplicationTest, ButtonReleaseIsTheNativeReleaseAndComesBeforeEnded) {
     EXPECT_EQ(seen, (std::vector<std::string>{"native 0", "ended"}));
 }
 
+TEST_F(ApplicationTest, FingersAreTouchesFromOneOnAndFreedIdsAreReused) {
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x, e.tfinger.y = y;
+        return e;
+    };
+    std::vector<std::string> seen;
+    auto sub = app.stage().addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        std::string row;
+        for (const Touch& t : static_cast<TouchEvent&>(e).touches())
+            if (t.phase() == TouchPhase::Began || t.phase() == TouchPhase::Ended)
+                row += (t.phase() == TouchPhase::Began ? "+" : "-") + std::to_string(t.id()) + "@" +
+                       std::to_string(int(t.globalX()));
+        seen.push_back(row);
+    });
+    app.handleEvent(finger(SDL_FINGERDOWN, 71, 0.25f, 0.5f));
+    app.handleEvent(finger(SDL_FINGERDOWN, 72, 0.5f, 0.5f));
+    app.handleEvent(finger(SDL_FINGERDOWN, 73, 0.75f, 0.5f));
+    EXPECT_EQ(app.touches().activeTouches(), 3);
+    app.handleEvent(finger(SDL_FINGERUP, 71, 0.25f, 0.5f));
+    app.handleEvent(finger(SDL_FINGERDOWN, 74, 0.0f, 0.5f));
+    app.handleEvent(finger(SDL_FINGERUP, 99, 0.0f, 0.5f));  // never went down: ignored
+    EXPECT_EQ(seen, (std::vector<std::string>{"+1@80", "+2@160", "+3@240", "-1@80", "+1@0"}));
+}
+
 TEST_F(ApplicationTest, RightDragSimulatesAMirroredSecondTouch) {
     std::vector<std::string> seen;
     auto sub = app.stage().addEventListener(TouchEvent::TOUCH, [&](Event& e) {
