@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "DemoStage.h"
+#include "com/tarnwick/ui/AnimButton.h"
 #include "runtime/app/Application.h"
 #include "runtime/io/ImageCodec.h"
 #include "runtime/io/UserFolders.h"
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
                         embedded ? " (embedded server)" : "");
         }
         rt::Application app(args->app);
+        // Buttons that must act inside the device's own release event hear it through this.
+        rt::Subscription nativeRelease = app.stage().addEventListener(
+            rt::Stage::NATIVE_RELEASE, [](rt::Event&) { tarnwick::ui::AnimButton::nativePointerReleased(); });
         quillmere::DemoStage demo(app.stage());
         rt::SystemClock clock;
         app.run(clock, args->frames);
