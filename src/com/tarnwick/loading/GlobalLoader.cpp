@@ -573,7 +573,12 @@ std::shared_ptr<rt::TextureAtlas> GlobalLoader::reinitializeTextureAtlas(const s
 std::shared_ptr<rt::MovieClip> GlobalLoader::getStageMovieClip(const std::string& id, bool clear) {
     auto atlas = getTextureAtlas(id, clear);
     if (!atlas) return nullptr;
-    return std::make_shared<rt::MovieClip>(atlas->getTextures(id));
+    auto frames = atlas->getTextures(id);
+    if (frames.empty()) {
+        DataUtils::traceString("[GlobalLoader : Error] The atlas " + id + " has no frames named after it");
+        return nullptr;
+    }
+    return std::make_shared<rt::MovieClip>(std::move(frames));
 }
 
 std::shared_ptr<rt::DisplayObject> GlobalLoader::getAnimAsset(const std::string& libraryId,

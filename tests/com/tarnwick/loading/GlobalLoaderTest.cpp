@@ -21,7 +21,9 @@
 #include "runtime/anim/Movie.h"
 #include "runtime/anim/SampleLibrary.h"
 #include "runtime/display/Image.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/display/Texture.h"
+#include "runtime/display/TextureAtlas.h"
 #include "runtime/io/FileUrl.h"
 #include "runtime/io/ImageCodec.h"
 #include "support/FreshState.h"
@@ -345,4 +347,43 @@ TEST_F(GlobalLoaderTest, ANewMapPurgesOnlyChangedOrDroppedVersionsInsideTheCache
     loader().setupMap();
     std::sort(cache->deleted.begin(), cache->deleted.end());
     EXPECT_EQ(cache->deleted, (std::vector<std::string>{"a_1", "d_1"}));
+}
+
+TEST_F(GlobalLoaderTest, TexturesAndAtlasesLiveUntilReleasedAndFullReleaseDownloadsAgain) {
+    writeFile(_content / "tex/a.atf", compressed());
+    writeFile(_content / "art/sheet.png", rt::ImageCodec::encodePng(rt::Bitmap(20, 10, 0xFF0000FF)));
+    writeFile(_content / "art/sheet.xml", std::string(R"(<TextureAtlas>
+  <SubTexture name="SHEET_1" x="0" y="0" width="10" height="10"/>
+  <SubTexture name="SHEET_2" x="10" y="0" width="10" height="10"/>
+</TextureAtlas>)"));
+    loader().fullRelease = true;
+    loader().addAssetInfo("TEX_A", "tex/a.atf", "ATF", std::vector<std::string>{"iso"});
+    loader().addAssetInfo("SHEET", "art/sheet.png", "Image", std::vector<std::string>{"iso"});
+    loader().addAssetInfo("SHEET_XML", "art/sheet.xml", "Xml", std::vector<std::string>{"iso"});
+    ASSERT_TRUE(loader().requireAssets("iso"));
+    ASSERT_TRUE(runQueue());
+    frames(5);
+    EXPECT_EQ(_complete, 1);
+    EXPECT_FALSE(loader().isLoaded("TEX_A")) << "compressed bytes are dropped after the pass";
+    auto texture = loader().getTexture("TEX_A");
+    ASSERT_TRUE(texture) << "the texture must outlive its bytes";
+
+    auto atlas = loader().getTextureAtlas("SHEET");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->size(), 2);
+    EXPECT_EQ(loader().getTextureAtlas("SHEET"), atlas) << "an atlas is made once per id";
+    auto clip = loader().getStageMovieClip("SHEET");
+    ASSERT_TRUE(clip);
+
+    loader().releaseAssets("iso");
+    EXPECT_FALSE(loader().isAdded("SHEET"));
+    EXPECT_NE(loader().getTextureAtlas("SHEET"), atlas) << "a released atlas was served again";
+    ASSERT_TRUE(loader().requireAssets("iso")) << "a released group must load again";
+    EXPECT_TRUE(loader().isAdded("TEX_A"));
+    ASSERT_TRUE(runQueue());
+    frames(5);
+    EXPECT_EQ(_complete, 2);
+    ASSERT_TRUE(loader().getTexture("TEX_A"));
+    EXPECT_NE(loader().getTexture("TEX_A"), texture);
+    ASSERT_TRUE(loader().getTextureAtlas("SHEET"));
 }
