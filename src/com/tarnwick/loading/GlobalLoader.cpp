@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 
 #include "com/tarnwick/conf/PellSettings.h"
 #include "com/tarnwick/core/FrameTicker.h"
+#include "com/tarnwick/debug/Console.h"
 #include "com/tarnwick/loading/AssetManagerEvent.h"
 #include "com/tarnwick/loading/AssetTypes.h"
 #include "com/tarnwick/loading/LoadedXml.h"
@@ -648,6 +650,37 @@ void GlobalLoader::loadAnimLibraries() {
 void GlobalLoader::setPathPrefix(std::string prefix) {
     _pathPrefix = std::move(prefix);
     _anim->setPathPrefix(_pathPrefix);
+}
+
+// ---------------------------------------------------------------- debugging
+
+void GlobalLoader::debugPrintDiff() {
+    for (const auto* item : _queue->items()) {
+        if (!_printedIds.insert(item->id).second) continue;
+        std::string tags;
+        for (const auto& tag : _manifest.tagsOf(item->id)) tags += (tags.empty() ? "" : ",") + tag;
+        DataUtils::traceString("[GlobalLoader] added " + item->id + " [" + tags + "] " + item->url);
+    }
+}
+
+void GlobalLoader::debugPrintLoadedItems() {
+    std::uint64_t total = 0;
+    auto& console = debug::Console::instance();
+    for (const auto* item : _queue->items()) {
+        if (item->status != Status::Finished) continue;
+        total += item->bytes.size();
+        std::string tags;
+        for (const auto& tag : _manifest.tagsOf(item->id)) tags += (tags.empty() ? "" : ",") + tag;
+        std::string line =
+            item->id + " [" + tags + "] " + std::to_string(item->bytes.size()) + " bytes " + item->url;
+        DataUtils::traceString(line);
+        console.print(line);
+    }
+    char mb[32];
+    std::snprintf(mb, sizeof mb, "%.2f", static_cast<double>(total) / (1024.0 * 1024.0));
+    std::string line = std::string("Total loaded: ") + mb + " MB";
+    DataUtils::traceString(line);
+    console.print(line);
 }
 
 // ---------------------------------------------------------------- frame

@@ -387,3 +387,23 @@ TEST_F(GlobalLoaderTest, TexturesAndAtlasesLiveUntilReleasedAndFullReleaseDownlo
     EXPECT_NE(loader().getTexture("TEX_A"), texture);
     ASSERT_TRUE(loader().getTextureAtlas("SHEET"));
 }
+
+TEST_F(GlobalLoaderTest, TheDebugListingsNameNewItemsOnceWithTheirTags) {
+    writeFile(_content / "xml/a.xml", std::string("<a/>"));
+    writeFile(_content / "xml/b.xml", std::string("<b/>"));
+    loader().addAssetInfo("A", "xml/a.xml", "Xml", std::vector<std::string>{"init", "hog"});
+    loader().addAssetInfo("B", "xml/b.xml", "Xml", std::vector<std::string>{"iso"});
+    loader().add("A");
+    loader().debugPrintDiff();
+    loader().add("B");
+    clearTrace();
+    loader().debugPrintDiff();
+    ASSERT_EQ(traced().size(), 1u);
+    EXPECT_EQ(traced()[0].find("[GlobalLoader] added B [iso] "), 0u) << traced()[0];
+    ASSERT_TRUE(runQueue());
+    clearTrace();
+    loader().debugPrintLoadedItems();
+    ASSERT_EQ(traced().size(), 3u);
+    EXPECT_EQ(traced()[0].find("A [hog,init] 4 bytes "), 0u) << traced()[0];
+    EXPECT_EQ(traced()[2], "Total loaded: 0.00 MB");
+}
