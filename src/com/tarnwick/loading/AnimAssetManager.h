@@ -56,7 +56,7 @@ public:
     // prefix + path) and for unpacking. When the queue already holds the id, its item and nothing
     // queued; none for an empty id or path.
     const rt::BatchLoader::Item* addLoadItem(const std::string& id, const std::string& path, bool bundle);
-    // An already downloaded archive goes back on the waiting list.
+    // An already downloaded archive goes back on the waiting list (once).
     void addToLoadQueue(const std::string& id);
     // Starts unpacking unless a run is going on (new archives join the running one).
     void loadAnimLibraries();
