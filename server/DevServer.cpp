@@ -42,6 +42,10 @@ DevServer::DevServer(ServerOptions options)
     });
     // A connection kept alive delays shutdown by up to this long.
     _http->set_keep_alive_timeout(1);
+    // Without it a reused connection waits on Nagle's algorithm and the peer's delayed ack per answer.
+    _http->set_tcp_nodelay(true);
+    // Request bodies are held whole in memory before decoding: larger ones are refused (413).
+    _http->set_payload_max_length(MAX_REQUEST_BYTES);
     routes();
 }
 

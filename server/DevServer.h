@@ -31,6 +31,7 @@ public:
     static constexpr const char* GAME_PATH = "/qlm-service/amf";
     static constexpr const char* PLATFORM_PATH = "/p/flex/amf";
     static constexpr const char* PLATFORM_SECURE_PATH = "/p/flex/amf/secure";
+    static constexpr size_t MAX_REQUEST_BYTES = size_t(16) << 20;
 
     explicit DevServer(ServerOptions options);
     ~DevServer();
