@@ -103,7 +103,7 @@ void AnimAssetManager::next() {
                 destroyLibrary(id);
                 _libraries[id] = std::move(library);
                 finishItem();
-                dispatchEventWith(AssetManagerEvent::LOADING_PROGRESS, true);
+                dispatchEventWith(AssetManagerEvent::LOADING_PROGRESS, true, id);
             },
             [this, id](const std::string& message) {
                 DataUtils::traceString("[AnimAssetManager] Library " + id + " failed to build: " + message);

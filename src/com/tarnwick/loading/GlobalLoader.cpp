@@ -16,6 +16,7 @@
 #include "com/tarnwick/loading/LoadedXml.h"
 #include "com/tarnwick/loading/LoaderErrorEvent.h"
 #include "com/tarnwick/sound/SoundManager.h"
+#include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/DataUtils.h"
 #include "runtime/anim/CompressedTexture.h"
 #include "runtime/anim/Library.h"
@@ -95,6 +96,11 @@ GlobalLoader::GlobalLoader()
         _animJobCounted = false;
         jobDone();
     });
+    // The toolkit makes its own parts from the built libraries.
+    _subs += _anim->addEventListener(AssetManagerEvent::LOADING_PROGRESS, [this](rt::Event& e) {
+        if (const auto* id = std::any_cast<std::string>(&e.data()))
+            ui::UiLibraries::setLibrary(*id, _anim->library(*id));
+    });
     _subs += _anim->addEventListener(AssetManagerEvent::LOADING_ERROR, [this](rt::Event&) {
         LoaderErrorEvent error(LoaderErrorEvent::ANIM_ERROR, "UI");
         dispatchEvent(error);
@@ -171,8 +177,9 @@ void GlobalLoader::releaseGraphicAsset(const std::string& id) {
     if (texture != _textures.end()) {
         if (texture->second) texture->second->dispose();
         _textures.erase(texture);
-    } else {
+    } else if (_anim->hasAnimLibrary(id)) {
         _anim->destroyLibrary(id);
+        ui::UiLibraries::setLibrary(id, nullptr);
     }
     _atlases.erase(id);
     if (fullRelease && _queue->has(id)) forgetItem(id);

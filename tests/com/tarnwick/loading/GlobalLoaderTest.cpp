@@ -16,6 +16,7 @@
 #include "com/tarnwick/loading/AssetManagerEvent.h"
 #include "com/tarnwick/loading/ImageLoader.h"
 #include "com/tarnwick/loading/LoaderErrorEvent.h"
+#include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/AndroidCacheManager.h"
 #include "runtime/anim/CompressedTexture.h"
 #include "runtime/anim/Movie.h"
@@ -268,6 +269,8 @@ TEST_F(GlobalLoaderTest, LinkedChildrenTakeThePlaceholdersPlaceSizeAndName) {
     ASSERT_TRUE(runQueue());
     for (int i = 0; i < 50 && _complete == 0; ++i) loader().poll();
     ASSERT_EQ(_complete, 1) << "fixture: the libraries did not build";
+    EXPECT_EQ(tarnwick::ui::UiLibraries::library("SCREEN"), loader().animAssetManager().library("SCREEN"))
+        << "the toolkit was not given the built library";
 
     auto plain = std::dynamic_pointer_cast<rt::anim::Movie>(
         loader().animAssetManager().getAssetFromLibrary("SCREEN", "Screen"));
@@ -291,6 +294,7 @@ TEST_F(GlobalLoaderTest, LinkedChildrenTakeThePlaceholdersPlaceSizeAndName) {
 
     // Without the linked library the placeholder stays; an unknown symbol is the caller's error.
     loader().releaseGraphicAsset("LINKED_LIBRARY");
+    EXPECT_EQ(tarnwick::ui::UiLibraries::library("LINKED_LIBRARY"), nullptr);
     auto unlinked = loader().getAnimMovie("SCREEN", "Screen");
     ASSERT_TRUE(unlinked);
     EXPECT_TRUE(unlinked->getChildByName("Ok_link_Close_btn"));
