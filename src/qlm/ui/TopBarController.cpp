@@ -12,8 +12,7 @@ namespace qlm::ui {
 namespace {
 
 std::shared_ptr<rt::DisplayObject> childOf(const rt::DisplayObject& movie, std::string_view name) {
-    auto* c = dynamic_cast<const rt::DisplayObjectContainer*>(&movie);
-    return c ? c->getChildByName(name) : nullptr;
+    return tarnwick::ui::MovieHolder::findChild(movie, name);
 }
 
 std::unique_ptr<QLMButton> buttonOn(const rt::DisplayObject& movie, std::string_view name) {
