@@ -35,6 +35,7 @@ public:
     long energy() const override { return 35; }
     long curAppeal() const override { return 600; }
     long itemQuantity(std::string_view) const override { return 3; }
+    long masteryPoints(std::string_view) const override { return 0; }
 };
 
 std::string readFile(const fs::path& path) {
