@@ -22,14 +22,8 @@ std::shared_ptr<rt::DisplayObject> smallMovie() {
     return movie;
 }
 
-// A child by name; a linked child not yet resolved carries the name followed by "_link_".
 std::shared_ptr<rt::DisplayObject> part(const rt::DisplayObject& movie, const std::string& name) {
-    auto* c = dynamic_cast<const rt::DisplayObjectContainer*>(&movie);
-    if (!c) return nullptr;
-    if (auto found = c->getChildByName(name)) return found;
-    for (const auto& child : c->children())
-        if (child->name().rfind(name + "_link_", 0) == 0) return child;
-    return nullptr;
+    return tarnwick::ui::MovieHolder::findChild(movie, name);
 }
 
 void hide(const std::shared_ptr<rt::DisplayObject>& object) {

@@ -28,6 +28,8 @@ public:
     virtual long curAppeal() const = 0;
     // The quantity of an inventory item, 0 without an entry.
     virtual long itemQuantity(std::string_view itemId) const = 0;
+    // The mastery points of a scene (its record's sumPoints), 0 without a record.
+    virtual long masteryPoints(std::string_view sceneInternalId) const = 0;
 
     static PlayerStats* current();
     static void setCurrent(PlayerStats* stats);

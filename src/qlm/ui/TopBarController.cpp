@@ -6,14 +6,14 @@
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/utils/StringUtils.h"
 #include "qlm/ui/PlayerStats.h"
+#include "runtime/display/Image.h"
 
 namespace qlm::ui {
 
 namespace {
 
 std::shared_ptr<rt::DisplayObject> childOf(const rt::DisplayObject& movie, std::string_view name) {
-    auto* c = dynamic_cast<const rt::DisplayObjectContainer*>(&movie);
-    return c ? c->getChildByName(name) : nullptr;
+    return tarnwick::ui::MovieHolder::findChild(movie, name);
 }
 
 std::unique_ptr<QLMButton> buttonOn(const rt::DisplayObject& movie, std::string_view name) {
@@ -47,6 +47,8 @@ TopBarController::TopBarController(std::shared_ptr<rt::DisplayObject> movie) : _
     addEnergyBtn = buttonOn(*_asset, "addEnergy_btn");
     addRosesBtn = buttonOn(*_asset, "addRoses_btn");
     addGoldBtn = buttonOn(*_asset, "addGold_btn");
+    if (auto xp = childOf(*_asset, "XP Progress Bar"); xp && xp->is<rt::Image>())
+        xpBar = std::make_unique<XPProgressBar>(xp);
     currencyTxt = textOn(*_asset, "Currency_txt", rt::HAlign::Left);
     levelTxt = textOn(*_asset, "XP_text", rt::HAlign::Center);
     roseTxt = textOn(*_asset, "Rose_txt", rt::HAlign::Left);
@@ -118,6 +120,7 @@ void TopBarController::dispose() {
     _subs.clear();
     for (auto* b : {closeBtn.get(), addEnergyBtn.get(), addGoldBtn.get(), addRosesBtn.get()})
         if (b) b->dispose();
+    if (xpBar) xpBar->dispose();
     for (auto* t : {currencyTxt.get(), levelTxt.get(), roseTxt.get()})
         if (t) t->removeFromParent(true);
     _asset->removeFromParent(true);

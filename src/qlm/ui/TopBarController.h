@@ -9,6 +9,7 @@
 
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMTextField.h"
+#include "qlm/ui/XPProgressBar.h"
 
 namespace qlm::ui {
 
@@ -28,6 +29,7 @@ public:
     const std::shared_ptr<rt::DisplayObject>& asset() const { return _asset; }
     std::unique_ptr<QLMButton> closeBtn, addEnergyBtn, addRosesBtn, addGoldBtn;
     std::shared_ptr<QLMTextField> currencyTxt, levelTxt, roseTxt;
+    std::unique_ptr<XPProgressBar> xpBar;
 
 private:
     void fit();

@@ -29,7 +29,6 @@ void AnimText::place(const std::shared_ptr<rt::DisplayObject>& placeholder, cons
     f.bold = style.bold;
     f.italic = style.italic;
     f.autoScale = true;
-    f.letterSpacing = LETTER_SPACING;
     f.hAlign = style.hAlign;
     f.vAlign = style.vAlign;
     f.outline.reset();

@@ -32,8 +32,6 @@ public:
 
     // The face used when a text names none; the game root sets it to its own face.
     static std::string defaultFont;
-    // The letter spacing every text is set with.
-    static constexpr float LETTER_SPACING = -8;
 
     static std::shared_ptr<AnimText> create(const std::shared_ptr<rt::DisplayObject>& placeholder,
                                             std::string text, const Style& style);

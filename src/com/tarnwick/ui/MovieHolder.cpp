@@ -10,9 +10,15 @@ MovieHolder::MovieHolder(std::shared_ptr<rt::DisplayObject> asset) : _asset(std:
 
 MovieHolder::~MovieHolder() = default;
 
-std::shared_ptr<rt::DisplayObject> MovieHolder::child(std::string_view name) const {
-    auto* c = container();
-    return c ? c->getChildByName(name) : nullptr;
+std::shared_ptr<rt::DisplayObject> MovieHolder::findChild(const rt::DisplayObject& parent,
+                                                          std::string_view name) {
+    auto* c = dynamic_cast<const rt::DisplayObjectContainer*>(&parent);
+    if (!c) return nullptr;
+    if (auto found = c->getChildByName(name)) return found;
+    std::string linked = std::string(name) + "_link_";
+    for (const auto& child : c->children())
+        if (child->name().rfind(linked, 0) == 0) return child;
+    return nullptr;
 }
 
 void MovieHolder::dispose() {

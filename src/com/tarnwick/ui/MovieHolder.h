@@ -24,7 +24,11 @@ public:
         return dynamic_cast<rt::DisplayObjectContainer*>(_asset.get());
     }
     // A named direct child of the asset, or nullptr.
-    std::shared_ptr<rt::DisplayObject> child(std::string_view name) const;
+    std::shared_ptr<rt::DisplayObject> child(std::string_view name) const { return findChild(*_asset, name); }
+    // A direct child by name; a linked child that is not resolved yet carries its name followed
+    // by "_link_" and the linked symbol, and is found under its name too.
+    static std::shared_ptr<rt::DisplayObject> findChild(const rt::DisplayObject& parent,
+                                                        std::string_view name);
 
     // Removes the listeners of this object, takes the asset off its parent and disposes it.
     virtual void dispose();

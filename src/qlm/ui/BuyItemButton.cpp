@@ -1,0 +1,65 @@
+#include "qlm/ui/BuyItemButton.h"
+
+#include <stdexcept>
+
+#include "com/tarnwick/utils/Localization.h"
+#include "qlm/ui/PlayerStats.h"
+
+namespace qlm::ui {
+
+using tarnwick::ui::AnimButtonEvent;
+using tarnwick::ui::MovieHolder;
+
+std::string BuyItemButton::quantityText(std::string_view itemId) {
+    auto* stats = PlayerStats::current();
+    return std::to_string(stats ? stats->itemQuantity(itemId) : 0);
+}
+
+BuyItemButton::BuyItemButton(std::shared_ptr<rt::DisplayObject> movie, std::string itemId)
+    : QLMButton(std::move(movie), quantityText(itemId), 26), _itemId(std::move(itemId)) {
+    _subs += addEventListener(AnimButtonEvent::BUTTON_ENTER, [this](rt::Event&) {
+        if (_buyText) _buyText->setVisible(true);
+    });
+    _subs += addEventListener(AnimButtonEvent::BUTTON_EXIT, [this](rt::Event&) {
+        if (_buyText) _buyText->setVisible(false);
+    });
+    if (auto holder = child("Buy_txt")) {
+        QLMTextField::Style style;
+        style.size = 40;
+        style.color = 0xFFFF33;
+        style.bold = true;
+        style.vAlign = rt::VAlign::Center;
+        style.hAlign = rt::HAlign::Center;
+        _buyText =
+            QLMTextField::create(MovieHolder::findChild(*holder, "Layer 1"),
+                                 tarnwick::utils::Localization::instance().getString("BTN_BUY"), style);
+        _buyText->setVisible(false);
+    }
+}
+
+void BuyItemButton::setButtonText() {
+    setText(quantityText(_itemId));
+}
+
+void BuyItemButton::dispose() {
+    if (_buyText) _buyText->removeFromParent(true);
+    _buyText.reset();
+    QLMButton::dispose();
+}
+
+BuyPowerupSlot::BuyPowerupSlot(std::shared_ptr<rt::DisplayObject> slot, std::string_view iconKept,
+                               std::array<std::string_view, 2> iconsRemoved, std::string itemId)
+    : _slot(std::move(slot)) {
+    auto movie = MovieHolder::findChild(*_slot, "BuyPowerups");
+    if (!movie) throw std::invalid_argument("[BuyItemButton] the slot lacks BuyPowerups");
+    _button = std::make_unique<BuyItemButton>(movie, std::move(itemId));
+    if (auto icon = MovieHolder::findChild(*_slot, iconKept)) icon->setTouchable(false);
+    for (auto name : iconsRemoved)
+        if (auto icon = MovieHolder::findChild(*_slot, name)) icon->removeFromParent(true);
+    if (auto label = _button->btnText())
+        if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(_slot.get())) c->addChild(label);
+    for (auto name : {"woodCover", "CoolDownIce"})
+        if (auto part = MovieHolder::findChild(*_slot, name)) part->setVisible(false);
+}
+
+}  // namespace qlm::ui
