@@ -126,11 +126,29 @@ void DevServer::routes() {
                       res.set_content("ok\n", "text/plain");
                   });
 
+    // The content paths asked for, so that tests can tell what came over the network.
+    _http->Get("/control/files", [this, loopbackOnly](const httplib::Request& req, httplib::Response& res) {
+        if (!loopbackOnly(req, res)) return;
+        std::lock_guard lock(_filesMutex);
+        res.set_content(nlohmann::json(_files).dump(), "application/json");
+    });
+    _http->Delete("/control/files",
+                  [this, loopbackOnly](const httplib::Request& req, httplib::Response& res) {
+                      if (!loopbackOnly(req, res)) return;
+                      std::lock_guard lock(_filesMutex);
+                      _files.clear();
+                      res.set_content("ok\n", "text/plain");
+                  });
+
     // Static files, confined to the content folder (no "..", no symbolic link out of it).
     _http->Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
         res.status = 404;
         if (_options.contentDir.empty()) return;
         std::string rel = req.matches[1];
+        {
+            std::lock_guard lock(_filesMutex);
+            if (_files.size() < 100000) _files.push_back(rel);
+        }
         if (rel.find('\0') != std::string::npos) return;
         std::error_code ec;
         fs::path root = fs::canonical(_options.contentDir, ec);

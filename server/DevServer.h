@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "Database.h"
 #include "FaultInjection.h"
@@ -53,6 +54,9 @@ private:
     std::unique_ptr<Database> _db;
     std::mutex _mutex;
     std::condition_variable _wake;
+    // Content paths asked for since the last clear (GET /control/files), in order.
+    std::mutex _filesMutex;
+    std::vector<std::string> _files;
     bool _stopping = false;
 };
 
