@@ -127,6 +127,25 @@ TEST_F(DevServicesTest, GraphPostsAreRecordedAndAnsweredInTheGraphsForm) {
     EXPECT_EQ(social.graphCalls().size(), 5u);
 }
 
+TEST_F(DevServicesTest, GraphRequestsFailCleanlyWhenTheServerIsAwayOrTheTransportGoes) {
+    for (bool reachable : {false, true}) {
+        SCOPED_TRACE(reachable ? "transport destroyed in flight" : "server unreachable");
+        rt::LocalSocialExtension social(_deferred);
+        auto transport = std::make_unique<rt::ServerGraphTransport>(
+            *_http, reachable ? _server->baseUrl() : "http://127.0.0.1:" + std::to_string(closedPort()));
+        transport->attach(social);
+        social.login("public_profile", nullptr);
+        _deferred.advance(16);
+        std::optional<rt::SocialExtension::GraphResult> result;
+        social.graphRequest("me", "GET", rt::Value(), "", [&](const auto& r) { result = r; });
+        if (reachable) transport.reset();
+        ASSERT_TRUE(pump([&] { return result.has_value(); }));
+        EXPECT_FALSE(result->ok);
+        EXPECT_FALSE(result->error.empty());
+        EXPECT_EQ(_http->pending(), 0u);
+    }
+}
+
 TEST_F(DevServicesTest, GraphRefusesUnknownTokensAndUnsupportedNodes) {
     json login = post("/dev/social/login", {{"permissions", "email,user_friends"}});
     std::string token = login.value("accessToken", "");
