@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "DemoStage.h"
+#include "com/tarnwick/ui/AnimButton.h"
 #include "runtime/app/Application.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/DeviceProfile.h"
@@ -125,6 +126,9 @@ int main(int argc, char** argv) {
         rt::Application app(args->app);
         app.setOnActivate([&device] { device.activate(); });
         app.setOnDeactivate([&device] { device.deactivate(); });
+        // Buttons that must act inside the device's own release event hear it through this.
+        rt::Subscription nativeRelease = app.stage().addEventListener(
+            rt::Stage::NATIVE_RELEASE, [](rt::Event&) { tarnwick::ui::AnimButton::nativePointerReleased(); });
         quillmere::DemoStage demo(app.stage());
         rt::SystemClock clock;
         app.run(clock, args->frames);

@@ -42,6 +42,10 @@ DevServer::DevServer(ServerOptions options)
     });
     // A connection kept alive delays shutdown by up to this long.
     _http->set_keep_alive_timeout(1);
+    // Without it a reused connection waits on Nagle's algorithm and the peer's delayed ack per answer.
+    _http->set_tcp_nodelay(true);
+    // Request bodies are held whole in memory before decoding: larger ones are refused (413).
+    _http->set_payload_max_length(MAX_REQUEST_BYTES);
     routes();
 }
 
@@ -122,11 +126,29 @@ void DevServer::routes() {
                       res.set_content("ok\n", "text/plain");
                   });
 
+    // The content paths asked for, so that tests can tell what came over the network.
+    _http->Get("/control/files", [this, loopbackOnly](const httplib::Request& req, httplib::Response& res) {
+        if (!loopbackOnly(req, res)) return;
+        std::lock_guard lock(_filesMutex);
+        res.set_content(nlohmann::json(_files).dump(), "application/json");
+    });
+    _http->Delete("/control/files",
+                  [this, loopbackOnly](const httplib::Request& req, httplib::Response& res) {
+                      if (!loopbackOnly(req, res)) return;
+                      std::lock_guard lock(_filesMutex);
+                      _files.clear();
+                      res.set_content("ok\n", "text/plain");
+                  });
+
     // Static files, confined to the content folder (no "..", no symbolic link out of it).
     _http->Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
         res.status = 404;
         if (_options.contentDir.empty()) return;
         std::string rel = req.matches[1];
+        {
+            std::lock_guard lock(_filesMutex);
+            if (_files.size() < 100000) _files.push_back(rel);
+        }
         if (rel.find('\0') != std::string::npos) return;
         std::error_code ec;
         fs::path root = fs::canonical(_options.contentDir, ec);

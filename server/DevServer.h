@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "Database.h"
 #include "FaultInjection.h"
@@ -30,6 +31,7 @@ public:
     static constexpr const char* GAME_PATH = "/qlm-service/amf";
     static constexpr const char* PLATFORM_PATH = "/p/flex/amf";
     static constexpr const char* PLATFORM_SECURE_PATH = "/p/flex/amf/secure";
+    static constexpr size_t MAX_REQUEST_BYTES = size_t(16) << 20;
 
     explicit DevServer(ServerOptions options);
     ~DevServer();
@@ -53,6 +55,9 @@ private:
     std::unique_ptr<Database> _db;
     std::mutex _mutex;
     std::condition_variable _wake;
+    // Content paths asked for since the last clear (GET /control/files), in order.
+    std::mutex _filesMutex;
+    std::vector<std::string> _files;
     bool _stopping = false;
 };
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -22,10 +23,20 @@ void usage() {
         stderr,
         "usage: quillmere-server [--port N] [--content DIR] [--data DIR] [--dev] [--fault OP=ACTION]... "
         "[--billing-key FILE]\n"
+        "  --content defaults to the compiled content of this build tree (<build>/content).\n"
         "  --dev answers the debug operations and the test destination.\n"
         "  --billing-key FILE signs store purchases with this PEM key (default: DATA/billing-key.pem).\n"
         "  --port 0 picks a free loopback port; the port is printed on the first line.\n"
         "  fault actions: error:CODE | drop | delay:MS | close, each optionally followed by *COUNT\n");
+}
+
+// The content the build compiles next to this program: <build>/content for <build>/server/quillmere-server.
+std::string builtContent() {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    auto content = self.parent_path().parent_path() / "content";
+    return std::filesystem::is_directory(content, ec) ? content.string() : std::string();
 }
 
 }  // namespace
@@ -70,6 +81,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    if (options.contentDir.empty()) options.contentDir = builtContent();
 
     // Block the stop signals in every thread; one thread waits for them.
     sigset_t stopSignals;

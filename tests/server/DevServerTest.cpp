@@ -34,6 +34,10 @@ TEST_F(DevServerTest, MalformedRequestsGetAnAmfErrorMessage) {
             EXPECT_EQ(rt::ErrorMessage::fromValue(p.bodies[0].value).faultCode, "Server.Decode.Failed");
         }
     }
+    // A body too large to hold is refused before it is read.
+    rt::HttpResponse huge =
+        request("POST", "/qlm-service/amf", std::string((size_t(16) << 20) + 1, 'x'), "application/x-amf");
+    EXPECT_EQ(huge.status, 413);
     // Still serving afterwards.
     makeRemote({{"qlm-amf", amfUrl()}});
     _remote->getOperation("echo")->send({rt::Value(1)});
@@ -100,6 +104,35 @@ TEST_F(DevServerTest, StateSurvivesARestartAndSigtermStopsCleanly) {
     _server = std::make_unique<rt::LocalServerProcess>(o);
     auto calls = nlohmann::json::parse(request("GET", "/control/calls").text());
     EXPECT_EQ(calls.size(), 1u);
+}
+
+// The compiled content is served as the loader asks for it: the asset map at its logical path, then
+// each file under the versioned path the map gives. Without --content the server serves the content
+// compiled in its own build tree.
+TEST_F(DevServerTest, ServesTheCompiledContentThroughItsAssetMap) {
+    const std::filesystem::path built = std::filesystem::path(QLM_BINARY_DIR) / "content";
+    ASSERT_TRUE(std::filesystem::exists(built / "asset_map.json")) << "fixture: no compiled content";
+    for (bool named : {true, false}) {
+        SCOPED_TRACE(named ? "--content given" : "default content folder");
+        _server->stop();
+        rt::LocalServerProcess::Options o;
+        o.binary = serverBinary();
+        if (named) o.args = {"--content", built.string()};
+        _server = std::make_unique<rt::LocalServerProcess>(o);
+        rt::HttpResponse map = request("GET", "/asset_map.json");
+        ASSERT_EQ(map.status, 200);
+        auto json = nlohmann::json::parse(map.text(), nullptr, false);
+        ASSERT_TRUE(json.is_object());
+        for (const char* logical : {"xml/asset_manifest.xml", "xml/en-us/strings.xml", "xml/config.xml"}) {
+            ASSERT_TRUE(json.contains(logical)) << logical;
+            std::string versioned = json[logical].get<std::string>();
+            rt::HttpResponse file = request("GET", "/" + versioned);
+            ASSERT_EQ(file.status, 200) << versioned;
+            std::ifstream in(built / versioned, std::ios::binary);
+            std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(file.text(), expected) << versioned;
+        }
+    }
 }
 
 TEST_F(DevServerTest, FaultRulesFromTheCommandLine) {

@@ -433,6 +433,17 @@ TEST_F(GameServerTest, ConnectionFaultOnAMobileBuildGoesToTheConnectionLostScree
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(GameServerTest, AMalformedDataFileStopsTheServerNamingIt) {
+    _server->stop();
+    std::ofstream(_dir / "content" / "xml" / "broken.xml") << "<Items><Item internalId='a'></Items>";
+    std::ofstream(_dir / "content" / "asset_map.json") << R"({"xml/items.xml": "xml/broken.xml"})";
+    rt::LocalServerProcess::Options o;
+    o.binary = binaryDir() + "/server/quillmere-server";
+    o.args = {"--data", (_dir / "data2").string(), "--content", (_dir / "content").string()};
+    o.startTimeoutMs = 5000;
+    EXPECT_THROW(rt::LocalServerProcess{o}, std::runtime_error);
+}
+
 TEST_F(GameServerTest, DebugOperationsNeedDevelopmentMode) {
     _server->stop();
     rt::LocalServerProcess::Options o;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ServerFixture.h"
+#include "support/TlsFront.h"
 
 namespace qlmtest {
 namespace {
@@ -147,6 +148,48 @@ TEST_F(RemotingEndToEndTest, ChannelSetFailsOverToTheNextChannel) {
                                             "connect:qlm-amf"}));
         ASSERT_NE(_channels->currentChannel(), nullptr);
         EXPECT_EQ(_channels->currentChannel()->id, "qlm-amf");
+    }
+}
+
+// The secure channel talks only to a server whose certificate comes from a trusted issuer and names
+// the host; anything else is a security fault on that channel and the next one is tried.
+TEST_F(RemotingEndToEndTest, SecureChannelChecksTheCertificatesIssuerAndHostName) {
+    struct Row {
+        const char* name;
+        const char* certificateHost;
+        bool trustIssuer;
+        std::vector<std::string> events;
+    };
+    const Row rows[] = {
+        {"trusted issuer, certificate for the host", "127.0.0.1", true, {"connect:secure-qlm-amf"}},
+        {"unknown issuer",
+         "127.0.0.1",
+         false,
+         {"fault:secure-qlm-amf:Channel.Security.Error", "connect:qlm-amf"}},
+        {"certificate for another host",
+         "elsewhere.invalid",
+         true,
+         {"fault:secure-qlm-amf:Channel.Security.Error", "connect:qlm-amf"}},
+    };
+    int n = 0;
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TlsFront front(_server->port(), row.certificateHost, _dir / ("tls-" + std::to_string(n++)));
+        _results.clear();
+        _faults.clear();
+        _channelEvents.clear();
+        _subs.clear();
+        makeRemote(
+            {{"secure-qlm-amf", "https://127.0.0.1:" + std::to_string(front.port()) + "/qlm-service/amf"},
+             {"qlm-amf", amfUrl()}});
+        if (row.trustIssuer) _channels->setCaFile(front.caFile().string());
+        _remote->getOperation("echo")->send({Value("sealed")});
+        ASSERT_TRUE(pollUntil([&] { return !_results.empty() || !_faults.empty(); }));
+        ASSERT_EQ(_results.size(), 1u) << (_faults.empty() ? "" : _faults[0].second.message());
+        EXPECT_EQ(_results[0].second, Value("sealed"));
+        EXPECT_EQ(_channelEvents, row.events);
+        _remote.reset();
+        _channels.reset();
     }
 }
 

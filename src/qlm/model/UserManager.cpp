@@ -42,6 +42,9 @@ std::string errorMessage(const rt::Value& result) {
     auto status = DatabaseService::statusOf(result);
     return status ? status->getErrorMsg() : std::string();
 }
+std::string maskedToken(const std::string& token) {
+    return token.size() <= 4 ? std::string(token.size(), '*') : "..." + token.substr(token.size() - 4);
+}
 tarnwick::analytics::Analytics& analytics() {
     return tarnwick::analytics::Analytics::instance();
 }
@@ -385,6 +388,7 @@ void UserManager::onMoveTile(const TownTile& tile, int oldX, int oldZ) {
             if (auto* r = getTownTileById(id)) {
                 r->x = oldX;
                 r->z = oldZ;
+                dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
             }
         },
         id, tile.x, tile.z, tile.flipped);
@@ -406,6 +410,7 @@ void UserManager::onFlipAndMoveTile(const TownTile& before, const TownTile& afte
             if (auto* r = getTownTileById(id)) {
                 r->x = oldX;
                 r->z = oldZ;
+                dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
             }
         },
         id, after.x, after.z, after.flipped);
@@ -415,7 +420,10 @@ void UserManager::onFlipAndMoveTile(const TownTile& before, const TownTile& afte
         "flipTownTile",
         [this, life, id, oldFlip](const rt::Value& result) {
             if (life.expired() || ok(result)) return;
-            if (auto* r = getTownTileById(id)) r->flipped = oldFlip;
+            if (auto* r = getTownTileById(id)) {
+                r->flipped = oldFlip;
+                dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
+            }
         },
         id, after.flipped);
 }
@@ -461,6 +469,7 @@ void UserManager::onStoreTile(const TownTile& tile) {
             // The server still has it in the town.
             _user->townTiles.push_back(stored);
             _user->removeUserItem(objectId, 1);
+            dispatchEventWith(events::UserEvent::TILE_RESTORED, false, stored.id);
         },
         stored.id);
 }
@@ -788,7 +797,8 @@ void UserManager::redeemPurchase(const services::PlatformPurchase& purchase, std
             }
             std::string sent = op.arg(0).toString();
             if (sent != purchase.token) {
-                QLMConfig::traceString("[UserManager : Error] Abort redemption. Token '" + sent +
+                // A purchase token redeems roses: the log shows no more than its last four characters.
+                QLMConfig::traceString("[UserManager : Error] Abort redemption. Token '" + maskedToken(sent) +
                                        "' does not match the purchase.");
                 return;
             }
@@ -813,6 +823,7 @@ void UserManager::applyPack(const data::Item& pack, const rt::Value& contents) {
     if (!_user) return;
     auto& items = data::ItemLibrary::instance();
     bool payerPromo = pack.internalId.rfind("PayerPromo", 0) == 0;
+    bool boughtRoses = false;
     for (auto& raw : contents.listItems()) {
         auto entry = rt::fromValue<persist::UserItem>(raw);
         if (!entry.item || !_user) continue;
@@ -821,6 +832,7 @@ void UserManager::applyPack(const data::Item& pack, const rt::Value& contents) {
         if (!item) {
             addTownObjectToInventory(entry.item->internalId, q);
         } else if (item->type == data::ItemTypes::CUR) {
+            boughtRoses = true;
             updateUserPremiumCurrency(_user->premiumCurrency + item->valueAsInt() * q);
         } else if (item->type == data::ItemTypes::CURRENCY_EXCHANGE) {
             updateUserGameCurrency(_user->gameCurrency + item->valueAsInt() * q);
@@ -831,6 +843,7 @@ void UserManager::applyPack(const data::Item& pack, const rt::Value& contents) {
             _user->addUserItem(item->internalId, q);
         }
     }
+    if (boughtRoses) analytics().incrementUserProperty({{"Total Rose Purchases", 1}});
     auto& loc = tarnwick::utils::Localization::instance();
     neighbours().smallPopup(loc.getString("PURCHASE_SUCCESSFUL"),
                             loc.getString("PURCHASE_SUCCESSFUL_MSG") + "\n" + pack.display, true);

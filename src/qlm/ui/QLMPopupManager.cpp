@@ -1,5 +1,7 @@
 #include "qlm/ui/QLMPopupManager.h"
 
+#include <algorithm>
+
 #include "com/tarnwick/loading/AssetKeys.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
@@ -138,7 +140,8 @@ void QLMPopupManager::closePopup(rt::Event& closeEvent) {
     if (!_currentPopup || AnimPopupEvent::popupOf(closeEvent) != _currentPopup.get() || _closing) return;
     auto popup = _currentPopup;
     auto* game = dynamic_cast<QLMPopup*>(popup.get());
-    double seconds = game && game->dontTransition ? 0 : FX_SECONDS;
+    // A tween of no length never completes on the juggler; the shortest one ends on the next frame.
+    double seconds = game && game->dontTransition ? 1e-6 : FX_SECONDS;
 
     auto* next = _popupQueue.empty() ? nullptr : dynamic_cast<QLMPopup*>(_popupQueue.front().get());
     std::optional<std::string> nextBackground = next ? next->background : std::nullopt;

@@ -81,4 +81,16 @@ Bitmap CompressedTexture::decode(std::span<const uint8_t> bytes) {
     return bitmap;
 }
 
+std::shared_ptr<Texture> CompressedTexture::loadTexture(std::span<const uint8_t> bytes, Juggler& juggler,
+                                                        ReadyCallback onReady, bool keepBitmap) {
+    TextureOptions options;
+    options.keepBitmap = keepBitmap;
+    options.scale = 1;
+    auto texture = Texture::fromBitmap(decode(bytes), options);
+    if (onReady) {
+        juggler.delayCall([texture, onReady = std::move(onReady)] { onReady(texture); }, 0);
+    }
+    return texture;
+}
+
 }  // namespace rt::anim

@@ -17,12 +17,21 @@
 // decode() rejects a wrong magic, version or flags, a side of 0 or above MAX_SIDE, a length that
 // does not match the file, and a stream that is corrupt or inflates to any other size, with
 // LibraryFormatError.
+//
+// `loadTexture` is the asynchronous texture load of such bytes: the texture (scale 1, no mipmaps) is
+// returned at once, so that it can be cached, and `onReady` follows on the juggler's next advance,
+// the frame in which the upload is done. The bytes are checked at the call: damaged ones throw and
+// no callback comes.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "runtime/display/Texture.h"
 #include "runtime/render/Bitmap.h"
+#include "runtime/tween/Juggler.h"
 
 namespace rt::anim {
 
@@ -35,6 +44,10 @@ public:
     static Bitmap decode(std::span<const uint8_t> bytes);
     // True when the bytes start with the magic (a cheap test, not a validation).
     static bool looksLike(std::span<const uint8_t> bytes);
+
+    using ReadyCallback = std::function<void(const std::shared_ptr<Texture>&)>;
+    static std::shared_ptr<Texture> loadTexture(std::span<const uint8_t> bytes, Juggler& juggler,
+                                                ReadyCallback onReady, bool keepBitmap = false);
 };
 
 }  // namespace rt::anim

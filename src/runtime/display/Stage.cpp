@@ -58,10 +58,18 @@ void Stage::broadcastEnterFrame(double seconds) {
             plain.push_back(&o);
         }
     });
+    // The native layer runs every frame as well.
+    std::vector<std::shared_ptr<DisplayObject>> overlayTargets;
+    _nativeOverlay->broadcast([&](DisplayObject& o) {
+        if (!o.hasEventListener(Event::ENTER_FRAME)) return;
+        if (auto p = o.weak_from_this().lock()) overlayTargets.push_back(std::move(p));
+    });
     EnterFrameEvent event(seconds);
     for (DisplayObject* o : plain) o->dispatchEvent(event);
     for (auto& t : targets)
         if (t->stage() == this) t->dispatchEvent(event);
+    for (auto& t : overlayTargets)
+        if (t->root() == _nativeOverlay.get()) t->dispatchEvent(event);
 }
 
 void Stage::render(RenderBackend& backend) {

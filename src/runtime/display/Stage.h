@@ -7,7 +7,8 @@
 //
 // One frame (`advanceFrame`): the input hook, the network hook, the juggler, ENTER_FRAME to every
 // object on the stage listening for it (collected first; an object taken off the stage meanwhile is
-// skipped), then rendering into the given back end unless rendering is stopped.
+// skipped; the native overlay's listeners follow), then rendering into the given back end unless rendering is
+// stopped.
 //
 // Hit tests that find nothing return the stage itself, so touches always have a target.
 //
@@ -15,11 +16,13 @@
 // surface, partner overlays, debug buttons): a container owned by the stage but kept out of its
 // children, in stage coordinates, drawn after the display list (also while the surface is hidden)
 // and hit first. Its objects are not on the stage: their touches bubble to the overlay and stop.
+// They get ENTER_FRAME like the stage's objects, after them.
 // Full-screen state and the soft keyboard are plain state here; the window layer acts on them.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/render/Painter.h"
@@ -31,6 +34,9 @@ enum class FullScreenState { Normal, FullScreen, FullScreenInteractive };
 
 class Stage : public DisplayObjectContainer {
 public:
+    // Raised on the stage by the touch processor for each release of a press (see TouchProcessor).
+    static constexpr std::string_view NATIVE_RELEASE = "nativeRelease";
+
     Stage(int width, int height);
     ~Stage() override;
 

@@ -103,6 +103,17 @@ void TouchProcessor::pointerMove(int id, Point p) {
 void TouchProcessor::pointerUp(int id, Point p) {
     auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Active& a) { return a.id == id; });
     if (it == _touches.end()) return;
+    Active released = *it;
+    released.previous = released.position;
+    released.position = p;
+    released.phase = TouchPhase::Ended;
+    _stage.dispatchEventWith(Stage::NATIVE_RELEASE, false, released.touch());
+    endTouch(id, p);
+}
+
+void TouchProcessor::endTouch(int id, Point p) {
+    auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Active& a) { return a.id == id; });
+    if (it == _touches.end()) return;
     Active ended = *it;
     ended.previous = ended.position;
     ended.position = p;
@@ -154,7 +165,7 @@ void TouchProcessor::keyUp(uint32_t keyCode, uint32_t charCode, bool shift, bool
 void TouchProcessor::cancelAll() {
     while (!_touches.empty()) {
         Active a = _touches.front();
-        pointerUp(a.id, a.position);
+        endTouch(a.id, a.position);
     }
 }
 

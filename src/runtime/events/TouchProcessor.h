@@ -4,6 +4,9 @@
 // finger or mouse button by id (the mouse is 0) at stage coordinates:
 //   - pointerDown: hit test; the object found becomes the touch's target for its whole life;
 //   - pointerMove / pointerUp: MOVED / ENDED go to that same target, wherever the pointer is;
+//     before ENDED, the stage gets Stage::NATIVE_RELEASE (data: the ENDED Touch) for every release
+//     of a press, wherever it began: the device's own release event, where actions that need a
+//     user gesture run. Touches cancelled by `cancelAll` raise no native release;
 //   - mouseHover: the mouse moving with no button down: hit test, HOVER to the object under it; when
 //     that object changes, the old one gets an event without a touch over it (so it sees the exit);
 //   - mouseLeave: the pointer left the window;
@@ -58,6 +61,7 @@ private:
     };
     Active makeActive(int id, TouchPhase phase, Point position, DisplayObject* target) const;
     DisplayObject* hit(Point p) const;
+    void endTouch(int id, Point p);
     std::vector<Touch> snapshot(const Active* changed) const;
     void send(DisplayObject* target, const std::vector<Touch>& touches);
 

@@ -1,5 +1,8 @@
 #include "runtime/text/Utf8.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 namespace rt {
 
 std::vector<char32_t> Utf8::decode(std::string_view text) {
@@ -59,6 +62,48 @@ std::string Utf8::encode(const std::vector<char32_t>& codepoints) {
     std::string s;
     for (char32_t cp : codepoints) s += encode(cp);
     return s;
+}
+
+namespace {
+
+// The C library's UTF-8 character tables, apart from whatever locale the process runs in.
+locale_t utf8Locale() {
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+// Without those tables: ASCII and the Latin-1 letters (enough for the Portuguese texts).
+char32_t fallbackCase(char32_t c, bool upper) {
+    if (upper) {
+        if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
+    } else if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
+        return c + 0x20;
+    }
+    return c;
+}
+
+std::string mapCase(std::string_view text, bool upper) {
+    std::vector<char32_t> cps = Utf8::decode(text);
+    locale_t locale = utf8Locale();
+    for (char32_t& c : cps) {
+        if (!locale || sizeof(wchar_t) < 4) {
+            c = fallbackCase(c, upper);
+            continue;
+        }
+        auto w = static_cast<wint_t>(c);
+        c = static_cast<char32_t>(upper ? towupper_l(w, locale) : towlower_l(w, locale));
+    }
+    return Utf8::encode(cps);
+}
+
+}  // namespace
+
+std::string Utf8::toUpper(std::string_view text) {
+    return mapCase(text, true);
+}
+
+std::string Utf8::toLower(std::string_view text) {
+    return mapCase(text, false);
 }
 
 }  // namespace rt

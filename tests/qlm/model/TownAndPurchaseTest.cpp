@@ -157,6 +157,11 @@ TEST_F(TownAndPurchaseTest, SellingWhereNothingStandsDoesNotStallTheQueues) {
 
 TEST_F(TownAndPurchaseTest, RefusedMoveFlipAndStoreArePutBack) {
     standing(7, "lantern", 4, 4);
+    int restored = 0;
+    auto sub = um().addEventListener(events::UserEvent::TILE_RESTORED, [&](rt::Event& e) {
+        EXPECT_EQ(std::any_cast<double>(e.data()), 7);
+        ++restored;
+    });
     remote.always("moveTownTile", FakeRemoteEndpoint::envelope("TILE_NOT_FOUND"));
     remote.always("flipTownTile", FakeRemoteEndpoint::envelope("TILE_NOT_FOUND"));
     um().onMoveTile({"lantern", 6, 6}, 4, 4);
@@ -177,6 +182,7 @@ TEST_F(TownAndPurchaseTest, RefusedMoveFlipAndStoreArePutBack) {
     settle();
     EXPECT_NE(um().getTownTileAt(4, 4), nullptr);
     EXPECT_EQ(user().getUserItemByName("lantern"), nullptr);
+    EXPECT_EQ(restored, 4) << "the town hears of every change put back";
 }
 
 TEST_F(TownAndPurchaseTest, StoringAndPlacingFromStorage) {
@@ -338,6 +344,34 @@ TEST_F(TownAndPurchaseTest, RewardsGiftsAndSceneResults) {
     user().setEnergy(50);
     EXPECT_FALSE(um().consumeItem(*ink));
     EXPECT_EQ(popups.back().kind, "small");
+}
+
+TEST_F(TownAndPurchaseTest, UsingAndSellingItems) {
+    const data::Item* ink = data::ItemLibrary::instance().getItemByName("Energy10");
+    user().addUserItem("Energy10", 1);
+    remote.answer("consumeItem", FakeRemoteEndpoint::envelope("NO_SUCH_ITEM"), 4);
+    EXPECT_TRUE(um().consumeItem(*ink));
+    EXPECT_EQ(user().getUserItemByName("Energy10")->quantity, 0) << "taken at once";
+    settle();
+    ASSERT_NE(user().getUserItemByName("Energy10"), nullptr);
+    EXPECT_EQ(user().getUserItemByName("Energy10")->quantity, 1) << "a refusal gives it back";
+
+    rt::Value used = FakeRemoteEndpoint::envelope("NONE");
+    used.set("energy", 40);
+    remote.answer("consumeItem", used);
+    EXPECT_TRUE(um().consumeItem(*ink));
+    settle();
+    EXPECT_EQ(user().energy(), 40) << "the server's ink";
+    EXPECT_EQ(user().getUserItemByName("Energy10"), nullptr);
+
+    int sold = 0;
+    auto sub = um().addEventListener(events::UserEvent::ITEM_SOLD, [&](rt::Event&) { ++sold; });
+    um().rewardTiles("rosebush", 2);
+    um().onSellItem("rosebush");
+    settle();
+    EXPECT_EQ(user().gameCurrency, 1000 + 354);
+    EXPECT_EQ(user().getUserItemByName("rosebush")->quantity, 1);
+    EXPECT_EQ(sold, 1);
 }
 
 }  // namespace

@@ -76,3 +76,31 @@ TEST(CompressedTexture, DamagedFilesFailCleanly) {
         EXPECT_THROW(CompressedTexture::decode(v), LibraryFormatError);
     }
 }
+
+TEST(CompressedTexture, LoadedTextureComesAtOnceAndItsReadyCallbackOnTheNextFrame) {
+    rt::Juggler juggler;
+    std::vector<uint8_t> bytes = CompressedTexture::encode(gradient(4, 2));
+    std::vector<const rt::Texture*> ready;
+    auto texture = CompressedTexture::loadTexture(
+        bytes, juggler, [&](const std::shared_ptr<rt::Texture>& t) { ready.push_back(t.get()); });
+    ASSERT_TRUE(texture);
+    EXPECT_FLOAT_EQ(texture->width(), 4);
+    EXPECT_FLOAT_EQ(texture->scale(), 1);
+    EXPECT_EQ(texture->bitmap(), nullptr) << "no CPU copy unless asked for";
+    EXPECT_TRUE(ready.empty()) << "the callback waits for the next frame";
+    juggler.advanceTime(1.0 / 60);
+    EXPECT_EQ(ready, (std::vector<const rt::Texture*>{texture.get()}));
+    juggler.advanceTime(1.0 / 60);
+    EXPECT_EQ(ready.size(), 1u) << "called once";
+
+    auto kept = CompressedTexture::loadTexture(bytes, juggler, {}, true);
+    ASSERT_NE(kept->bitmap(), nullptr);
+    EXPECT_EQ(kept->bitmap()->getPixel(3, 1), gradient(4, 2).getPixel(3, 1));
+
+    bytes.resize(bytes.size() - 1);
+    bool called = false;
+    EXPECT_THROW(CompressedTexture::loadTexture(bytes, juggler, [&](const auto&) { called = true; }),
+                 LibraryFormatError);
+    juggler.advanceTime(1.0 / 60);
+    EXPECT_FALSE(called);
+}

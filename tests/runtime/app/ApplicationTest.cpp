@@ -79,6 +79,47 @@ TEST_F(ApplicationTest, MouseIsTouchZeroWithHoverFromMotionWithoutButtons) {
     EXPECT_EQ(seen, (std::vector<std::string>{"hover 0", "began 0", "moved 0", "ended 0"}));
 }
 
+TEST_F(ApplicationTest, ButtonReleaseIsTheNativeReleaseAndComesBeforeEnded) {
+    std::vector<std::string> seen;
+    auto native = app.stage().addEventListener(Stage::NATIVE_RELEASE, [&](Event& e) {
+        seen.push_back("native " + std::to_string(std::any_cast<const Touch&>(e.data()).id()));
+    });
+    auto touches = box->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        if (static_cast<TouchEvent&>(e).getTouch(box.get(), TouchPhase::Ended)) seen.push_back("ended");
+    });
+    app.handleEvent(mouse(SDL_MOUSEBUTTONUP, 60, 60));  // no press: nothing to release
+    app.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 60, 60));
+    app.handleEvent(mouse(SDL_MOUSEBUTTONUP, 300, 200));
+    EXPECT_EQ(seen, (std::vector<std::string>{"native 0", "ended"}));
+}
+
+TEST_F(ApplicationTest, FingersAreTouchesFromOneOnAndFreedIdsAreReused) {
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x, e.tfinger.y = y;
+        return e;
+    };
+    std::vector<std::string> seen;
+    auto sub = app.stage().addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        std::string row;
+        for (const Touch& t : static_cast<TouchEvent&>(e).touches())
+            if (t.phase() == TouchPhase::Began || t.phase() == TouchPhase::Ended)
+                row += (t.phase() == TouchPhase::Began ? "+" : "-") + std::to_string(t.id()) + "@" +
+                       std::to_string(int(t.globalX()));
+        seen.push_back(row);
+    });
+    app.handleEvent(finger(SDL_FINGERDOWN, 71, 0.25f, 0.5f));
+    app.handleEvent(finger(SDL_FINGERDOWN, 72, 0.5f, 0.5f));
+    app.handleEvent(finger(SDL_FINGERDOWN, 73, 0.75f, 0.5f));
+    EXPECT_EQ(app.touches().activeTouches(), 3);
+    app.handleEvent(finger(SDL_FINGERUP, 71, 0.25f, 0.5f));
+    app.handleEvent(finger(SDL_FINGERDOWN, 74, 0.0f, 0.5f));
+    app.handleEvent(finger(SDL_FINGERUP, 99, 0.0f, 0.5f));  // never went down: ignored
+    EXPECT_EQ(seen, (std::vector<std::string>{"+1@80", "+2@160", "+3@240", "-1@80", "+1@0"}));
+}
+
 TEST_F(ApplicationTest, RightDragSimulatesAMirroredSecondTouch) {
     std::vector<std::string> seen;
     auto sub = app.stage().addEventListener(TouchEvent::TOUCH, [&](Event& e) {
@@ -119,6 +160,26 @@ TEST(ApplicationWindow, OpensAWindowAndTakesACustomArrowCursor) {
     app.frame(1.0 / 60);
     EXPECT_EQ(app.screenshot().width(), 160);
     EXPECT_FALSE(app.setArrowCursor(Bitmap(), 0, 0));
+}
+
+TEST(ApplicationWindow, FullScreenStatesBecomeTheWindowsFullScreenFlag) {
+    Application app(Application::Options{160, 120, false, false});
+    ASSERT_NE(app.window(), nullptr);
+    struct Row {
+        FullScreenState state;
+        bool fullScreen;
+    };
+    const Row rows[] = {{FullScreenState::FullScreenInteractive, true},
+                        {FullScreenState::Normal, false},
+                        {FullScreenState::FullScreen, true},
+                        {FullScreenState::Normal, false}};
+    for (const Row& row : rows) {
+        app.stage().setFullScreenState(row.state);
+        app.frame(1.0 / 60);
+        bool flag = (SDL_GetWindowFlags(app.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                    SDL_WINDOW_FULLSCREEN_DESKTOP;
+        EXPECT_EQ(flag, row.fullScreen) << static_cast<int>(row.state);
+    }
 }
 
 TEST_F(ApplicationTest, StatsBoxShowsOverTheFrameOnlyWhenAsked) {

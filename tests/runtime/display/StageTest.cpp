@@ -60,6 +60,28 @@ TEST(Stage, EnterFrameReachesEveryListenerAndHandlersMayChangeTheTree) {
     EXPECT_EQ(offCalls, 0);
 }
 
+TEST(Stage, NativeOverlayObjectsGetEnterFrameAfterTheStagesWhileInTheOverlay) {
+    Stage stage(100, 100);
+    auto game = std::make_shared<Sprite>();
+    auto video = std::make_shared<Sprite>();
+    auto caption = std::make_shared<Sprite>();
+    stage.addChild(game);
+    stage.nativeOverlay().addChild(video);
+    video->addChild(caption);
+    std::vector<std::string> order;
+    SubscriptionBag subs;
+    subs += game->addEventListener(Event::ENTER_FRAME, [&](Event&) { order.push_back("game"); });
+    subs += video->addEventListener(Event::ENTER_FRAME, [&](Event&) { order.push_back("video"); });
+    subs += caption->addEventListener(Event::ENTER_FRAME, [&](Event&) { order.push_back("caption"); });
+    stage.advanceFrame(1.0 / 60, nullptr);
+    EXPECT_EQ(order, (std::vector<std::string>{"game", "video", "caption"}));
+
+    order.clear();
+    video->removeFromParent();  // off the native layer: no more frames
+    stage.advanceFrame(1.0 / 60, nullptr);
+    EXPECT_EQ(order, (std::vector<std::string>{"game"}));
+}
+
 TEST(Stage, NativeResizeRaisesResizeAndStageSizeIsSeparate) {
     Stage stage(800, 600);
     std::vector<std::pair<int, int>> sizes;

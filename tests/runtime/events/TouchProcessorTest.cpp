@@ -196,5 +196,22 @@ TEST_F(TouchTest, TargetRemovedDuringTouchIsNotTouchedAgain) {
     EXPECT_EQ(events, 1);
 }
 
+TEST_F(TouchTest, EveryReleaseOfAPressRaisesTheNativeReleaseBeforeEnded) {
+    std::vector<std::string> log;
+    Subscription native = stage.addEventListener(Stage::NATIVE_RELEASE, [&](Event& e) {
+        const auto& t = std::any_cast<const Touch&>(e.data());
+        log.push_back("native " + std::to_string(t.id()) + "@" + (t.target() ? t.target()->name() : "null") +
+                      " " + std::to_string(static_cast<int>(t.globalX())));
+    });
+    watch(*button, log);
+    driver.began({20, 20});
+    driver.ended({150, 150});  // released off the button: still the native release of its press
+    driver.tap({180, 180});    // on the bare stage
+    driver.began({20, 20}, 2);
+    driver.processor().cancelAll();  // focus lost: ends the touch but is no release
+    EXPECT_EQ(log, (std::vector<std::string>{"0:began@button", "native 0@button 150", "0:ended@button",
+                                             "native 0@stage 180", "2:began@button", "2:ended@button"}));
+}
+
 }  // namespace
 }  // namespace rt

@@ -154,6 +154,23 @@ TEST_F(PainterTest, QuadRecordCarriesRegionTransformAndStageCorners) {
     EXPECT_FLOAT_EQ(q.vertices[3].v, 0.6f);
 }
 
+TEST_F(PainterTest, EachCornerKeepsItsOwnColourAndAlphaUnderTheDrawAlpha) {
+    auto gradient = std::make_shared<Quad>(10, 10, 0xFFFFFF);
+    gradient->setName("gradient");
+    gradient->setVertexColor(1, 0xFF0000);
+    gradient->setVertexColor(2, 0x00FF00);
+    gradient->setVertexColor(3, 0x0000FF);
+    gradient->setVertexAlpha(3, 0.5f);
+    gradient->setAlpha(0.5f);
+    stage.addChild(gradient);
+    frame();
+    auto q = backend.quadsOf("gradient").at(0);
+    EXPECT_EQ(q.vertices[0].color, 0x80FFFFFFu);
+    EXPECT_EQ(q.vertices[1].color, 0x80FF0000u);
+    EXPECT_EQ(q.vertices[2].color, 0x8000FF00u);
+    EXPECT_EQ(q.vertices[3].color, 0x400000FFu) << "vertex alpha times draw alpha";
+}
+
 TEST_F(PainterTest, CutFillUsesFractionalTexCoords) {
     auto t = solidTexture(100, 10);
     auto bar = image(t, "bar");

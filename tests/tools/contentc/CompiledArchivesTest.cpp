@@ -6,6 +6,7 @@
 
 #include "ContentcHarness.h"
 #include "runtime/anim/CompressedTexture.h"
+#include "runtime/anim/Library.h"
 #include "runtime/anim/LibraryArchive.h"
 #include "runtime/io/ImageCodec.h"
 
@@ -79,6 +80,30 @@ TEST(CompiledArchives, EveryArchiveOpensWithTheRuntimeReaderInItsFormat) {
             }
     }
     EXPECT_GE(archives, 16) << "eight libraries, each in two archive kinds";
+}
+
+// Every archive builds at both content scales and every symbol in it makes its display object.
+TEST(CompiledArchives, EverySymbolOfEveryArchiveBuilds) {
+    int symbols = 0;
+    for (const auto& [logical, versioned] : assetMap()) {
+        if (!logical.ends_with(".zip")) continue;
+        std::string bytes = readAll(builtContent() / versioned);
+        for (double scale : {1.0, 2.0}) {
+            SCOPED_TRACE(logical + " at scale " + std::to_string(int(scale)));
+            std::shared_ptr<anim::Library> library;
+            ASSERT_NO_THROW(
+                library = anim::Library::fromBytes(
+                    std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), scale));
+            EXPECT_EQ(library->scaleFactor(), scale);
+            for (const auto& symbol : library->movieSymbols()) {
+                EXPECT_NO_THROW(EXPECT_NE(library->createMovie(symbol), nullptr)) << symbol;
+                ++symbols;
+            }
+            for (const auto& symbol : library->textureSymbols())
+                EXPECT_NO_THROW(EXPECT_NE(library->createImage(symbol), nullptr)) << symbol;
+        }
+    }
+    EXPECT_GT(symbols, 0);
 }
 
 TEST(CompiledArchives, BothArchiveKindsDescribeTheSameSymbols) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <pugixml.hpp>
+#include <regex>
 #include <set>
 
 #include "ContentcHarness.h"
@@ -166,6 +168,53 @@ TEST(SampleContent, FirstSceneListsFiftyEntriesOfFiftyThreeObjects) {
     EXPECT_TRUE(matchesObject) << "one animation stands in for an object of the scene";
 }
 
+// Every scene of the table can be played: the manifest names its picture atlas and items file, both
+// are compiled, the items file lists at least the scene's find count, and each listed object has
+// its region in the atlas.
+TEST(SampleContent, EverySceneHasAPlayablePicture) {
+    auto map = nlohmann::json::parse(readAll(builtContent() / "asset_map.json"));
+    std::map<std::string, std::string> manifest;  // id -> logical path
+    auto manifestDoc = load("xml/asset_manifest.xml");
+    for (auto n : manifestDoc.document_element().children())
+        if (n.attribute("id")) manifest[n.attribute("id").value()] = n.attribute("path").value();
+    auto compiled = [&](const std::string& id) -> std::optional<pugi::xml_document> {
+        auto m = manifest.find(id);
+        if (m == manifest.end() || !map.contains(m->second)) return std::nullopt;
+        std::optional<pugi::xml_document> doc(std::in_place);
+        if (!doc->load_file((builtContent() / map[m->second].get<std::string>()).c_str()))
+            return std::nullopt;
+        return doc;
+    };
+    auto scenes = load("xml/scenes.xml");
+    int count = 0;
+    for (auto group : scenes.child("Scenes").children())
+        for (auto chapter : group.children("SceneChapter"))
+            for (auto scene : chapter.children("Scene")) {
+                std::string id = scene.attribute("name").value();
+                SCOPED_TRACE(id);
+                ++count;
+                std::transform(id.begin(), id.end(), id.begin(),
+                               [](unsigned char c) { return std::toupper(c); });
+                ASSERT_TRUE(manifest.count(id + "_SCENE")) << "no picture in the manifest";
+                ASSERT_TRUE(map.contains(manifest[id + "_SCENE"])) << "picture not compiled";
+                auto atlas = compiled(id + "_SCENE_XML");
+                auto items = compiled(id + "_SCENE_ITEMS_XML");
+                ASSERT_TRUE(atlas && items) << "atlas or items file missing";
+                std::set<std::string> regions;
+                for (auto r : atlas->child("TextureAtlas").children("SubTexture"))
+                    regions.insert(r.attribute("name").value());
+                int objects = 0;
+                for (const auto& e : elements(items->child("HiddenObjectScene"))) {
+                    objects += e.attribute("quantity").as_int(1);
+                    EXPECT_TRUE(regions.count(e.attribute("texture").value()))
+                        << e.attribute("texture").value();
+                }
+                EXPECT_GE(objects, scene.attribute("findCount").as_int())
+                    << "fewer objects than the find count";
+            }
+    EXPECT_GE(count, 40);
+}
+
 TEST(SampleContent, ConfigurationAsShipped) {
     auto doc = load("xml/config.xml");
     auto root = doc.child("Config");
@@ -210,6 +259,29 @@ TEST(SampleContent, BothLocalesHoldTheSameKeys) {
     for (const char* key : {"OK", "CONTINUE", "OOPS", "NUM_OF_TOTAL", "BTN_BUY", "ERROR_UNKNOWN",
                             "CHAPTER_1_TITLE", "LOADING_ASSET_ERROR_MESSAGE", "CONNECTION_RECONNECTING"})
         EXPECT_TRUE(keys[0].count(key)) << key;
+}
+
+// Every key the code looks up by a literal ("getString(\"KEY\"") is in both strings files.
+TEST(SampleContent, EveryKeyTheCodeLooksUpIsInBothLocales) {
+    std::map<std::string, std::string> used;  // key -> a file that uses it
+    const std::regex lookup(R"re(getString\(\s*"([^"\\]+)")re");
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(QLM_SOURCE_DIR) / "src")) {
+        auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        std::ifstream in(entry.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator m(text.begin(), text.end(), lookup), end; m != end; ++m)
+            used.emplace((*m)[1].str(), fs::relative(entry.path(), QLM_SOURCE_DIR).string());
+    }
+    // The scan itself must see the lookups: the error popup's title is one of them.
+    ASSERT_TRUE(used.count("OOPS"));
+    for (const char* file : {"xml/en-us/strings.xml", "xml/pt-br/strings.xml"}) {
+        auto doc = load(file);
+        std::set<std::string> keys;
+        for (auto s : doc.child("Strings").children("String")) keys.insert(s.attribute("id").value());
+        for (const auto& [key, where] : used)
+            EXPECT_TRUE(keys.count(key)) << file << " lacks \"" << key << "\", used in " << where;
+    }
 }
 
 TEST(SampleContent, TownConfigurationAndEveryLandmarkAsABeacon) {

@@ -309,12 +309,22 @@ void GlobalLoader::setupMap() {
     for (const auto& [path, versioned] : old) {
         auto now = _assetMap.find(path);
         if (now != _assetMap.end() && now->second == versioned) continue;
+        if (!rt::CacheFolder::isSafeRelativePath(versioned)) {
+            DataUtils::traceString("[GlobalLoader : Error] Refused a path outside the content folder: " +
+                                   versioned);
+            continue;
+        }
         if (_cache) _cache->deleteLocal(versioned);
     }
 }
 
 void GlobalLoader::start() {
-    if (!_queue->isRunning()) _queue->start();
+    // A queue that has finished everything starts again too, so that a group needing only
+    // processing still gets its completion (on the next frame).
+    bool loading = false;
+    for (const auto* item : _queue->items())
+        if (item->status == Status::NotStarted || item->status == Status::Running) loading = true;
+    if (!_queue->isRunning() || !loading) _queue->start();
 }
 
 void GlobalLoader::stop() {
@@ -610,12 +620,20 @@ void GlobalLoader::searchAndLink(const std::shared_ptr<rt::DisplayObject>& movie
     }
     auto* container = dynamic_cast<rt::anim::Movie*>(movie.get());
     if (!container) return;
-    for (int i = 0; i < container->numChildren(); ++i) searchAndLink(container->getChildAt(i));
+    // A copy of each child: replacing it shifts the children under a reference.
+    for (int i = 0; i < container->numChildren(); ++i) {
+        std::shared_ptr<rt::DisplayObject> child = container->getChildAt(i);
+        searchAndLink(child);
+    }
 }
 
 const rt::BatchLoader::Item* GlobalLoader::addAnimAsset(const std::string& id, const std::string& path,
                                                         bool bundle) {
     return _anim->addLoadItem(id, path, bundle);
+}
+
+rt::LoadTransport& GlobalLoader::transport() {
+    return *_transport;
 }
 
 void GlobalLoader::loadAnimLibraries() {

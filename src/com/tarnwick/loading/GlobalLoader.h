@@ -165,8 +165,9 @@ public:
     void setContentScale(double scale) { _anim->setContentScale(scale); }
 
     const rt::BatchLoader& queue() const { return *_queue; }
-    // The HTTP client under the queue (tests wait on it).
+    // The HTTP client under the queue (tests wait on it) and the transport over it.
     rt::HttpClient& httpClient() { return *_http; }
+    rt::LoadTransport& transport();
 
     // Moves downloads, library builds and texture jobs on; runs on every frame.
     void poll();

@@ -1,0 +1,65 @@
+#include "com/tarnwick/core/BoundedScrollableMovie.h"
+
+#include "com/tarnwick/core/ScrollableMovieEvent.h"
+#include "runtime/display/Sprite.h"
+
+namespace tarnwick::core {
+
+BoundedScrollableMovie::BoundedScrollableMovie(std::shared_ptr<rt::Sprite> movie, bool inertia,
+                                               FrameTicker* ticker)
+    : AnimScrollableMovie(std::move(movie), inertia, ticker) {
+    // Registered first, so the clamp comes before any other listener of the event.
+    _onScroll = addEventListener(ScrollableMovieEvent::ON_SCROLL, [this](rt::Event&) { onScroll(); });
+}
+
+void BoundedScrollableMovie::onScroll() {
+    if (!_asset) return;
+    if (minX != NO_BOUND && _asset->x() < minX) _asset->setX(static_cast<float>(minX));
+    if (maxX != NO_BOUND && _asset->x() > maxX) _asset->setX(static_cast<float>(maxX));
+    if (minY != NO_BOUND && _asset->y() < minY) _asset->setY(static_cast<float>(minY));
+    if (maxY != NO_BOUND && _asset->y() > maxY) _asset->setY(static_cast<float>(maxY));
+    resetScrollBarPosition();
+}
+
+double BoundedScrollableMovie::xRatio() const {
+    return (checkedAsset().x() - minX) / (maxX - minX);
+}
+
+void BoundedScrollableMovie::setXRatio(double ratio) {
+    checkedAsset().setX(static_cast<float>(ratio * (maxX - minX) + minX));
+}
+
+double BoundedScrollableMovie::yRatio() const {
+    return (checkedAsset().y() - minY) / (maxY - minY);
+}
+
+void BoundedScrollableMovie::setYRatio(double ratio) {
+    checkedAsset().setY(static_cast<float>(ratio * (maxY - minY) + minY));
+}
+
+void BoundedScrollableMovie::setScrollBar(IScrollBar* bar) {
+    if (!bar) return;
+    _scrollBar = bar;
+    _barUpdate = bar->onScrollUpdate([this](double ratio) {
+        if (!_scrollBar || !_asset) return;
+        if (_scrollBar->isHorizontal())
+            setXRatio(1 - ratio);
+        else
+            setYRatio(1 - ratio);
+    });
+    resetScrollBarPosition();
+}
+
+void BoundedScrollableMovie::resetScrollBarPosition() {
+    if (!_scrollBar || !_asset) return;
+    _scrollBar->setScrollPosition(1 - (_scrollBar->isHorizontal() ? xRatio() : yRatio()));
+}
+
+void BoundedScrollableMovie::dispose() {
+    _barUpdate.cancel();
+    _onScroll.cancel();
+    _scrollBar = nullptr;
+    AnimScrollableMovie::dispose();
+}
+
+}  // namespace tarnwick::core

@@ -1,0 +1,44 @@
+// A scrollable movie kept inside bounds, with an optional scroll bar in step with it. On each of
+// its own ON_SCROLL (before other listeners see it) the position is clamped to minX..maxX and
+// minY..maxY, each side only when it is not -1 (no bound), and the bar, when set, is placed at
+// 1 - the ratio of the position between the bounds on its axis. The bar runs opposite to the
+// position; when the player moves it, the position follows (1 - the bar's ratio).
+#pragma once
+
+#include <memory>
+
+#include "com/tarnwick/core/AnimScrollableMovie.h"
+#include "com/tarnwick/core/IScrollBar.h"
+
+namespace tarnwick::core {
+
+class BoundedScrollableMovie : public AnimScrollableMovie {
+public:
+    static constexpr double NO_BOUND = -1;
+
+    explicit BoundedScrollableMovie(std::shared_ptr<rt::Sprite> movie, bool inertia = true,
+                                    FrameTicker* ticker = nullptr);
+
+    double minX = NO_BOUND, maxX = NO_BOUND, minY = NO_BOUND, maxY = NO_BOUND;
+
+    double xRatio() const;
+    void setXRatio(double ratio);
+    double yRatio() const;
+    void setYRatio(double ratio);
+
+    // The bar must outlive its use here; none is ignored.
+    IScrollBar* scrollBar() const { return _scrollBar; }
+    void setScrollBar(IScrollBar* bar);
+    virtual void resetScrollBarPosition();
+
+    void dispose() override;
+
+private:
+    void onScroll();
+
+    IScrollBar* _scrollBar = nullptr;
+    rt::Subscription _onScroll;
+    rt::Subscription _barUpdate;
+};
+
+}  // namespace tarnwick::core

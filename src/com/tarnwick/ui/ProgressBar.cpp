@@ -1,0 +1,182 @@
+#include "com/tarnwick/ui/ProgressBar.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "com/tarnwick/ui/StageContext.h"
+#include "com/tarnwick/utils/StringUtils.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/tween/Tween.h"
+
+namespace tarnwick::ui {
+
+namespace {
+rt::Image* imageOf(const std::shared_ptr<rt::DisplayObject>& object) {
+    auto* image = dynamic_cast<rt::Image*>(object.get());
+    if (!image) throw std::invalid_argument("[ProgressBar] a bar needs an image");
+    return image;
+}
+}  // namespace
+
+ProgressBar::ProgressBar(std::shared_ptr<rt::DisplayObject> image, bool showText, bool animateUpdates,
+                         std::shared_ptr<rt::DisplayObject> textPlaceholder, float fontSize,
+                         std::string fontName)
+    : MovieHolder(std::move(image)),
+      _image(imageOf(asset())),
+      _originalWidth(_image->quadWidth()),
+      _animateUpdates(animateUpdates),
+      _fontSize(fontSize),
+      _fontName(std::move(fontName)) {
+    // The left edge becomes the pivot, keeping the image where it is.
+    float left = _image->getBounds(_image).x;
+    _image->setX(_image->x() + (left - _image->pivotX()) * _image->scaleX());
+    _image->setPivotX(left);
+    if (showText && _image->parent()) makeText(textPlaceholder);
+    _progress = -1;
+    setImmediate(0);
+}
+
+ProgressBar::~ProgressBar() {
+    *_alive = false;
+}
+
+void ProgressBar::makeText(const std::shared_ptr<rt::DisplayObject>& placeholder) {
+    AnimText::Style style;
+    style.size = _fontSize;
+    style.color = 0xFFFFFF;
+    style.bold = true;
+    style.font = _fontName;
+    style.vAlign = rt::VAlign::Center;
+    style.hAlign = rt::HAlign::Center;
+    _progressTxt = AnimText::create(nullptr, "", style);
+    rt::TextFormat f = _progressTxt->format();
+    f.outline = rt::TextOutline{0x000000, 1.0f, static_cast<float>(static_cast<int>(_fontSize / 4)),
+                                static_cast<float>(static_cast<int>(_fontSize / 2))};
+    _progressTxt->setFormat(f);
+    if (placeholder) {
+        _progressTxt->setSize(placeholder->width(), placeholder->height());
+        _progressTxt->setPosition(placeholder->x(), placeholder->y());
+        _progressTxt->setPivotX(placeholder->pivotX());
+        _progressTxt->setPivotY(placeholder->pivotY());
+        placeholder->setVisible(false);
+    } else {
+        _progressTxt->setSize(_originalWidth * _image->scaleX(), _image->height());
+        _progressTxt->setPivotX(_progressTxt->boxWidth() / 2);
+        _progressTxt->setPivotY(_progressTxt->boxHeight() / 2);
+        _progressTxt->setPosition(_image->x() + _progressTxt->boxWidth() / 2, _image->y());
+    }
+    _image->parent()->addChild(_progressTxt);
+}
+
+void ProgressBar::setProgress(double fraction, bool immediate, bool fade) {
+    baseSetProgress(fraction, immediate, fade);
+}
+
+void ProgressBar::baseSetProgress(double fraction, bool immediate, bool fade) {
+    if (std::isnan(fraction)) fraction = 0;
+    if (fraction < 0 || fraction > 1 || fraction == _progress) {
+        dispatchEventWith(COMPLETE);
+        return;
+    }
+    if (fade)
+        fadeTo(fraction);
+    else if (!_animateUpdates || immediate)
+        setImmediate(fraction);
+    else
+        setProgressAnimated(fraction);
+}
+
+void ProgressBar::refresh(bool animate, bool fade) {
+    setProgress(_progress, !animate, fade);
+}
+
+void ProgressBar::setImmediate(double fraction) {
+    if (fraction < 0 || fraction > 1) return;
+    _progress = fraction;
+    _image->setSize(static_cast<float>(fraction * _originalWidth), _image->quadHeight());
+    float u = static_cast<float>(fraction);
+    _image->setTexCoords(1, {u, _image->texCoords(1).y});
+    _image->setTexCoords(3, {u, _image->texCoords(3).y});
+    updateText();
+}
+
+void ProgressBar::stopStep() {
+    _timerSubs.clear();
+    _animTimer.reset();
+}
+
+void ProgressBar::setProgressAnimated(double fraction) {
+    if (fraction < 0 || fraction > 1) return;
+    stopStep();
+    _startProgress = _progress;
+    _endProgress = fraction;
+    _animTimer = std::make_unique<utils::ExtendedTimer>(TICK_MS, STEP_TICKS);
+    _timerSubs += _animTimer->addEventListener(utils::TimerEvent::TIMER, [this](rt::Event&) {
+        double ticks = _animTimer->currentCount();
+        setImmediate(_startProgress + (_endProgress - _startProgress) * ticks / STEP_TICKS);
+    });
+    _timerSubs += _animTimer->addEventListener(utils::TimerEvent::TIMER_COMPLETE, [this](rt::Event&) {
+        setImmediate(_endProgress);
+        stopStep();
+        dispatchEventWith(COMPLETE);
+    });
+    _animTimer->start();
+}
+
+void ProgressBar::fadeTo(double fraction) {
+    _progress = fraction;
+    auto image = asset();
+    auto out = std::make_shared<rt::Tween>(image, 1.0);
+    out->animate(image.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0);
+    std::weak_ptr<bool> alive = _alive;
+    out->setOnComplete([this, alive, fraction, image] {
+        if (!alive.lock() || isDisposed()) return;
+        setImmediate(fraction);
+        auto back = std::make_shared<rt::Tween>(image, 1.0);
+        back->animate(image.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 1);
+        StageContext::juggler().add(back);
+    });
+    StageContext::juggler().add(out);
+}
+
+void ProgressBar::updateText() {
+    if (!_progressTxt) return;
+    double f = std::isnan(_progress) ? 0 : _progress;
+    _progressTxt->setText(std::to_string(static_cast<int>(std::floor(f * 100))) + "%");
+}
+
+void ProgressBar::dispose() {
+    if (isDisposed()) return;
+    stopStep();
+    if (_progressTxt) _progressTxt->removeFromParent(true);
+    _progressTxt.reset();
+    StageContext::juggler().removeTweens(asset());
+    MovieHolder::dispose();
+}
+
+MinMaxProgressBar::MinMaxProgressBar(std::shared_ptr<rt::DisplayObject> image, double minimum, double maximum,
+                                     bool showText, bool animateUpdates,
+                                     std::shared_ptr<rt::DisplayObject> textPlaceholder, float fontSize,
+                                     std::string fontName)
+    : ProgressBar(std::move(image), showText, animateUpdates, std::move(textPlaceholder), fontSize,
+                  std::move(fontName)),
+      _minValue(minimum),
+      _maxValue(maximum) {}
+
+void MinMaxProgressBar::setProgress(double value, bool immediate, bool fade) {
+    value = std::max(value, _minValue);
+    value = std::min(value, _maxValue);
+    double range = _maxValue - _minValue;
+    baseSetProgress(range == 0 ? 0 : (value - _minValue) / range, immediate, fade);
+    updateText();
+}
+
+void MinMaxProgressBar::updateText() {
+    if (!_progressTxt) return;
+    double range = _maxValue - _minValue;
+    long shown = static_cast<long>(std::floor(_progress * range + _minValue));
+    _progressTxt->setText(utils::StringUtils::addCommas(std::to_string(shown)) + "/" +
+                          utils::StringUtils::addCommas(std::to_string(static_cast<long>(_maxValue))));
+}
+
+}  // namespace tarnwick::ui
