@@ -146,6 +146,32 @@ TEST_F(DevServicesTest, GraphRequestsFailCleanlyWhenTheServerIsAwayOrTheTranspor
     }
 }
 
+TEST_F(DevServicesTest, ATokenTheServerForgotIsDroppedAndTheNextRequestSignsInAfresh) {
+    rt::LocalSocialExtension social(_deferred);
+    rt::ServerGraphTransport transport(*_http, _server->baseUrl());
+    transport.attach(social);
+    social.login("public_profile", nullptr);
+    _deferred.advance(16);
+    auto ask = [&] {
+        std::optional<rt::SocialExtension::GraphResult> result;
+        social.graphRequest("me", "GET", rt::Value(), "", [&](const auto& r) { result = r; });
+        EXPECT_TRUE(pump([&] { return result.has_value(); }));
+        return result.value_or(rt::SocialExtension::GraphResult{});
+    };
+    ASSERT_TRUE(ask().ok);
+
+    // The same address, a server with fresh state: the token it had issued means nothing there.
+    std::string port = _server->baseUrl().substr(_server->baseUrl().rfind(':') + 1);
+    _server->stop();
+    auto o = options(_dir / "fresh-data");
+    o.args.insert(o.args.end(), {"--port", port});
+    _server = std::make_unique<rt::LocalServerProcess>(o);
+    auto refused = ask();
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "Invalid OAuth access token.");
+    EXPECT_TRUE(ask().ok);
+}
+
 TEST_F(DevServicesTest, GraphRefusesUnknownTokensAndUnsupportedNodes) {
     json login = post("/dev/social/login", {{"permissions", "email,user_friends"}});
     std::string token = login.value("accessToken", "");
