@@ -27,6 +27,9 @@ const rt::BatchLoader::Item* AnimAssetManager::addLoadItem(const std::string& id
 }
 
 void AnimAssetManager::addToLoadQueue(const std::string& id) {
+    // Required twice before it was unpacked: one build is enough.
+    for (const auto& waiting : _queue)
+        if (waiting.assetId() == id) return;
     const auto* item = _downloads.get(id);
     _queue.emplace_back(id, item ? item->url : std::string());
 }
@@ -100,7 +103,7 @@ void AnimAssetManager::next() {
                 destroyLibrary(id);
                 _libraries[id] = std::move(library);
                 finishItem();
-                dispatchEventWith(AssetManagerEvent::LOADING_PROGRESS, true);
+                dispatchEventWith(AssetManagerEvent::LOADING_PROGRESS, true, id);
             },
             [this, id](const std::string& message) {
                 DataUtils::traceString("[AnimAssetManager] Library " + id + " failed to build: " + message);

@@ -2,7 +2,8 @@
 // keeps the archives waiting to be unpacked, and builds them into libraries one at a time, the
 // most recently queued first, a few steps per frame (`advance`).
 //
-// Events (plain, on the manager): LOADING_PROGRESS after each library is built, LOADING_COMPLETE
+// Events (plain, on the manager): LOADING_PROGRESS after each library is built (its id, as
+// text, in the event's data), LOADING_COMPLETE
 // once the waiting list is empty after an unpacking run, LOADING_ERROR for an archive that fails
 // to build (its message in the event's data, as text). A failing archive is reported once and
 // leaves the list (its download too, so a later request fetches it again); unpacking goes on with
@@ -56,7 +57,7 @@ public:
     // prefix + path) and for unpacking. When the queue already holds the id, its item and nothing
     // queued; none for an empty id or path.
     const rt::BatchLoader::Item* addLoadItem(const std::string& id, const std::string& path, bool bundle);
-    // An already downloaded archive goes back on the waiting list.
+    // An already downloaded archive goes back on the waiting list (once).
     void addToLoadQueue(const std::string& id);
     // Starts unpacking unless a run is going on (new archives join the running one).
     void loadAnimLibraries();

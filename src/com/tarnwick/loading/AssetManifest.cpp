@@ -53,4 +53,15 @@ void AssetManifest::clear() {
     _keepBitmap.clear();
 }
 
+std::vector<std::string> AssetManifest::tagsOf(const std::string& id) const {
+    std::vector<std::string> tags;
+    for (const auto& [tag, entries] : _byTag)
+        for (const auto& entry : entries)
+            if (entry->id() == id) {
+                tags.push_back(tag);
+                break;
+            }
+    return tags;
+}
+
 }  // namespace tarnwick::loading

@@ -31,6 +31,8 @@ public:
     const std::vector<Entry>& tagged(const std::string& tag) const;
     // Every entry of the type, in id order.
     std::vector<Entry> getAssetsOfType(const std::string& type) const;
+    // The tags whose groups list the id, in tag order.
+    std::vector<std::string> tagsOf(const std::string& id) const;
     bool keepsBitmap(const std::string& id) const { return _keepBitmap.count(id) > 0; }
     // Every entry, in id order.
     std::vector<Entry> entries() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -9,11 +10,13 @@
 
 #include "com/tarnwick/conf/PellSettings.h"
 #include "com/tarnwick/core/FrameTicker.h"
+#include "com/tarnwick/debug/Console.h"
 #include "com/tarnwick/loading/AssetManagerEvent.h"
 #include "com/tarnwick/loading/AssetTypes.h"
 #include "com/tarnwick/loading/LoadedXml.h"
 #include "com/tarnwick/loading/LoaderErrorEvent.h"
 #include "com/tarnwick/sound/SoundManager.h"
+#include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/DataUtils.h"
 #include "runtime/anim/CompressedTexture.h"
 #include "runtime/anim/Library.h"
@@ -93,6 +96,11 @@ GlobalLoader::GlobalLoader()
         _animJobCounted = false;
         jobDone();
     });
+    // The toolkit makes its own parts from the built libraries.
+    _subs += _anim->addEventListener(AssetManagerEvent::LOADING_PROGRESS, [this](rt::Event& e) {
+        if (const auto* id = std::any_cast<std::string>(&e.data()))
+            ui::UiLibraries::setLibrary(*id, _anim->library(*id));
+    });
     _subs += _anim->addEventListener(AssetManagerEvent::LOADING_ERROR, [this](rt::Event&) {
         LoaderErrorEvent error(LoaderErrorEvent::ANIM_ERROR, "UI");
         dispatchEvent(error);
@@ -169,8 +177,9 @@ void GlobalLoader::releaseGraphicAsset(const std::string& id) {
     if (texture != _textures.end()) {
         if (texture->second) texture->second->dispose();
         _textures.erase(texture);
-    } else {
+    } else if (_anim->hasAnimLibrary(id)) {
         _anim->destroyLibrary(id);
+        ui::UiLibraries::setLibrary(id, nullptr);
     }
     _atlases.erase(id);
     if (fullRelease && _queue->has(id)) forgetItem(id);
@@ -573,7 +582,12 @@ std::shared_ptr<rt::TextureAtlas> GlobalLoader::reinitializeTextureAtlas(const s
 std::shared_ptr<rt::MovieClip> GlobalLoader::getStageMovieClip(const std::string& id, bool clear) {
     auto atlas = getTextureAtlas(id, clear);
     if (!atlas) return nullptr;
-    return std::make_shared<rt::MovieClip>(atlas->getTextures(id));
+    auto frames = atlas->getTextures(id);
+    if (frames.empty()) {
+        DataUtils::traceString("[GlobalLoader : Error] The atlas " + id + " has no frames named after it");
+        return nullptr;
+    }
+    return std::make_shared<rt::MovieClip>(std::move(frames));
 }
 
 std::shared_ptr<rt::DisplayObject> GlobalLoader::getAnimAsset(const std::string& libraryId,
@@ -643,6 +657,37 @@ void GlobalLoader::loadAnimLibraries() {
 void GlobalLoader::setPathPrefix(std::string prefix) {
     _pathPrefix = std::move(prefix);
     _anim->setPathPrefix(_pathPrefix);
+}
+
+// ---------------------------------------------------------------- debugging
+
+void GlobalLoader::debugPrintDiff() {
+    for (const auto* item : _queue->items()) {
+        if (!_printedIds.insert(item->id).second) continue;
+        std::string tags;
+        for (const auto& tag : _manifest.tagsOf(item->id)) tags += (tags.empty() ? "" : ",") + tag;
+        DataUtils::traceString("[GlobalLoader] added " + item->id + " [" + tags + "] " + item->url);
+    }
+}
+
+void GlobalLoader::debugPrintLoadedItems() {
+    std::uint64_t total = 0;
+    auto& console = debug::Console::instance();
+    for (const auto* item : _queue->items()) {
+        if (item->status != Status::Finished) continue;
+        total += item->bytes.size();
+        std::string tags;
+        for (const auto& tag : _manifest.tagsOf(item->id)) tags += (tags.empty() ? "" : ",") + tag;
+        std::string line =
+            item->id + " [" + tags + "] " + std::to_string(item->bytes.size()) + " bytes " + item->url;
+        DataUtils::traceString(line);
+        console.print(line);
+    }
+    char mb[32];
+    std::snprintf(mb, sizeof mb, "%.2f", static_cast<double>(total) / (1024.0 * 1024.0));
+    std::string line = std::string("Total loaded: ") + mb + " MB";
+    DataUtils::traceString(line);
+    console.print(line);
 }
 
 // ---------------------------------------------------------------- frame

@@ -152,6 +152,13 @@ public:
     // Jobs counted by processing passes that have not finished yet.
     int processingCount() const { return _processingCount; }
 
+    // --- debugging
+    // Writes the items added to the queue since the last call, with their tags, to the debug log.
+    void debugPrintDiff();
+    // Writes each loaded item (id, tags, bytes, address) and the total in MB to the debug log and
+    // the console.
+    void debugPrintLoadedItems();
+
     // --- settings
     const std::string& pathPrefix() const { return _pathPrefix; }
     void setPathPrefix(std::string prefix);
@@ -211,6 +218,7 @@ private:
     std::map<std::string, std::shared_ptr<rt::TextureAtlas>> _atlases;
     std::vector<AssetManifest::Entry> _compressedTextures;
     std::vector<TextureJob> _textureJobs;
+    std::set<std::string> _printedIds;
     int _processingCount = 0;
     bool _animJobCounted = false;
     rt::SubscriptionBag _subs;

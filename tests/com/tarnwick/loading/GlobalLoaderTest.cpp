@@ -16,12 +16,15 @@
 #include "com/tarnwick/loading/AssetManagerEvent.h"
 #include "com/tarnwick/loading/ImageLoader.h"
 #include "com/tarnwick/loading/LoaderErrorEvent.h"
+#include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/AndroidCacheManager.h"
 #include "runtime/anim/CompressedTexture.h"
 #include "runtime/anim/Movie.h"
 #include "runtime/anim/SampleLibrary.h"
 #include "runtime/display/Image.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/display/Texture.h"
+#include "runtime/display/TextureAtlas.h"
 #include "runtime/io/FileUrl.h"
 #include "runtime/io/ImageCodec.h"
 #include "support/FreshState.h"
@@ -266,6 +269,8 @@ TEST_F(GlobalLoaderTest, LinkedChildrenTakeThePlaceholdersPlaceSizeAndName) {
     ASSERT_TRUE(runQueue());
     for (int i = 0; i < 50 && _complete == 0; ++i) loader().poll();
     ASSERT_EQ(_complete, 1) << "fixture: the libraries did not build";
+    EXPECT_EQ(tarnwick::ui::UiLibraries::library("SCREEN"), loader().animAssetManager().library("SCREEN"))
+        << "the toolkit was not given the built library";
 
     auto plain = std::dynamic_pointer_cast<rt::anim::Movie>(
         loader().animAssetManager().getAssetFromLibrary("SCREEN", "Screen"));
@@ -289,6 +294,7 @@ TEST_F(GlobalLoaderTest, LinkedChildrenTakeThePlaceholdersPlaceSizeAndName) {
 
     // Without the linked library the placeholder stays; an unknown symbol is the caller's error.
     loader().releaseGraphicAsset("LINKED_LIBRARY");
+    EXPECT_EQ(tarnwick::ui::UiLibraries::library("LINKED_LIBRARY"), nullptr);
     auto unlinked = loader().getAnimMovie("SCREEN", "Screen");
     ASSERT_TRUE(unlinked);
     EXPECT_TRUE(unlinked->getChildByName("Ok_link_Close_btn"));
@@ -345,4 +351,63 @@ TEST_F(GlobalLoaderTest, ANewMapPurgesOnlyChangedOrDroppedVersionsInsideTheCache
     loader().setupMap();
     std::sort(cache->deleted.begin(), cache->deleted.end());
     EXPECT_EQ(cache->deleted, (std::vector<std::string>{"a_1", "d_1"}));
+}
+
+TEST_F(GlobalLoaderTest, TexturesAndAtlasesLiveUntilReleasedAndFullReleaseDownloadsAgain) {
+    writeFile(_content / "tex/a.atf", compressed());
+    writeFile(_content / "art/sheet.png", rt::ImageCodec::encodePng(rt::Bitmap(20, 10, 0xFF0000FF)));
+    writeFile(_content / "art/sheet.xml", std::string(R"(<TextureAtlas>
+  <SubTexture name="SHEET_1" x="0" y="0" width="10" height="10"/>
+  <SubTexture name="SHEET_2" x="10" y="0" width="10" height="10"/>
+</TextureAtlas>)"));
+    loader().fullRelease = true;
+    loader().addAssetInfo("TEX_A", "tex/a.atf", "ATF", std::vector<std::string>{"iso"});
+    loader().addAssetInfo("SHEET", "art/sheet.png", "Image", std::vector<std::string>{"iso"});
+    loader().addAssetInfo("SHEET_XML", "art/sheet.xml", "Xml", std::vector<std::string>{"iso"});
+    ASSERT_TRUE(loader().requireAssets("iso"));
+    ASSERT_TRUE(runQueue());
+    frames(5);
+    EXPECT_EQ(_complete, 1);
+    EXPECT_FALSE(loader().isLoaded("TEX_A")) << "compressed bytes are dropped after the pass";
+    auto texture = loader().getTexture("TEX_A");
+    ASSERT_TRUE(texture) << "the texture must outlive its bytes";
+
+    auto atlas = loader().getTextureAtlas("SHEET");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->size(), 2);
+    EXPECT_EQ(loader().getTextureAtlas("SHEET"), atlas) << "an atlas is made once per id";
+    auto clip = loader().getStageMovieClip("SHEET");
+    ASSERT_TRUE(clip);
+
+    loader().releaseAssets("iso");
+    EXPECT_FALSE(loader().isAdded("SHEET"));
+    EXPECT_NE(loader().getTextureAtlas("SHEET"), atlas) << "a released atlas was served again";
+    ASSERT_TRUE(loader().requireAssets("iso")) << "a released group must load again";
+    EXPECT_TRUE(loader().isAdded("TEX_A"));
+    ASSERT_TRUE(runQueue());
+    frames(5);
+    EXPECT_EQ(_complete, 2);
+    ASSERT_TRUE(loader().getTexture("TEX_A"));
+    EXPECT_NE(loader().getTexture("TEX_A"), texture);
+    ASSERT_TRUE(loader().getTextureAtlas("SHEET"));
+}
+
+TEST_F(GlobalLoaderTest, TheDebugListingsNameNewItemsOnceWithTheirTags) {
+    writeFile(_content / "xml/a.xml", std::string("<a/>"));
+    writeFile(_content / "xml/b.xml", std::string("<b/>"));
+    loader().addAssetInfo("A", "xml/a.xml", "Xml", std::vector<std::string>{"init", "hog"});
+    loader().addAssetInfo("B", "xml/b.xml", "Xml", std::vector<std::string>{"iso"});
+    loader().add("A");
+    loader().debugPrintDiff();
+    loader().add("B");
+    clearTrace();
+    loader().debugPrintDiff();
+    ASSERT_EQ(traced().size(), 1u);
+    EXPECT_EQ(traced()[0].find("[GlobalLoader] added B [iso] "), 0u) << traced()[0];
+    ASSERT_TRUE(runQueue());
+    clearTrace();
+    loader().debugPrintLoadedItems();
+    ASSERT_EQ(traced().size(), 3u);
+    EXPECT_EQ(traced()[0].find("A [hog,init] 4 bytes "), 0u) << traced()[0];
+    EXPECT_EQ(traced()[2], "Total loaded: 0.00 MB");
 }
