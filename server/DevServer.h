@@ -38,6 +38,7 @@ public:
 
     HandlerTable& handlers() { return _handlers; }
     FaultInjection& faults() { return _faults; }
+    httplib::Server& http() { return *_http; }  // for services that add routes of their own
 
     int bind();  // the bound port; throws when the port cannot be had
     void run();  // serves until stop

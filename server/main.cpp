@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "DevServer.h"
+#include "dev/DevServices.h"
 #include "game/GameService.h"
 
 namespace {
@@ -20,9 +21,11 @@ namespace {
 void usage() {
     std::fprintf(
         stderr,
-        "usage: quillmere-server [--port N] [--content DIR] [--data DIR] [--dev] [--fault OP=ACTION]...\n"
+        "usage: quillmere-server [--port N] [--content DIR] [--data DIR] [--dev] [--fault OP=ACTION]... "
+        "[--billing-key FILE]\n"
         "  --content defaults to the compiled content of this build tree (<build>/content).\n"
         "  --dev answers the debug operations and the test destination.\n"
+        "  --billing-key FILE signs store purchases with this PEM key (default: DATA/billing-key.pem).\n"
         "  --port 0 picks a free loopback port; the port is printed on the first line.\n"
         "  fault actions: error:CODE | drop | delay:MS | close, each optionally followed by *COUNT\n");
 }
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
     qlmserver::ServerOptions options;
     std::vector<std::string> faults;
     bool dev = false;
+    std::string billingKey;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -64,6 +68,8 @@ int main(int argc, char** argv) {
             options.dataDir = next();
         } else if (a == "--dev") {
             dev = true;
+        } else if (a == "--billing-key") {
+            billingKey = next();
         } else if (a == "--fault") {
             faults.push_back(next());
         } else if (a == "--help" || a == "-h") {
@@ -90,6 +96,8 @@ int main(int argc, char** argv) {
         qlmserver::DevServer server(options);
         qlmserver::game::GameService game({options.contentDir, options.dataDir, dev});
         game.install(server.handlers());
+        qlmserver::dev::DevServices services({options.dataDir, billingKey});
+        services.install(server.http());
         for (auto& f : faults) server.faults().set(f);
         int port = server.bind();
         std::cout << port << std::endl;

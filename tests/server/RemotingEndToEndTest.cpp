@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
 
 #include "ServerFixture.h"
 #include "support/TlsFront.h"
@@ -191,6 +194,41 @@ TEST_F(RemotingEndToEndTest, SecureChannelChecksTheCertificatesIssuerAndHostName
         _remote.reset();
         _channels.reset();
     }
+}
+
+// A secure channel that answers with a redirect to a plain address is not followed there: the
+// message would go on in the clear.
+TEST_F(RemotingEndToEndTest, SecureChannelDoesNotFollowARedirectToAPlainAddress) {
+    httplib::Server redirector;
+    const std::string plain = amfUrl();
+    redirector.Post("/qlm-service/amf", [&](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", plain);
+    });
+    int port = redirector.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { redirector.listen_after_bind(); });
+    struct Join {
+        httplib::Server& server;
+        std::thread& thread;
+        ~Join() {
+            server.stop();
+            thread.join();
+        }
+    } join{redirector, serving};
+    TlsFront front(port, "127.0.0.1", _dir / "tls");
+    makeRemote(
+        {{"secure-qlm-amf", "https://127.0.0.1:" + std::to_string(front.port()) + "/qlm-service/amf"}});
+    _channels->setCaFile(front.caFile().string());
+    _remote->getOperation("echo")->send({Value("secret")});
+    ASSERT_TRUE(pollUntil([&] { return !_results.empty() || !_faults.empty(); }));
+    EXPECT_TRUE(_results.empty());
+    ASSERT_EQ(_faults.size(), 1u);
+    EXPECT_EQ(_faults[0].second.faultCode, "Client.Error.MessageSend");
+    EXPECT_EQ(request("GET", "/control/calls").text(), "[]") << "the message reached the plain address";
+    EXPECT_EQ(_channelEvents, std::vector<std::string>{"fault:secure-qlm-amf:Channel.Connect.Failed"});
+    _remote.reset();
+    _channels.reset();
 }
 
 TEST_F(RemotingEndToEndTest, LosingTheConnectedChannelDisconnectsAndTheNextSendStartsOver) {

@@ -5,10 +5,11 @@
 //
 // Each request has its own time-out, measured on the client's clock (the real steady clock, or a manual
 // one in tests) and checked by `poll`. TLS peers are verified (certificate and host name) unless a
-// request says otherwise. A failed request completes with an error kind: the host cannot be reached,
-// TLS failed, time-out, an HTTP status of 400 or more (the body is still delivered), the transfer broke
-// off, a file cannot be read, or the request was cancelled. Every request completes exactly once,
-// cancelled ones on the next `poll`, unless the client is destroyed first.
+// request says otherwise, and an https request follows redirects to https addresses only. A failed request
+// completes with an error kind: the host cannot be reached, TLS failed, time-out, an HTTP status of 400 or
+// more (the body is still delivered), the transfer broke off, a file cannot be read, or the request was
+// cancelled. Every request completes exactly once, cancelled ones on the next `poll`, unless the client is
+// destroyed first.
 #pragma once
 
 #include <cstdint>

@@ -39,13 +39,39 @@ LocalGooglePlayBilling::Owned LocalGooglePlayBilling::makeRecord(const std::stri
     };
     Owned owned;
     owned.signedData = Json::stringify(data);
-    owned.signature = _signer ? _signer(owned.signedData) : "";
+    owned.signature = _signer && !_remoteSigner ? _signer(owned.signedData) : "";
     return owned;
 }
 
 void LocalGooglePlayBilling::addOwned(const std::string& productId) {
     _owned[productId] = makeRecord(productId);
     _lastOwned = productId;
+    if (_remoteSigner) signRemotely(productId, _owned[productId], {});
+}
+
+// The record is owned once its signature comes; a purchase whose signing failed leaves nothing owned.
+void LocalGooglePlayBilling::signRemotely(const std::string& productId, const Owned& owned,
+                                          std::function<void(const PurchaseResult&)> done) {
+    std::weak_ptr<void> alive = _lifetime.token();
+    std::string signedData = owned.signedData;
+    _remoteSigner(signedData,
+                  [this, alive, productId, signedData, done = std::move(done)](const std::string& signature) {
+                      if (alive.expired()) return;
+                      PurchaseResult result;
+                      result.productId = productId;
+                      auto it = _owned.find(productId);
+                      bool current = it != _owned.end() && it->second.signedData == signedData;
+                      if (!signature.empty()) {
+                          if (current) it->second.signature = signature;
+                          result.ok = true;
+                          result.signature = signature;
+                          result.signedData = signedData;
+                      } else {
+                          if (current && done) _owned.erase(it);
+                          result.error = "the purchase could not be signed";
+                      }
+                      if (done) _calls.post([result, done] { done(result); });
+                  });
 }
 
 void LocalGooglePlayBilling::loadInventory(std::function<void(bool, const Inventory&)> done) {
@@ -92,6 +118,10 @@ void LocalGooglePlayBilling::purchase(const std::string& productId,
         Owned owned = makeRecord(productId);
         _owned[productId] = owned;
         _lastOwned = productId;
+        if (_remoteSigner) {
+            signRemotely(productId, owned, std::move(done));
+            return;
+        }
         result.ok = true;
         result.signature = owned.signature;
         result.signedData = owned.signedData;

@@ -5,8 +5,9 @@
 // as a purchase left over from an earlier run would be). A successful purchase writes a signed-data
 // JSON text {"orderId", "packageName", "productId", "purchaseTime", "purchaseState", "purchaseToken"}
 // and has it signed by the signer hook (the local server signs with its development key; with no
-// signer the signature is empty). Owned items stay in the inventory until consumed. Every request is
-// recorded.
+// signer the signature is empty). A remote signer (`setRemoteSigner`, for the local server) answers
+// later instead: the purchase answers when its signature comes, and fails when none comes. Owned items stay
+// in the inventory until consumed. Every request is recorded.
 
 #include "runtime/services/DeferredCalls.h"
 #include "runtime/services/GooglePlayBilling.h"
@@ -20,6 +21,9 @@ class LocalGooglePlayBilling : public GooglePlayBilling {
 public:
     enum class Outcome { Success, Failure, Cancel, AlreadyOwned };
     using Signer = std::function<std::string(const std::string& signedData)>;
+    // Calls `done` once, with the signature or "" when signing failed.
+    using RemoteSigner = std::function<void(const std::string& signedData,
+                                            std::function<void(const std::string& signature)> done)>;
 
     LocalGooglePlayBilling(DeferredCalls& calls, std::string packageName = "com.quillmere.game")
         : _calls(calls), _packageName(std::move(packageName)) {}
@@ -38,6 +42,7 @@ public:
     void addOwned(const std::string& productId);
     void scriptNextPurchase(Outcome outcome) { _script.push_back(outcome); }
     void setSigner(Signer signer) { _signer = std::move(signer); }
+    void setRemoteSigner(RemoteSigner signer) { _remoteSigner = std::move(signer); }
     // Purchase times are this base plus the deferred clock, in ms since the epoch.
     void setClockBase(double epochMs) { _clockBase = epochMs; }
 
@@ -51,6 +56,8 @@ private:
         std::string signature;
     };
     Owned makeRecord(const std::string& productId);
+    void signRemotely(const std::string& productId, const Owned& owned,
+                      std::function<void(const PurchaseResult&)> done);
 
     DeferredCalls& _calls;
     DeferredCalls::Lifetime _lifetime;
@@ -63,6 +70,7 @@ private:
     std::string _lastOwned;
     std::deque<Outcome> _script;
     Signer _signer;
+    RemoteSigner _remoteSigner;
     double _clockBase = 1388534400000.0;  // 2014-01-01
     int _orders = 0;
     std::vector<std::string> _purchaseRequests;

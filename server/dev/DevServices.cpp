@@ -1,0 +1,249 @@
+#include "dev/DevServices.h"
+
+#include <httplib.h>
+#include <openssl/rand.h>
+
+#include <chrono>
+#include <regex>
+#include <stdexcept>
+
+namespace qlmserver::dev {
+
+namespace {
+
+using nlohmann::json;
+
+void reply(httplib::Response& res, int status, const json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+void graphError(httplib::Response& res, const std::string& message, const std::string& type, int code) {
+    reply(res, 400, {{"error", {{"message", message}, {"type", type}, {"code", code}}}});
+}
+
+std::string randomHex(size_t bytes) {
+    std::string raw(bytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), int(bytes)) != 1)
+        throw std::runtime_error("[DevServices] no random bytes");
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : raw) {
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return out;
+}
+
+// The body as a JSON object, or nullopt.
+std::optional<json> objectBody(const httplib::Request& req) {
+    auto body = json::parse(req.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) return std::nullopt;
+    return body;
+}
+
+std::string stringField(const json& o, const char* key) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// "/v2.2/me/feed/" and "me/feed" name the same node.
+std::string graphNode(std::string path) {
+    static const std::regex version(R"(^v[0-9]+\.[0-9]+/)");
+    while (!path.empty() && path.front() == '/') path.erase(0, 1);
+    path = std::regex_replace(path, version, "", std::regex_constants::format_first_only);
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    return path;
+}
+
+int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+DevServices::DevServices(const DevServicesOptions& options)
+    : _store(options.dataDir), _key(options.billingKey, options.dataDir) {}
+
+void DevServices::install(httplib::Server& http) {
+    // The static file route matches every GET path, so GETs of ours are taken before routing.
+    http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.method != "GET" || (req.path.rfind("/graph/", 0) != 0 && req.path.rfind("/dev/", 0) != 0))
+            return httplib::Server::HandlerResponse::Unhandled;
+        handle(req, res);
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    http.Post(R"(/(graph|dev)/.*)",
+              [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
+}
+
+void DevServices::handle(const httplib::Request& req, httplib::Response& res) {
+    try {
+        const std::string& p = req.path;
+        bool post = req.method == "POST";
+        if (p.rfind("/graph/", 0) == 0)
+            graph(req, res, p.substr(7));
+        else if (post && p == "/dev/social/login")
+            login(req, res);
+        else if (!post && p == "/dev/billing/public-key")
+            res.set_content(_key.publicKeyBase64(), "text/plain");
+        else if (post && p == "/dev/billing/google/sign")
+            signGoogle(req, res);
+        else if (post && p == "/dev/billing/google/verify")
+            verifyGoogle(req, res);
+        else if (post && p == "/dev/billing/amazon/receipts")
+            issueAmazon(req, res);
+        else if (post && p == "/dev/billing/amazon/verify")
+            verifyAmazon(req, res);
+        else
+            reply(res, 404, {{"error", "no such route"}});
+    } catch (const std::exception& e) {
+        reply(res, 500, {{"error", e.what()}});
+    }
+}
+
+void DevServices::login(const httplib::Request& req, httplib::Response& res) {
+    json body = req.body.empty() ? json::object() : objectBody(req).value_or(json());
+    if (!body.is_object()) return reply(res, 400, {{"error", "the body is not a JSON object"}});
+    std::string name = stringField(body, "name");
+    if (name.empty()) name = "Local Player";
+    std::string permissions = stringField(body, "permissions");
+    int64_t user = 0;
+    std::string userId = stringField(body, "userId");
+    if (!userId.empty() && !_store.query("SELECT id FROM social_users WHERE id = ?;", {userId}).empty())
+        user = std::stoll(userId);
+    else
+        user = _store.exec("INSERT INTO social_users (name) VALUES (?);", {name});
+    std::string token = "QLM" + randomHex(24);
+    _store.exec("INSERT INTO social_tokens (token_digest, user_id, permissions) VALUES (?, ?, ?);",
+                {sha256Hex(token), std::to_string(user), permissions});
+    reply(res, 200, {{"accessToken", token}, {"userId", std::to_string(user)}});
+}
+
+void DevServices::graph(const httplib::Request& req, httplib::Response& res, const std::string& path) {
+    std::string token;
+    std::string auth = req.get_header_value("Authorization");
+    if (auth.rfind("Bearer ", 0) == 0) token = auth.substr(7);
+    if (token.empty()) token = req.get_param_value("access_token");
+    auto owner = token.empty() ? std::vector<ServiceStore::Row>{}
+                               : _store.query(
+                                     "SELECT t.user_id, t.permissions, u.name FROM social_tokens t JOIN "
+                                     "social_users u ON u.id = t.user_id WHERE t.token_digest = ?;",
+                                     {sha256Hex(token)});
+    if (owner.empty()) return graphError(res, "Invalid OAuth access token.", "OAuthException", 190);
+    std::string user = *owner[0][0], permissions = *owner[0][1], name = *owner[0][2];
+
+    std::string node = graphNode(path);
+    bool post = req.method == "POST";
+    if (node == "me" && !post) return reply(res, 200, {{"id", user}, {"name", name}});
+    if (node == "me/permissions" && !post) {
+        json data = json::array();
+        size_t at = 0;
+        while (at <= permissions.size() && !permissions.empty()) {
+            size_t comma = permissions.find(',', at);
+            std::string p =
+                permissions.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            if (!p.empty()) data.push_back({{"permission", p}, {"status", "granted"}});
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+        }
+        return reply(res, 200, {{"data", data}});
+    }
+    if (node.rfind("me/", 0) != 0 || node.find('/', 3) != std::string::npos || node == "me/permissions")
+        return graphError(res, "Unsupported " + std::string(post ? "post" : "get") + " request.",
+                          "GraphMethodException", 100);
+
+    if (post) {
+        json params = json::object();
+        if (auto body = objectBody(req))
+            params = *body;
+        else
+            for (const auto& [k, v] : req.params)
+                if (k != "access_token") params[k] = v;
+        params.erase("access_token");
+        int64_t id =
+            _store.exec("INSERT INTO graph_requests (user_id, method, node, params) VALUES (?, ?, ?, ?);",
+                        {user, "POST", node, params.dump()});
+        std::string answerId = node == "me/feed" ? user + "_" + std::to_string(id) : std::to_string(id);
+        return reply(res, 200, {{"id", answerId}});
+    }
+    json data = json::array();
+    for (auto& row :
+         _store.query("SELECT id, params FROM graph_requests WHERE user_id = ? AND node = ? ORDER BY id;",
+                      {user, node})) {
+        json item = json::parse(*row[1], nullptr, false);
+        if (!item.is_object()) item = json::object();
+        item["id"] = node == "me/feed" ? user + "_" + *row[0] : *row[0];
+        data.push_back(std::move(item));
+    }
+    reply(res, 200, {{"data", data}});
+}
+
+void DevServices::signGoogle(const httplib::Request& req, httplib::Response& res) {
+    auto record = objectBody(req);
+    if (!record || !isPurchaseRecord(*record))
+        return reply(res, 400, {{"error", "the body is not a purchase record"}});
+    std::string orderId = (*record)["orderId"];
+    std::string dataDigest = sha256Hex(req.body);
+    auto known =
+        _store.query("SELECT signed_data_digest FROM google_purchases WHERE order_id = ?;", {orderId});
+    if (!known.empty() && *known[0][0] != dataDigest)
+        return reply(res, 409, {{"error", "order " + orderId + " was signed with other data"}});
+    if (known.empty())
+        _store.exec(
+            "INSERT INTO google_purchases (order_id, package_name, product_id, purchase_time, token_digest, "
+            "signed_data_digest) VALUES (?, ?, ?, ?, ?, ?);",
+            {orderId, (*record)["packageName"].get<std::string>(), (*record)["productId"].get<std::string>(),
+             std::to_string((*record)["purchaseTime"].get<int64_t>()),
+             sha256Hex((*record)["purchaseToken"].get<std::string>()), dataDigest});
+    reply(res, 200, {{"signature", _key.sign(req.body)}});
+}
+
+std::optional<json> DevServices::verifyAndroidPurchase(const std::string& signedData,
+                                                       const std::string& signature) const {
+    return dev::verifyAndroidPurchase(_key.publicKeyBase64(), signedData, signature);
+}
+
+void DevServices::verifyGoogle(const httplib::Request& req, httplib::Response& res) {
+    auto body = objectBody(req);
+    if (!body) return reply(res, 400, {{"error", "the body is not a JSON object"}});
+    auto record = verifyAndroidPurchase(stringField(*body, "signedData"), stringField(*body, "signature"));
+    if (!record) return reply(res, 200, {{"valid", false}});
+    reply(res, 200,
+          {{"valid", true}, {"orderId", (*record)["orderId"]}, {"productId", (*record)["productId"]}});
+}
+
+void DevServices::issueAmazon(const httplib::Request& req, httplib::Response& res) {
+    auto body = objectBody(req);
+    std::string user = body ? stringField(*body, "userId") : "";
+    std::string sku = body ? stringField(*body, "sku") : "";
+    if (user.empty() || sku.empty()) return reply(res, 400, {{"error", "userId and sku are required"}});
+    std::string receipt = "q1:" + randomHex(16);
+    _store.exec("INSERT INTO amazon_receipts (receipt_id, user_id, sku, purchase_ms) VALUES (?, ?, ?, ?);",
+                {receipt, user, sku, std::to_string(nowMs())});
+    reply(res, 200, {{"receiptId", receipt}, {"userId", user}, {"sku", sku}});
+}
+
+std::optional<json> DevServices::verifyAmazonReceipt(const std::string& userId,
+                                                     const std::string& receiptId) {
+    auto rows =
+        _store.query("SELECT sku, purchase_ms FROM amazon_receipts WHERE receipt_id = ? AND user_id = ?;",
+                     {receiptId, userId});
+    if (rows.empty()) return std::nullopt;
+    return json{{"receiptId", receiptId},
+                {"userId", userId},
+                {"productId", *rows[0][0]},
+                {"productType", "CONSUMABLE"},
+                {"purchaseDate", std::stoll(*rows[0][1])}};
+}
+
+void DevServices::verifyAmazon(const httplib::Request& req, httplib::Response& res) {
+    auto body = objectBody(req);
+    if (!body) return reply(res, 400, {{"error", "the body is not a JSON object"}});
+    auto receipt = verifyAmazonReceipt(stringField(*body, "userId"), stringField(*body, "receiptId"));
+    if (!receipt) return reply(res, 400, {{"error", "unknown receipt"}});
+    reply(res, 200, *receipt);
+}
+
+}  // namespace qlmserver::dev

@@ -1,0 +1,63 @@
+// The device services' server halves, for the client's stand-ins:
+//  - the social network's graph: POST /dev/social/login issues an access token (kept only as a
+//    digest); GET and POST /graph/<node> answer "me", "me/permissions" and the edges of "me"
+//    ("me/feed", "me/apprequests", ...) in the graph's own form ({"id": ...}, {"data": [...]}, or
+//    {"error": {...}} with status 400), with or without a "vX.Y/" version prefix; posts are recorded.
+//  - Google Play: POST /dev/billing/google/sign signs a purchase record's exact text with the
+//    development key and records the order; GET /dev/billing/public-key gives the licence key;
+//    POST /dev/billing/google/verify checks a signed purchase.
+//  - Amazon: POST /dev/billing/amazon/receipts issues a receipt id for {"userId", "sku"};
+//    POST /dev/billing/amazon/verify checks one.
+// Nothing secret (tokens, purchase tokens) is logged or stored in the clear.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "dev/BillingKey.h"
+#include "dev/ServiceStore.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace qlmserver::dev {
+
+struct DevServicesOptions {
+    std::string dataDir;     // empty: state and key for this run alone
+    std::string billingKey;  // a PEM private key file, or empty for the data folder's
+};
+
+class DevServices {
+public:
+    explicit DevServices(const DevServicesOptions& options);
+
+    // Adds the routes. GET routes go ahead of the server's static files.
+    void install(httplib::Server& http);
+
+    const BillingKey& billingKey() const { return _key; }
+    // The checks later platform operations make.
+    std::optional<nlohmann::json> verifyAndroidPurchase(const std::string& signedData,
+                                                        const std::string& signature) const;
+    std::optional<nlohmann::json> verifyAmazonReceipt(const std::string& userId,
+                                                      const std::string& receiptId);
+
+private:
+    void handle(const httplib::Request& req, httplib::Response& res);
+    void login(const httplib::Request& req, httplib::Response& res);
+    void graph(const httplib::Request& req, httplib::Response& res, const std::string& path);
+    void signGoogle(const httplib::Request& req, httplib::Response& res);
+    void verifyGoogle(const httplib::Request& req, httplib::Response& res);
+    void issueAmazon(const httplib::Request& req, httplib::Response& res);
+    void verifyAmazon(const httplib::Request& req, httplib::Response& res);
+
+    ServiceStore _store;
+    BillingKey _key;
+};
+
+}  // namespace qlmserver::dev
