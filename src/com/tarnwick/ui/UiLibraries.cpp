@@ -3,6 +3,7 @@
 #include <map>
 
 #include "com/tarnwick/core/SingletonRegistry.h"
+#include "com/tarnwick/loading/GlobalLoader.h"
 
 namespace tarnwick::ui {
 
@@ -24,9 +25,17 @@ std::shared_ptr<const rt::anim::Library> UiLibraries::library(std::string_view k
 }
 
 std::shared_ptr<rt::DisplayObject> UiLibraries::create(std::string_view key, std::string_view symbol) {
-    auto lib = library(key);
-    if (!lib || lib->isDisposed() || !lib->hasSymbol(symbol)) return nullptr;
-    return lib->createMovie(symbol);
+    if (auto lib = library(key)) {
+        if (lib->isDisposed() || !lib->hasSymbol(symbol)) return nullptr;
+        return lib->createMovie(symbol);
+    }
+    // Otherwise the loader's built libraries, with their linked children resolved.
+    if (!loading::GlobalLoader::exists()) return nullptr;
+    try {
+        return loading::GlobalLoader::instance().getAnimAsset(std::string(key), symbol);
+    } catch (const std::out_of_range&) {
+        return nullptr;
+    }
 }
 
 }  // namespace tarnwick::ui

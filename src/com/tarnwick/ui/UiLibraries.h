@@ -1,6 +1,6 @@
 // The animation libraries the toolkit makes its own parts from (backdrops, strips, the small
-// popup, icons), by asset key. The loader registers each library once it is built; asking for a
-// symbol of a library that is not registered, or that the library lacks, gives none.
+// popup, icons), by asset key: a library registered here, else the one the global loader built
+// under that key (with its linked children resolved). A symbol that neither has gives none.
 #pragma once
 
 #include <memory>
