@@ -7,6 +7,10 @@
 
 #include "runtime/events/EventDispatcher.h"
 
+namespace tarnwick::utils {
+class ExtendedTimer;
+}
+
 namespace qlm::ui {
 
 class PlayerStats : public rt::EventDispatcher {
@@ -26,6 +30,9 @@ public:
     virtual int levelForXp(long xp) const = 0;
     virtual long energy() const = 0;
     virtual long curAppeal() const = 0;
+    // The ink refill timer (one tick a second, its repeat count the seconds to the next ink), none
+    // while ink is full or the manager keeps no timer.
+    virtual tarnwick::utils::ExtendedTimer* energyTimer() const { return nullptr; }
     // The quantity of an inventory item, 0 without an entry.
     virtual long itemQuantity(std::string_view itemId) const = 0;
     // The mastery points of a scene (its record's sumPoints), 0 without a record.

@@ -47,6 +47,12 @@ TopBarController::TopBarController(std::shared_ptr<rt::DisplayObject> movie) : _
     addEnergyBtn = buttonOn(*_asset, "addEnergy_btn");
     addRosesBtn = buttonOn(*_asset, "addRoses_btn");
     addGoldBtn = buttonOn(*_asset, "addGold_btn");
+    if (auto appeal = childOf(*_asset, "Appeal_progress"); appeal && appeal->is<rt::Image>())
+        enchantmentProgress = std::make_unique<EnchantmentProgressBar>(appeal);
+    auto ink = childOf(*_asset, "Ink_progress");
+    if (!ink) ink = childOf(*_asset, "Ink_Progress");
+    if (ink && ink->is<rt::Image>())
+        energyProgress = std::make_unique<PagesProgressBar>(ink, childOf(*_asset, "InkText"));
     if (auto xp = childOf(*_asset, "XP Progress Bar"); xp && xp->is<rt::Image>())
         xpBar = std::make_unique<XPProgressBar>(xp);
     currencyTxt = textOn(*_asset, "Currency_txt", rt::HAlign::Left);
@@ -120,6 +126,8 @@ void TopBarController::dispose() {
     _subs.clear();
     for (auto* b : {closeBtn.get(), addEnergyBtn.get(), addGoldBtn.get(), addRosesBtn.get()})
         if (b) b->dispose();
+    if (enchantmentProgress) enchantmentProgress->dispose();
+    if (energyProgress) energyProgress->dispose();
     if (xpBar) xpBar->dispose();
     for (auto* t : {currencyTxt.get(), levelTxt.get(), roseTxt.get()})
         if (t) t->removeFromParent(true);
