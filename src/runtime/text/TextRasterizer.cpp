@@ -23,12 +23,18 @@ std::vector<std::string> split(std::string_view text, char sep) {
     return parts;
 }
 
+// The spacing is given for the format's size; a text shrunk to fit its box tightens in proportion,
+// so that a negative spacing never grows relative to the glyphs.
+float spacingAt(const TextFormat& format, float size) {
+    return format.size > 0 ? format.letterSpacing * size / format.size : format.letterSpacing;
+}
+
 }  // namespace
 
 TextLayout TextRasterizer::setLines(std::string_view text, const TextFormat& format, float size, int boxWidth,
                                     bool breakWords) const {
     auto face = _fonts.face(format.font, size, format.bold, format.italic);
-    float spacing = format.letterSpacing;
+    float spacing = spacingAt(format, size);
     auto width = [&](const std::string& s) { return face->measure(s, spacing); };
     bool wrap = format.wordWrap && boxWidth > 0;
 
@@ -120,7 +126,7 @@ RasterizedText TextRasterizer::render(std::string_view text, const TextFormat& f
     Bitmap box(std::max(w, 1), std::max(h, 1));
     auto face = _fonts.face(format.font, out.layout.fontSize, format.bold, format.italic);
     for (const auto& line : out.layout.lines)
-        face->draw(box, line.x, line.y, line.text, format.color, format.letterSpacing);
+        face->draw(box, line.x, line.y, line.text, format.color, spacingAt(format, out.layout.fontSize));
 
     FragmentFilter::Result filtered{std::move(box), 0, 0};
     if (format.outline) {

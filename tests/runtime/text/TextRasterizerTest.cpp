@@ -122,6 +122,19 @@ TEST_F(TextRasterizerTest, LetterSpacingBoldAndItalicChangeTheSetting) {
     EXPECT_EQ(spaced.bitmap.width(), text.measure("II", f).width);
 }
 
+TEST_F(TextRasterizerTest, LetterSpacingShrinksInProportionWithAnAutoScaledText) {
+    TextFormat f = format(48);
+    f.letterSpacing = -8;
+    f.autoScale = true;
+    f.wordWrap = false;
+    int full = text.measure("Spacing", f).width;
+    auto shrunk = text.layout("Spacing", f, full / 2, 200);
+    ASSERT_LT(shrunk.fontSize, 48) << "fixture: the box must force a shrink";
+    TextFormat same = format(shrunk.fontSize);
+    same.letterSpacing = -8 * shrunk.fontSize / 48;
+    EXPECT_EQ(shrunk.textWidth, text.measure("Spacing", same).width);
+}
+
 TEST_F(TextRasterizerTest, DrawsInTheColourAndMeasuresLines) {
     TextFormat f = format(30);
     f.color = 0xFFFFAA;

@@ -25,6 +25,7 @@ void AnimText::place(const std::shared_ptr<rt::DisplayObject>& placeholder, cons
     rt::TextFormat f = format();
     f.font = style.font.empty() ? defaultFont : style.font;
     f.size = style.size;
+    f.letterSpacing = LETTER_SPACING * style.size / 1000;
     f.color = style.color;
     f.bold = style.bold;
     f.italic = style.italic;

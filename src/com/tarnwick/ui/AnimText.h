@@ -30,6 +30,10 @@ public:
         float alpha = 1;
     };
 
+    // The letter spacing of every text as typographic tracking, in thousandths of its font size
+    // (-8 at size 24 takes a fifth of a pixel off each advance); the text format holds pixels.
+    static constexpr float LETTER_SPACING = -8;
+
     // The face used when a text names none; the game root sets it to its own face.
     static std::string defaultFont;
 
