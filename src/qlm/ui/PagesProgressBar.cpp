@@ -1,7 +1,12 @@
 #include "qlm/ui/PagesProgressBar.h"
 
 #include <cmath>
+#include <sstream>
 
+#include <pugixml.hpp>
+
+#include "com/tarnwick/loading/GlobalLoader.h"
+#include "com/tarnwick/loading/LoadedXml.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/utils/ExtendedTimer.h"
 #include "com/tarnwick/utils/Localization.h"
@@ -89,6 +94,60 @@ void PagesProgressBar::floatCost() {
     tarnwick::ui::StageContext::juggler().add(drift);
 }
 
+void PagesProgressBar::setProgressAnimated(double fraction) {
+    startParticles();
+    MinMaxProgressBar::setProgressAnimated(fraction);
+}
+
+void PagesProgressBar::startParticles() {
+    removeParticles();
+    auto* parent = asset()->parent();
+    if (!parent) return;
+    auto description = tarnwick::loading::LoadedXml::find("INK_METER_XML");
+    if (!description) return;
+    auto texture = tarnwick::loading::GlobalLoader::instance().getTexture("CIRCLE_PARTICLE_IMG");
+    if (!texture) return;
+    std::ostringstream xml;
+    description->save(xml);
+    try {
+        _particle = std::make_shared<rt::particles::ParticleSystem>(xml.str(), texture);
+    } catch (const rt::particles::ParticleFormatError&) {
+        return;
+    }
+    _particle->start();
+    tarnwick::ui::StageContext::juggler().add(_particle);
+    parent->addChild(_particle);
+    followFill();
+    _particleAnimTimer = std::make_unique<tarnwick::utils::ExtendedTimer>(TICK_MS, STEP_TICKS);
+    _particleSubs += _particleAnimTimer->addEventListener(tarnwick::utils::TimerEvent::TIMER,
+                                                          [this](rt::Event&) { followFill(); });
+    _particleSubs +=
+        _particleAnimTimer->addEventListener(tarnwick::utils::TimerEvent::TIMER_COMPLETE, [this](rt::Event&) {
+            followFill();
+            if (_particle) _particle->stop(false);
+        });
+    // Once its last particles have died the emitter goes.
+    _particleSubs +=
+        _particle->addEventListener(rt::Event::COMPLETE, [this](rt::Event&) { removeParticles(); });
+    _particleAnimTimer->start();
+}
+
+void PagesProgressBar::followFill() {
+    if (!_particle) return;
+    _particle->setEmitterX(asset()->x() + asset()->width());
+    _particle->setEmitterY(asset()->y());
+}
+
+void PagesProgressBar::removeParticles() {
+    _particleSubs.clear();
+    _particleAnimTimer.reset();
+    if (!_particle) return;
+    auto particle = std::move(_particle);
+    _particle.reset();
+    tarnwick::ui::StageContext::juggler().remove(particle.get());
+    particle->removeFromParent(true);
+}
+
 void PagesProgressBar::onEnergyChange() {
     refresh();
     long ink = energy();
@@ -168,6 +227,7 @@ void PagesProgressBar::dispose() {
     _energySub.cancel();
     _timerSubs.clear();
     endAlternation();
+    removeParticles();
     if (_timerText) _timerText->removeFromParent(true);
     MinMaxProgressBar::dispose();
 }
