@@ -21,11 +21,11 @@ class Library:
         self.movies = {}
 
     def image(self, name, width, height, draw, origin=None, **extra):
-        spec = {"width": width, "height": height, "draw": draw}
+        desc = {"width": width, "height": height, "draw": draw}
         if origin:
-            spec["origin"] = origin
-        spec.update(extra)
-        self.images[name] = spec
+            desc["origin"] = origin
+        desc.update(extra)
+        self.images[name] = desc
         return name
 
     def placeholder(self, name, width, height, origin=None):
