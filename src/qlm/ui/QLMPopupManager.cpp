@@ -140,8 +140,7 @@ void QLMPopupManager::closePopup(rt::Event& closeEvent) {
     if (!_currentPopup || AnimPopupEvent::popupOf(closeEvent) != _currentPopup.get() || _closing) return;
     auto popup = _currentPopup;
     auto* game = dynamic_cast<QLMPopup*>(popup.get());
-    // A tween of no length never completes on the juggler; the shortest one ends on the next frame.
-    double seconds = game && game->dontTransition ? 1e-6 : FX_SECONDS;
+    double seconds = game && game->dontTransition ? 0 : FX_SECONDS;
 
     auto* next = _popupQueue.empty() ? nullptr : dynamic_cast<QLMPopup*>(_popupQueue.front().get());
     std::optional<std::string> nextBackground = next ? next->background : std::nullopt;

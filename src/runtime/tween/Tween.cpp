@@ -80,7 +80,7 @@ void Tween::advanceTime(double seconds) {
         auto fn = _onUpdate;
         fn();
     }
-    if (previous < _totalTime && _currentTime >= _totalTime && !_complete) {
+    if (_currentTime >= _totalTime) {
         _complete = true;
         if (_onComplete) {
             auto fn = _onComplete;

@@ -171,6 +171,41 @@ TEST(Tween, RewindJumpToEndAndRewindAndDrop) {
     }
 }
 
+TEST(Tween, ZeroDurationCompletesOnItsFirstAdvance) {
+    struct Row {
+        const char* name;
+        double delay;
+        double firstStep;
+        int updatesAfterFirst;
+    };
+    // Without a delay the first frame finishes it; with one, the frame that ends the delay does.
+    const Row rows[] = {{"NoDelay", 0, 0.016, 1}, {"WithDelay", 0.5, 0.25, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Box box;
+        auto t = std::make_shared<Tween>(0.0);
+        t->animate(&box, &Box::getX, &Box::setX, 10);
+        t->setDelay(r.delay);
+        int updates = 0, completions = 0;
+        float seenOnUpdate = -1;
+        t->setOnUpdate([&] {
+            ++updates;
+            seenOnUpdate = box.x;
+        });
+        t->setOnComplete([&] { ++completions; });
+        Juggler j;
+        j.add(t);
+        j.advanceTime(r.firstStep);
+        EXPECT_EQ(updates, r.updatesAfterFirst);
+        j.advanceTime(0.5);
+        EXPECT_EQ(updates, 1) << "one update, with the end values";
+        EXPECT_FLOAT_EQ(seenOnUpdate, 10);
+        EXPECT_EQ(completions, 1);
+        EXPECT_TRUE(t->isComplete());
+        EXPECT_FALSE(j.contains(t.get()));
+    }
+}
+
 TEST(Tween, RewoundChainReplaysFromTheStart) {
     Box box;
     auto first = std::make_shared<Tween>(1.0);
