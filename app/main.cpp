@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "DemoStage.h"
+#include "UiScreens.h"
 #include "com/tarnwick/ui/AnimButton.h"
 #include "runtime/app/Application.h"
 #include "runtime/device/Device.h"
@@ -34,12 +35,13 @@ struct Arguments {
     std::string device{rt::DeviceProfile::DEFAULT_NAME};
     std::string host;      // a configured game and content host; empty: the embedded server
     bool offline = false;  // no server at all
+    std::string screen;    // an interface screen on the compiled content instead of the demonstration
 };
 
 void usage() {
     std::fputs(
         "usage: quillmere [--headless] [--width W] [--height H] [--frames N] [--screenshot FILE.png]\n"
-        "                 [--host HOST:PORT | --offline] [--device NAME]\n"
+        "                 [--host HOST:PORT | --offline] [--device NAME] [--screen small-popup|panel-list]\n"
         "devices: ",
         stderr);
     std::fputs((rt::DeviceProfile::knownNames() + " (default " +
@@ -69,6 +71,9 @@ std::optional<Arguments> parse(int argc, char** argv) {
             auto v = number(i, 1, 100'000'000);
             if (!v) return std::nullopt;
             args.frames = static_cast<uint64_t>(*v);
+        } else if (a == "--screen") {
+            if (i + 1 >= argc || !quillmere::UiScreens::known(argv[i + 1])) return std::nullopt;
+            args.screen = argv[++i];
         } else if (a == "--host") {
             if (i + 1 >= argc) return std::nullopt;
             args.host = argv[++i];
@@ -88,13 +93,19 @@ std::optional<Arguments> parse(int argc, char** argv) {
     return args;
 }
 
+// The build tree this program lies in (its folder's parent).
+std::filesystem::path buildTree() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : self.parent_path().parent_path();
+}
+
 // The embedded server's options: the binary and the compiled content of this build tree, and a
 // state folder in the user's data folder.
 rt::LocalServerProcess::Options embeddedServer() {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    fs::path tree = ec ? fs::current_path() : self.parent_path().parent_path();
+    fs::path tree = buildTree();
     rt::LocalServerProcess::Options options;
     options.binary = (tree / "server" / "quillmere-server").string();
     fs::path data = rt::UserFolders::dataHome() / "quillmere" / "server";
@@ -129,7 +140,13 @@ int main(int argc, char** argv) {
         // Buttons that must act inside the device's own release event hear it through this.
         rt::Subscription nativeRelease = app.stage().addEventListener(
             rt::Stage::NATIVE_RELEASE, [](rt::Event&) { tarnwick::ui::AnimButton::nativePointerReleased(); });
-        quillmere::DemoStage demo(app.stage());
+        std::unique_ptr<quillmere::DemoStage> demo;
+        std::unique_ptr<quillmere::UiScreens> screen;
+        if (args->screen.empty())
+            demo = std::make_unique<quillmere::DemoStage>(app.stage());
+        else
+            screen =
+                std::make_unique<quillmere::UiScreens>(app.stage(), buildTree() / "content", args->screen);
         rt::SystemClock clock;
         app.run(clock, args->frames);
         if (!args->screenshot.empty()) {

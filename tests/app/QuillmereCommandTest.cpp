@@ -50,6 +50,10 @@ TEST(QuillmereCommand, BadArgumentsAndUnwritableScreenshotsFail) {
         {"--headless --frames 1 --device toaster", 2},
         {"--headless --frames 1 --device pc", 0},
         {"--headless --frames 1 --device phone", 0},
+        {"--headless --frames 1 --screen", 2},
+        {"--headless --frames 1 --screen shop", 2},
+        {"--headless --frames 2 --screen small-popup", 0},
+        {"--headless --frames 2 --screen panel-list", 0},
         {"--headless --frames 1 --screenshot /nonexistent/folder/out.png", 1},
     };
     for (const Row& row : rows) EXPECT_EQ(runQuillmere(row.arguments), row.status) << row.arguments;

@@ -22,13 +22,13 @@ UiLibraryBuilder& UiLibraryBuilder::movie(rt::anim::MovieModel movie) {
 UiLibraryBuilder& UiLibraryBuilder::movie(const std::string& id, const std::vector<LayerSpec>& layers) {
     rt::anim::MovieModel m;
     m.id = id;
-    for (const auto& spec : layers) {
+    for (const auto& desc : layers) {
         rt::anim::LayerModel layer;
-        layer.name = spec.name;
+        layer.name = desc.name;
         rt::anim::KeyframeModel k;
-        k.ref = spec.ref;
-        k.loc = {spec.x, spec.y};
-        k.scale = {spec.scaleX, spec.scaleY};
+        k.ref = desc.ref;
+        k.loc = {desc.x, desc.y};
+        k.scale = {desc.scaleX, desc.scaleY};
         layer.keyframes.push_back(k);
         m.layers.push_back(std::move(layer));
     }

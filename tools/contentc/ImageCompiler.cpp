@@ -17,13 +17,13 @@ void compileImages(const std::string& sourceName, const std::string& text, Outpu
         throw ContentError(sourceName, 0, std::string("malformed JSON: ") + e.what());
     }
     if (!table.is_object()) throw ContentError(sourceName, 0, "an image table must be an object of paths");
-    for (const auto& [path, spec] : table.items()) {
+    for (const auto& [path, desc] : table.items()) {
         try {
-            int w = spec.at("width").get<int>(), h = spec.at("height").get<int>();
+            int w = desc.at("width").get<int>(), h = desc.at("height").get<int>();
             if (w < 1 || h < 1 || w > 4096 || h > 4096)
                 throw std::invalid_argument("image size out of range");
             Canvas canvas(w, h);
-            paintOps(canvas.cr(), spec.at("draw"));
+            paintOps(canvas.cr(), desc.at("draw"));
             out.add(path, canvas.png());
         } catch (const ContentError&) {
             throw;

@@ -114,12 +114,12 @@ void compileIsoSheets(const std::string& sourceName, const std::string& text, Ou
     } catch (const json::parse_error& e) {
         throw ContentError(sourceName, 0, std::string("malformed JSON: ") + e.what());
     }
-    for (const auto& [sheet, spec] : table.items()) {
+    for (const auto& [sheet, desc] : table.items()) {
         try {
-            double tw = spec.value("tileWidth", 100.0), th = spec.value("tileHeight", 50.0);
+            double tw = desc.value("tileWidth", 100.0), th = desc.value("tileHeight", 50.0);
             std::vector<Canvas> trimmed;
             std::vector<AtlasRegion> regions;
-            for (const auto& tile : spec.at("tiles")) {
+            for (const auto& tile : desc.at("tiles")) {
                 Canvas full = drawTile(tile, tw, th);
                 PixelBox box = full.opaqueBox();
                 if (box.empty()) box = {0, 0, full.width(), full.height()};
@@ -136,7 +136,7 @@ void compileIsoSheets(const std::string& sourceName, const std::string& text, Ou
             for (const auto& c : trimmed) images.push_back(&c);
             PackedAtlas atlas = packAtlas(images);
             for (size_t i = 0; i < regions.size(); ++i) regions[i].rect = atlas.placements[i];
-            std::string path = spec.at("path").get<std::string>();
+            std::string path = desc.at("path").get<std::string>();
             out.add(path + ".png", atlas.image.png());
             out.add(path + ".xml", atlasXml(path.substr(path.rfind('/') + 1) + ".png", regions));
         } catch (const ContentError&) {

@@ -69,29 +69,29 @@ Description parseDescription(const std::string& text) {
     for (double s : out.scales)
         if (!(s > 0 && s <= 4)) throw std::invalid_argument("a scale must be above 0 and at most 4");
     const json images = d.value("images", json::object());
-    for (const auto& [name, spec] : images.items()) {
+    for (const auto& [name, details] : images.items()) {
         ImageSpec image;
         image.name = name;
-        image.width = spec.at("width").get<double>();
-        image.height = spec.at("height").get<double>();
+        image.width = details.at("width").get<double>();
+        image.height = details.at("height").get<double>();
         if (!(image.width >= 1 && image.height >= 1 && image.width <= 2048 && image.height <= 2048))
             throw std::invalid_argument("image " + name + ": size must be 1 to 2048");
-        anim::Vec2 origin = vec(spec, "origin", {0, 0});
+        anim::Vec2 origin = vec(details, "origin", {0, 0});
         image.originX = origin.x;
         image.originY = origin.y;
-        image.placeholder = spec.value("placeholder", false);
-        image.trim = spec.value("trim", !image.placeholder);
-        image.draw = spec.value("draw", json::array());
+        image.placeholder = details.value("placeholder", false);
+        image.trim = details.value("trim", !image.placeholder);
+        image.draw = details.value("draw", json::array());
         out.images.push_back(std::move(image));
     }
     for (const auto& image : out.images) out.imageByName[image.name] = &image;
     const json movies = d.value("movies", json::object());
-    for (const auto& [name, spec] : movies.items()) {
+    for (const auto& [name, details] : movies.items()) {
         if (out.imageByName.count(name))
             throw std::invalid_argument("symbol " + name + " is both image and movie");
         anim::MovieModel movie;
         movie.id = name;
-        for (const auto& l : spec.at("layers")) {
+        for (const auto& l : details.at("layers")) {
             anim::LayerModel layer;
             layer.name = l.at("name").get<std::string>();
             layer.flipbook = l.value("flipbook", false);
@@ -123,15 +123,15 @@ struct Raster {
     double originX, originY;  // in pixels of the raster
 };
 
-Raster rasterise(const ImageSpec& spec, double scale) {
-    int w = static_cast<int>(std::ceil(spec.width * scale)),
-        h = static_cast<int>(std::ceil(spec.height * scale));
+Raster rasterise(const ImageSpec& details, double scale) {
+    int w = static_cast<int>(std::ceil(details.width * scale)),
+        h = static_cast<int>(std::ceil(details.height * scale));
     Canvas canvas(w, h);
     cairo_scale(canvas.cr(), scale, scale);
-    if (!spec.placeholder) paintOps(canvas.cr(), spec.draw);
+    if (!details.placeholder) paintOps(canvas.cr(), details.draw);
     cairo_identity_matrix(canvas.cr());
-    double ox = spec.originX * scale, oy = spec.originY * scale;
-    if (!spec.trim) return {std::move(canvas), ox, oy};
+    double ox = details.originX * scale, oy = details.originY * scale;
+    if (!details.trim) return {std::move(canvas), ox, oy};
     PixelBox box = canvas.opaqueBox();
     if (box.empty()) return {std::move(canvas), ox, oy};
     return {canvas.copy(box), ox - box.x, oy - box.y};
@@ -242,9 +242,9 @@ struct Sheet {
     std::map<std::string, Raster> rasters;
     Sheet* linked = nullptr;  // the linked library, whose symbols stand in for "_link_" layers
 
-    const Raster& raster(const ImageSpec& spec) {
-        auto it = rasters.find(spec.name);
-        if (it == rasters.end()) it = rasters.emplace(spec.name, rasterise(spec, 1)).first;
+    const Raster& raster(const ImageSpec& details) {
+        auto it = rasters.find(details.name);
+        if (it == rasters.end()) it = rasters.emplace(details.name, rasterise(details, 1)).first;
         return it->second;
     }
 
@@ -252,10 +252,10 @@ struct Sheet {
     void draw(cairo_t* cr, const std::string& symbol, int depth) {
         if (depth > 32) return;
         if (auto it = desc.imageByName.find(symbol); it != desc.imageByName.end()) {
-            const ImageSpec& spec = *it->second;
-            if (spec.placeholder) {
+            const ImageSpec& details = *it->second;
+            if (details.placeholder) {
                 cairo_save(cr);
-                cairo_rectangle(cr, -spec.originX, -spec.originY, spec.width, spec.height);
+                cairo_rectangle(cr, -details.originX, -details.originY, details.width, details.height);
                 cairo_set_source_rgba(cr, 0.2, 0.5, 1, 0.25);
                 cairo_fill_preserve(cr);
                 double dash = 4;
@@ -266,7 +266,7 @@ struct Sheet {
                 cairo_restore(cr);
                 return;
             }
-            const Raster& r = raster(spec);
+            const Raster& r = raster(details);
             cairo_set_source_surface(cr, r.image.surface(), -r.originX, -r.originY);
             cairo_paint(cr);
             return;

@@ -18,9 +18,9 @@ std::string number(const json& v) {
     return copy.dump();
 }
 
-std::string toDesignerXml(const json& spec) {
+std::string toDesignerXml(const json& desc) {
     std::string xml = "<particleEmitterConfig>\n";
-    for (const auto& [name, value] : spec.items()) {
+    for (const auto& [name, value] : desc.items()) {
         if (name == "file") continue;
         xml += "  <" + name;
         if (value.is_array() && value.size() == 2) {
@@ -46,10 +46,10 @@ void compileParticles(const std::string& sourceName, const std::string& text, Ou
         throw ContentError(sourceName, 0, std::string("malformed JSON: ") + e.what());
     }
     if (!table.is_object()) throw ContentError(sourceName, 0, "a particle table must be an object of keys");
-    for (const auto& [key, spec] : table.items()) {
+    for (const auto& [key, desc] : table.items()) {
         try {
-            std::string file = spec.at("file").get<std::string>();
-            auto description = rt::particles::ParticleDescription::parse(toDesignerXml(spec));
+            std::string file = desc.at("file").get<std::string>();
+            auto description = rt::particles::ParticleDescription::parse(toDesignerXml(desc));
             out.add(file, description.toXml());
         } catch (const ContentError&) {
             throw;

@@ -111,11 +111,11 @@ void compileSounds(const std::string& sourceName, const std::string& text, Outpu
         throw ContentError(sourceName, 0, std::string("malformed JSON: ") + e.what());
     }
     if (!table.is_object()) throw ContentError(sourceName, 0, "a sound table must be an object of keys");
-    for (const auto& [key, spec] : table.items()) {
+    for (const auto& [key, desc] : table.items()) {
         try {
             out.add("sounds/" + key + ".wav",
-                    synthesizeWav(spec.at("kind").get<std::string>(), spec.at("frequency").get<double>(),
-                                  spec.at("milliseconds").get<int>()));
+                    synthesizeWav(desc.at("kind").get<std::string>(), desc.at("frequency").get<double>(),
+                                  desc.at("milliseconds").get<int>()));
         } catch (const ContentError&) {
             throw;
         } catch (const std::exception& e) {

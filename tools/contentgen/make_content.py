@@ -278,13 +278,13 @@ FAMILIES = [("HOG_FIND", "chime", 880, 220), ("HOG_", "blip", 660, 180), ("BUTTO
 
 def sound_table():
     out = {}
-    for i, (key, spec) in enumerate(SOUNDS.items()):
-        if spec is None:
+    for i, (key, details) in enumerate(SOUNDS.items()):
+        if details is None:
             for prefix, kind, freq, ms in FAMILIES:
                 if key.startswith(prefix):
-                    spec = (kind, freq + (i % 7) * 23, ms)
+                    details = (kind, freq + (i % 7) * 23, ms)
                     break
-        kind, freq, ms = spec
+        kind, freq, ms = details
         out[key] = {"kind": kind, "frequency": freq, "milliseconds": ms}
     write("sounds/sounds.json", json.dumps(out, indent=1, sort_keys=True) + "\n")
     return out
@@ -687,10 +687,10 @@ def tutorial():
 def particles():
     table = {}
     for key, (path, _, params) in PARTICLES.items():
-        spec = dict(BASE_PARTICLE)
-        spec.update(params)
-        spec["file"] = path
-        table[key] = spec
+        details = dict(BASE_PARTICLE)
+        details.update(params)
+        details["file"] = path
+        table[key] = details
     write("particles/particles.json", json.dumps(table, indent=1, sort_keys=True) + "\n")
     images = {path: {"width": 32, "height": 32, "draw": ops} for path, ops in PARTICLE_IMAGES.values()}
     write("images/particles.json", json.dumps(images, indent=1, sort_keys=True) + "\n")

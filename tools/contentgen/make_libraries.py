@@ -21,15 +21,17 @@ class Library:
         self.movies = {}
 
     def image(self, name, width, height, draw, origin=None, **extra):
-        spec = {"width": width, "height": height, "draw": draw}
+        desc = {"width": width, "height": height, "draw": draw}
         if origin:
-            spec["origin"] = origin
-        spec.update(extra)
-        self.images[name] = spec
+            desc["origin"] = origin
+        desc.update(extra)
+        self.images[name] = desc
         return name
 
-    def placeholder(self, name, width, height):
+    def placeholder(self, name, width, height, origin=None):
         self.images[name] = {"width": width, "height": height, "placeholder": True}
+        if origin:
+            self.images[name]["origin"] = origin
         return name
 
     def movie(self, name, layers):
@@ -137,7 +139,7 @@ def generic_popup():
     lib.image("LinkPlaceholder", 16, 16, [{"op": "panel", "x": 0, "y": 0, "w": 16, "h": 16, "fill": "#ff00ff80"}],
               origin=[8, 8], trim=False)
     lib.placeholder("TitlePlaceholder", 360, 50)
-    lib.placeholder("MessagePlaceholder", 520, 170)
+    lib.placeholder("MessagePlaceholder", 520, 170, origin=[260, 85])
     lib.placeholder("CostPlaceholder", 120, 46)
     flair = ["🚪", "🪙", "🌹", "🌹", "🖋", "🔍", "✨", "✨", "🔒", "🖥", "🗺", "🎒"]
     frames = []
@@ -155,20 +157,24 @@ def generic_popup():
     lib.movie("TutorialArrow", [{"name": "arrow", "keyframes": [
         {"ref": arrow, "duration": 6, "loc": [0, -20], "ease": 1}, {"ref": arrow, "duration": 6, "loc": [0, 0],
                                                                    "ease": -1}]}])
-    # The small message box: children in stacking order, positions about its centre.
+    # The small message box: children in stacking order. A popup is centred by half its size from
+    # its origin, so the panel's top-left corner sits at the origin; positions are given about the
+    # panel's centre (cx, cy).
+    cx, cy = W / 2, H / 2
     lib.movie("Generic_Small", [
-        layer("backgroundFadeLayer", "FadeLayer", alpha=0.44),
-        layer("Panel", "Popup_panel"),
-        layer("FlairGraphics", "FlairGraphics", -W / 2 + 20, -H / 2 + 20),
-        layer("titleText", "TitlePlaceholder", -180, -H / 2 + 4),
-        layer("messageText", "MessagePlaceholder", -260, -110),
-        layer("CurrencyFrame", "CurrencyFrame", 0, 84),
-        layer("costText", "CostPlaceholder", -70, 61),
-        layer("GoldIcon", "GoldIcon", 50, 84),
-        layer("roseIcon", "roseIcon", 50, 84),
-        layer("ContinueBtn_link_Continue_btn", "LinkPlaceholder", 0, 160, scale=[13.75, 4.375]),
-        layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", 0, 160, scale=[13.75, 4.375]),
-        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W / 2 - 30, -H / 2 + 30, scale=[3.5, 3.5]),
+        layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
+        layer("Panel", "Popup_panel", cx, cy),
+        layer("FlairGraphics", "FlairGraphics", 20, 20),
+        layer("titleText", "TitlePlaceholder", cx - 180, 4),
+        # The message is centred on its placeholder's position (the placeholder's centre).
+        layer("messageText", "MessagePlaceholder", cx, cy - 30),
+        layer("CurrencyFrame", "CurrencyFrame", cx, cy + 84),
+        layer("costText", "CostPlaceholder", cx - 70, cy + 61),
+        layer("GoldIcon", "GoldIcon", cx + 50, cy + 84),
+        layer("roseIcon", "roseIcon", cx + 50, cy + 84),
+        layer("ContinueBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
+        layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
+        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
     ])
     lib.write("GenericPopup.json")
 

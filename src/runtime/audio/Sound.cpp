@@ -72,13 +72,13 @@ std::shared_ptr<const Sound> Sound::fromWav(std::span<const uint8_t> bytes, std:
 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) throw SoundError(where + SDL_GetError());
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec desc{};
     Uint8* pcm = nullptr;
     Uint32 pcmLen = 0;
-    if (SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &pcmLen) == nullptr)
+    if (SDL_LoadWAV_RW(rw, 1, &desc, &pcm, &pcmLen) == nullptr)
         throw SoundError(where + "not a readable WAV file: " + SDL_GetError());
     std::unique_ptr<Uint8, void (*)(Uint8*)> pcmGuard(pcm, SDL_FreeWAV);
-    auto samples = toMixerFormat(where, spec.format, spec.channels, spec.freq, pcm, pcmLen);
+    auto samples = toMixerFormat(where, desc.format, desc.channels, desc.freq, pcm, pcmLen);
     return std::shared_ptr<const Sound>(new Sound(std::move(samples), std::move(name)));
 }
 

@@ -1,0 +1,122 @@
+#include "UiScreens.h"
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/ui/AnimPanelList.h"
+#include "com/tarnwick/ui/AnimText.h"
+#include "com/tarnwick/ui/MovieHolder.h"
+#include "com/tarnwick/ui/StageContext.h"
+#include "com/tarnwick/ui/UiLibraries.h"
+#include "qlm/ui/GenericSmallPopup.h"
+#include "qlm/ui/PlayerStats.h"
+#include "qlm/ui/QLMPopupManager.h"
+#include "runtime/anim/Library.h"
+
+namespace fs = std::filesystem;
+
+namespace quillmere {
+
+class UiScreens::DemoStats : public qlm::ui::PlayerStats {
+public:
+    long gold() const override { return 12345; }
+    long roses() const override { return 250; }
+    long xp() const override { return 1250; }
+    long userLevelXp() const override { return 1000; }
+    long nextUserLevelXp() const override { return 2000; }
+    int levelForXp(long) const override { return 4; }
+    long energy() const override { return 35; }
+    long curAppeal() const override { return 600; }
+    long itemQuantity(std::string_view) const override { return 3; }
+    long masteryPoints(std::string_view) const override { return 0; }
+};
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("[UiScreens] cannot read " + path.string());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::shared_ptr<rt::anim::Library> compiledLibrary(const fs::path& root, const nlohmann::json& map,
+                                                   const std::string& logical) {
+    if (!map.contains(logical)) throw std::runtime_error("[UiScreens] the asset map lacks " + logical);
+    std::string bytes = readFile(root / map.at(logical).get<std::string>());
+    return rt::anim::Library::fromBytes(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace
+
+bool UiScreens::known(const std::string& name) {
+    return name == "small-popup" || name == "panel-list";
+}
+
+UiScreens::UiScreens(rt::Stage& stage, const fs::path& contentRoot, const std::string& name)
+    : _stage(stage), _stats(std::make_unique<DemoStats>()) {
+    if (!known(name)) throw std::invalid_argument("[UiScreens] no screen named " + name);
+    auto map = nlohmann::json::parse(readFile(contentRoot / "asset_map.json"));
+    tarnwick::ui::StageContext::setStage(&stage);
+    tarnwick::ui::AnimText::defaultFont = "PT Serif";
+    tarnwick::conf::PellSettings::uiScale = 1;
+    qlm::ui::PlayerStats::setCurrent(_stats.get());
+    tarnwick::ui::UiLibraries::setLibrary("GENERIC_POPUP",
+                                          compiledLibrary(contentRoot, map, "art/ui/GenericPopup_atf.zip"));
+    tarnwick::ui::UiLibraries::setLibrary("GENERIC_UI",
+                                          compiledLibrary(contentRoot, map, "art/ui/GenericUI_atf.zip"));
+    _layer = std::make_shared<rt::Sprite>();
+    stage.addChild(_layer);
+    if (name == "small-popup")
+        showSmallPopup();
+    else
+        showPanelList();
+}
+
+UiScreens::~UiScreens() {
+    if (_list) _list->dispose();
+    qlm::ui::QLMPopupManager::instance().dispose();
+    _stage.removeChildren(0, -1, true);
+    qlm::ui::PlayerStats::setCurrent(nullptr);
+    // The popup manager lives to the end of the process, past the stage.
+    tarnwick::ui::StageContext::setStage(nullptr);
+}
+
+void UiScreens::showSmallPopup() {
+    qlm::ui::QLMPopupManager::instance().init(_layer);
+    auto popup = std::make_shared<qlm::ui::GenericSmallPopup>(
+        "Unlock the scene?", "Spend roses to open it now.", "OK", "25", "Roses", 3);
+    popup->background = std::string(qlm::ui::QLMPopupManager::TINT);
+    popup->topbarId = std::string(qlm::ui::QLMPopupManager::MAP_TOP);
+    qlm::ui::QLMPopupManager::instance().showPopup(popup);
+}
+
+void UiScreens::showPanelList() {
+    auto frame = std::make_shared<rt::Sprite>();
+    frame->setPosition(200, 200);
+    _layer->addChild(frame);
+    _list = std::make_unique<tarnwick::ui::AnimPanelList>(frame, 2, 4);
+    auto lib = tarnwick::ui::UiLibraries::library("GENERIC_UI");
+    for (int i = 0; i < 13; ++i) {
+        auto cell = std::make_shared<rt::Sprite>();
+        auto plate = lib->createImage("CurrencyPlate");
+        plate->setPivotX(plate->width() / 2);
+        plate->setPivotY(plate->height() / 2);
+        cell->addChild(plate);
+        auto label = tarnwick::ui::AnimText::create(nullptr, std::to_string(i + 1),
+                                                    {.size = 28, .color = 0xFFFFFF, .bold = true});
+        label->setSize(plate->width(), plate->height());
+        label->setPivotX(plate->width() / 2);
+        label->setPivotY(plate->height() / 2);
+        label->setHAlign(rt::HAlign::Center);
+        label->setVAlign(rt::VAlign::Center);
+        cell->addChild(label);
+        _list->addPanel(std::make_shared<tarnwick::ui::MovieHolder>(cell));
+    }
+    _list->refreshMask();
+}
+
+}  // namespace quillmere
