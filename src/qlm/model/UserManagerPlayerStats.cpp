@@ -49,6 +49,10 @@ long UserManagerPlayerStats::energy() const {
     return user() ? user()->energy() : 0;
 }
 
+tarnwick::utils::ExtendedTimer* UserManagerPlayerStats::energyTimer() const {
+    return UserManager::instance().energyTimer();
+}
+
 long UserManagerPlayerStats::curAppeal() const {
     return user() ? user()->curAppeal : 0;
 }

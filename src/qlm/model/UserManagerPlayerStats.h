@@ -27,6 +27,7 @@ public:
     int levelForXp(long xp) const override;
     long energy() const override;
     long curAppeal() const override;
+    tarnwick::utils::ExtendedTimer* energyTimer() const override;
     long itemQuantity(std::string_view itemId) const override;
     long masteryPoints(std::string_view sceneInternalId) const override;
 

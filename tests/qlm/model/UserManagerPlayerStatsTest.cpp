@@ -75,6 +75,9 @@ TEST_F(UserManagerPlayerStatsTest, FiguresComeFromThePlayerAndZerosWithoutOne) {
     EXPECT_EQ(stats.masteryPoints("wolfden_night"), 340) << "scenes share a record by base name";
     EXPECT_EQ(stats.masteryPoints("lighthouse"), 0);
     EXPECT_EQ(user.sceneMasteries.size(), 1u) << "reading a scene without a record makes none";
+    ASSERT_NE(um().energyTimer(), nullptr) << "fixture: a player short of ink has a refill timer";
+    EXPECT_EQ(stats.energyTimer(), um().energyTimer())
+        << "the ink bar counts down on the manager's refill timer";
 }
 
 TEST_F(UserManagerPlayerStatsTest, StatisticChangesArePassedOnWithTheirValues) {
