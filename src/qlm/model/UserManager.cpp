@@ -380,6 +380,12 @@ void UserManager::onMoveTile(const TownTile& tile, int oldX, int oldZ) {
     record->x = tile.x;
     record->z = tile.z;
     double id = record->id;
+    sendMove(id, tile, oldX, oldZ);
+}
+
+// "moveTownTile" sends no answer the player waits for; a refusal puts the record back where the
+// server has it and tells the town to redraw it.
+void UserManager::sendMove(double id, const TownTile& to, int oldX, int oldZ) {
     std::weak_ptr<int> life = _life;
     db().call(
         "moveTownTile",
@@ -391,7 +397,7 @@ void UserManager::onMoveTile(const TownTile& tile, int oldX, int oldZ) {
                 dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
             }
         },
-        id, tile.x, tile.z, tile.flipped);
+        id, to.x, to.z, to.flipped);
 }
 
 void UserManager::onFlipAndMoveTile(const TownTile& before, const TownTile& after) {
@@ -401,21 +407,10 @@ void UserManager::onFlipAndMoveTile(const TownTile& before, const TownTile& afte
     bool oldFlip = record->flipped;
     record->x = after.x;
     record->z = after.z;
-    std::weak_ptr<int> life = _life;
-    int oldX = before.x, oldZ = before.z;
-    db().call(
-        "moveTownTile",
-        [this, life, id, oldX, oldZ](const rt::Value& result) {
-            if (life.expired() || ok(result)) return;
-            if (auto* r = getTownTileById(id)) {
-                r->x = oldX;
-                r->z = oldZ;
-                dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
-            }
-        },
-        id, after.x, after.z, after.flipped);
+    sendMove(id, after, before.x, before.z);
     record = getTownTileById(id);
     if (record) record->flipped = after.flipped;
+    std::weak_ptr<int> life = _life;
     db().call(
         "flipTownTile",
         [this, life, id, oldFlip](const rt::Value& result) {

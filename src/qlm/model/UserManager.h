@@ -142,6 +142,7 @@ public:
     void onSceneComplete(const std::string& sceneName, int xp, int gold, double score, int pearls);
 
 private:
+    void sendMove(double id, const TownTile& to, int oldX, int oldZ);
     struct PendingBuy {
         TownTile tile;
         int gold = 0;

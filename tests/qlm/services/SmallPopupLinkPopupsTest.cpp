@@ -17,6 +17,7 @@
 #include "qlm/services/DatabaseService.h"
 #include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "support/CompiledContent.h"
 #include "support/FakeRemoteEndpoint.h"
 #include "support/FreshState.h"
 
@@ -29,24 +30,11 @@ using qlm::ui::QLMPopupManager;
 using qlmtest::FakeRemoteEndpoint;
 using tarnwick::ui::AnimButtonEvent;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::shared_ptr<rt::anim::Library> compiled(const std::string& logical) {
-    fs::path root = fs::path(QLM_BINARY_DIR) / "content";
-    auto map = nlohmann::json::parse(readFile(root / "asset_map.json"));
-    std::string bytes = readFile(root / map.at(logical).get<std::string>());
-    return rt::anim::Library::fromBytes(
-        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-}
-
 class SmallPopupLinkPopupsTest : public qlmtest::FreshState {
 protected:
     void SetUp() override {
         FreshState::SetUp();
-        if (!fs::exists(fs::path(QLM_BINARY_DIR) / "content" / "asset_map.json"))
+        if (!qlmtest::compiledContentExists())
             GTEST_SKIP() << "the sample content is not compiled in this build folder";
         pugi::xml_document strings;
         ASSERT_TRUE(
@@ -57,8 +45,10 @@ protected:
         tarnwick::utils::Localization::instance().loadXML(strings.document_element());
         tarnwick::ui::StageContext::setStage(&stage);
         tarnwick::conf::PellSettings::uiScale = 1;
-        tarnwick::ui::UiLibraries::setLibrary("GENERIC_POPUP", compiled("art/ui/GenericPopup_atf.zip"));
-        tarnwick::ui::UiLibraries::setLibrary("GENERIC_UI", compiled("art/ui/GenericUI_atf.zip"));
+        tarnwick::ui::UiLibraries::setLibrary("GENERIC_POPUP",
+                                              qlmtest::compiledLibrary("art/ui/GenericPopup_atf.zip"));
+        tarnwick::ui::UiLibraries::setLibrary("GENERIC_UI",
+                                              qlmtest::compiledLibrary("art/ui/GenericUI_atf.zip"));
         layer = std::make_shared<rt::Sprite>();
         stage.addChild(layer);
         QLMPopupManager::instance().init(layer);

@@ -18,6 +18,7 @@
 #include "runtime/display/Image.h"
 #include "runtime/io/ImageCodec.h"
 #include "runtime/render/SdlRenderBackend.h"
+#include "support/CompiledContent.h"
 #include "support/FreshState.h"
 
 namespace fs = std::filesystem;
@@ -38,31 +39,20 @@ public:
     long masteryPoints(std::string_view) const override { return 0; }
 };
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::shared_ptr<rt::anim::Library> compiled(const std::string& logical) {
-    fs::path root = fs::path(QLM_BINARY_DIR) / "content";
-    auto map = nlohmann::json::parse(readFile(root / "asset_map.json"));
-    std::string bytes = readFile(root / map.at(logical).get<std::string>());
-    return rt::anim::Library::fromBytes(
-        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-}
-
 class ScreensScreenshot : public qlmtest::FreshState {
 protected:
     void SetUp() override {
         FreshState::SetUp();
-        if (!fs::exists(fs::path(QLM_BINARY_DIR) / "content" / "asset_map.json"))
+        if (!qlmtest::compiledContentExists())
             GTEST_SKIP() << "the sample content is not compiled in this build folder";
         tarnwick::ui::StageContext::setStage(&stage);
         tarnwick::ui::AnimText::defaultFont = "PT Serif";
         tarnwick::conf::PellSettings::uiScale = 1;
         qlm::ui::PlayerStats::setCurrent(&stats);
-        tarnwick::ui::UiLibraries::setLibrary("GENERIC_POPUP", compiled("art/ui/GenericPopup_atf.zip"));
-        tarnwick::ui::UiLibraries::setLibrary("GENERIC_UI", compiled("art/ui/GenericUI_atf.zip"));
+        tarnwick::ui::UiLibraries::setLibrary("GENERIC_POPUP",
+                                              qlmtest::compiledLibrary("art/ui/GenericPopup_atf.zip"));
+        tarnwick::ui::UiLibraries::setLibrary("GENERIC_UI",
+                                              qlmtest::compiledLibrary("art/ui/GenericUI_atf.zip"));
         layer = std::make_shared<rt::Sprite>();
         stage.addChild(layer);
         qlm::ui::QLMPopupManager::instance().init(layer);

@@ -1,0 +1,16 @@
+#pragma once
+
+// The sample content as the build compiled it (QLM_BINARY_DIR/content): whether it is there, and
+// an animation library built from it by its logical path through the asset map.
+
+#include <memory>
+#include <string>
+
+#include "runtime/anim/Library.h"
+
+namespace qlmtest {
+
+bool compiledContentExists();
+std::shared_ptr<rt::anim::Library> compiledLibrary(const std::string& logicalPath);
+
+}  // namespace qlmtest
