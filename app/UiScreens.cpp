@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/ui/AnimPanelList.h"
 #include "com/tarnwick/ui/AnimText.h"
-#include "com/tarnwick/ui/MovieHolder.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/ui/GenericSmallPopup.h"
@@ -114,7 +114,7 @@ void UiScreens::showPanelList() {
         label->setHAlign(rt::HAlign::Center);
         label->setVAlign(rt::VAlign::Center);
         cell->addChild(label);
-        _list->addPanel(std::make_shared<tarnwick::ui::MovieHolder>(cell));
+        _list->addPanel(std::make_shared<tarnwick::core::AnimMovieWrapper>(cell));
     }
     _list->refreshMask();
 }

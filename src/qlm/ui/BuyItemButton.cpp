@@ -2,13 +2,14 @@
 
 #include <stdexcept>
 
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/ui/PlayerStats.h"
 
 namespace qlm::ui {
 
+using tarnwick::core::AnimMovieWrapper;
 using tarnwick::ui::AnimButtonEvent;
-using tarnwick::ui::MovieHolder;
 
 std::string BuyItemButton::quantityText(std::string_view itemId) {
     auto* stats = PlayerStats::current();
@@ -31,7 +32,7 @@ BuyItemButton::BuyItemButton(std::shared_ptr<rt::DisplayObject> movie, std::stri
         style.vAlign = rt::VAlign::Center;
         style.hAlign = rt::HAlign::Center;
         _buyText =
-            QLMTextField::create(MovieHolder::findChild(*holder, "Layer 1"),
+            QLMTextField::create(AnimMovieWrapper::findChild(*holder, "Layer 1"),
                                  tarnwick::utils::Localization::instance().getString("BTN_BUY"), style);
         _buyText->setVisible(false);
     }
@@ -50,16 +51,16 @@ void BuyItemButton::dispose() {
 BuyPowerupSlot::BuyPowerupSlot(std::shared_ptr<rt::DisplayObject> slot, std::string_view iconKept,
                                std::array<std::string_view, 2> iconsRemoved, std::string itemId)
     : _slot(std::move(slot)) {
-    auto movie = MovieHolder::findChild(*_slot, "BuyPowerups");
+    auto movie = AnimMovieWrapper::findChild(*_slot, "BuyPowerups");
     if (!movie) throw std::invalid_argument("[BuyItemButton] the slot lacks BuyPowerups");
     _button = std::make_unique<BuyItemButton>(movie, std::move(itemId));
-    if (auto icon = MovieHolder::findChild(*_slot, iconKept)) icon->setTouchable(false);
+    if (auto icon = AnimMovieWrapper::findChild(*_slot, iconKept)) icon->setTouchable(false);
     for (auto name : iconsRemoved)
-        if (auto icon = MovieHolder::findChild(*_slot, name)) icon->removeFromParent(true);
+        if (auto icon = AnimMovieWrapper::findChild(*_slot, name)) icon->removeFromParent(true);
     if (auto label = _button->btnText())
         if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(_slot.get())) c->addChild(label);
     for (auto name : {"woodCover", "CoolDownIce"})
-        if (auto part = MovieHolder::findChild(*_slot, name)) part->setVisible(false);
+        if (auto part = AnimMovieWrapper::findChild(*_slot, name)) part->setVisible(false);
 }
 
 }  // namespace qlm::ui

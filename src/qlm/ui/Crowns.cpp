@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "qlm/ui/PlayerStats.h"
 #include "qlm/ui/UiSound.h"
@@ -9,7 +10,7 @@
 
 namespace qlm::ui {
 
-using tarnwick::ui::MovieHolder;
+using tarnwick::core::AnimMovieWrapper;
 using tarnwick::ui::ProgressBar;
 
 Crowns::Crowns(std::shared_ptr<rt::DisplayObject> row, std::optional<CrownScene> scene, long scoreOffset,
@@ -17,10 +18,10 @@ Crowns::Crowns(std::shared_ptr<rt::DisplayObject> row, std::optional<CrownScene>
     : _parentAsset(std::move(row)) {
     for (int i = 0; i < 5; ++i) {
         std::string name = "Crown" + std::to_string(i + 1);
-        _movies[i] = MovieHolder::findChild(*_parentAsset, name);
+        _movies[i] = AnimMovieWrapper::findChild(*_parentAsset, name);
         if (!_movies[i]) throw std::invalid_argument("[Crowns] the row lacks " + name);
-        auto fill = MovieHolder::findChild(*_movies[i], "CrownFilled");
-        _glows[i] = MovieHolder::findChild(*_movies[i], "CrownFilledGlow");
+        auto fill = AnimMovieWrapper::findChild(*_movies[i], "CrownFilled");
+        _glows[i] = AnimMovieWrapper::findChild(*_movies[i], "CrownFilledGlow");
         if (!fill || !_glows[i]) throw std::invalid_argument("[Crowns] " + name + " lacks its fill or glow");
         _crowns[i] = std::make_unique<ProgressBar>(fill, false, true);
         _glows[i]->setVisible(false);

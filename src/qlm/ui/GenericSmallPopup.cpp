@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/loading/AssetKeys.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
@@ -23,7 +24,7 @@ std::shared_ptr<rt::DisplayObject> smallMovie() {
 }
 
 std::shared_ptr<rt::DisplayObject> part(const rt::DisplayObject& movie, const std::string& name) {
-    return tarnwick::ui::MovieHolder::findChild(movie, name);
+    return tarnwick::core::AnimMovieWrapper::findChild(movie, name);
 }
 
 void hide(const std::shared_ptr<rt::DisplayObject>& object) {

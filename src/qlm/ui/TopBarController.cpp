@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/utils/StringUtils.h"
 #include "qlm/ui/PlayerStats.h"
@@ -13,7 +14,7 @@ namespace qlm::ui {
 namespace {
 
 std::shared_ptr<rt::DisplayObject> childOf(const rt::DisplayObject& movie, std::string_view name) {
-    return tarnwick::ui::MovieHolder::findChild(movie, name);
+    return tarnwick::core::AnimMovieWrapper::findChild(movie, name);
 }
 
 std::unique_ptr<QLMButton> buttonOn(const rt::DisplayObject& movie, std::string_view name) {

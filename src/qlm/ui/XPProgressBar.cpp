@@ -1,5 +1,6 @@
 #include "qlm/ui/XPProgressBar.h"
 
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/utils/StringUtils.h"
 #include "qlm/ui/PlayerStats.h"
 #include "runtime/display/DisplayObjectContainer.h"
@@ -8,7 +9,7 @@ namespace qlm::ui {
 
 namespace {
 std::shared_ptr<rt::DisplayObject> sibling(const rt::DisplayObject& image, std::string_view name) {
-    return image.parent() ? tarnwick::ui::MovieHolder::findChild(*image.parent(), name) : nullptr;
+    return image.parent() ? tarnwick::core::AnimMovieWrapper::findChild(*image.parent(), name) : nullptr;
 }
 QLMTextField::Style textStyle(rt::HAlign align) {
     QLMTextField::Style s;

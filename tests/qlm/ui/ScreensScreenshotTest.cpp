@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/ui/AnimPanelList.h"
 #include "com/tarnwick/ui/AnimText.h"
 #include "com/tarnwick/ui/StageContext.h"
@@ -116,7 +117,7 @@ TEST_F(ScreensScreenshot, SmallPopupWithARosePriceTopBarAndPanelList) {
         label->setHAlign(rt::HAlign::Center);
         label->setVAlign(rt::VAlign::Center);
         cell->addChild(label);
-        list.addPanel(std::make_shared<tarnwick::ui::MovieHolder>(cell));
+        list.addPanel(std::make_shared<tarnwick::core::AnimMovieWrapper>(cell));
     }
     list.refreshMask();
     list.scrollRightOrDown(2);

@@ -1,28 +1,30 @@
-// The holder of one movie built from an animation-library symbol: the base of every screen part
-// that drives a movie (popups, buttons, panel lists, scroll bars, scrollable movies). Subclasses
-// find their parts in `_asset` by child name, the names being the symbol's layer names.
+// The holder of one movie built from an animation-library symbol: the one base of every control
+// and screen that drives a movie (popups, buttons, check boxes, panel lists, scroll bars,
+// scrollable movies and the game's screens). Subclasses find their parts in the movie by child
+// name (`child`), the names being the symbol's layer names; a linked child that is not resolved
+// yet is found under its name too.
 //
 // The wrapper raises its own events (it is a dispatcher, not a display object) and never adds the
-// movie to the display list; callers place `asset()` themselves. `dispose` removes every listener
-// on the wrapper, tears the movie down depth-first (each object loses its listeners, containers
-// lose their children, everything is disposed), stops it, takes it off its parent and forgets it.
-// An override of `dispose` releases its own listeners, timers and parts first and calls the base
-// last. After disposal the size and visibility queries are programming errors and throw.
+// movie to the display list; callers place `asset()` themselves. What a subclass subscribes to on
+// other objects goes into `_subs`, which `dispose` empties before anything else.
+//
+// `dispose` then removes every listener on the wrapper, tears the movie down depth-first (each
+// object loses its listeners, containers lose their children, everything is disposed), stops it,
+// takes it off its parent and forgets it. An override of `dispose` releases its own listeners,
+// timers and parts first and calls the base last; a second call finds no movie and only removes
+// listeners again. After disposal `asset()` is empty and the size and visibility queries are
+// programming errors that throw std::logic_error.
 #pragma once
 
 #include <memory>
 #include <string_view>
 
 #include "com/tarnwick/core/IDisposable.h"
+#include "runtime/anim/Movie.h"
+#include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Point.h"
 #include "runtime/events/EventDispatcher.h"
-
-namespace rt {
-class Sprite;
-}
-namespace rt::anim {
-class Movie;
-}
+#include "runtime/events/Subscription.h"
 
 namespace tarnwick::core {
 
@@ -31,12 +33,20 @@ public:
     static constexpr std::string_view NULL_ASSET_ERROR =
         "[ERROR AnimMovieWrapper.Constructor] The provided asset is null";
 
+    // The movie is usually an animation-library movie; a texture symbol gives a plain image.
     // A null movie writes NULL_ASSET_ERROR to the debug log and throws std::invalid_argument with it.
-    explicit AnimMovieWrapper(std::shared_ptr<rt::Sprite> movie);
+    explicit AnimMovieWrapper(std::shared_ptr<rt::DisplayObject> movie);
     ~AnimMovieWrapper() override;
 
-    // False for an empty name; true when the movie has a direct child of that name. Never throws.
+    // False for an empty name; true when `child(name)` finds something. Never throws.
     bool hasChildWithId(std::string_view name) const;
+    // A direct child of the movie by name, or nullptr (also after dispose).
+    std::shared_ptr<rt::DisplayObject> child(std::string_view name) const;
+    // A direct child of `parent` by name; a linked child that is not resolved yet carries its name
+    // followed by "_link_" and the linked symbol, and is found under its name too. Nullptr when
+    // `parent` is no container or has no such child.
+    static std::shared_ptr<rt::DisplayObject> findChild(const rt::DisplayObject& parent,
+                                                        std::string_view name);
 
     void dispose() override;
     bool isDisposed() const { return _asset == nullptr; }
@@ -45,9 +55,10 @@ public:
     virtual void setVisible(bool visible);
 
     // The wrapped movie (none after dispose).
-    const std::shared_ptr<rt::Sprite>& asset() const { return _asset; }
-    // The wrapped movie as an animation-library movie, or nullptr when it is a plain container.
+    const std::shared_ptr<rt::DisplayObject>& asset() const { return _asset; }
+    // The wrapped movie as an animation-library movie or as a container, or nullptr.
     rt::anim::Movie* movie() const;
+    rt::DisplayObjectContainer* container() const;
 
     // On-screen size: the unscaled size times the scales of the movie and every ancestor.
     rt::Point realSize() const;
@@ -65,9 +76,11 @@ protected:
     // Disposes every direct child of the movie that is a text field; they stay in place.
     void cleanUpText();
     // The movie, or a programming error after dispose.
-    rt::Sprite& checkedAsset() const;
+    rt::DisplayObject& checkedAsset() const;
 
-    std::shared_ptr<rt::Sprite> _asset;
+    std::shared_ptr<rt::DisplayObject> _asset;
+    // What the wrapper and its subclasses subscribed to on other objects.
+    rt::SubscriptionBag _subs;
 };
 
 }  // namespace tarnwick::core

@@ -5,12 +5,13 @@
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/ScrollableMovieEvent.h"
 #include "com/tarnwick/utils/ExtendedTimer.h"
-#include "runtime/display/Sprite.h"
+#include "runtime/display/DisplayObject.h"
 #include "runtime/events/TouchEvent.h"
 
 namespace tarnwick::core {
 
-AnimScrollableMovie::AnimScrollableMovie(std::shared_ptr<rt::Sprite> movie, bool inertia, FrameTicker* ticker)
+AnimScrollableMovie::AnimScrollableMovie(std::shared_ptr<rt::DisplayObject> movie, bool inertia,
+                                         FrameTicker* ticker)
     : AnimMovieWrapper(std::move(movie)),
       _ticker(ticker ? *ticker : FrameTicker::current()),
       _inertia(inertia) {
@@ -29,7 +30,7 @@ void AnimScrollableMovie::onTouch(rt::Event& e) {
     auto& event = static_cast<rt::TouchEvent&>(e);
     auto touch = event.getTouch(_asset.get());
     if (!touch) return;
-    rt::Sprite& movie = *_asset;
+    rt::DisplayObject& movie = *_asset;
     if (touch->phase() == rt::TouchPhase::Began) {
         stopCoasting();
         _movieStart = rt::Point{movie.x(), movie.y()};

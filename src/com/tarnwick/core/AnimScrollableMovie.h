@@ -31,7 +31,7 @@ public:
     static constexpr double STEP_MS = 10;
 
     // The ticker gives the clock and the coasting frames (the current one when none).
-    explicit AnimScrollableMovie(std::shared_ptr<rt::Sprite> movie, bool inertia = true,
+    explicit AnimScrollableMovie(std::shared_ptr<rt::DisplayObject> movie, bool inertia = true,
                                  FrameTicker* ticker = nullptr);
     ~AnimScrollableMovie() override;
 
@@ -64,7 +64,6 @@ private:
     rt::Point _previous{0, 0};
     double _previousTime = 0;
     std::unique_ptr<utils::ExtendedTimer> _timer;
-    rt::SubscriptionBag _subs;
 };
 
 }  // namespace tarnwick::core

@@ -1,11 +1,11 @@
 #include "com/tarnwick/core/BoundedScrollableMovie.h"
 
 #include "com/tarnwick/core/ScrollableMovieEvent.h"
-#include "runtime/display/Sprite.h"
+#include "runtime/display/DisplayObject.h"
 
 namespace tarnwick::core {
 
-BoundedScrollableMovie::BoundedScrollableMovie(std::shared_ptr<rt::Sprite> movie, bool inertia,
+BoundedScrollableMovie::BoundedScrollableMovie(std::shared_ptr<rt::DisplayObject> movie, bool inertia,
                                                FrameTicker* ticker)
     : AnimScrollableMovie(std::move(movie), inertia, ticker) {
     // Registered first, so the clamp comes before any other listener of the event.
@@ -37,12 +37,13 @@ void BoundedScrollableMovie::setYRatio(double ratio) {
     checkedAsset().setY(static_cast<float>(ratio * (maxY - minY) + minY));
 }
 
-void BoundedScrollableMovie::setScrollBar(IScrollBar* bar) {
+void BoundedScrollableMovie::setScrollBar(const std::shared_ptr<IScrollBar>& bar) {
     if (!bar) return;
     _scrollBar = bar;
     _barUpdate = bar->onScrollUpdate([this](double ratio) {
-        if (!_scrollBar || !_asset) return;
-        if (_scrollBar->isHorizontal())
+        auto current = _scrollBar.lock();
+        if (!current || !_asset) return;
+        if (current->isHorizontal())
             setXRatio(1 - ratio);
         else
             setYRatio(1 - ratio);
@@ -51,14 +52,15 @@ void BoundedScrollableMovie::setScrollBar(IScrollBar* bar) {
 }
 
 void BoundedScrollableMovie::resetScrollBarPosition() {
-    if (!_scrollBar || !_asset) return;
-    _scrollBar->setScrollPosition(1 - (_scrollBar->isHorizontal() ? xRatio() : yRatio()));
+    auto bar = _scrollBar.lock();
+    if (!bar || !_asset) return;
+    bar->setScrollPosition(1 - (bar->isHorizontal() ? xRatio() : yRatio()));
 }
 
 void BoundedScrollableMovie::dispose() {
     _barUpdate.cancel();
     _onScroll.cancel();
-    _scrollBar = nullptr;
+    _scrollBar.reset();
     AnimScrollableMovie::dispose();
 }
 

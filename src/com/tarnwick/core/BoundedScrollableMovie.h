@@ -1,7 +1,8 @@
 // A scrollable movie kept inside bounds, with an optional scroll bar in step with it. On each of
 // its own ON_SCROLL (before other listeners see it) the position is clamped to minX..maxX and
 // minY..maxY, each side only when it is not -1 (no bound), and the bar, when set, is placed at
-// 1 - the ratio of the position between the bounds on its axis. The bar runs opposite to the
+// 1 - the ratio of the position between the bounds on its axis. The movie does not own the bar:
+// it holds it weakly and forgets it when its owner lets it go. The bar runs opposite to the
 // position; when the player moves it, the position follows (1 - the bar's ratio).
 #pragma once
 
@@ -16,7 +17,7 @@ class BoundedScrollableMovie : public AnimScrollableMovie {
 public:
     static constexpr double NO_BOUND = -1;
 
-    explicit BoundedScrollableMovie(std::shared_ptr<rt::Sprite> movie, bool inertia = true,
+    explicit BoundedScrollableMovie(std::shared_ptr<rt::DisplayObject> movie, bool inertia = true,
                                     FrameTicker* ticker = nullptr);
 
     double minX = NO_BOUND, maxX = NO_BOUND, minY = NO_BOUND, maxY = NO_BOUND;
@@ -26,9 +27,9 @@ public:
     double yRatio() const;
     void setYRatio(double ratio);
 
-    // The bar must outlive its use here; none is ignored.
-    IScrollBar* scrollBar() const { return _scrollBar; }
-    void setScrollBar(IScrollBar* bar);
+    // The movie follows the bar only while its owner keeps it; none is ignored.
+    std::shared_ptr<IScrollBar> scrollBar() const { return _scrollBar.lock(); }
+    void setScrollBar(const std::shared_ptr<IScrollBar>& bar);
     virtual void resetScrollBarPosition();
 
     void dispose() override;
@@ -36,7 +37,7 @@ public:
 private:
     void onScroll();
 
-    IScrollBar* _scrollBar = nullptr;
+    std::weak_ptr<IScrollBar> _scrollBar;
     rt::Subscription _onScroll;
     rt::Subscription _barUpdate;
 };

@@ -26,6 +26,7 @@ public:
 
     const std::shared_ptr<rt::Image>& asset() const { return _asset; }
     void dispose() override;
+    bool isDisposed() const { return _asset == nullptr; }
 
 protected:
     std::shared_ptr<rt::Image> _asset;

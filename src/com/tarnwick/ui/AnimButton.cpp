@@ -35,7 +35,7 @@ constexpr std::string_view NATIVE_RELEASE = "nativeRelease";
 AnimButton::AnimButton(std::shared_ptr<rt::DisplayObject> movie, std::optional<std::string> text,
                        float fontSize, float verticalTextOffset, float horizontalTextOffset,
                        bool clickThrough)
-    : MovieHolder(std::move(movie)),
+    : AnimMovieWrapper(std::move(movie)),
       _fontSize(fontSize),
       _verticalTextOffset(verticalTextOffset),
       _horizontalTextOffset(horizontalTextOffset),
@@ -208,7 +208,7 @@ void AnimButton::setText(const std::string& text) {
 void AnimButton::disposeButtonButNotAsset() {
     _touchSub.cancel();
     _nativeSub.cancel();
-    asset()->setFilter(nullptr);
+    if (asset()) asset()->setFilter(nullptr);
     if (_btnText) {
         _btnText->removeFromParent(true);
         _btnText.reset();
@@ -221,7 +221,7 @@ void AnimButton::dispose() {
     _lockSub.cancel();
     _unlockSub.cancel();
     disposeButtonButNotAsset();
-    MovieHolder::dispose();
+    AnimMovieWrapper::dispose();
 }
 
 }  // namespace tarnwick::ui

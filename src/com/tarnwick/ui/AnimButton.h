@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/ui/AnimText.h"
-#include "com/tarnwick/ui/MovieHolder.h"
 #include "runtime/events/TouchEvent.h"
 
 namespace tarnwick::ui {
@@ -38,7 +38,7 @@ public:
     }
 };
 
-class AnimButton : public MovieHolder {
+class AnimButton : public core::AnimMovieWrapper {
 public:
     static constexpr std::string_view LOCK_EVENT = "AnimButton_BUTTON_LOCK";
     static constexpr std::string_view UNLOCK_EVENT = "AnimButton_BUTTON_UNLOCK";

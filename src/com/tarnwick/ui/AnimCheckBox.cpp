@@ -7,7 +7,7 @@
 namespace tarnwick::ui {
 
 AnimCheckBox::AnimCheckBox(std::shared_ptr<rt::DisplayObject> movie, bool checked)
-    : MovieHolder(std::move(movie)) {
+    : AnimMovieWrapper(std::move(movie)) {
     asset()->setUseHandCursor(true);
     _touchSub = asset()->addEventListener(
         rt::TouchEvent::TOUCH, [this](rt::Event& e) { onCheckBoxTouched(static_cast<rt::TouchEvent&>(e)); });
@@ -85,7 +85,7 @@ void AnimCheckBox::onCheckBoxTouched(rt::TouchEvent& event) {
 void AnimCheckBox::dispose() {
     if (isDisposed()) return;
     _touchSub.cancel();
-    MovieHolder::dispose();
+    AnimMovieWrapper::dispose();
 }
 
 }  // namespace tarnwick::ui

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "com/tarnwick/ui/MovieHolder.h"
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "runtime/events/TouchEvent.h"
 
 namespace tarnwick::ui {
@@ -23,7 +23,7 @@ public:
     }
 };
 
-class AnimCheckBox : public MovieHolder {
+class AnimCheckBox : public core::AnimMovieWrapper {
 public:
     explicit AnimCheckBox(std::shared_ptr<rt::DisplayObject> movie, bool checked = false);
 

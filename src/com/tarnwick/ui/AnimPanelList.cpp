@@ -15,7 +15,7 @@ namespace tarnwick::ui {
 AnimPanelList::AnimPanelList(std::shared_ptr<rt::DisplayObject> movie, int rows, int columns, bool vertical,
                              bool cropByAssetBounds, double xSpace, double ySpace,
                              std::shared_ptr<rt::DisplayObject> cropAsset, int xOffset, int yOffset)
-    : MovieHolder(std::move(movie)),
+    : AnimMovieWrapper(std::move(movie)),
       _numRows(std::max(1, rows)),
       _numCols(std::max(1, columns)),
       _isVertical(vertical),
@@ -471,7 +471,7 @@ void AnimPanelList::dispose() {
     _rightOrDownScrollBtn.reset();
     _resizeSub.cancel();
     StageContext::juggler().removeTweens(_listContainer);
-    MovieHolder::dispose();
+    AnimMovieWrapper::dispose();
 }
 
 }  // namespace tarnwick::ui

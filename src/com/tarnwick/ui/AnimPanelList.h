@@ -1,4 +1,4 @@
-// A paged grid of panels: movie holders laid out in pages of rows x columns inside a container
+// A paged grid of panels: movie wrappers laid out in pages of rows x columns inside a container
 // that slides behind a clip rectangle. A horizontal list pages along x (a page fills row by row,
 // pages side by side), a vertical one along y (a page fills column by column, pages stacked).
 // It pages with optional buttons (0.4 s steps; requests during a step are ignored), follows an
@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/input/TouchTracker.h"
 #include "com/tarnwick/ui/AnimButton.h"
 #include "com/tarnwick/ui/AnimScrollBar.h"
-#include "com/tarnwick/ui/MovieHolder.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Sprite.h"
 
@@ -32,7 +32,7 @@ public:
         : rt::Event(std::string(type), bubbles, std::move(data)) {}
 };
 
-class AnimPanelList : public MovieHolder {
+class AnimPanelList : public core::AnimMovieWrapper {
 public:
     static constexpr int TOUCH_SNAP_NONE = 0;
     static constexpr int TOUCH_SNAP_ITEM = 1;
@@ -45,7 +45,7 @@ public:
     static constexpr double TOUCH_SCROLL_DAMPENING = 0.95;
     static constexpr double PAGE_SECONDS = 0.4;
 
-    using Panel = std::shared_ptr<MovieHolder>;
+    using Panel = std::shared_ptr<core::AnimMovieWrapper>;
 
     AnimPanelList(std::shared_ptr<rt::DisplayObject> movie, int rows, int columns, bool vertical = false,
                   bool cropByAssetBounds = false, double xSpace = 0, double ySpace = 0,

@@ -14,7 +14,7 @@ AnimPopup* AnimPopupEvent::popupOf(const rt::Event& event) {
 
 AnimPopup::AnimPopup(std::shared_ptr<rt::DisplayObject> movie, std::optional<std::string> boundsChild,
                      int priority, bool scale)
-    : MovieHolder(std::move(movie)), _priority(priority), _scale(scale) {
+    : AnimMovieWrapper(std::move(movie)), _priority(priority), _scale(scale) {
     if (boundsChild) {
         auto c = child(*boundsChild);
         if (!c) throw std::invalid_argument("[AnimPopup] no bounds child named " + *boundsChild);
@@ -85,7 +85,7 @@ void AnimPopup::close() {
 
 void AnimPopup::dispose() {
     _resizeSub.cancel();
-    MovieHolder::dispose();
+    AnimMovieWrapper::dispose();
 }
 
 }  // namespace tarnwick::ui

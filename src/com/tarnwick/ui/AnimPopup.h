@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "com/tarnwick/ui/MovieHolder.h"
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "runtime/display/Rect.h"
 
 namespace tarnwick::ui {
@@ -39,7 +39,7 @@ public:
         : rt::Event(std::string(type), bubbles) {}
 };
 
-class AnimPopup : public MovieHolder, public std::enable_shared_from_this<AnimPopup> {
+class AnimPopup : public core::AnimMovieWrapper, public std::enable_shared_from_this<AnimPopup> {
 public:
     AnimPopup(std::shared_ptr<rt::DisplayObject> movie, std::optional<std::string> boundsChild = std::nullopt,
               int priority = 1, bool scale = true);

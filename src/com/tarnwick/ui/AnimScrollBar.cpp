@@ -10,7 +10,7 @@ namespace tarnwick::ui {
 
 AnimScrollBar::AnimScrollBar(std::shared_ptr<rt::DisplayObject> thumb, double minPos, double maxPos,
                              bool horizontal)
-    : MovieHolder(std::move(thumb)),
+    : AnimMovieWrapper(std::move(thumb)),
       _minPos(minPos),
       _maxPos(maxPos),
       _isHorizontal(horizontal),
@@ -63,23 +63,32 @@ void AnimScrollBar::moveTo(double position) {
 }
 
 void AnimScrollBar::setScrollPosition(double ratio) {
-    if (ratio < 0 || ratio > 1) return;
+    if (ratio < 0 || ratio > 1 || isDisposed()) return;
     setAxis(_minPos + (_maxPos - _minPos) * ratio);
 }
 
+rt::Subscription AnimScrollBar::onScrollUpdate(std::function<void(double ratio)> listener) {
+    return addEventListener(AnimScrollBarEvent::SCROLL_UPDATE,
+                            [listener = std::move(listener)](rt::Event& e) {
+                                listener(static_cast<AnimScrollBarEvent&>(e).scrollRatio);
+                            });
+}
+
 void AnimScrollBar::disable() {
+    if (isDisposed()) return;
     asset()->setTouchable(false);
     setScrollPosition(0);
 }
 
 void AnimScrollBar::enable() {
+    if (isDisposed()) return;
     asset()->setTouchable(true);
 }
 
 void AnimScrollBar::dispose() {
     _touchSub.cancel();
     _wheelSub.cancel();
-    MovieHolder::dispose();
+    AnimMovieWrapper::dispose();
 }
 
 }  // namespace tarnwick::ui

@@ -2,12 +2,14 @@
 // and reports where it is as a ratio from 0 to 1. Dragging the thumb or turning the mouse wheel
 // (5 % of the range a notch) sends SCROLL_UPDATE; a touch beginning and ending on the thumb sends
 // SCROLL_START and SCROLL_END. `setScrollPosition` moves the thumb without an event (for lists
-// that scrolled themselves).
+// that scrolled themselves). It is the IScrollBar that a bounded scrollable movie follows; after
+// `dispose` it ignores placements.
 #pragma once
 
 #include <string_view>
 
-#include "com/tarnwick/ui/MovieHolder.h"
+#include "com/tarnwick/core/AnimMovieWrapper.h"
+#include "com/tarnwick/core/IScrollBar.h"
 
 namespace tarnwick::ui {
 
@@ -26,15 +28,17 @@ public:
     double scrollRatio;
 };
 
-class AnimScrollBar : public MovieHolder {
+class AnimScrollBar : public core::AnimMovieWrapper, public core::IScrollBar {
 public:
     AnimScrollBar(std::shared_ptr<rt::DisplayObject> thumb, double minPos, double maxPos,
                   bool horizontal = false);
 
-    void setScrollPosition(double ratio);
+    void setScrollPosition(double ratio) override;
     void disable();
     void enable();
-    bool isHorizontal() const { return _isHorizontal; }
+    bool isHorizontal() const override { return _isHorizontal; }
+    // Called with the ratio of every SCROLL_UPDATE.
+    [[nodiscard]] rt::Subscription onScrollUpdate(std::function<void(double ratio)> listener) override;
     double curPos() const { return _curPos; }
     void dispose() override;
 

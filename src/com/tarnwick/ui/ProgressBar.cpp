@@ -11,8 +11,9 @@
 namespace tarnwick::ui {
 
 namespace {
-rt::Image* imageOf(const std::shared_ptr<rt::DisplayObject>& object) {
-    auto* image = dynamic_cast<rt::Image*>(object.get());
+std::shared_ptr<rt::Image> imageOf(std::shared_ptr<rt::DisplayObject> object) {
+    if (!object) return nullptr;
+    auto image = std::dynamic_pointer_cast<rt::Image>(std::move(object));
     if (!image) throw std::invalid_argument("[ProgressBar] a bar needs an image");
     return image;
 }
@@ -21,23 +22,27 @@ rt::Image* imageOf(const std::shared_ptr<rt::DisplayObject>& object) {
 ProgressBar::ProgressBar(std::shared_ptr<rt::DisplayObject> image, bool showText, bool animateUpdates,
                          std::shared_ptr<rt::DisplayObject> textPlaceholder, float fontSize,
                          std::string fontName)
-    : MovieHolder(std::move(image)),
-      _image(imageOf(asset())),
-      _originalWidth(_image->quadWidth()),
+    : StageImageWrapper(imageOf(std::move(image))),
+      _originalWidth(_asset->quadWidth()),
       _animateUpdates(animateUpdates),
       _fontSize(fontSize),
       _fontName(std::move(fontName)) {
     // The left edge becomes the pivot, keeping the image where it is.
-    float left = _image->getBounds(_image).x;
-    _image->setX(_image->x() + (left - _image->pivotX()) * _image->scaleX());
-    _image->setPivotX(left);
-    if (showText && _image->parent()) makeText(textPlaceholder);
+    float left = _asset->getBounds(_asset.get()).x;
+    _asset->setX(_asset->x() + (left - _asset->pivotX()) * _asset->scaleX());
+    _asset->setPivotX(left);
+    if (showText && _asset->parent()) makeText(textPlaceholder);
     _progress = -1;
     setImmediate(0);
 }
 
 ProgressBar::~ProgressBar() {
     *_alive = false;
+}
+
+rt::Image& ProgressBar::image() const {
+    if (!_asset) throw std::logic_error("[ProgressBar] used after dispose");
+    return *_asset;
 }
 
 void ProgressBar::makeText(const std::shared_ptr<rt::DisplayObject>& placeholder) {
@@ -60,12 +65,12 @@ void ProgressBar::makeText(const std::shared_ptr<rt::DisplayObject>& placeholder
         _progressTxt->setPivotY(placeholder->pivotY());
         placeholder->setVisible(false);
     } else {
-        _progressTxt->setSize(_originalWidth * _image->scaleX(), _image->height());
+        _progressTxt->setSize(_originalWidth * _asset->scaleX(), _asset->height());
         _progressTxt->setPivotX(_progressTxt->boxWidth() / 2);
         _progressTxt->setPivotY(_progressTxt->boxHeight() / 2);
-        _progressTxt->setPosition(_image->x() + _progressTxt->boxWidth() / 2, _image->y());
+        _progressTxt->setPosition(_asset->x() + _progressTxt->boxWidth() / 2, _asset->y());
     }
-    _image->parent()->addChild(_progressTxt);
+    _asset->parent()->addChild(_progressTxt);
 }
 
 void ProgressBar::setProgress(double fraction, bool immediate, bool fade) {
@@ -91,12 +96,12 @@ void ProgressBar::refresh(bool animate, bool fade) {
 }
 
 void ProgressBar::setImmediate(double fraction) {
-    if (fraction < 0 || fraction > 1) return;
+    if (fraction < 0 || fraction > 1 || isDisposed()) return;
     _progress = fraction;
-    _image->setSize(static_cast<float>(fraction * _originalWidth), _image->quadHeight());
+    _asset->setSize(static_cast<float>(fraction * _originalWidth), _asset->quadHeight());
     float u = static_cast<float>(fraction);
-    _image->setTexCoords(1, {u, _image->texCoords(1).y});
-    _image->setTexCoords(3, {u, _image->texCoords(3).y});
+    _asset->setTexCoords(1, {u, _asset->texCoords(1).y});
+    _asset->setTexCoords(3, {u, _asset->texCoords(3).y});
     updateText();
 }
 
@@ -151,7 +156,9 @@ void ProgressBar::dispose() {
     if (_progressTxt) _progressTxt->removeFromParent(true);
     _progressTxt.reset();
     StageContext::juggler().removeTweens(asset());
-    MovieHolder::dispose();
+    removeEventListeners();
+    asset()->removeFromParent();
+    StageImageWrapper::dispose();
 }
 
 MinMaxProgressBar::MinMaxProgressBar(std::shared_ptr<rt::DisplayObject> image, double minimum, double maximum,

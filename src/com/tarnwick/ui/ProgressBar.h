@@ -3,27 +3,28 @@
 // optionally with a percentage text. A change is immediate, an animated step of 40 ticks of 5 ms
 // (then COMPLETE), or a fade out and back in of 1 s each. A fraction outside 0 to 1, or equal to
 // the one shown, changes nothing and sends COMPLETE at once. A new step while one runs takes over
-// from the fraction shown; COMPLETE goes out once.
+// from the fraction shown; COMPLETE goes out once. `dispose` stops the step and the fade, removes
+// the text and the wrapper's listeners, takes the image off its parent and disposes it.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "com/tarnwick/core/StageImageWrapper.h"
 #include "com/tarnwick/ui/AnimText.h"
-#include "com/tarnwick/ui/MovieHolder.h"
 #include "com/tarnwick/utils/ExtendedTimer.h"
 #include "runtime/display/Image.h"
 
 namespace tarnwick::ui {
 
-class ProgressBar : public MovieHolder {
+class ProgressBar : public core::StageImageWrapper {
 public:
     static constexpr std::string_view COMPLETE = "COMPLETE";
     static constexpr int STEP_TICKS = 40;
     static constexpr double TICK_MS = 5;
 
-    // The image must be an rt::Image (std::invalid_argument otherwise).
+    // The image must be an rt::Image (std::invalid_argument otherwise; none is refused by the base).
     ProgressBar(std::shared_ptr<rt::DisplayObject> image, bool showText = false, bool animateUpdates = false,
                 std::shared_ptr<rt::DisplayObject> textPlaceholder = nullptr, float fontSize = 24,
                 std::string fontName = "PT Serif");
@@ -33,7 +34,7 @@ public:
     virtual void refresh(bool animate = true, bool fade = false);
     double progress() const { return _progress; }
     float originalWidth() const { return _originalWidth; }
-    rt::Image& image() const { return *_image; }
+    rt::Image& image() const;
     const std::shared_ptr<AnimText>& progressText() const { return _progressTxt; }
     bool animating() const { return _animTimer != nullptr; }
     void dispose() override;
@@ -52,7 +53,6 @@ private:
     void makeText(const std::shared_ptr<rt::DisplayObject>& placeholder);
     void stopStep();
 
-    rt::Image* _image;
     float _originalWidth;
     bool _animateUpdates;
     float _fontSize;

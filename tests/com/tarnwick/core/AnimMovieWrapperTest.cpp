@@ -21,14 +21,17 @@ using tarnwick::core::StageImageWrapper;
 
 namespace {
 
-// movie { "face": Quad 100x50, "label": TextField, "inner": Sprite { "deep": TextField } }
+// movie { "face": Quad 100x50, "label": TextField, "inner": Sprite { "deep": TextField },
+//         "badge_link_Shared": Sprite (a linked child not resolved yet) }
 struct Tree {
     std::shared_ptr<rt::Sprite> movie = std::make_shared<rt::Sprite>();
     std::shared_ptr<rt::Quad> face = std::make_shared<rt::Quad>(100.f, 50.f);
     std::shared_ptr<rt::TextField> label = std::make_shared<rt::TextField>(40.f, 10.f, "hi");
     std::shared_ptr<rt::Sprite> inner = std::make_shared<rt::Sprite>();
     std::shared_ptr<rt::TextField> deep = std::make_shared<rt::TextField>(40.f, 10.f, "deep");
+    std::shared_ptr<rt::Sprite> badge = std::make_shared<rt::Sprite>();
     Tree() {
+        badge->setName("badge_link_Shared");
         face->setName("face");
         label->setName("label");
         inner->setName("inner");
@@ -37,6 +40,7 @@ struct Tree {
         movie->addChild(label);
         movie->addChild(inner);
         inner->addChild(deep);
+        movie->addChild(badge);
     }
 };
 
@@ -63,11 +67,33 @@ TEST(AnimMovieWrapper, HasChildWithIdLooksAtDirectChildrenOnly) {
     struct Row {
         const char* name;
         bool expected;
-    } rows[] = {{"", false}, {"face", true}, {"inner", true}, {"deep", false}, {"missing", false}};
+    } rows[] = {{"", false},     {"face", true},     {"inner", true},
+                {"deep", false}, {"missing", false}, {"badge", true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(wrapper.hasChildWithId(row.name), row.expected);
+        EXPECT_EQ(wrapper.child(row.name) != nullptr, row.expected);
     }
+    EXPECT_EQ(wrapper.child("badge"), t.badge) << "a linked child is found under its own name";
+    EXPECT_EQ(AnimMovieWrapper::findChild(*t.face, "face"), nullptr) << "a leaf has no children";
+}
+
+TEST(AnimMovieWrapper, DisposeEmptiesTheSubscriptionsItMadeOnOthers) {
+    class Listening : public AnimMovieWrapper {
+    public:
+        Listening(std::shared_ptr<rt::Sprite> movie, rt::EventDispatcher& other, int& heard)
+            : AnimMovieWrapper(std::move(movie)) {
+            _subs += other.addEventListener("custom", [&heard](rt::Event&) { ++heard; });
+        }
+    };
+    Tree t;
+    rt::EventDispatcher other;
+    int heard = 0;
+    Listening wrapper(t.movie, other, heard);
+    other.dispatchEventWith("custom");
+    wrapper.dispose();
+    other.dispatchEventWith("custom");
+    EXPECT_EQ(heard, 1);
 }
 
 TEST(AnimMovieWrapper, RealScaleAndSizeMultiplyEveryAncestor) {

@@ -8,6 +8,7 @@
 
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/ScrollableMovieEvent.h"
+#include "com/tarnwick/ui/AnimScrollBar.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/events/Touch.h"
@@ -18,6 +19,7 @@ using tarnwick::core::BoundedScrollableMovie;
 using tarnwick::core::IScrollBar;
 using tarnwick::core::ManualFrameTicker;
 using tarnwick::core::ScrollableMovieEvent;
+using tarnwick::ui::AnimScrollBar;
 
 namespace {
 
@@ -108,23 +110,48 @@ TEST(BoundedScrollableMovie, BoundsClampBeforeListenersAndTheBarRunsOpposite) {
     EXPECT_FLOAT_EQ(rig.events[0].position().y, -200) << "the event carries the position it was raised with";
     EXPECT_FLOAT_EQ(rig.movie->y(), 0) << "listeners must see the clamped movie";
 
-    FakeBar vertical(false);
-    movie.setScrollBar(&vertical);
-    EXPECT_DOUBLE_EQ(vertical.position, 1) << "ratio 0 of the content is bar position 1";
-    vertical.drag(0.25);
+    auto vertical = std::make_shared<FakeBar>(false);
+    movie.setScrollBar(vertical);
+    EXPECT_DOUBLE_EQ(vertical->position, 1) << "ratio 0 of the content is bar position 1";
+    vertical->drag(0.25);
     EXPECT_FLOAT_EQ(rig.movie->y(), 675);
     movie.setYRatio(0.5);
     movie.resetScrollBarPosition();
-    EXPECT_DOUBLE_EQ(vertical.position, 0.5);
+    EXPECT_DOUBLE_EQ(vertical->position, 0.5);
     movie.setScrollBar(nullptr);
-    EXPECT_EQ(movie.scrollBar(), &vertical) << "a null bar is ignored";
+    EXPECT_EQ(movie.scrollBar(), vertical) << "a null bar is ignored";
 
     Rig other;
     BoundedScrollableMovie wide(other.movie, false, &other.ticker);
     wide.minX = 10;
     wide.maxX = 110;
     other.movie->setX(10);
-    FakeBar horizontal(true);
-    wide.setScrollBar(&horizontal);
-    EXPECT_DOUBLE_EQ(horizontal.position, 1);
+    auto horizontal = std::make_shared<FakeBar>(true);
+    wide.setScrollBar(horizontal);
+    EXPECT_DOUBLE_EQ(horizontal->position, 1);
+}
+
+TEST(BoundedScrollableMovie, FollowsTheToolkitBarOnlyWhileItsOwnerKeepsIt) {
+    Rig rig;
+    BoundedScrollableMovie movie(rig.movie, false, &rig.ticker);
+    movie.minY = 0;
+    movie.maxY = 200;
+    auto parent = std::make_shared<rt::Sprite>();
+    auto thumb = std::make_shared<rt::Quad>(10.f, 10.f);
+    parent->addChild(thumb);
+    auto bar = std::make_shared<AnimScrollBar>(thumb, 0, 100);
+    movie.setScrollBar(bar);
+    EXPECT_FLOAT_EQ(thumb->y(), 100) << "content at its start puts the bar at its end";
+    rig.touch(rt::TouchPhase::Began, 0, 0);
+    rig.touch(rt::TouchPhase::Moved, 0, 100);
+    EXPECT_FLOAT_EQ(thumb->y(), 50) << "the thumb follows the content";
+
+    bar->dispose();
+    rig.touch(rt::TouchPhase::Moved, 0, 150);  // a disposed bar ignores placements
+    EXPECT_FLOAT_EQ(rig.movie->y(), 150);
+    bar.reset();
+    EXPECT_EQ(movie.scrollBar(), nullptr) << "the movie must not keep the bar alive";
+    rig.touch(rt::TouchPhase::Moved, 0, 180);  // and does not reach for the freed one
+    movie.resetScrollBarPosition();
+    EXPECT_FLOAT_EQ(rig.movie->y(), 180);
 }

@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "runtime/events/WheelEvent.h"
 #include "support/FreshState.h"
 #include "support/TouchDriver.h"
 #include "support/UiLibrary.h"
 
+using tarnwick::core::AnimMovieWrapper;
 using tarnwick::ui::AnimButton;
 using tarnwick::ui::AnimPanelEvent;
 using tarnwick::ui::AnimPanelList;
 using tarnwick::ui::AnimScrollBar;
 using tarnwick::ui::AnimScrollBarEvent;
-using tarnwick::ui::MovieHolder;
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         stage.addChild(movie);
         auto l = std::make_unique<AnimPanelList>(movie, rows, cols, vertical);
         for (int i = 0; i < panels; ++i)
-            l->addPanel(std::make_shared<MovieHolder>(qlmtest::movieOf(lib, "Panel")));
+            l->addPanel(std::make_shared<AnimMovieWrapper>(qlmtest::movieOf(lib, "Panel")));
         l->refreshMask();
         l->setClock([this] { return stage.juggler().elapsedTime(); });
         return l;
