@@ -14,8 +14,8 @@ using tarnwick::ui::AnimPopupEvent;
 namespace {
 
 // Scales to 95 % and fades out (or, with `in`, comes from there back to full size), then calls done.
-void fade(const std::shared_ptr<rt::DisplayObject>& movie, bool in, double seconds, std::string_view ease,
-          std::function<void()> done) {
+std::shared_ptr<rt::Tween> fade(const std::shared_ptr<rt::DisplayObject>& movie, bool in, double seconds,
+                                std::string_view ease, std::function<void()> done) {
     float sx = movie->scaleX(), sy = movie->scaleY();
     auto tween = std::make_shared<rt::Tween>(movie, seconds, ease);
     auto* m = movie.get();
@@ -33,6 +33,7 @@ void fade(const std::shared_ptr<rt::DisplayObject>& movie, bool in, double secon
     }
     if (done) tween->setOnComplete(std::move(done));
     tarnwick::ui::StageContext::juggler().add(tween);
+    return tween;
 }
 
 }  // namespace
@@ -66,6 +67,7 @@ void QLMPopup::onOverlayQueue() {
 }
 
 void QLMPopup::addOverlay(std::shared_ptr<QLMPopup> overlay) {
+    if (isDisposed()) return;
     auto* parent = asset()->parent();
     if (!parent) {
         _overlayQueue.push_back(std::move(overlay));
@@ -90,15 +92,22 @@ void QLMPopup::addOverlay(std::shared_ptr<QLMPopup> overlay) {
 
 void QLMPopup::onOverlayClosed() {
     _overlayCloseSub.cancel();
-    if (!_overlay) return;
+    if (!_overlay || isDisposed()) return;
     asset()->setTouchable(true);
     auto movie = _overlay->asset();
-    const rt::DisplayObject* raw = movie.get();
-    fade(movie, false, QLMPopupManager::FX_SECONDS, "linear", [this, raw] { removeOverlay(raw); });
+    if (!movie) return;
+    // The fade may end after this popup is gone; dispose also cancels it.
+    std::weak_ptr<AnimPopup> self = weak_from_this();
+    std::weak_ptr<rt::DisplayObject> faded = movie;
+    _overlayFade = fade(movie, false, QLMPopupManager::FX_SECONDS, "linear", [self, faded] {
+        auto popup = std::static_pointer_cast<QLMPopup>(self.lock());
+        auto m = faded.lock();
+        if (popup && m) popup->removeOverlay(m.get());
+    });
 }
 
 void QLMPopup::removeOverlay(const rt::DisplayObject* movie) {
-    if (!_overlay) return;
+    if (!_overlay || isDisposed() || !_overlay->asset()) return;
     auto* parent = asset()->parent();
     if (!parent || _overlay->asset()->parent() != parent) return;
     if (movie && movie != _overlay->asset().get()) return;
@@ -151,6 +160,17 @@ void QLMPopup::dispose() {
     if (dontDispose) return;
     _arrivalSub.cancel();
     _queueSub.cancel();
+    if (auto tween = _overlayFade.lock()) tarnwick::ui::StageContext::juggler().remove(tween.get());
+    _overlayFade.reset();
+    // An overlay still up goes with the popup it stands on.
+    _overlayCloseSub.cancel();
+    if (auto overlay = std::move(_overlay)) {
+        if (const auto& movie = overlay->asset()) {
+            tarnwick::ui::StageContext::juggler().removeTweens(movie);
+            movie->removeFromParent(false);
+        }
+        overlay->dispose();
+    }
     AnimPopup::dispose();
 }
 

@@ -3,7 +3,8 @@
 // overlays. It can carry one overlay popup on top of itself (on the popup layer, above its own
 // movie, which stays untouchable meanwhile; the overlay comes and goes with a 0.4 s effect), and
 // with `dontDispose` it survives removal so that it can be shown again: an open overlay is then
-// parked and comes back with it.
+// parked and comes back with it. Disposing the popup cancels an overlay's exit effect and disposes
+// an overlay still up.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,10 @@
 #include <vector>
 
 #include "com/tarnwick/ui/AnimPopup.h"
+
+namespace rt {
+class Tween;
+}
 
 namespace qlm::ui {
 
@@ -51,6 +56,7 @@ private:
 
     std::shared_ptr<QLMPopup> _overlay;
     std::vector<std::shared_ptr<QLMPopup>> _overlayQueue;
+    std::weak_ptr<rt::Tween> _overlayFade;
     rt::Subscription _arrivalSub, _queueSub, _overlayCloseSub;
 };
 

@@ -151,6 +151,7 @@ void QLMPopupManager::closePopup(rt::Event& closeEvent) {
 
     _closing = true;
     auto movie = popup->asset();
+    _closingScale = {movie->scaleX(), movie->scaleY()};
     auto tween = std::make_shared<rt::Tween>(movie, seconds, "ease-out");
     tween->animate(movie.get(), &rt::DisplayObject::scaleX, &rt::DisplayObject::setScaleX,
                    movie->scaleX() * 0.95f);
@@ -158,16 +159,35 @@ void QLMPopupManager::closePopup(rt::Event& closeEvent) {
                    movie->scaleY() * 0.95f);
     tween->animate(movie.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0);
     std::weak_ptr<AnimPopup> weak = popup;
-    tween->setOnComplete([this, weak] {
+    std::weak_ptr<bool> alive = _alive;
+    tween->setOnComplete([this, alive, weak] {
+        if (alive.expired()) return;
         auto p = weak.lock();
         if (!p || p != _currentPopup) return;
-        _closing = false;
-        p->asset()->setScaleX(p->asset()->scaleX() / 0.95f);
-        p->asset()->setScaleY(p->asset()->scaleY() / 0.95f);
-        removeCurrentPopup();
+        finishClosing();
         showNextPopup();
     });
+    _closingTween = tween;
     StageContext::juggler().add(tween);
+}
+
+void QLMPopupManager::finishClosing() {
+    if (auto tween = _closingTween.lock()) StageContext::juggler().remove(tween.get());
+    _closingTween.reset();
+    _closing = false;
+    if (!_currentPopup) return;
+    if (const auto& movie = _currentPopup->asset()) {
+        movie->setScaleX(_closingScale.x);
+        movie->setScaleY(_closingScale.y);
+    }
+    removeCurrentPopup();
+}
+
+void QLMPopupManager::forcePopup(std::shared_ptr<AnimPopup> popup, bool dedupe) {
+    if (!popup) return;
+    // A popup in its closing effect is on its way out: it leaves now instead of waiting in the queue.
+    if (_closing) finishClosing();
+    AnimPopupManager::forcePopup(std::move(popup), dedupe);
 }
 
 void QLMPopupManager::putBackCurrent() {
@@ -186,9 +206,10 @@ void QLMPopupManager::putBackCurrent() {
                    movie->scaleY() * 0.95f);
     tween->animate(movie.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0);
     std::weak_ptr<AnimPopup> weak = kept;
-    tween->setOnComplete([this, weak] {
+    std::weak_ptr<bool> alive = _alive;
+    tween->setOnComplete([this, alive, weak] {
         auto p = weak.lock();
-        if (!p || p == _currentPopup) return;
+        if (alive.expired() || !p || p == _currentPopup || p->isDisposed()) return;
         p->asset()->setScaleX(p->asset()->scaleX() / 0.95f);
         p->asset()->setScaleY(p->asset()->scaleY() / 0.95f);
         p->asset()->removeFromParent(false);
@@ -197,6 +218,8 @@ void QLMPopupManager::putBackCurrent() {
 }
 
 void QLMPopupManager::dispose() {
+    if (auto tween = _closingTween.lock()) StageContext::juggler().remove(tween.get());
+    _closingTween.reset();
     if (_currentPopup) {
         StageContext::juggler().removeTweens(_currentPopup->asset());
         removeCurrentPopup();

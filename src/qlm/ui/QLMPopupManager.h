@@ -16,6 +16,11 @@
 #include "com/tarnwick/ui/AnimPopupManager.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/TopBarController.h"
+#include "runtime/display/Point.h"
+
+namespace rt {
+class Tween;
+}
 
 namespace qlm::ui {
 
@@ -41,6 +46,9 @@ public:
     static QLMPopupManager& instance() { return Singleton::instance(); }
 
     void showAtDeepest(std::shared_ptr<QLMPopup> popup);
+    // A popup forced while the current one runs its closing effect replaces it at once; the
+    // closing popup is removed then, not put back.
+    void forcePopup(std::shared_ptr<tarnwick::ui::AnimPopup> popup, bool dedupe = false) override;
     void showNextPopup() override;
     void closePopup(rt::Event& closeEvent) override;
     int numPopups() const { return static_cast<int>(_popupQueue.size()); }
@@ -65,6 +73,8 @@ private:
     void placeBackground();
     void dropBackground();
     void dropTopBar();
+    // Ends the current popup's closing effect at once: scale back, removed and disposed.
+    void finishClosing();
 
     std::shared_ptr<rt::DisplayObject> _background;
     std::optional<std::string> _backgroundId;
@@ -72,6 +82,9 @@ private:
     std::optional<std::string> _topBarId;
     rt::Subscription _fxSub;
     bool _closing = false;
+    std::weak_ptr<rt::Tween> _closingTween;
+    rt::Point _closingScale{1, 1};
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     std::function<void(bool)> _townHook;
 };
 

@@ -253,3 +253,44 @@ TEST_F(QLMPopupManagerTest, DisposeDropsEverythingAtOnce) {
     manager().showPopup(popup("C", "TintBackground"));
     EXPECT_EQ(*manager().currentBackgroundId(), "TintBackground");
 }
+
+TEST_F(QLMPopupManagerTest, APopupForcedDuringACloseEffectLeavesTheManagerWorking) {
+    auto a = popup("A", "Background");
+    manager().showPopup(a);
+    seconds(0.4);
+    a->close();
+    seconds(0.1);
+    ASSERT_EQ(current(), "A") << "the case needs A in its closing effect";
+    manager().forcePopup(popup("D"));
+    EXPECT_EQ(current(), "D");
+    EXPECT_TRUE(a->isDisposed()) << "the closing popup leaves instead of waiting in the queue";
+    EXPECT_TRUE(manager().popupQueue().empty());
+    seconds(0.5);
+    EXPECT_EQ(current(), "D");
+
+    manager().currentPopup()->close();
+    seconds(0.5);
+    EXPECT_EQ(current(), "-") << "the forced popup must be able to close";
+    manager().showPopup(popup("E"));
+    EXPECT_EQ(current(), "E") << "and popups must open again";
+    EXPECT_EQ(children(), (Ids{"modalLayer", "E"}));
+}
+
+TEST_F(QLMPopupManagerTest, APopupDisposedDuringItsOverlayExitEffectTakesTheOverlayAlong) {
+    auto a = popup("A");
+    manager().showPopup(a);
+    seconds(0.4);
+    auto o = popup("O");
+    a->addOverlay(o);
+    seconds(0.4);
+    o->close();  // the overlay's exit effect starts
+    seconds(0.1);
+    std::weak_ptr<QLMPopup> popupLeft = a, overlayLeft = o;
+    a.reset();
+    o.reset();
+    manager().dispose();  // drops the last owner of A at once
+    ASSERT_TRUE(popupLeft.expired()) << "the case needs A freed before the effect ends";
+    seconds(0.5);  // the effect's end must not reach the freed popup
+    EXPECT_EQ(children(), Ids{}) << "the overlay goes with its popup";
+    EXPECT_TRUE(overlayLeft.expired());
+}

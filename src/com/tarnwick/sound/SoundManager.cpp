@@ -95,7 +95,8 @@ void SoundManager::resumeSounds() {
     _paused = false;
     auto snapshot = _playing;
     for (auto& o : snapshot) {
-        if (o->pausedPosition() > 0) o->resume(isMuted(o->soundType()));
+        // A sound paused at its very start (position 0) resumes too; -1 means it was not paused.
+        if (o->pausedPosition() >= 0) o->resume(isMuted(o->soundType()));
     }
 }
 

@@ -71,8 +71,13 @@ int AnimPanelList::lastPanelLine() const {
 }
 
 double AnimPanelList::clipExtent() const {
-    if (_mask) return _isVertical ? _mask->height : _mask->width;
-    return linesPerPage() * cell();
+    if (!_mask) return linesPerPage() * cell();
+    // The clip rectangle is in stage units; the list scrolls in its container's units, which
+    // differ by the scale of the container and all its ancestors (a scaled popup).
+    rt::Point scale = utils::StageDisplayUtils::getRealScale(*_listContainer);
+    double s = std::abs(_isVertical ? scale.y : scale.x);
+    double extent = _isVertical ? _mask->height : _mask->width;
+    return s > 0 ? extent / s : linesPerPage() * cell();
 }
 
 void AnimPanelList::refreshMask() {
@@ -155,6 +160,11 @@ void AnimPanelList::removeDontDispose() {
 }
 
 void AnimPanelList::removePanels() {
+    // A paging or snapping step still running would move the emptied list and end it later.
+    StageContext::juggler().removeTweens(_listContainer);
+    _buttonLock = false;
+    if (_touchState == TOUCH_STATE_SWIPING) AnimButton::DisableButtonLock(this);
+    if (_touchState != TOUCH_STATE_NONE) enterState(TOUCH_STATE_NONE);
     for (auto it = _displayList.rbegin(); it != _displayList.rend(); ++it) (*it)->dispose();
     _displayList.clear();
     _listContainer->setPosition(0, 0);
@@ -268,19 +278,8 @@ void AnimPanelList::setScrollBar(std::shared_ptr<AnimScrollBar> bar) {
 
 void AnimPanelList::setScrollRatio(double ratio) {
     if (ratio < 0 || ratio > 1 || _displayList.empty()) return;
-    double lines = linesOccupied();
-    double furthest;
-    if (_isVertical) {
-        double f = 1;
-        if (utils::StageDisplayUtils::isFullScreen(StageContext::stage())) {
-            const auto& first = *_displayList.front()->asset();
-            float h = first.height();
-            if (h > 0) f = utils::StageDisplayUtils::getRealSize(first).y / h;
-        }
-        furthest = std::max(0.0, lines * _panelHeight * f - clipExtent());
-    } else {
-        furthest = std::max(0.0, lines * _panelWidth - clipExtent());
-    }
+    // Lines, cells and clip all in the container's units, full screen or not.
+    double furthest = std::max(0.0, linesOccupied() * cell() - clipExtent());
     setPosition(-ratio * furthest);
     _curCol = static_cast<int>(std::abs(position()) / cell());
     refreshItemVisibility();

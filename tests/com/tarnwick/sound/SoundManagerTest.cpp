@@ -119,6 +119,20 @@ TEST_F(SoundManagerTest, ResumeKeepsRemainingLoopsOwnVolumeAndMuteState) {
     EXPECT_EQ(muted->channelVolume(), 0) << "the next loop is still silent";
 }
 
+TEST_F(SoundManagerTest, SoundPausedAtItsVeryStartResumes) {
+    auto music = sounds().playMusic("ISO_MUSIC");
+    sounds().pauseSounds();  // before the first frame: the playhead is still at 0
+    ASSERT_EQ(music->pausedPosition(), 0) << "the case needs a sound paused at position 0";
+    run(50);
+    sounds().resumeSounds();
+    EXPECT_TRUE(music->hasChannel()) << "a sound paused at 0 must play again";
+    EXPECT_EQ(music->pausedPosition(), -1);
+    run(60);
+    EXPECT_TRUE(sounds().isPlaying("ISO_MUSIC"));
+    run(60);
+    EXPECT_FALSE(sounds().isPlaying("ISO_MUSIC")) << "it plays its whole length once";
+}
+
 TEST_F(SoundManagerTest, WithoutChannelTheObjectIsReturnedButNotListed) {
     sounds().setEngine(nullptr, &clock);
     auto music = sounds().playMusic("ISO_MUSIC");

@@ -172,6 +172,74 @@ TEST_F(AnimPanelListTest, ScrollRatioAndScrollBarFollowEachOther) {
     EXPECT_NEAR(thumbMovie->x(), 200 * -l->listContainer()->x() / 200, 1e-3);
 }
 
+TEST_F(AnimPanelListTest, AScaledListScrollsExactlyToItsLastPage) {
+    // 13 panels on 2 x 4 pages: 8 columns of 50 behind a clip of 4 columns, so the furthest
+    // scroll is 200 list units whatever the scale of the popup holding the list; vertically,
+    // 4 rows of 30 behind a clip of 2 rows leave 60.
+    struct Case {
+        const char* name;
+        float popupScale;
+        bool vertical;
+        float furthest;
+    };
+    const Case cases[] = {{"half", 0.5f, false, 200},
+                          {"unscaled", 1, false, 200},
+                          {"double", 2, false, 200},
+                          {"half vertical", 0.5f, true, 60},
+                          {"double vertical", 2, true, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto popup = std::make_shared<rt::Sprite>();
+        popup->setScale(c.popupScale);
+        stage.addChild(popup);
+        auto movie = qlmtest::movieOf(lib, "List");
+        movie->setPosition(100, 100);
+        popup->addChild(movie);
+        AnimPanelList l(movie, 2, 4, c.vertical);
+        for (int i = 0; i < 13; ++i)
+            l.addPanel(std::make_shared<AnimMovieWrapper>(qlmtest::movieOf(lib, "Panel")));
+        l.refreshMask();
+        ASSERT_TRUE(l.mask().has_value());
+        auto along = [&] { return c.vertical ? l.listContainer()->y() : l.listContainer()->x(); };
+
+        l.setScrollRatio(1);
+        EXPECT_FLOAT_EQ(along(), -c.furthest) << "the scroll bar's end is the list's end";
+        l.setScrollRatio(0);
+
+        if (!c.vertical) {
+            l.setClock([this] { return stage.juggler().elapsedTime(); });
+            l.setTouchScrollEnabled(true);
+            l.setTouchSnapMode(AnimPanelList::TOUCH_SNAP_NONE);
+            float s = c.popupScale;
+            touch.drag({110 * s, 100 * s}, {-900, 100 * s}, 30);
+            EXPECT_FLOAT_EQ(along(), -c.furthest) << "a drag stops at the list's end";
+        }
+        l.dispose();
+        popup->removeFromParent();
+    }
+}
+
+TEST_F(AnimPanelListTest, RemovingPanelsEndsARunningPageStep) {
+    auto l = list(9);
+    int scrolled = 0;
+    auto sub = l->addEventListener(AnimPanelEvent::PANEL_SCROLLED, [&](rt::Event&) { ++scrolled; });
+    l->scrollRightOrDown();
+    seconds(0.1);
+    ASSERT_LT(l->listContainer()->x(), 0) << "the case needs a step under way";
+    l->removePanels();
+    seconds(0.5);
+    EXPECT_FLOAT_EQ(l->listContainer()->x(), 0) << "the old step must not move the emptied list";
+    EXPECT_FALSE(l->buttonLock());
+    EXPECT_EQ(scrolled, 1) << "no end of a step that was dropped";
+
+    for (int i = 0; i < 9; ++i)
+        l->addPanel(std::make_shared<AnimMovieWrapper>(qlmtest::movieOf(lib, "Panel")));
+    l->scrollRightOrDown();
+    EXPECT_EQ(scrolled, 2) << "the refilled list pages at once";
+    seconds(0.5);
+    EXPECT_FLOAT_EQ(l->listContainer()->x(), -200);
+}
+
 TEST_F(AnimPanelListTest, ScrollBarReportsRatiosAndIgnoresPositionsOutOfRange) {
     auto thumb = qlmtest::movieOf(lib, "Thumb");
     stage.addChild(thumb);
