@@ -285,16 +285,18 @@ double SceneLibrary::getMaxScore(int n, double points) {
 }
 
 void SceneLibrary::retrieveBlitzScenes() {
-    services::DatabaseService::instance().call("getCurrentBlitzScenes", [this](const rt::Value& result) {
-        if (services::DatabaseService::errorCodeOf(result) != "NONE") return;
-        std::vector<std::optional<Scene>> blitz;
-        for (auto& entry : result.get("data").listItems()) {
-            auto remote = rt::fromValue<persist::RemoteScene>(entry);
-            const Scene* s = remote.item ? getSceneById(remote.item->internalId) : nullptr;
-            blitz.push_back(s ? std::optional<Scene>(*s) : std::nullopt);
-        }
-        _blitz = std::move(blitz);
-    });
+    std::weak_ptr<int> life = _life;
+    services::DatabaseService::instance().call(
+        "getCurrentBlitzScenes", [this, life](const rt::Value& result) {
+            if (life.expired() || services::DatabaseService::errorCodeOf(result) != "NONE") return;
+            std::vector<std::optional<Scene>> blitz;
+            for (auto& entry : result.get("data").listItems()) {
+                auto remote = rt::fromValue<persist::RemoteScene>(entry);
+                const Scene* s = remote.item ? getSceneById(remote.item->internalId) : nullptr;
+                blitz.push_back(s ? std::optional<Scene>(*s) : std::nullopt);
+            }
+            _blitz = std::move(blitz);
+        });
 }
 
 const Scene* SceneLibrary::blitzScene() const {

@@ -78,6 +78,8 @@ private:
     bool _loaded = false;
     pugi::xml_document _document;
     rt::Subscription _appealSub;
+    // Answers of the game server reach the catalogue only while it lives.
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 
 }  // namespace qlm::data

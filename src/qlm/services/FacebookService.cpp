@@ -73,10 +73,11 @@ void FacebookService::getFriends(model::User& player) {
 void FacebookService::openGraphRequest(const std::string& action, const std::string& type,
                                        const std::string& object) {
     if (!_platform) return;
+    std::weak_ptr<int> life = _life;
     _platform->getPermissionStatus(
         FacebookPermissions::PERMISSION_TYPE_PUBLISH_ACTION,
-        [this, action, type, object](const std::string& status) {
-            if (status == FacebookPermissions::PERMISSION_STATUS_GRANTED && _platform)
+        [this, life, action, type, object](const std::string& status) {
+            if (!life.expired() && status == FacebookPermissions::PERMISSION_STATUS_GRANTED && _platform)
                 _platform->openGraphRequest(action, type, object);
         });
 }

@@ -69,7 +69,7 @@ void QLMPopupManager::onStageResize() {
 }
 
 void QLMPopupManager::addPopup(std::shared_ptr<AnimPopup> base) {
-    if (base->closed()) {
+    if (base->closed() || base->isDisposed()) {
         showNextPopup();
         return;
     }

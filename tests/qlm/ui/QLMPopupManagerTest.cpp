@@ -294,3 +294,11 @@ TEST_F(QLMPopupManagerTest, APopupDisposedDuringItsOverlayExitEffectTakesTheOver
     EXPECT_EQ(children(), Ids{}) << "the overlay goes with its popup";
     EXPECT_TRUE(overlayLeft.expired());
 }
+
+TEST_F(QLMPopupManagerTest, ADisposedPopupIsNotShown) {
+    auto p = popup("P", "Background", "MapUI");
+    p->dispose();
+    manager().showPopup(p);
+    EXPECT_EQ(current(), "-");
+    EXPECT_EQ(children(), Ids{});
+}

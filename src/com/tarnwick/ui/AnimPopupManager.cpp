@@ -82,14 +82,14 @@ void AnimPopupManager::putBackCurrent() {
 
 void AnimPopupManager::detachCurrent() {
     if (!_currentPopup) return;
-    _currentPopup->asset()->removeFromParent(false);
+    if (const auto& movie = _currentPopup->asset()) movie->removeFromParent(false);
     _modalLayer->removeFromParent(false);
     _closeSub.cancel();
     _currentPopup.reset();
 }
 
 void AnimPopupManager::addPopup(std::shared_ptr<AnimPopup> popup) {
-    if (popup->closed()) {
+    if (popup->closed() || popup->isDisposed()) {
         showNextPopup();
         return;
     }

@@ -143,6 +143,23 @@ TEST_F(AnimPopupManagerTest, CloseAllAndClosedWaitingPopups) {
     EXPECT_TRUE(children().empty());
 }
 
+TEST_F(AnimPopupManagerTest, DisposedWaitingPopupsAreSkippedLikeClosedOnes) {
+    manager.showPopup(popup("A"));
+    auto b = popup("B");
+    manager.showPopup(b);
+    manager.showPopup(popup("C"));
+    b->dispose();  // its owner let it go while it waited
+    manager.currentPopup()->close();
+    EXPECT_EQ(current(), "C");
+    EXPECT_EQ(children(), (Ids{"modalLayer", "C"}));
+
+    auto d = popup("D");
+    d->dispose();
+    manager.currentPopup()->close();
+    manager.showPopup(d);
+    EXPECT_EQ(current(), "-") << "a disposed popup has no movie to show";
+}
+
 TEST_F(AnimPopupManagerTest, ModalLayerOnlyUnderAModalPopup) {
     auto a = popup("A");
     a->setModal(false);
