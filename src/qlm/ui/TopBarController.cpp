@@ -43,7 +43,8 @@ std::shared_ptr<QLMTextField> textOn(const rt::DisplayObject& movie, std::string
 
 }  // namespace
 
-TopBarController::TopBarController(std::shared_ptr<rt::DisplayObject> movie) : _asset(std::move(movie)) {
+TopBarController::TopBarController(std::shared_ptr<rt::DisplayObject> movie)
+    : AnimMovieWrapper(std::move(movie)) {
     closeBtn = buttonOn(*_asset, "Close_btn");
     addEnergyBtn = buttonOn(*_asset, "addEnergy_btn");
     addRosesBtn = buttonOn(*_asset, "addRoses_btn");
@@ -79,7 +80,7 @@ TopBarController::~TopBarController() {
 
 void TopBarController::fit() {
     float w = tarnwick::ui::StageContext::stageWidth();
-    if (w <= 0 || _asset->width() <= 0) return;
+    if (w <= 0 || !_asset || _asset->width() <= 0) return;
     _asset->setWidth(w);
     _asset->setScaleY(_asset->scaleX());
 }
@@ -122,8 +123,7 @@ QLMButton* TopBarController::getButton(std::string_view name) const {
 }
 
 void TopBarController::dispose() {
-    if (_disposed) return;
-    _disposed = true;
+    if (isDisposed()) return;
     _subs.clear();
     for (auto* b : {closeBtn.get(), addEnergyBtn.get(), addGoldBtn.get(), addRosesBtn.get()})
         if (b) b->dispose();
@@ -132,8 +132,7 @@ void TopBarController::dispose() {
     if (xpBar) xpBar->dispose();
     for (auto* t : {currencyTxt.get(), levelTxt.get(), roseTxt.get()})
         if (t) t->removeFromParent(true);
-    _asset->removeFromParent(true);
-    _asset->dispose();
+    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::ui

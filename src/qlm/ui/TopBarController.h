@@ -1,12 +1,14 @@
 // The currency strip shown above a popup: a movie with optional close and add-currency buttons,
 // the appeal, ink and experience bars, and the player's gold, experience and roses as texts that
 // follow the statistic changes. The strip only shows; the screen under it wires the buttons. It fits the
-// stage's width on every resize, keeping its aspect. It owns the movie and everything it made.
+// stage's width on every resize, keeping its aspect. It owns the movie and everything it made,
+// and releases its buttons, bars and texts before the movie.
 #pragma once
 
 #include <memory>
 #include <string_view>
 
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "qlm/ui/EnchantmentProgressBar.h"
 #include "qlm/ui/PagesProgressBar.h"
 #include "qlm/ui/QLMButton.h"
@@ -15,20 +17,17 @@
 
 namespace qlm::ui {
 
-class TopBarController {
+class TopBarController : public tarnwick::core::AnimMovieWrapper {
 public:
     explicit TopBarController(std::shared_ptr<rt::DisplayObject> movie);
-    ~TopBarController();
-    TopBarController(const TopBarController&) = delete;
-    TopBarController& operator=(const TopBarController&) = delete;
+    ~TopBarController() override;
 
     void disableButtons();
     void enableButtons();
     // The close button for "closebtn" in any mix of cases, else nullptr.
     QLMButton* getButton(std::string_view name) const;
-    void dispose();
+    void dispose() override;
 
-    const std::shared_ptr<rt::DisplayObject>& asset() const { return _asset; }
     std::unique_ptr<QLMButton> closeBtn, addEnergyBtn, addRosesBtn, addGoldBtn;
     std::shared_ptr<QLMTextField> currencyTxt, levelTxt, roseTxt;
     std::unique_ptr<EnchantmentProgressBar> enchantmentProgress;
@@ -40,10 +39,6 @@ private:
     void showGold();
     void showRoses();
     void showXp(bool withNext);
-
-    std::shared_ptr<rt::DisplayObject> _asset;
-    rt::SubscriptionBag _subs;
-    bool _disposed = false;
 };
 
 }  // namespace qlm::ui

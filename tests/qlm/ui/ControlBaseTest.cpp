@@ -23,6 +23,7 @@
 #include "qlm/ui/QLMCheckBox.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/ScaledTextButton.h"
+#include "qlm/ui/TopBarController.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -71,6 +72,7 @@ std::vector<Row> controls() {
         row<qlm::ui::QLMButton>("QLMButton"),
         row<qlm::ui::ScaledTextButton>("ScaledTextButton"),
         row<qlm::ui::BuyItemButton>("BuyItemButton", std::string("powerup_swapper")),
+        row<qlm::ui::TopBarController>("TopBarController"),
         row<ui::AnimCheckBox>("AnimCheckBox"),
         row<qlm::ui::QLMCheckBox>("QLMCheckBox"),
         row<ui::AnimPanelList>("AnimPanelList", 2, 3),
