@@ -118,7 +118,7 @@ void AnimPanelList::rescaleTouchQuad() {
 }
 
 void AnimPanelList::addPanelInternals(const Panel& panel) {
-    if (!panel) return;
+    if (!panel || panel->isDisposed()) return;
     auto& movie = *panel->asset();
     if (_panelWidth < 0) {
         _panelHeight = (1 + _ySpace) * movie.height();
@@ -155,7 +155,8 @@ int AnimPanelList::getMaxPage() const {
 }
 
 void AnimPanelList::removeDontDispose() {
-    for (const auto& p : _displayList) p->asset()->removeFromParent(false);
+    for (const auto& p : _displayList)
+        if (p->asset()) p->asset()->removeFromParent(false);
     _displayList.clear();
 }
 
@@ -222,13 +223,14 @@ void AnimPanelList::refreshVisibilityForItemAt(int i) {
     int r = _numRows, c = _numCols;
     bool visible = _isVertical ? (_curCol - r) * c <= i && i < (_curCol + 2 * r) * c
                                : (_curCol - c) * r <= i && i < (_curCol + 2 * c) * r;
-    auto& movie = *_displayList[i]->asset();
-    if (movie.visible() != visible) movie.setVisible(visible);
+    // A panel that its screen disposed while listed has nothing left to show.
+    const auto& movie = _displayList[i]->asset();
+    if (movie && movie->visible() != visible) movie->setVisible(visible);
 }
 
 namespace {
 void showBound(const std::shared_ptr<AnimButton>& button, bool atBound) {
-    if (!button) return;
+    if (!button || button->isDisposed()) return;
     auto& movie = *button->asset();
     movie.setTouchable(!atBound);
     if (auto* m = dynamic_cast<rt::anim::Movie*>(&movie)) {
@@ -289,11 +291,11 @@ void AnimPanelList::setScrollbarEnabled(bool on) {
     if (!_scrollBar) throw std::logic_error("[AnimPanelList] set a scroll bar first");
     if (on) {
         _scrollBar->enable();
-        _scrollBar->asset()->setVisible(true);
+        if (!_scrollBar->isDisposed()) _scrollBar->setVisible(true);
         refreshScrollButtons();
     } else {
         _scrollBar->disable();
-        _scrollBar->asset()->setVisible(false);
+        if (!_scrollBar->isDisposed()) _scrollBar->setVisible(false);
         showBound(_leftOrUpScrollBtn, true);
         showBound(_rightOrDownScrollBtn, true);
     }

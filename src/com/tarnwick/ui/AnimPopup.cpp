@@ -79,7 +79,7 @@ void AnimPopup::close() {
     auto self = weak_from_this().lock();
     _closed = true;
     _resizeSub.cancel();
-    asset()->setTouchable(false);
+    if (_asset) _asset->setTouchable(false);
     sendClose();
 }
 

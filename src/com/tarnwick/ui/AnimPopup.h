@@ -69,12 +69,13 @@ public:
     virtual void close();
     void dispose() override;
 
-    float alpha() const { return asset()->alpha(); }
-    void setAlpha(float a) { asset()->setAlpha(a); }
-    float scaleX() const { return asset()->scaleX(); }
-    void setScaleX(float s) { asset()->setScaleX(s); }
-    float scaleY() const { return asset()->scaleY(); }
-    void setScaleY(float s) { asset()->setScaleY(s); }
+    // The movie's; programming errors after dispose.
+    float alpha() const { return checkedAsset().alpha(); }
+    void setAlpha(float a) { checkedAsset().setAlpha(a); }
+    float scaleX() const { return checkedAsset().scaleX(); }
+    void setScaleX(float s) { checkedAsset().setScaleX(s); }
+    float scaleY() const { return checkedAsset().scaleY(); }
+    void setScaleY(float s) { checkedAsset().setScaleY(s); }
 
 protected:
     void sendClose();

@@ -240,6 +240,29 @@ TEST_F(AnimPanelListTest, RemovingPanelsEndsARunningPageStep) {
     EXPECT_FLOAT_EQ(l->listContainer()->x(), -200);
 }
 
+TEST_F(AnimPanelListTest, PartsDisposedByTheirScreenAreLeftAlone) {
+    auto l = list(9);
+    auto right = std::make_shared<AnimButton>(qlmtest::movieOf(lib, "Arrow"));
+    l->setRightOrDownBtn(right);
+    auto bar = std::make_shared<AnimScrollBar>(qlmtest::movieOf(lib, "Thumb"), 0, 100);
+    l->setScrollBar(bar);
+    l->panels()[8]->dispose();  // the screen let go of a panel it still listed
+    right->dispose();
+    bar->dispose();
+    auto late = std::make_shared<AnimMovieWrapper>(qlmtest::movieOf(lib, "Panel"));
+    late->dispose();
+    l->addPanel(late);
+    EXPECT_EQ(l->numPanels(), 9) << "a disposed panel is not listed";
+    l->scrollRightOrDown();
+    seconds(0.5);
+    l->setScrollbarEnabled(false);
+    l->setScrollbarEnabled(true);
+    l->refreshItemVisibility();
+    EXPECT_EQ(l->getPage(), 2);
+    l->removeDontDispose();
+    EXPECT_EQ(l->numPanels(), 0);
+}
+
 TEST_F(AnimPanelListTest, ScrollBarReportsRatiosAndIgnoresPositionsOutOfRange) {
     auto thumb = qlmtest::movieOf(lib, "Thumb");
     stage.addChild(thumb);
