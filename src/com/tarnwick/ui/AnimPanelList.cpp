@@ -121,8 +121,9 @@ void AnimPanelList::addPanelInternals(const Panel& panel) {
     if (!panel || panel->isDisposed()) return;
     auto& movie = *panel->asset();
     if (_panelWidth < 0) {
-        _panelHeight = (1 + _ySpace) * movie.height();
-        _panelWidth = (1 + _xSpace) * movie.width();
+        // The panel's own height: a panel may give the layout a fixed height of its own.
+        _panelHeight = (1 + _ySpace) * panel->height();
+        _panelWidth = (1 + _xSpace) * panel->width();
     }
     _displayList.push_back(panel);
     int i = numPanels() - 1, r = _numRows, c = _numCols, per = r * c;
@@ -223,9 +224,10 @@ void AnimPanelList::refreshVisibilityForItemAt(int i) {
     int r = _numRows, c = _numCols;
     bool visible = _isVertical ? (_curCol - r) * c <= i && i < (_curCol + 2 * r) * c
                                : (_curCol - c) * r <= i && i < (_curCol + 2 * c) * r;
-    // A panel that its screen disposed while listed has nothing left to show.
-    const auto& movie = _displayList[i]->asset();
-    if (movie && movie->visible() != visible) movie->setVisible(visible);
+    // Through the panel, whose override may build or drop parts as it is shown or hidden; a panel
+    // that its screen disposed while listed has nothing left to show.
+    auto& panel = *_displayList[i];
+    if (!panel.isDisposed() && panel.visible() != visible) panel.setVisible(visible);
 }
 
 namespace {

@@ -240,6 +240,34 @@ TEST_F(AnimPanelListTest, RemovingPanelsEndsARunningPageStep) {
     EXPECT_FLOAT_EQ(l->listContainer()->x(), -200);
 }
 
+TEST_F(AnimPanelListTest, PanelsAreLaidOutByTheirHeightAndShownThroughTheirVisibility) {
+    // A panel as later screens make them: a fixed layout height, parts built only while shown.
+    class TallPanel : public AnimMovieWrapper {
+    public:
+        using AnimMovieWrapper::AnimMovieWrapper;
+        float height() const override { return 40; }
+        void setVisible(bool visible) override {
+            shown = visible;
+            AnimMovieWrapper::setVisible(visible);
+        }
+        std::optional<bool> shown;
+    };
+    auto movie = qlmtest::movieOf(lib, "List");
+    stage.addChild(movie);
+    AnimPanelList l(movie, 2, 1, true);
+    std::vector<std::shared_ptr<TallPanel>> panels;
+    for (int i = 0; i < 8; ++i) {
+        panels.push_back(std::make_shared<TallPanel>(qlmtest::movieOf(lib, "Panel")));
+        l.addPanel(panels.back());
+    }
+    EXPECT_DOUBLE_EQ(l.panelHeight(), 40) << "the cell is the panel's height, not its movie's 30";
+    EXPECT_FLOAT_EQ(panels[3]->asset()->y(), 120);
+    EXPECT_EQ(panels[7]->shown, std::optional<bool>(false)) << "hidden through the panel's own override";
+    EXPECT_FALSE(panels[7]->asset()->visible());
+    EXPECT_EQ(panels[0]->shown, std::nullopt) << "only changes are applied";
+    l.dispose();
+}
+
 TEST_F(AnimPanelListTest, PartsDisposedByTheirScreenAreLeftAlone) {
     auto l = list(9);
     auto right = std::make_shared<AnimButton>(qlmtest::movieOf(lib, "Arrow"));
