@@ -6,11 +6,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/core/AnimScrollableMovie.h"
 #include "com/tarnwick/core/BoundedScrollableMovie.h"
+#include "com/tarnwick/core/StageImageWrapper.h"
 #include "com/tarnwick/ui/AnimButton.h"
 #include "com/tarnwick/ui/AnimCheckBox.h"
 #include "com/tarnwick/ui/AnimPanelList.h"
@@ -19,11 +21,15 @@
 #include "com/tarnwick/ui/StageContext.h"
 #include "qlm/QLMAssetWrapper.h"
 #include "qlm/ui/BuyItemButton.h"
+#include "qlm/ui/EnchantmentProgressBar.h"
+#include "qlm/ui/GenericSmallPopup.h"
+#include "qlm/ui/PagesProgressBar.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMCheckBox.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/ScaledTextButton.h"
 #include "qlm/ui/TopBarController.h"
+#include "qlm/ui/XPProgressBar.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -33,6 +39,14 @@
 using tarnwick::core::AnimMovieWrapper;
 
 namespace {
+
+// Controls whose movie needs a symbol of its own are held the same way too; the bars are the
+// image counterpart.
+static_assert(std::is_base_of_v<AnimMovieWrapper, qlm::ui::GenericSmallPopup>);
+static_assert(std::is_base_of_v<tarnwick::core::StageImageWrapper, tarnwick::ui::ProgressBar>);
+static_assert(std::is_base_of_v<tarnwick::core::StageImageWrapper, qlm::ui::EnchantmentProgressBar>);
+static_assert(std::is_base_of_v<tarnwick::core::StageImageWrapper, qlm::ui::PagesProgressBar>);
+static_assert(std::is_base_of_v<tarnwick::core::StageImageWrapper, qlm::ui::XPProgressBar>);
 
 // Opens the wrapper's protected text clean-up on any control.
 template <class Control>
