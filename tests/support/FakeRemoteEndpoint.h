@@ -1,7 +1,7 @@
-// An in-process stand-in for the game server's remoting client. Each send is logged and answered
-// later, by `deliver`, never inside `send`: with the next scripted answer for its operation (a result
-// or a fault), or with an envelope of status "NONE" when none is scripted. Scripted answers are used
-// up in order; `always` scripts an answer that stays.
+// An in-process stand-in for the game server's remoting client. Each send is logged (with its request
+// id) and answered later, by `deliver`, never inside `send`: with the next scripted answer for its
+// operation (a result or a fault), or with an envelope of status "NONE" when none is scripted.
+// Scripted answers are used up in order; `always` scripts an answer that stays.
 #pragma once
 
 #include <deque>

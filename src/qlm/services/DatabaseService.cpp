@@ -301,7 +301,11 @@ void DatabaseService::answerLost(const Pending& call) {
 
 void DatabaseService::reloadPlayer() {
     _reloadWhenErrorCloses = false;
-    if (_hooks.hasPlayer && _hooks.hasPlayer() && _hooks.reloadPlayer) _hooks.reloadPlayer();
+    if (!(_hooks.hasPlayer && _hooks.hasPlayer())) return;
+    if (_hooks.reloadPlayer)
+        _hooks.reloadPlayer();
+    else if (_hooks.reloadGame)
+        _hooks.reloadGame();
 }
 
 bool DatabaseService::versionPasses(const persist::ErrorCodeCase& record, const std::string& name) const {

@@ -310,6 +310,17 @@ TEST_F(DatabaseServiceTest, ALostAnswerReloadsThePlayerOnceWhenTheOpenPopupClose
     db.call("purchaseItem", nullptr, "pack_swapper_5", true);
     settle();
     EXPECT_EQ(playerReloads, 2);
+    EXPECT_EQ(reloads, 0);
+
+    // A shell that cannot reload the player alone reloads the game.
+    hasPlayer = true;
+    DatabaseService::Hooks bare;
+    bare.hasPlayer = [this] { return hasPlayer; };
+    bare.reloadGame = [this] { ++reloads; };
+    db.setHooks(bare);
+    db.call("purchaseItem", nullptr, "pack_swapper_5", true);
+    settle();
+    EXPECT_EQ(reloads, 1);
 }
 
 TEST_F(DatabaseServiceTest, UnknownGivesAPopupWhoseButtonLetsTheGameGoOn) {
