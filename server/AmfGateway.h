@@ -6,7 +6,7 @@
 // A call that carries a request id (the "RequestId" header), of a state-changing operation of a
 // destination that journals, from a signed-in player, is acted on once: its repeats are answered from
 // the journal. A malformed request id is refused ("Server.Request.Invalid"), as is a request id used
-// again for another call ("Server.Request.Reused") or one whose answer was too large to keep
+// again for another call ("Server.Request.Reused") or one whose answer could not be kept
 // ("Server.Request.AnswerNotKept").
 #pragma once
 

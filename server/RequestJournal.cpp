@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "runtime/amf/AmfCodec.h"
@@ -157,7 +158,7 @@ rt::Value RequestJournal::once(const std::string& player, const std::string& req
         if (find.step()) {
             if (find.text(0) != print) throw Reused("request id " + requestId + " was used for another call");
             if (find.isNull(1))
-                throw AnswerNotKept("the answer to request " + requestId + " was too large to keep");
+                throw AnswerNotKept("the answer to request " + requestId + " could not be kept");
             if (repeated) *repeated = true;
             rt::Bytes kept = find.blob(1);
             return rt::AmfCodec::decode(kept);
@@ -173,12 +174,19 @@ rt::Value RequestJournal::once(const std::string& player, const std::string& req
         keepAnswer = false;
     }
     keepAnswer = keepAnswer && bytes.size() <= _limits.answerBytes;
-    Statement keep(_db,
-                   "INSERT OR REPLACE INTO answers (player, request_id, fingerprint, answer, at_ms) VALUES "
-                   "(?, ?, ?, ?, ?);");
-    keep.bind(player).bind(requestId).bind(print).bindBlob(keepAnswer ? &bytes : nullptr);
-    keep.bind(at).step();
-    prune(player, at);
+    try {
+        Statement keep(
+            _db,
+            "INSERT OR REPLACE INTO answers (player, request_id, fingerprint, answer, at_ms) VALUES "
+            "(?, ?, ?, ?, ?);");
+        keep.bind(player).bind(requestId).bind(print).bindBlob(keepAnswer ? &bytes : nullptr);
+        keep.bind(at).step();
+        prune(player, at);
+    } catch (const std::exception& e) {
+        // The call was acted on, so its answer goes out all the same; only a repeat would act again.
+        std::fprintf(stderr, "[RequestJournal] the answer to %s was not kept: %s\n", operation.c_str(),
+                     e.what());
+    }
     return answer;
 }
 

@@ -6,8 +6,8 @@
 // Kept in SQLite, in the table "answers" of "quillmere-journal.sqlite" in the data folder (in memory
 // without one). Bounded and expiring (Limits): an answer is kept for a day of the journal's clock, at
 // most 256 per player (the oldest go first, so one player cannot push out another's) and 100000 in
-// all. An answer larger than 256 KiB is not kept, only the fact that the call was acted on: a repeat
-// of it is refused with AnswerNotKept rather than acted on twice.
+// all. An answer larger than 256 KiB (or one that cannot be encoded) is not kept, only the fact that
+// the call was acted on: a repeat of it is refused with AnswerNotKept rather than acted on twice.
 //
 // Thread-safe. `once` holds the journal while it acts, so two copies of one call arriving together
 // cannot both act; every journaled call waits for the one before it.

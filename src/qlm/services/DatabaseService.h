@@ -17,8 +17,8 @@
 // only reads: the caller may give back what it took. Otherwise the outcome is unknown and the server
 // may have kept the call: the callback is not called (nobody gives back what the server kept), the
 // "UNKNOWN" error popup shows, and when it closes the player is reloaded from the server (hook
-// `reloadPlayer`, else the game). A connection fault that the connection-lost screen takes is re-sent from
-// there instead. Which operations change state: GameOperations.
+// `reloadPlayer`, else the game). A connection fault that the connection-lost screen takes is re-sent
+// from there instead. Which operations change state: GameOperations.
 //
 // What the link needs of the rest of the game (the build, the player model, the staffing store, the
 // platform, the message centre, the connection-lost screen, the full-screen state, the reloads) is
