@@ -102,6 +102,8 @@ public:
     void call(const std::string& name, DatabaseCallback callback, A&&... args) {
         call(name, std::move(callback), std::vector<rt::Value>{rt::Value(std::forward<A>(args))...});
     }
+    // Sends the operation again as the same call: its request id is repeated, so a server that acted
+    // on it answers as before. A new attempt after a refusal is a new `call`.
     void sendPreviousOperation(const DatabaseOperationPtr& operation, DatabaseCallback callback = {},
                                int retries = DEFAULT_NUM_RETRIES);
     void handleError(const std::string& code, const DatabaseOperationPtr& operation);
