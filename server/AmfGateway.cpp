@@ -45,6 +45,32 @@ rt::Value ackAnswer(const std::string& correlationId, rt::Value body, const std:
 
 }  // namespace
 
+rt::Value AmfGateway::answerCall(const Call& call, const std::string& messageId) {
+    auto handler = _handlers.find(call.destination, call.operation);
+    if (!handler)
+        return errorAnswer(
+            messageId, "Server.ResourceUnavailable",
+            "no operation \"" + call.operation + "\" on destination \"" + call.destination + "\"");
+    try {
+        const HandlerTable::Journaling* journaling = _handlers.journaling(call.destination);
+        std::string player;
+        if (_journal && journaling && !call.requestId.empty() && journaling->changesState(call.operation))
+            player = journaling->playerOf(call);
+        if (player.empty()) return ackAnswer(messageId, handler(call), call.clientId);
+        rt::Value body = _journal->once(player, call.requestId, call.operation, call.arguments,
+                                        [&] { return handler(call); });
+        return ackAnswer(messageId, std::move(body), call.clientId);
+    } catch (const RequestJournal::Reused& e) {
+        return errorAnswer(messageId, "Server.Request.Reused", e.what());
+    } catch (const RequestJournal::AnswerNotKept& e) {
+        return errorAnswer(messageId, "Server.Request.AnswerNotKept", e.what());
+    } catch (const ServiceError& e) {
+        return errorAnswer(messageId, e.code(), e.what());
+    } catch (const std::exception& e) {
+        return errorAnswer(messageId, "Server.Processing", e.what());
+    }
+}
+
 static GatewayAnswer packetAnswer(const rt::AmfPacket& p) {
     GatewayAnswer a;
     a.body = p.encode();
@@ -63,6 +89,7 @@ GatewayAnswer AmfGateway::handle(std::span<const uint8_t> request) {
         return packetAnswer(out);
     }
     GatewayAnswer answer;
+    bool lose = false;
     for (auto& body : in.bodies) {
         rt::Value msg = body.value.isArray() ? body.value.at(0) : body.value;
         std::string messageId = msg.get("messageId").isString() ? msg.get("messageId").asString() : "";
@@ -77,8 +104,14 @@ GatewayAnswer AmfGateway::handle(std::span<const uint8_t> request) {
             reply.get("headers").set("DSId", clientId);
         } else if (msg.isA(rt::RemotingMessage::CLASS_NAME)) {
             rt::RemotingMessage rm = rt::RemotingMessage::fromValue(msg);
-            Call call{rm.destination, rm.operation, rm.body.listItems(), {}};
+            Call call{rm.destination, rm.operation, rm.body.listItems(), {}, {}};
             if (const rt::Value& id = rm.header("DSId"); id.isString()) call.clientId = id.asString();
+            const rt::Value& requestId = rm.header(rt::RemotingMessage::REQUEST_ID_HEADER);
+            bool badRequestId = false;
+            if (requestId.isString() && rt::RemotingMessage::isValidRequestId(requestId.asString()))
+                call.requestId = requestId.asString();
+            else
+                badRequestId = !requestId.isUndefined() && !requestId.isNull();
             if (_db) _db->logCall(call.destination, call.operation);
             if (auto rule = _faults.take(call.operation)) {
                 switch (rule->action) {
@@ -88,6 +121,9 @@ GatewayAnswer AmfGateway::handle(std::span<const uint8_t> request) {
                     case FaultRule::Action::Close:
                         answer.kind = GatewayAnswer::Kind::Close;
                         return answer;
+                    case FaultRule::Action::Lose:
+                        lose = true;
+                        break;
                     case FaultRule::Action::Delay:
                         answer.delayMs = std::max(answer.delayMs, rule->delayMs);
                         break;
@@ -102,28 +138,20 @@ GatewayAnswer AmfGateway::handle(std::span<const uint8_t> request) {
                         break;
                 }
             }
-            if (reply.isUndefined()) {
-                auto handler = _handlers.find(call.destination, call.operation);
-                if (!handler) {
-                    reply = errorAnswer(messageId, "Server.ResourceUnavailable",
-                                        "no operation \"" + call.operation + "\" on destination \"" +
-                                            call.destination + "\"");
-                } else {
-                    try {
-                        reply = ackAnswer(messageId, handler(call), call.clientId);
-                    } catch (const ServiceError& e) {
-                        reply = errorAnswer(messageId, e.code(), e.what());
-                    } catch (const std::exception& e) {
-                        reply = errorAnswer(messageId, "Server.Processing", e.what());
-                    }
-                }
-            }
+            if (reply.isUndefined() && badRequestId)
+                reply = errorAnswer(messageId, "Server.Request.Invalid", "malformed request id");
+            if (reply.isUndefined()) reply = answerCall(call, messageId);
         } else {
             reply = errorAnswer(messageId, "Server.Processing",
                                 "not a message: " + msg.toDebugString().substr(0, 100));
         }
         bool failed = rt::ErrorMessage::isError(reply);
         out.bodies.push_back({body.responseUri + (failed ? "/onStatus" : "/onResult"), "null", reply});
+    }
+    if (lose) {
+        // Acted on, and the answer lost on the way back.
+        answer.kind = GatewayAnswer::Kind::Close;
+        return answer;
     }
     try {
         answer.body = out.encode();

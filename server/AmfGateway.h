@@ -1,7 +1,13 @@
 // Turns one AMF remoting request (the bytes of an HTTP POST) into its answer: pings are acknowledged
 // with a client id, each RemotingMessage goes to its handler, and the fault rules may turn a call into
-// an error, a dropped or delayed answer or a closed connection. A request that cannot be decoded is
-// answered with an AMF error message ("Server.Decode.Failed"), never a crash.
+// an error, a dropped, delayed or lost answer or a closed connection. A request that cannot be decoded
+// is answered with an AMF error message ("Server.Decode.Failed"), never a crash.
+//
+// A call that carries a request id (the "RequestId" header), of a state-changing operation of a
+// destination that journals, from a signed-in player, is acted on once: its repeats are answered from
+// the journal. A malformed request id is refused ("Server.Request.Invalid"), as is a request id used
+// again for another call ("Server.Request.Reused") or one whose answer could not be kept
+// ("Server.Request.AnswerNotKept").
 #pragma once
 
 #include <span>
@@ -10,6 +16,7 @@
 #include "Database.h"
 #include "FaultInjection.h"
 #include "HandlerTable.h"
+#include "RequestJournal.h"
 #include "runtime/amf/Value.h"
 
 namespace qlmserver {
@@ -24,15 +31,20 @@ struct GatewayAnswer {
 
 class AmfGateway {
 public:
-    AmfGateway(const HandlerTable& handlers, FaultInjection& faults, Database* db)
-        : _handlers(handlers), _faults(faults), _db(db) {}
+    // The database and the journal may be none.
+    AmfGateway(const HandlerTable& handlers, FaultInjection& faults, Database* db,
+               RequestJournal* journal = nullptr)
+        : _handlers(handlers), _faults(faults), _db(db), _journal(journal) {}
 
     GatewayAnswer handle(std::span<const uint8_t> request);
 
 private:
+    rt::Value answerCall(const Call& call, const std::string& messageId);
+
     const HandlerTable& _handlers;
     FaultInjection& _faults;
     Database* _db;
+    RequestJournal* _journal;
 };
 
 }  // namespace qlmserver

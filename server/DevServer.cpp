@@ -36,6 +36,7 @@ std::string contentType(const fs::path& p) {
 DevServer::DevServer(ServerOptions options)
     : _options(std::move(options)), _http(std::make_unique<httplib::Server>()) {
     if (!_options.dataDir.empty()) _db = std::make_unique<Database>(_options.dataDir);
+    _journal = std::make_unique<RequestJournal>(_options.dataDir);
     _handlers.add("*", "echo", [](const Call& c) {
         rt::Value args = rt::Value::array(c.arguments);
         return c.arguments.size() == 1 ? c.arguments[0] : args;
@@ -63,7 +64,7 @@ void DevServer::waitFor(int ms) {
 
 void DevServer::routes() {
     auto amf = [this](const httplib::Request& req, httplib::Response& res) {
-        AmfGateway gateway(_handlers, _faults, _db.get());
+        AmfGateway gateway(_handlers, _faults, _db.get(), _journal.get());
         GatewayAnswer a =
             gateway.handle({reinterpret_cast<const uint8_t*>(req.body.data()), req.body.size()});
         if (a.delayMs > 0) waitFor(a.delayMs);

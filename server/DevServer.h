@@ -1,7 +1,8 @@
 // The local development server: AMF remoting at the game server's and the platform's paths, static
 // files from the content folder, and a control endpoint for tests (fault rules and the call log),
-// answered to loopback peers only. Binds to 127.0.0.1. `stop` (from any thread) releases held answers
-// and ends `run`.
+// answered to loopback peers only. The answers to state-changing calls are kept in the request journal
+// of the data folder (in memory without one). Binds to 127.0.0.1. `stop` (from any thread) releases held
+// answers and ends `run`.
 #pragma once
 
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include "Database.h"
 #include "FaultInjection.h"
 #include "HandlerTable.h"
+#include "RequestJournal.h"
 
 namespace httplib {
 class Server;
@@ -53,6 +55,7 @@ private:
     HandlerTable _handlers;
     FaultInjection _faults;
     std::unique_ptr<Database> _db;
+    std::unique_ptr<RequestJournal> _journal;
     std::mutex _mutex;
     std::condition_variable _wake;
     // Content paths asked for since the last clear (GET /control/files), in order.

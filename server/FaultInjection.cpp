@@ -33,6 +33,8 @@ FaultRule FaultInjection::parse(const std::string& text, std::string& operation)
             throw std::invalid_argument("fault delay out of range: " + text);
     } else if (action == "close") {
         rule.action = FaultRule::Action::Close;
+    } else if (action == "lose") {
+        rule.action = FaultRule::Action::Lose;
     } else {
         throw std::invalid_argument("unknown fault rule: " + text);
     }

@@ -2,6 +2,8 @@
 //   error:CODE   answer an AMF error message with that fault code (a three-digit CODE answers that
 //                HTTP status instead)
 //   drop         never answer (the request is held until the server stops)
+//   lose         act on the call, then close the connection without its answer (an answer lost on
+//                the way back)
 //   delay:MS     answer after MS milliseconds
 //   close        close the connection without an answer
 // "*count" limits the rule to the next `count` calls; without it the rule stays. Thread-safe.
@@ -15,7 +17,7 @@
 namespace qlmserver {
 
 struct FaultRule {
-    enum class Action { Error, Drop, Delay, Close };
+    enum class Action { Error, Drop, Delay, Close, Lose };
     Action action = Action::Error;
     std::string code;
     int delayMs = 0;

@@ -12,4 +12,13 @@ HandlerTable::Handler HandlerTable::find(const std::string& destination, const s
     return {};
 }
 
+void HandlerTable::setJournaling(std::string destination, Journaling journaling) {
+    _journaling[std::move(destination)] = std::move(journaling);
+}
+
+const HandlerTable::Journaling* HandlerTable::journaling(const std::string& destination) const {
+    auto it = _journaling.find(destination);
+    return it == _journaling.end() ? nullptr : &it->second;
+}
+
 }  // namespace qlmserver

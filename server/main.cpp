@@ -27,7 +27,7 @@ void usage() {
         "  --dev answers the debug operations and the test destination.\n"
         "  --billing-key FILE signs store purchases with this PEM key (default: DATA/billing-key.pem).\n"
         "  --port 0 picks a free loopback port; the port is printed on the first line.\n"
-        "  fault actions: error:CODE | drop | delay:MS | close, each optionally followed by *COUNT\n");
+        "  fault actions: error:CODE | drop | delay:MS | close | lose, each optionally followed by *COUNT\n");
 }
 
 // The content the build compiles next to this program: <build>/content for <build>/server/quillmere-server.

@@ -595,6 +595,14 @@ rt::Value GameService::run(const std::string& name, const Call& call, const Op& 
 
 void GameService::install(HandlerTable& table) {
     registerOperations(table);
+    // A state-changing call is acted on once per player and request id; the player is the client's.
+    table.setJournaling(
+        DESTINATION, {qlm::services::GameOperations::changesState, [this](const Call& call) {
+                          std::lock_guard lock(_mutex);
+                          auto rows = _store.query("SELECT user_id FROM bindings WHERE client_id = ?;",
+                                                   {digest(call.clientId)});
+                          return rows.empty() ? std::string() : std::to_string(GameStore::asInt(rows[0][0]));
+                      }});
     if (_options.dev) {
         registerDebugOperations(table);
         registerTestControl(table);

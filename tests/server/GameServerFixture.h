@@ -157,6 +157,22 @@ protected:
         return _controlAnswer.value_or(rt::Value());
     }
 
+    // Installs a fault rule of the server ("operation=action[:argument][*count]").
+    void setFault(const std::string& rule) {
+        rt::HttpClient plain;
+        rt::HttpRequest req;
+        req.method = "POST";
+        req.url = _server->baseUrl() + "/control/faults";
+        req.body.assign(rule.begin(), rule.end());
+        int status = 0;
+        plain.send(req, [&](const rt::HttpResponse& r) { status = r.ok() ? r.status : -1; });
+        for (int i = 0; i < 2000 && status == 0; ++i) {
+            plain.wait(5);
+            plain.poll();
+        }
+        ASSERT_EQ(status, 200) << "fixture: the fault rule " << rule << " was not taken";
+    }
+
     // One call through the link: its result, or undefined when it never reached its callback.
     struct Answer {
         rt::Value result;

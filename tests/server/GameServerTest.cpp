@@ -17,6 +17,7 @@
 #include "qlm/persist/StaffingRequirement.h"
 #include "qlm/persist/UserHelpRequestReverse.h"
 #include "runtime/amf/AmfCodec.h"
+#include "runtime/remoting/RemotingMessage.h"
 
 namespace qlmtest {
 namespace {
@@ -343,14 +344,14 @@ TEST_F(GameServerTest, TheLinkAgainstTheServer) {
     Answer ok = call("getSales");
     EXPECT_EQ(ok.calls, 1);
     EXPECT_TRUE(popups.shown.empty());
-    // An error code: re-sent 20 times on a mobile build, then one popup and the last record.
+    // An error code: the server's refusal, final: one send, one popup and the record.
     control("clearReceived");
     control("injectStatus", {"sellItem", "WRONG_USER", 0});
     Answer failed = call("sellItem", {"Deed"});
     EXPECT_EQ(code(failed), "WRONG_USER");
-    EXPECT_EQ(control("receivedCalls").size(), 21u);
+    EXPECT_EQ(control("receivedCalls").size(), 1u);
     EXPECT_EQ(popups.count("error"), 1u);
-    // An empty code: retried the same way, no popup of its own.
+    // An empty code: final the same way, no popup of its own.
     control("injectStatus", {"getMarquees", "", 0});
     Answer empty = call("getMarquees");
     EXPECT_EQ(code(empty), "");
@@ -358,21 +359,8 @@ TEST_F(GameServerTest, TheLinkAgainstTheServer) {
     control("clearInjected");
     // The server's clock comes as a bare date.
     EXPECT_TRUE(call("getCurrentTime").result.isDate());
-    // A server fault that never clears: the callback hears of it once, with UNKNOWN.
-    auto rule = [&](const std::string& r) {
-        rt::HttpClient plain;
-        rt::HttpRequest req;
-        req.method = "POST";
-        req.url = _server->baseUrl() + "/control/faults";
-        req.body.assign(r.begin(), r.end());
-        bool done = false;
-        plain.send(req, [&](const rt::HttpResponse&) { done = true; });
-        for (int i = 0; i < 2000 && !done; ++i) {
-            plain.wait(5);
-            plain.poll();
-        }
-    };
-    rule("storeTownTile=error:Server.Broken");
+    // A server fault: the callback hears of it once, with UNKNOWN.
+    setFault("storeTownTile=error:Server.Broken");
     Answer fault = call("storeTownTile", {1});
     EXPECT_EQ(fault.calls, 1);
     EXPECT_EQ(code(fault), "UNKNOWN");
@@ -384,6 +372,67 @@ TEST_F(GameServerTest, TheLinkAgainstTheServer) {
     ASSERT_TRUE(pollUntil([&] { return link2.pendingCalls() == 0 && link2.scheduledRetries() == 0; }));
     EXPECT_EQ(stale, 0);
     EXPECT_EQ(popups.count("outOfDate"), 1u);
+}
+
+TEST_F(GameServerTest, ARepeatedRequestIdIsAnsweredFromTheJournal) {
+    link();
+    double me = signIn();
+    // Straight through the remote object, request ids by hand: the same client, so the same player.
+    std::map<const rt::AsyncToken*, std::string> outcomes;
+    auto r = _gameRemote->addEventListener(rt::ResultEvent::RESULT, [&](rt::Event& e) {
+        auto& ev = static_cast<rt::ResultEvent&>(e);
+        outcomes[ev.token().get()] = DatabaseService::errorCodeOf(ev.result());
+    });
+    auto f = _gameRemote->addEventListener(rt::FaultEvent::FAULT, [&](rt::Event& e) {
+        auto& ev = static_cast<rt::FaultEvent&>(e);
+        outcomes[ev.token().get()] = ev.fault().faultCode;
+    });
+    struct Row {
+        const char* name;
+        const char* operation;
+        std::vector<Value> args;
+        Value requestId;  // undefined: none sent
+        const char* outcome;
+        int roses;  // the player's roses on the server afterwards (10 at the start)
+    };
+    const Value none;
+    const Row rows[] = {
+        {"a purchase", "purchaseItem", {"pack_swapper_5", true}, "req-1", "NONE", 5},
+        {"its repeat", "purchaseItem", {"pack_swapper_5", true}, "req-1", "NONE", 5},
+        {"the id again for another call",
+         "purchaseItem",
+         {"pack_multiplier_5", true},
+         "req-1",
+         "Server.Request.Reused",
+         5},
+        {"a malformed id", "purchaseItem", {"pack_swapper_5", true}, "req/2", "Server.Request.Invalid", 5},
+        {"an id too long",
+         "purchaseItem",
+         {"pack_swapper_5", true},
+         std::string(65, 'a'),
+         "Server.Request.Invalid",
+         5},
+        {"a new id", "purchaseItem", {"pack_swapper_5", true}, "req-2", "NONE", 0},
+        {"a refusal", "purchaseItem", {"pack_swapper_5", true}, "req-3", "INSUFFICIENT_MONEY", 0},
+        {"a top-up", "updateUser", {0, 30, 1000, 10, false, false}, "req-4", "NONE", 10},
+        {"the refusal's repeat stays a refusal",
+         "purchaseItem",
+         {"pack_swapper_5", true},
+         "req-3",
+         "INSUFFICIENT_MONEY",
+         10},
+        {"without an id", "purchaseItem", {"pack_swapper_5", true}, none, "NONE", 5},
+        {"without an id again: acted on again", "purchaseItem", {"pack_swapper_5", true}, none, "NONE", 0},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Value headers = Value::object();
+        if (!row.requestId.isUndefined()) headers.set(rt::RemotingMessage::REQUEST_ID_HEADER, row.requestId);
+        auto token = _gameRemote->getOperation(row.operation)->send(row.args, headers);
+        ASSERT_TRUE(pollUntil([&] { return outcomes.count(token.get()) > 0; }));
+        EXPECT_EQ(outcomes[token.get()], row.outcome);
+        EXPECT_EQ(control("userState", {me}).get("premiumCurrency").toNumber(), row.roses);
+    }
 }
 
 TEST_F(GameServerTest, SigningInElsewhereEndsTheSessionHere) {

@@ -109,6 +109,71 @@ TEST_F(ModelSessionTest, TownPurchasesOneAtATimeWithARefusalRefunded) {
     EXPECT_EQ(user().gameCurrency, gold - 300 * affordable + 60);
 }
 
+TEST_F(ModelSessionTest, APurchaseWhoseAnswerIsLostIsChargedOnce) {
+    double me = logIn();
+    bool reloadAsked = false;
+    auto& db = services::DatabaseService::instance();
+    services::DatabaseService::Hooks hooks;
+    hooks.platform = [] { return std::string("FACEBOOK"); };
+    hooks.hasPlayer = [this] { return um().user() != nullptr; };
+    hooks.reloadPlayer = [&] { reloadAsked = true; };
+    db.setHooks(hooks);
+    auto arrivals = [&] {
+        rt::HttpClient plain;
+        rt::HttpRequest req;
+        req.url = _server->baseUrl() + "/control/calls";
+        std::string body;
+        plain.send(req, [&](const rt::HttpResponse& r) { body = r.text(); });
+        for (int i = 0; i < 2000 && body.empty(); ++i) {
+            plain.wait(5);
+            plain.poll();
+        }
+        int n = 0;
+        for (auto& c : nlohmann::json::parse(body)) n += c["operation"] == "buyAndPlaceTownTile";
+        return n;
+    };
+    auto actedOn = [&] {
+        int n = 0;
+        for (auto& c : control("receivedCalls").listItems())
+            n += c.get("operation").toString() == "buyAndPlaceTownTile";
+        return n;
+    };
+    auto expectTheServersFigures = [&] {
+        rt::Value state = control("userState", {me});
+        EXPECT_EQ(state.get("gameCurrency").toNumber(), user().gameCurrency) << state.toDebugString();
+        EXPECT_EQ(state.get("premiumCurrency").toNumber(), user().premiumCurrency);
+        EXPECT_EQ(state.get("xp").toNumber(), user().xp);
+        EXPECT_EQ(state.get("townTiles").size(), user().townTiles.size());
+    };
+    int gold = user().gameCurrency;
+
+    // The answer is lost three times; the third re-send gets the answer the server kept.
+    setFault("buyAndPlaceTownTile=lose*3");
+    um().onBuyAndPlaceTile({"cottage", 0, 0});
+    ASSERT_TRUE(pollUntil([&] { return idle() && !um().pendingBuyTileCalls(); }));
+    EXPECT_EQ(arrivals(), 4) << "the call and three re-sends reached the server";
+    EXPECT_EQ(actedOn(), 1) << "and it acted once";
+    EXPECT_EQ(user().gameCurrency, gold - 300);
+    EXPECT_EQ(user().townTiles.size(), 1u);
+    expectTheServersFigures();
+    EXPECT_TRUE(popups.shown.empty());
+    EXPECT_FALSE(reloadAsked);
+
+    // Lost for good: charged once, nothing given back, and the player comes again from the server.
+    setFault("buyAndPlaceTownTile=lose");
+    um().onBuyAndPlaceTile({"cottage", 3, 0});
+    ASSERT_TRUE(pollUntil([&] { return idle() && popups.count("error") == 1; }));
+    EXPECT_EQ(arrivals(), 8);
+    EXPECT_EQ(actedOn(), 2);
+    EXPECT_EQ(user().gameCurrency, gold - 600) << "no refund of what the server kept";
+    popups.closeLast();
+    ASSERT_TRUE(reloadAsked);
+    logIn();
+    EXPECT_EQ(user().gameCurrency, gold - 600);
+    EXPECT_EQ(user().townTiles.size(), 2u);
+    expectTheServersFigures();
+}
+
 TEST_F(ModelSessionTest, ARefusedGoldExchangeAndARedemptionChainThatStops) {
     double me = logIn();
     int roses = user().premiumCurrency, gold = user().gameCurrency;

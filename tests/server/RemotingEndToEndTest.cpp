@@ -69,6 +69,8 @@ TEST_F(RemotingEndToEndTest, ServerErrorsAndTransportFailuresEndAsFaults) {
         {"operation the server lacks", nullptr, "notOnServer", "Server.ResourceUnavailable", ""},
         {"HTTP error status", "echo=error:500*1", "echo", "Client.Error.MessageSend", "Channel.Call.Failed"},
         {"connection closed", "echo=close*1", "echo", "Client.Error.MessageSend", "Channel.Call.Failed"},
+        {"answer lost after acting", "echo=lose*1", "echo", "Client.Error.MessageSend",
+         "Channel.Call.Failed"},
     };
     makeRemote({{"qlm-amf", amfUrl()}});
     for (auto& row : rows) {

@@ -16,8 +16,9 @@ bool FakeRemoteEndpoint::hasOperation(std::string_view name) const {
     return std::find(all.begin(), all.end(), name) != all.end();
 }
 
-rt::AsyncTokenPtr FakeRemoteEndpoint::send(const std::string& name, std::vector<rt::Value> args) {
-    sent.push_back({name, args});
+rt::AsyncTokenPtr FakeRemoteEndpoint::send(const std::string& name, std::vector<rt::Value> args,
+                                           const std::string& requestId) {
+    sent.push_back({name, args, requestId});
     auto token =
         std::make_shared<rt::AsyncToken>(name, std::move(args), "msg-" + std::to_string(sent.size()));
     _waiting.emplace_back(token, name);
@@ -66,6 +67,12 @@ void FakeRemoteEndpoint::deliver() {
     }
 }
 
+void FakeRemoteEndpoint::clearScripts() {
+    _scripted.clear();
+    _always.clear();
+    sent.clear();
+}
+
 size_t FakeRemoteEndpoint::sentCount(const std::string& name) const {
     return static_cast<size_t>(
         std::count_if(sent.begin(), sent.end(), [&](auto& s) { return s.name == name; }));
@@ -85,6 +92,10 @@ rt::Value FakeRemoteEndpoint::envelope(const std::string& code, rt::Value data, 
 
 rt::Fault FakeRemoteEndpoint::connectionFault() {
     return rt::Fault::transport(rt::Fault::CHANNEL_CONNECT_FAILED, "connection refused");
+}
+
+rt::Fault FakeRemoteEndpoint::lostAnswerFault() {
+    return rt::Fault::transport(rt::Fault::CHANNEL_CALL_FAILED, "connection closed before the answer");
 }
 
 rt::Fault FakeRemoteEndpoint::serverFault(const std::string& code) {

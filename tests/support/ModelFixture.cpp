@@ -148,6 +148,8 @@ void ModelFixture::startLink() {
     auto& db = services::DatabaseService::instance();
     services::DatabaseService::Hooks hooks;
     hooks.platform = [] { return std::string("FACEBOOK"); };
+    hooks.hasPlayer = [] { return qlm::model::UserManager::instance().user() != nullptr; };
+    hooks.reloadPlayer = [this] { ++playerReloads; };
     db.setHooks(hooks);
     db.setPopups(&linkPopups);
     db.init(remote, &ticker);

@@ -66,7 +66,8 @@ protected:
 
     // A sample data file of content/xml.
     static std::shared_ptr<pugi::xml_document> contentXml(const std::string& file);
-    // The link on the fake endpoint (FACEBOOK build: 3 retries).
+    // The link on the fake endpoint (FACEBOOK build: 3 retries); a reload of the player it asks for is
+    // counted in `playerReloads`.
     void startLink();
     // Answers what was sent and lets the retry delay pass until nothing is pending.
     void settle(int rounds = 50);
@@ -88,6 +89,7 @@ protected:
     std::vector<Popup> popups;
     std::vector<std::string> sounds;
     int realmsMapsShown = 0;
+    int playerReloads = 0;
 };
 
 }  // namespace qlmtest

@@ -15,18 +15,17 @@ public:
     struct Shown {
         std::string kind;  // "error" or "outOfDate"
         std::string title, message, button;
-        bool dismissable = true;
         bool open = true;
         std::function<void()> onClose;
     };
 
-    void showErrorPopup(const std::string& title, const std::string& message, bool dismissable,
+    void showErrorPopup(const std::string& title, const std::string& message,
                         std::function<void()> onClose) override {
-        shown.push_back({"error", title, message, "", dismissable, true, std::move(onClose)});
+        shown.push_back({"error", title, message, "", true, std::move(onClose)});
     }
     void showOutOfDatePopup(const std::string& title, const std::string& message,
                             const std::string& buttonText, std::function<void()> onClose) override {
-        shown.push_back({"outOfDate", title, message, buttonText, true, true, std::move(onClose)});
+        shown.push_back({"outOfDate", title, message, buttonText, true, std::move(onClose)});
     }
 
     size_t count(const std::string& kind) const {

@@ -69,6 +69,11 @@ void UserManager::init() {
 
 void UserManager::setUser(std::optional<User> user) {
     _user = std::move(user);
+    // Town purchases and sales waiting on the former record (an answer lost for good) are moot.
+    _pendingBuy.reset();
+    _pendingSell = false;
+    _buyQueue.clear();
+    _sellQueue.clear();
     if (_user && _user->energy() != QLMConstants::ENERGY_MAX) {
         double diffS = 0;
         if (_user->lastAccess && _user->lastRecharge)

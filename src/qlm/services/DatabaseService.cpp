@@ -15,6 +15,7 @@
 #include "qlm/services/GameOperations.h"
 #include "runtime/remoting/ChannelEvent.h"
 #include "runtime/remoting/FaultEvent.h"
+#include "runtime/remoting/RemotingMessage.h"
 #include "runtime/remoting/ResultEvent.h"
 
 namespace qlm::services {
@@ -111,21 +112,31 @@ void DatabaseService::call(const std::string& name, DatabaseCallback callback, s
     if (!_remote) throw std::logic_error("[DatabaseService] " + name + " sent before init");
     if (!_remote->hasOperation(name))
         throw std::invalid_argument("[DatabaseService] RemoteObject does not have method: " + name);
-    auto op = std::make_shared<DatabaseOperation>(DatabaseOperation{name, std::move(args)});
-    send(op, std::move(callback), _numRetries);
+    // One request id per logical call; every re-send of the operation repeats it.
+    auto op = std::make_shared<DatabaseOperation>(
+        DatabaseOperation{name, std::move(args), rt::AbstractMessage::newMessageId()});
+    send(Pending{std::move(callback), op, _numRetries});
 }
 
-void DatabaseService::send(const DatabaseOperationPtr& operation, DatabaseCallback callback, int retries) {
-    rt::AsyncTokenPtr token = _remote->send(operation->name, operation->arguments);
-    _pending[token.get()] = {token, Pending{std::move(callback), operation, retries}};
+void DatabaseService::send(Pending call) {
+    const DatabaseOperation& op = *call.operation;
+    rt::AsyncTokenPtr token = _remote->send(op.name, op.arguments, op.requestId);
+    _pending[token.get()] = {token, std::move(call)};
+}
+
+void DatabaseService::resend(Pending call) {
+    if (!_remote)
+        throw std::logic_error("[DatabaseService] " + call.operation->name + " re-sent before init");
+    DatabaseOperationPtr operation = call.operation;
+    int retries = call.retriesLeft;
+    send(std::move(call));
+    DatabaseOperationEvent e(DatabaseOperationEvent::OPERATION_REATTEMPTED, operation, operation, retries);
+    dispatchEvent(e);
 }
 
 void DatabaseService::sendPreviousOperation(const DatabaseOperationPtr& operation, DatabaseCallback callback,
                                             int retries) {
-    if (!_remote) throw std::logic_error("[DatabaseService] " + operation->name + " re-sent before init");
-    send(operation, std::move(callback), retries);
-    DatabaseOperationEvent e(DatabaseOperationEvent::OPERATION_REATTEMPTED, operation, operation, retries);
-    dispatchEvent(e);
+    resend(Pending{std::move(callback), operation, retries});
 }
 
 void DatabaseService::scheduleRetry(Pending call) {
@@ -145,7 +156,7 @@ void DatabaseService::runDueRetries() {
             ++it;
         }
     }
-    for (auto& p : due) sendPreviousOperation(p.operation, std::move(p.callback), p.retriesLeft);
+    for (auto& p : due) resend(std::move(p));
 }
 
 std::optional<persist::ErrorCodeCase> DatabaseService::statusOf(const rt::Value& result) {
@@ -189,8 +200,13 @@ void DatabaseService::onResult(const rt::AsyncTokenPtr& token, const rt::Value& 
     std::optional<persist::ErrorCodeCase> status = statusOf(result);
     bool envelope = status && !rt::isRecord<persist::ErrorCodeCase>(result);
     if (!status) {
-        // No status at all: outside the protocol, so it counts as an unknown error.
+        // No status at all: outside the protocol. Whether a state-changing call was acted on is then
+        // unknown, as when its answer is lost; otherwise it counts as an unknown error.
         trace("[DatabaseService] Result from " + name + " carries no status");
+        if (GameOperations::changesState(name)) {
+            answerLost(call);
+            return;
+        }
         status = persist::ErrorCodeCase{std::string(ErrorCode::UNKNOWN), "", {}, ""};
     }
     const std::string code = status->errorCode;
@@ -202,10 +218,7 @@ void DatabaseService::onResult(const rt::AsyncTokenPtr& token, const rt::Value& 
         showOutOfDatePopup();
         return;
     }
-    if (call.retriesLeft > 0 && code != ErrorCode::NONE) {
-        scheduleRetry(std::move(call));
-        return;
-    }
+    // Any other code is the server's answer, and final: a refusal is not re-sent.
     if (code != ErrorCode::NONE && !(envelope && code.empty())) {
         std::string specifics;
         for (auto& s : status->errorSpecifics) specifics += (specifics.empty() ? "" : ", ") + s.toString();
@@ -241,25 +254,58 @@ void DatabaseService::onFault(const rt::AsyncTokenPtr& token, const rt::Fault& f
     Pending call = std::move(it->second.second);
     _pending.erase(it);
     const std::string& root = fault.rootCauseCode();
-    bool connection = root == rt::Fault::CHANNEL_CONNECT_FAILED || root == rt::Fault::CHANNEL_SECURITY_ERROR;
-    bool tracked = connection && static_cast<bool>(_hooks.trackConnectionLost);
-    if (tracked && isMobile()) _hooks.trackConnectionLost(call.operation, call.callback, call.retriesLeft);
-    if (call.retriesLeft > 0) {
-        scheduleRetry(std::move(call));
-        return;
-    }
-    if (connection) {
-        if (tracked && !isMobile())
+    // A fault the server answered is final: it did not act on the call, and a re-send would not help.
+    bool answered = fault.faultCode != rt::Fault::CLIENT_ERROR_MESSAGE_SEND;
+    bool connection =
+        !answered && (root == rt::Fault::CHANNEL_CONNECT_FAILED || root == rt::Fault::CHANNEL_SECURITY_ERROR);
+    // A call that failed on its way (time-out, broken connection, bad answer) may have been acted on.
+    if (!answered && !connection) call.mayHaveActed = true;
+    if (!answered) {
+        bool tracked = connection && static_cast<bool>(_hooks.trackConnectionLost);
+        if (tracked && isMobile())
             _hooks.trackConnectionLost(call.operation, call.callback, call.retriesLeft);
-    } else {
+        if (call.retriesLeft > 0) {
+            scheduleRetry(std::move(call));
+            return;
+        }
+        if (tracked) {
+            // The connection-lost screen re-sends it (same request id); the callback waits for that.
+            if (!isMobile()) _hooks.trackConnectionLost(call.operation, call.callback, call.retriesLeft);
+            return;
+        }
+    }
+    if (!connection) {
         QLMLogger::instance().logInteraction("[Server Response Fault]: " + fault.message());
         QLMLogger::instance().sendLogToServer();
     }
-    // Failed for good: unless the connection-lost screen re-sends it, the caller hears of it now.
-    if (!tracked && call.callback) {
+    if (call.mayHaveActed && GameOperations::changesState(call.operation->name)) {
+        answerLost(call);
+        return;
+    }
+    // Refused, failed before reaching the server, or only a question: the caller hears of it now.
+    if (call.callback) {
         DatabaseCallback callback = std::move(call.callback);
         callback(unknownFailure(*call.operation, fault), *call.operation);
     }
+}
+
+void DatabaseService::answerLost(const Pending& call) {
+    trace("[DatabaseService] The answer to " + call.operation->name +
+          " was lost; the player is reloaded from the server.");
+    QLMLogger::instance().logInteraction("[DatabaseService] answer lost: " + call.operation->name);
+    // The error popup first; the reload when it closes (at once when none can show).
+    _reloadWhenErrorCloses = true;
+    handleError(std::string(ErrorCode::UNKNOWN), call.operation);
+    if (!_errorPopupOpen && _reloadWhenErrorCloses) reloadPlayer();
+}
+
+void DatabaseService::reloadPlayer() {
+    _reloadWhenErrorCloses = false;
+    if (!(_hooks.hasPlayer && _hooks.hasPlayer())) return;
+    if (_hooks.reloadPlayer)
+        _hooks.reloadPlayer();
+    else if (_hooks.reloadGame)
+        _hooks.reloadGame();
 }
 
 bool DatabaseService::versionPasses(const persist::ErrorCodeCase& record, const std::string& name) const {
@@ -287,8 +333,10 @@ void DatabaseService::handleError(const std::string& code, const DatabaseOperati
     _errorPopupOpen = true;
     std::weak_ptr<int> life = _life;
     _popups->showErrorPopup(loc.getString("OOPS"), loc.getString(std::string(ERROR_LOC_PREFIX) + code),
-                            code != ErrorCode::UNKNOWN, [this, life] {
-                                if (!life.expired()) _errorPopupOpen = false;
+                            [this, life] {
+                                if (life.expired()) return;
+                                _errorPopupOpen = false;
+                                if (_reloadWhenErrorCloses) reloadPlayer();
                             });
 }
 

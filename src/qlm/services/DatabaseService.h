@@ -1,17 +1,27 @@
 // The one link between the game and its game server. Every call goes out as a named operation with
-// its arguments through the remoting client; the link keeps each pending call (callback, operation,
-// retries left) under its send token, re-sends failed calls after RETRY_TIME, recognises an expired
-// session and an updated server, opens the error popup (one at a time), and hands every result to its
-// callback. Two repeating timers run from `init`: the keep-alive every 3 minutes and the message poll
-// every 30 seconds (restarted by every result); a session expiry stops both.
+// its arguments and a request id of its own through the remoting client; the link keeps each pending
+// call (callback, operation, retries left) under its send token, recognises an expired session and an
+// updated server, opens the error popup (one at a time), and hands every result to its callback. Two
+// repeating timers run from `init`: the keep-alive every 3 minutes and the message poll every 30
+// seconds (restarted by every result); a session expiry stops both.
 //
-// A call that fails for good (a fault with no retries left that nothing else takes up) still reaches
-// its callback, once, with an error record of code "UNKNOWN" in the operation's own answer form, so
-// that every caller can clear what it waits for. A connection fault that the connection-lost screen
-// takes is re-sent from there instead.
+// Only a transport fault (the call or its answer lost on the way) is re-sent, after RETRY_TIME, while
+// retries remain. Every re-send repeats the call's request id, so a server that acted on an earlier
+// attempt answers from its journal instead of acting again. An answer of the server is final: an
+// error code is a refusal (the error popup, whose button closes it and the game goes on, and the
+// callback with the record at once), and so is a fault the server answered (the callback gets an
+// error record "UNKNOWN").
+//
+// When the re-sends run out, the callback gets an error record "UNKNOWN" in the operation's own
+// answer form if no attempt can have reached the server (each failed to connect) or the operation
+// only reads: the caller may give back what it took. Otherwise the outcome is unknown and the server
+// may have kept the call: the callback is not called (nobody gives back what the server kept), the
+// "UNKNOWN" error popup shows, and when it closes the player is reloaded from the server (hook
+// `reloadPlayer`, else the game). A connection fault that the connection-lost screen takes is re-sent
+// from there instead. Which operations change state: GameOperations.
 //
 // What the link needs of the rest of the game (the build, the player model, the staffing store, the
-// platform, the message centre, the connection-lost screen, the full-screen state, the reload) is
+// platform, the message centre, the connection-lost screen, the full-screen state, the reloads) is
 // installed by the shell as hooks; a missing hook means "not there". Arguments are never traced: a
 // session key or nonce does not reach the debug log.
 #pragma once
@@ -68,6 +78,9 @@ public:
             trackConnectionLost;
         std::function<bool()> isFullScreen;
         std::function<void()> reloadGame;
+        // Replaces the player model by the server's (after a state-changing call's answer was lost);
+        // without it the whole game is reloaded.
+        std::function<void()> reloadPlayer;
     };
 
     DatabaseService();
@@ -89,6 +102,8 @@ public:
     void call(const std::string& name, DatabaseCallback callback, A&&... args) {
         call(name, std::move(callback), std::vector<rt::Value>{rt::Value(std::forward<A>(args))...});
     }
+    // Sends the operation again as the same call: its request id is repeated, so a server that acted
+    // on it answers as before. A new attempt after a refusal is a new `call`.
     void sendPreviousOperation(const DatabaseOperationPtr& operation, DatabaseCallback callback = {},
                                int retries = DEFAULT_NUM_RETRIES);
     void handleError(const std::string& code, const DatabaseOperationPtr& operation);
@@ -114,6 +129,8 @@ private:
         DatabaseCallback callback;
         DatabaseOperationPtr operation;
         int retriesLeft = 0;
+        // An attempt may have reached the server: its answer was lost, not refused.
+        bool mayHaveActed = false;
     };
     struct ScheduledRetry {
         double dueMs;
@@ -122,12 +139,15 @@ private:
 
     std::string platform() const;
     bool isMobile() const;
-    void send(const DatabaseOperationPtr& operation, DatabaseCallback callback, int retries);
+    void send(Pending call);
+    void resend(Pending call);
     void onResult(const rt::AsyncTokenPtr& token, const rt::Value& result);
     void onFault(const rt::AsyncTokenPtr& token, const rt::Fault& fault);
     void scheduleRetry(Pending call);
     void runDueRetries();
     void finish(Pending& call, const rt::Value& result);
+    void answerLost(const Pending& call);
+    void reloadPlayer();
     bool versionPasses(const persist::ErrorCodeCase& record, const std::string& operationName) const;
     void showOutOfDatePopup();
     void sessionExpired(const std::string& code, const DatabaseOperationPtr& operation);
@@ -143,6 +163,7 @@ private:
     std::map<const rt::AsyncToken*, std::pair<rt::AsyncTokenPtr, Pending>> _pending;
     std::vector<ScheduledRetry> _retries;
     bool _errorPopupOpen = false;
+    bool _reloadWhenErrorCloses = false;
     bool _outOfDateOpen = false;
     std::unique_ptr<tarnwick::utils::ExtendedTimer> _keepAliveTimer;
     std::unique_ptr<tarnwick::utils::ExtendedTimer> _messageTimer;

@@ -4,6 +4,7 @@
 
 #include "runtime/remoting/ChannelEvent.h"
 #include "runtime/remoting/FaultEvent.h"
+#include "runtime/remoting/RemotingMessage.h"
 #include "runtime/remoting/ResultEvent.h"
 
 namespace qlm::services {
@@ -26,10 +27,13 @@ bool RemoteObjectEndpoint::hasOperation(std::string_view name) const {
     return _remote.getOperation(name) != nullptr;
 }
 
-rt::AsyncTokenPtr RemoteObjectEndpoint::send(const std::string& name, std::vector<rt::Value> args) {
+rt::AsyncTokenPtr RemoteObjectEndpoint::send(const std::string& name, std::vector<rt::Value> args,
+                                             const std::string& requestId) {
     rt::Operation* op = _remote.getOperation(name);
     if (!op) throw std::logic_error("[RemoteObjectEndpoint] no operation " + name);
-    return op->send(std::move(args));
+    rt::Value headers = rt::Value::object();
+    if (!requestId.empty()) headers.set(rt::RemotingMessage::REQUEST_ID_HEADER, requestId);
+    return op->send(std::move(args), headers);
 }
 
 void RemoteObjectEndpoint::setChannels(std::vector<ChannelAddress> channels) {

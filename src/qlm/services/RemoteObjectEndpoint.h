@@ -17,7 +17,8 @@ public:
     RemoteObjectEndpoint(rt::RemoteObject& remote, rt::HttpClient& http);
 
     bool hasOperation(std::string_view name) const override;
-    rt::AsyncTokenPtr send(const std::string& name, std::vector<rt::Value> args) override;
+    rt::AsyncTokenPtr send(const std::string& name, std::vector<rt::Value> args,
+                           const std::string& requestId) override;
     void setChannels(std::vector<ChannelAddress> channels) override;
 
     // Lets plain channels carry calls beyond loopback (for a local server on another machine).

@@ -16,13 +16,6 @@ using tarnwick::ui::AnimPopupEvent;
 
 namespace {
 
-// Hides a button and drops its listeners, so that it can neither be seen nor pressed.
-void silence(tarnwick::ui::AnimButton* button) {
-    if (!button) return;
-    if (button->asset()) button->asset()->setVisible(false);
-    button->disposeButtonButNotAsset();
-}
-
 // Runs `onClose` once, when the popup announces its closing.
 rt::Subscription whenClosed(GenericSmallPopup& popup, std::function<void()> onClose) {
     auto pending = std::make_shared<std::function<void()>>(std::move(onClose));
@@ -48,17 +41,13 @@ bool SmallPopupLinkPopups::artAvailable() {
 }
 
 void SmallPopupLinkPopups::showErrorPopup(const std::string& title, const std::string& message,
-                                          bool dismissable, std::function<void()> onClose) {
+                                          std::function<void()> onClose) {
     if (!artAvailable()) {
         QLMConfig::traceString("[SmallPopupLinkPopups] no popup art for the error popup: " + message);
         if (onClose) onClose();
         return;
     }
     auto popup = std::make_shared<GenericSmallPopup>(title, message);
-    if (!dismissable) {
-        silence(popup->continueBtn());
-        silence(popup->closeBtn());
-    }
     _errorClose = whenClosed(*popup, std::move(onClose));
     QLMPopupManager::instance().showPopup(popup);
 }

@@ -1,6 +1,6 @@
 // The game-server link's popups on the game's small message box, shown through the game popup
-// manager. The error popup is queued like any other; without `dismissable` its continue and close
-// buttons are hidden and deaf, so only the link can end it. The out-of-date popup is modal, shows
+// manager. The error popup is queued like any other; its continue and close buttons close it. The
+// out-of-date popup is modal, shows
 // only its continue button and is forced to the front. Both report their closing once, through the
 // popup's own close event. When the generic popup art is not loaded nothing is shown: the error
 // popup then reports itself closed at once so that a later error can try again; the out-of-date
@@ -22,7 +22,7 @@ public:
     SmallPopupLinkPopups(const SmallPopupLinkPopups&) = delete;
     SmallPopupLinkPopups& operator=(const SmallPopupLinkPopups&) = delete;
 
-    void showErrorPopup(const std::string& title, const std::string& message, bool dismissable,
+    void showErrorPopup(const std::string& title, const std::string& message,
                         std::function<void()> onClose) override;
     void showOutOfDatePopup(const std::string& title, const std::string& message,
                             const std::string& buttonText, std::function<void()> onClose) override;

@@ -18,6 +18,11 @@ AsyncTokenPtr Operation::send(std::vector<Value> args) {
     return _service.invoke(*this);
 }
 
+AsyncTokenPtr Operation::send(std::vector<Value> args, const Value& headers) {
+    _arguments = std::move(args);
+    return _service.invoke(*this, headers);
+}
+
 RemoteObject::RemoteObject(std::string destination, std::vector<std::string> operationNames)
     : _destination(std::move(destination)) {
     for (auto& n : operationNames) {
@@ -40,7 +45,7 @@ std::vector<std::string> RemoteObject::operationNames() const {
     return names;
 }
 
-AsyncTokenPtr RemoteObject::invoke(Operation& op) {
+AsyncTokenPtr RemoteObject::invoke(Operation& op, const Value& headers) {
     if (!_transport)
         throw std::logic_error("[RemoteObject] " + op.name() + " sent before a channel set was given");
     RemotingMessage msg;
@@ -48,6 +53,8 @@ AsyncTokenPtr RemoteObject::invoke(Operation& op) {
     msg.operation = op.name();
     msg.body = Value::array(op.arguments());
     msg.messageId = AbstractMessage::newMessageId();
+    if (headers.isObject())
+        for (auto& [name, value] : headers.asObject().members) msg.setHeader(name, value);
     auto token = std::make_shared<AsyncToken>(op.name(), op.arguments(), msg.messageId);
     ++_pending;
     std::weak_ptr<int> life = _life;

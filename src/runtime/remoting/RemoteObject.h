@@ -32,6 +32,9 @@ public:
 
     AsyncTokenPtr send();                         // with `arguments`
     AsyncTokenPtr send(std::vector<Value> args);  // with these, which become `arguments`
+    // As above, with these message headers too (an object of name and value; the channel set adds its
+    // own, "DSId" and "DSEndpoint").
+    AsyncTokenPtr send(std::vector<Value> args, const Value& headers);
 
     const Value& lastResult() const { return _lastResult; }
     void clearResult() { _lastResult = Value(); }
@@ -67,7 +70,7 @@ public:
 
 private:
     friend class Operation;
-    AsyncTokenPtr invoke(Operation& op);
+    AsyncTokenPtr invoke(Operation& op, const Value& headers = {});
     void answered(Operation& op, const AsyncTokenPtr& token, const Value* answer, const Fault* fault);
 
     std::string _destination;

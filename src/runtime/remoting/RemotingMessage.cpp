@@ -2,6 +2,15 @@
 
 namespace rt {
 
+bool RemotingMessage::isValidRequestId(std::string_view id) {
+    if (id.empty() || id.size() > MAX_REQUEST_ID) return false;
+    for (char c : id)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+              c == '_'))
+            return false;
+    return true;
+}
+
 Value RemotingMessage::toValue() const {
     Value v = Value::object(std::string(CLASS_NAME));
     writeBase(v);

@@ -122,7 +122,7 @@ TEST_F(TownAndPurchaseTest, PricesByCurrencyLevelAndSale) {
 }
 
 TEST_F(TownAndPurchaseTest, ARefusedPurchaseIsRefundedAndTheQueueGoesOn) {
-    remote.answer("buyAndPlaceTownTile", FakeRemoteEndpoint::envelope("INSUFFICIENT_MONEY"), 4);
+    remote.answer("buyAndPlaceTownTile", FakeRemoteEndpoint::envelope("INSUFFICIENT_MONEY"));
     remote.answer("buyAndPlaceTownTile", placed(12, "gazebo", 2, 2));
     um().onBuyAndPlaceTile({"rosebush", 1, 1});
     um().onBuyAndPlaceTile({"gazebo", 2, 2});
@@ -133,6 +133,30 @@ TEST_F(TownAndPurchaseTest, ARefusedPurchaseIsRefundedAndTheQueueGoesOn) {
     EXPECT_EQ(errors, std::vector<std::string>{"DatabaseServiceErrorEvent:TILE_PURCHASE_ERROR rosebush"});
     ASSERT_EQ(user().townTiles.size(), 1u);
     EXPECT_EQ(bought, 1);
+}
+
+TEST_F(TownAndPurchaseTest, APurchaseWhoseAnswerIsLostIsNotRefundedAndThePlayerIsReloaded) {
+    remote.alwaysFail("buyAndPlaceTownTile", FakeRemoteEndpoint::lostAnswerFault());
+    um().onBuyAndPlaceTile({"rosebush", 1, 1});
+    EXPECT_EQ(user().premiumCurrency, 17);
+    settle();
+    EXPECT_EQ(remote.sentCount("buyAndPlaceTownTile"), 4u) << "the call and its three re-sends";
+    EXPECT_EQ(user().premiumCurrency, 17) << "the server may have kept the roses: nothing comes back";
+    EXPECT_TRUE(errors.empty()) << "the town keeps the object until the player is reloaded";
+    EXPECT_EQ(playerReloads, 0) << "after the error popup";
+    ASSERT_EQ(linkPopups.count("error"), 1u);
+    linkPopups.closeLast();
+    EXPECT_EQ(playerReloads, 1);
+    um().onBuyAndPlaceTile({"lantern", 2, 2});
+    EXPECT_EQ(um().buyQueueLength(), 1u) << "waits behind the purchase whose answer was lost";
+
+    // The reloaded player: what waited on the former record is dropped, and purchases go out again.
+    login(fixturePlayer(150, 1000, 17));
+    EXPECT_FALSE(um().pendingBuyTileCalls());
+    EXPECT_EQ(um().buyQueueLength(), 0u);
+    remote.clearScripts();
+    um().onBuyAndPlaceTile({"lantern", 2, 2});
+    EXPECT_EQ(remote.sentCount("buyAndPlaceTownTile"), 1u);
 }
 
 TEST_F(TownAndPurchaseTest, SellingWhereNothingStandsDoesNotStallTheQueues) {
@@ -258,10 +282,10 @@ TEST_F(TownAndPurchaseTest, ARefusedGoldExchangeIsTakenBack) {
 
 TEST_F(TownAndPurchaseTest, UnredeemedPurchasesStopAtTheFirstFailure) {
     platform.purchases = {{"OK", "tok-1", "premium30"}, {"OK", "tok-2", "premium63"}};
-    remote.answer("redeemToken2", FakeRemoteEndpoint::envelope("TOKEN_USED"), 4);
+    remote.answer("redeemToken2", FakeRemoteEndpoint::envelope("TOKEN_USED"));
     um().checkUnredeemedPurchases();
     settle();
-    EXPECT_EQ(remote.sentCount("redeemToken2"), 4u) << "first purchase and its retries only";
+    EXPECT_EQ(remote.sentCount("redeemToken2"), 1u) << "the first purchase only, refused once and for all";
     EXPECT_TRUE(tracedLine("[UserManager : Error] Abort redemption. Error code 'TOKEN_USED'."));
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0].kind, "rosesFailed");
@@ -349,7 +373,7 @@ TEST_F(TownAndPurchaseTest, RewardsGiftsAndSceneResults) {
 TEST_F(TownAndPurchaseTest, UsingAndSellingItems) {
     const data::Item* ink = data::ItemLibrary::instance().getItemByName("Energy10");
     user().addUserItem("Energy10", 1);
-    remote.answer("consumeItem", FakeRemoteEndpoint::envelope("NO_SUCH_ITEM"), 4);
+    remote.answer("consumeItem", FakeRemoteEndpoint::envelope("NO_SUCH_ITEM"));
     EXPECT_TRUE(um().consumeItem(*ink));
     EXPECT_EQ(user().getUserItemByName("Energy10")->quantity, 0) << "taken at once";
     settle();

@@ -10,6 +10,7 @@
 #include "qlm/QLMLogger.h"
 #include "qlm/events/DatabaseOperationEvent.h"
 #include "qlm/events/DatabaseServiceErrorEvent.h"
+#include "runtime/remoting/RemotingMessage.h"
 #include "support/FakeRemoteEndpoint.h"
 #include "support/FreshState.h"
 #include "support/RecordingLinkPopups.h"
@@ -46,6 +47,7 @@ protected:
         hooks.checkForMessages = [this] { ++messageChecks; };
         hooks.isFullScreen = [this] { return fullScreen; };
         hooks.reloadGame = [this] { ++reloads; };
+        hooks.reloadPlayer = [this] { ++playerReloads; };
         if (withConnectionLost)
             hooks.trackConnectionLost = [this](const DatabaseOperationPtr& op, const DatabaseCallback&,
                                                int left) {
@@ -88,7 +90,7 @@ protected:
     std::string _platform;
     bool hasPlayer = false, hasSocialId = false, fullScreen = false, withConnectionLost = true;
     std::vector<rt::Value> stored;
-    int platformKeepAlives = 0, messageChecks = 0, reloads = 0;
+    int platformKeepAlives = 0, messageChecks = 0, reloads = 0, playerReloads = 0;
     std::vector<std::pair<DatabaseOperationPtr, int>> tracked;
 };
 
@@ -117,7 +119,7 @@ TEST_F(DatabaseServiceTest, SuccessReachesTheCallbackOnceInEachForm) {
     EXPECT_EQ(db.pendingCalls(), 0u);
 }
 
-TEST_F(DatabaseServiceTest, ErrorCodesAreRetriedByBuildThenOnePopupAndTheLastRecord) {
+TEST_F(DatabaseServiceTest, ARefusalIsFinalWithOnePopupAndTheRecord) {
     struct Case {
         const char* platform;
         int retries;
@@ -128,27 +130,24 @@ TEST_F(DatabaseServiceTest, ErrorCodesAreRetriedByBuildThenOnePopupAndTheLastRec
         remote.sent.clear();
         popups.shown.clear();
         auto& db = link(c.platform);
-        EXPECT_EQ(db.numRetries(), c.retries);
+        EXPECT_EQ(db.numRetries(), c.retries) << "re-sends a transport fault gets";
         remote.always("purchaseItem", FakeRemoteEndpoint::envelope("INSUFFICIENT_MONEY"));
         remote.always("sellItem", FakeRemoteEndpoint::envelope("INSUFFICIENT_MONEY"));
         Callback first, second;
         db.call("purchaseItem", first.fn(), "pack_multiplier_5", true);
         db.call("sellItem", second.fn(), "Deed");
         remote.deliver();
-        ticker.advance(499);
-        EXPECT_EQ(remote.sentCount("purchaseItem"), 1u) << "no re-send before the delay";
-        ticker.advance(1);
-        EXPECT_EQ(remote.sentCount("purchaseItem"), 2u);
-        settle();
-        EXPECT_EQ(remote.sentCount("purchaseItem"), static_cast<size_t>(1 + c.retries));
-        EXPECT_EQ(first.calls, 1);
+        EXPECT_EQ(first.calls, 1) << "at once, not after re-sends";
         EXPECT_EQ(second.calls, 1);
+        settle();
+        EXPECT_EQ(remote.sentCount("purchaseItem"), 1u) << "a refusal is not re-sent";
+        EXPECT_EQ(first.calls, 1);
         EXPECT_EQ(DatabaseService::errorCodeOf(first.result), "INSUFFICIENT_MONEY");
         ASSERT_EQ(popups.count("error"), 1u) << "a second failure meanwhile shows no second popup";
         EXPECT_EQ(popups.shown[0].title, "Oops");
         EXPECT_EQ(popups.shown[0].message, "Not enough gold");
-        EXPECT_TRUE(popups.shown[0].dismissable);
-        EXPECT_EQ(first.args[0].asString(), "pack_multiplier_5") << "a retry re-sends the same arguments";
+        EXPECT_EQ(first.args[0].asString(), "pack_multiplier_5");
+        EXPECT_EQ(playerReloads, 0);
     }
 }
 
@@ -168,37 +167,187 @@ TEST_F(DatabaseServiceTest, ReattemptsAreAnnouncedWithTheSameOperation) {
         seen.push_back({"resp", ev.numberOfRetriesLeft});
         EXPECT_EQ(ev.oldOperation, nullptr);
     });
-    remote.answer("buyScene", FakeRemoteEndpoint::envelope("NO_SUCH_SCENE"), 2);
+    remote.fail("buyScene", FakeRemoteEndpoint::lostAnswerFault(), 2);
     db.call("buyScene", nullptr, "scnattic");
     settle();
-    std::vector<std::pair<std::string, int>> expected = {
-        {"resp", 3}, {"re", 2}, {"resp", 2}, {"re", 1}, {"resp", 1}};
+    std::vector<std::pair<std::string, int>> expected = {{"re", 2}, {"re", 1}, {"resp", 1}};
     EXPECT_EQ(seen, expected);
     EXPECT_TRUE(sameOp);
     EXPECT_TRUE(popups.shown.empty()) << "the third answer succeeded";
 }
 
-TEST_F(DatabaseServiceTest, UnknownGivesAPopupThatCannotBeDismissed) {
-    auto& db = link();
+TEST_F(DatabaseServiceTest, EveryReSendOfACallCarriesItsRequestId) {
+    auto& db = link("ANDROID");
+    remote.fail("buyAndPlaceTownTile", FakeRemoteEndpoint::lostAnswerFault(), 3);
+    Callback buy, other;
+    db.call("buyAndPlaceTownTile", buy.fn(), "cottage", 1, 2, false, false);
+    settle();
+    ASSERT_EQ(remote.sent.size(), 4u);
+    EXPECT_EQ(buy.calls, 1);
+    EXPECT_EQ(DatabaseService::errorCodeOf(buy.result), "NONE");
+    const std::string first = remote.sent[0].requestId;
+    EXPECT_TRUE(rt::RemotingMessage::isValidRequestId(first)) << first;
+    for (auto& sent : remote.sent) EXPECT_EQ(sent.requestId, first) << "a re-send repeats the call's id";
+    db.call("buyAndPlaceTownTile", other.fn(), "cottage", 1, 2, false, false);
+    settle();
+    ASSERT_EQ(remote.sent.size(), 5u);
+    EXPECT_NE(remote.sent[4].requestId, first) << "the same purchase asked again is another call";
+    EXPECT_EQ(other.calls, 1);
+}
+
+TEST_F(DatabaseServiceTest, WhatComesBackDecidesReSendsCallbackAndReload) {
+    using Script = std::function<void(FakeRemoteEndpoint&, const std::string&)>;
+    struct Row {
+        const char* name;
+        const char* operation;
+        Script script;
+        size_t sends;
+        const char* code;  // what the callback gets; none: it is not called
+        size_t popups;
+        int playerReloads;  // once the popup has closed
+    };
+    const Row rows[] = {
+        {"refusal", "buyAndPlaceTownTile",
+         [](FakeRemoteEndpoint& r, const std::string& op) {
+             r.always(op, FakeRemoteEndpoint::envelope("INSUFFICIENT_MONEY"));
+         },
+         1, "INSUFFICIENT_MONEY", 1, 0},
+        {"fault the server answered", "buyAndPlaceTownTile",
+         [](FakeRemoteEndpoint& r, const std::string& op) {
+             r.alwaysFail(op, FakeRemoteEndpoint::serverFault());
+         },
+         1, "UNKNOWN", 0, 0},
+        {"answers lost, then the kept one", "buyAndPlaceTownTile",
+         [](FakeRemoteEndpoint& r, const std::string& op) {
+             r.fail(op, FakeRemoteEndpoint::lostAnswerFault(), 3);
+         },
+         4, "NONE", 0, 0},
+        {"never reached the server", "buyAndPlaceTownTile",
+         [](FakeRemoteEndpoint& r, const std::string& op) {
+             r.alwaysFail(op, FakeRemoteEndpoint::connectionFault());
+         },
+         4, "UNKNOWN", 0, 0},
+        {"answer lost for good", "buyAndPlaceTownTile",
+         [](FakeRemoteEndpoint& r, const std::string& op) {
+             r.alwaysFail(op, FakeRemoteEndpoint::lostAnswerFault());
+         },
+         4, nullptr, 1, 1},
+        {"lost once, then unreachable", "buyAndPlaceTownTile",
+         [](FakeRemoteEndpoint& r, const std::string& op) {
+             r.fail(op, FakeRemoteEndpoint::lostAnswerFault());
+             r.alwaysFail(op, FakeRemoteEndpoint::connectionFault());
+         },
+         4, nullptr, 1, 1},
+        {"lost once, then a server fault", "buyAndPlaceTownTile",
+         [](FakeRemoteEndpoint& r, const std::string& op) {
+             r.fail(op, FakeRemoteEndpoint::lostAnswerFault());
+             r.alwaysFail(op, FakeRemoteEndpoint::serverFault());
+         },
+         2, nullptr, 1, 1},
+        {"answer without status", "buyAndPlaceTownTile",
+         [](FakeRemoteEndpoint& r, const std::string& op) {
+             r.always(op, rt::Value::object({{"data", rt::Value(1)}}));
+         },
+         1, nullptr, 1, 1},
+        {"question whose answer is lost", "getSales",
+         [](FakeRemoteEndpoint& r, const std::string& op) {
+             r.alwaysFail(op, FakeRemoteEndpoint::lostAnswerFault());
+         },
+         4, "UNKNOWN", 0, 0},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        remote.clearScripts();
+        popups.shown.clear();
+        playerReloads = 0;
+        withConnectionLost = false;
+        hasPlayer = true;
+        auto& db = link("FACEBOOK");
+        row.script(remote, row.operation);
+        Callback cb;
+        if (std::string(row.operation) == "getSales")
+            db.call("getSales", cb.fn());
+        else
+            db.call(row.operation, cb.fn(), "cottage", 1, 2, false, false);
+        settle();
+        EXPECT_EQ(remote.sentCount(row.operation), row.sends);
+        if (row.code) {
+            EXPECT_EQ(cb.calls, 1);
+            EXPECT_EQ(DatabaseService::errorCodeOf(cb.result), row.code);
+        } else {
+            EXPECT_EQ(cb.calls, 0) << "nobody may give back what the server may have kept";
+        }
+        ASSERT_EQ(popups.count("error"), row.popups);
+        EXPECT_EQ(playerReloads, 0) << "not before the popup closes";
+        if (row.popups) popups.closeLast();
+        EXPECT_EQ(playerReloads, row.playerReloads);
+        EXPECT_EQ(db.pendingCalls() + db.scheduledRetries(), 0u);
+    }
+}
+
+TEST_F(DatabaseServiceTest, ALostAnswerReloadsThePlayerOnceWhenTheOpenPopupCloses) {
+    withConnectionLost = false;
+    hasPlayer = true;
+    auto& db = link("FACEBOOK");
+    remote.answer("sellItem", FakeRemoteEndpoint::envelope("INSUFFICIENT_MONEY"));
+    remote.alwaysFail("purchaseItem", FakeRemoteEndpoint::lostAnswerFault());
+    db.call("sellItem", nullptr, "Deed");
+    db.call("purchaseItem", nullptr, "pack_swapper_5", true);
+    db.call("purchaseItem", nullptr, "pack_swapper_5", true);
+    settle();
+    EXPECT_EQ(popups.count("error"), 1u) << "the refusal's popup is still open";
+    popups.closeLast();
+    EXPECT_EQ(playerReloads, 1);
+    EXPECT_FALSE(db.errorPopupOpen());
+
+    // Without a presenter the reload comes at once; without a player there is nothing to reload.
+    db.setPopups(nullptr);
+    db.call("purchaseItem", nullptr, "pack_swapper_5", true);
+    settle();
+    EXPECT_EQ(playerReloads, 2);
+    hasPlayer = false;
+    db.call("purchaseItem", nullptr, "pack_swapper_5", true);
+    settle();
+    EXPECT_EQ(playerReloads, 2);
+    EXPECT_EQ(reloads, 0);
+
+    // A shell that cannot reload the player alone reloads the game.
+    hasPlayer = true;
+    DatabaseService::Hooks bare;
+    bare.hasPlayer = [this] { return hasPlayer; };
+    bare.reloadGame = [this] { ++reloads; };
+    db.setHooks(bare);
+    db.call("purchaseItem", nullptr, "pack_swapper_5", true);
+    settle();
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(DatabaseServiceTest, UnknownGivesAPopupWhoseButtonLetsTheGameGoOn) {
+    auto& db = link("ANDROID");
+    hasPlayer = true;
     remote.always("sellItem", FakeRemoteEndpoint::envelope("UNKNOWN"));
     Callback cb;
     db.call("sellItem", cb.fn(), "Deed");
-    settle();
+    remote.deliver();
+    EXPECT_EQ(db.scheduledRetries(), 0u) << "not 20 re-sends over 10 s";
+    EXPECT_EQ(remote.sentCount("sellItem"), 1u);
     ASSERT_EQ(popups.count("error"), 1u);
-    EXPECT_FALSE(popups.shown[0].dismissable);
     EXPECT_EQ(popups.shown[0].message, "Something broke");
     EXPECT_EQ(cb.calls, 1);
     popups.closeLast();
     EXPECT_FALSE(db.errorPopupOpen());
+    EXPECT_EQ(playerReloads, 0) << "a refusal: the player's figures stand, the game goes on";
+    EXPECT_EQ(reloads, 0);
 }
 
-TEST_F(DatabaseServiceTest, EmptyCodeIsRetriedButShowsNoPopup) {
+TEST_F(DatabaseServiceTest, EmptyCodeIsFinalButShowsNoPopup) {
     auto& db = link("ANDROID");
     remote.always("getSales", FakeRemoteEndpoint::envelope(""));
     Callback cb;
     db.call("getSales", cb.fn());
     settle();
-    EXPECT_EQ(remote.sentCount("getSales"), 21u);
+    EXPECT_EQ(remote.sentCount("getSales"), 1u);
     EXPECT_EQ(cb.calls, 1);
     EXPECT_TRUE(popups.shown.empty());
 }
@@ -295,21 +444,21 @@ TEST_F(DatabaseServiceTest, BareStatusAndAnswersWithoutStatus) {
     settle();
     EXPECT_EQ(scene.calls, 1);
     EXPECT_EQ(DatabaseService::statusOf(scene.result)->getErrorCode(), "NONE");
-    EXPECT_EQ(remote.sentCount("getMarquees"), 4u) << "an answer without status counts as an unknown error";
+    EXPECT_EQ(remote.sentCount("getMarquees"), 1u) << "an answer without status counts as an unknown error";
     EXPECT_EQ(marquees.calls, 1);
     EXPECT_EQ(popups.count("error"), 1u);
 }
 
-TEST_F(DatabaseServiceTest, FaultsThatFailForGoodReachTheCallbackWithUnknown) {
+TEST_F(DatabaseServiceTest, FaultsTheServerAnsweredAreFinalAndReachTheCallbackWithUnknown) {
     struct Case {
         const char* platform;
         const char* operation;
         bool bare;
         size_t sends;
     } cases[] = {
-        {"FACEBOOK", "sellItem", false, 4},
-        {"ANDROID", "sellItem", false, 21},
-        {"FACEBOOK", "startScene", true, 4},
+        {"FACEBOOK", "sellItem", false, 1},
+        {"ANDROID", "sellItem", false, 1},
+        {"FACEBOOK", "startScene", true, 1},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.platform) + " " + c.operation);
@@ -369,6 +518,9 @@ TEST_F(DatabaseServiceTest, ConnectionFaultsGoToTheConnectionLostScreen) {
     settle();
     EXPECT_EQ(sale.calls, 1);
     EXPECT_EQ(DatabaseService::errorCodeOf(sale.result), "NONE");
+    EXPECT_EQ(remote.sent.back().requestId, tracked[0].first->requestId)
+        << "the screen re-sends the same call";
+    EXPECT_EQ(remote.sentCount("sellTownTile"), 5u);
 }
 
 TEST_F(DatabaseServiceTest, ConnectionFaultWithNoScreenToTakeItFailsTheCall) {

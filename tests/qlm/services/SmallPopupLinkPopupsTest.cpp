@@ -96,7 +96,7 @@ TEST_F(SmallPopupLinkPopupsTest, ErrorCodeShowsOneSmallPopupThatClosesBackToTheL
     struct Case {
         const char* code;
         const char* message;
-        bool buttons;
+        bool useClose;  // else the continue button
     } cases[] = {{"INSUFFICIENT_MONEY", "Not enough gold", true}, {"UNKNOWN", "Something broke", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -117,23 +117,15 @@ TEST_F(SmallPopupLinkPopupsTest, ErrorCodeShowsOneSmallPopupThatClosesBackToTheL
         EXPECT_EQ(popup->messageTxt()->text(), c.message);
         ASSERT_NE(popup->continueBtn(), nullptr);
         ASSERT_NE(popup->closeBtn(), nullptr);
-        EXPECT_EQ(shown(popup->continueBtn()), c.buttons);
-        EXPECT_EQ(shown(popup->closeBtn()), c.buttons);
+        EXPECT_TRUE(shown(popup->continueBtn())) << "every error popup offers a way on";
+        EXPECT_TRUE(shown(popup->closeBtn()));
         EXPECT_TRUE(db().errorPopupOpen());
 
-        popup->closeBtn()->dispatchEventWith(AnimButtonEvent::BUTTON_CLICK);
-        if (!c.buttons) popup->continueBtn()->dispatchEventWith(AnimButtonEvent::BUTTON_CLICK);
+        (c.useClose ? popup->closeBtn() : popup->continueBtn())
+            ->dispatchEventWith(AnimButtonEvent::BUTTON_CLICK);
         seconds(0.5);
-        if (c.buttons) {
-            EXPECT_EQ(current(), nullptr);
-            EXPECT_FALSE(db().errorPopupOpen()) << "the close reaches the link";
-        } else {
-            EXPECT_EQ(current(), popup) << "a popup without buttons stays";
-            EXPECT_TRUE(db().errorPopupOpen());
-            QLMPopupManager::instance().closeAllPopups();
-            seconds(0.5);
-            EXPECT_FALSE(db().errorPopupOpen());
-        }
+        EXPECT_EQ(current(), nullptr);
+        EXPECT_FALSE(db().errorPopupOpen()) << "the close reaches the link";
     }
 }
 

@@ -1,0 +1,220 @@
+#include "RequestJournal.h"
+
+#include <openssl/sha.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "runtime/amf/AmfCodec.h"
+
+namespace qlmserver {
+
+namespace {
+
+constexpr int SCHEMA_VERSION = 1;
+
+// One prepared statement with its values bound by position, finalised on the way out.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : _db(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &_st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("[RequestJournal] ") + sqlite3_errmsg(db) + " in: " + sql);
+    }
+    ~Statement() { sqlite3_finalize(_st); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(const std::string& text) {
+        sqlite3_bind_text(_st, ++_index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(double v) {
+        sqlite3_bind_double(_st, ++_index, v);
+        return *this;
+    }
+    Statement& bind(int64_t v) {
+        sqlite3_bind_int64(_st, ++_index, v);
+        return *this;
+    }
+    Statement& bindBlob(const rt::Bytes* bytes) {
+        if (bytes)
+            sqlite3_bind_blob(_st, ++_index, bytes->data(), int(bytes->size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_null(_st, ++_index);
+        return *this;
+    }
+    // True while a row is there.
+    bool step() {
+        int rc = sqlite3_step(_st);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(std::string("[RequestJournal] ") + sqlite3_errmsg(_db));
+        return false;
+    }
+    std::string text(int col) const {
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(_st, col));
+        return p ? std::string(p, size_t(sqlite3_column_bytes(_st, col))) : std::string();
+    }
+    bool isNull(int col) const { return sqlite3_column_type(_st, col) == SQLITE_NULL; }
+    rt::Bytes blob(int col) const {
+        auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(_st, col));
+        return p ? rt::Bytes(p, p + sqlite3_column_bytes(_st, col)) : rt::Bytes();
+    }
+    int64_t integer(int col) const { return sqlite3_column_int64(_st, col); }
+
+private:
+    sqlite3* _db;
+    sqlite3_stmt* _st = nullptr;
+    int _index = 0;
+};
+
+// What tells one call from another under the same request id: the operation and its arguments.
+std::string fingerprint(const std::string& operation, const std::vector<rt::Value>& arguments) {
+    rt::Bytes data(operation.begin(), operation.end());
+    data.push_back(0);
+    rt::Bytes args = rt::AmfCodec::encode(rt::Value::array(arguments));
+    data.insert(data.end(), args.begin(), args.end());
+    unsigned char out[SHA256_DIGEST_LENGTH];
+    SHA256(data.data(), data.size(), out);
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : out) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
+}  // namespace
+
+RequestJournal::RequestJournal(const std::string& dataDir, Clock clock, Limits limits)
+    : _clock(std::move(clock)), _limits(limits) {
+    std::string path = ":memory:";
+    if (!dataDir.empty()) {
+        std::filesystem::create_directories(dataDir);
+        path = (std::filesystem::path(dataDir) / FILE_NAME).string();
+    }
+    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        std::string msg = _db ? sqlite3_errmsg(_db) : "out of memory";
+        sqlite3_close(_db);
+        throw std::runtime_error("[RequestJournal] cannot open " + path + ": " + msg);
+    }
+    sqlite3_busy_timeout(_db, 2000);
+    Statement version(_db, "PRAGMA user_version;");
+    int found = version.step() ? int(version.integer(0)) : 0;
+    if (found > SCHEMA_VERSION) {
+        sqlite3_close(_db);
+        throw std::runtime_error("[RequestJournal] schema version " + std::to_string(found) +
+                                 " is newer than this server");
+    }
+    if (found < SCHEMA_VERSION) {
+        exec("BEGIN;");
+        exec(
+            "CREATE TABLE answers (player TEXT NOT NULL, request_id TEXT NOT NULL, fingerprint TEXT NOT "
+            "NULL, "
+            "answer BLOB, at_ms REAL NOT NULL, PRIMARY KEY (player, request_id));");
+        exec("CREATE INDEX answers_by_age ON answers (at_ms);");
+        exec("CREATE INDEX answers_by_player_age ON answers (player, at_ms);");
+        exec("PRAGMA user_version = 1;");
+        exec("COMMIT;");
+    }
+}
+
+RequestJournal::~RequestJournal() {
+    sqlite3_close(_db);
+}
+
+double RequestJournal::now() const {
+    if (_clock) return _clock();
+    return double(std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count());
+}
+
+void RequestJournal::exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "?";
+        sqlite3_free(err);
+        throw std::runtime_error("[RequestJournal] " + msg + " in: " + sql);
+    }
+}
+
+rt::Value RequestJournal::once(const std::string& player, const std::string& requestId,
+                               const std::string& operation, const std::vector<rt::Value>& arguments,
+                               const std::function<rt::Value()>& act, bool* repeated) {
+    std::lock_guard lock(_mutex);
+    if (repeated) *repeated = false;
+    std::string print = fingerprint(operation, arguments);
+    double at = now();
+    {
+        Statement find(
+            _db,
+            "SELECT fingerprint, answer FROM answers WHERE player = ? AND request_id = ? AND at_ms > ?;");
+        find.bind(player).bind(requestId).bind(at - _limits.ttlMs);
+        if (find.step()) {
+            if (find.text(0) != print) throw Reused("request id " + requestId + " was used for another call");
+            if (find.isNull(1))
+                throw AnswerNotKept("the answer to request " + requestId + " could not be kept");
+            if (repeated) *repeated = true;
+            rt::Bytes kept = find.blob(1);
+            return rt::AmfCodec::decode(kept);
+        }
+    }
+    rt::Value answer = act();
+    // Acted on: from here the call is kept, with its answer when that can be had and is not too large.
+    rt::Bytes bytes;
+    bool keepAnswer = true;
+    try {
+        bytes = rt::AmfCodec::encode(answer);
+    } catch (const std::exception&) {
+        keepAnswer = false;
+    }
+    keepAnswer = keepAnswer && bytes.size() <= _limits.answerBytes;
+    try {
+        Statement keep(
+            _db,
+            "INSERT OR REPLACE INTO answers (player, request_id, fingerprint, answer, at_ms) VALUES "
+            "(?, ?, ?, ?, ?);");
+        keep.bind(player).bind(requestId).bind(print).bindBlob(keepAnswer ? &bytes : nullptr);
+        keep.bind(at).step();
+        prune(player, at);
+    } catch (const std::exception& e) {
+        // The call was acted on, so its answer goes out all the same; only a repeat would act again.
+        std::fprintf(stderr, "[RequestJournal] the answer to %s was not kept: %s\n", operation.c_str(),
+                     e.what());
+    }
+    return answer;
+}
+
+void RequestJournal::prune(const std::string& player, double at) {
+    Statement expired(_db, "DELETE FROM answers WHERE at_ms <= ?;");
+    expired.bind(at - _limits.ttlMs).step();
+    Statement mine(_db,
+                   "DELETE FROM answers WHERE player = ? AND rowid NOT IN (SELECT rowid FROM answers WHERE "
+                   "player = ? ORDER BY at_ms DESC, rowid DESC LIMIT ?);");
+    mine.bind(player).bind(player).bind(int64_t(_limits.perPlayer)).step();
+    Statement all(_db,
+                  "DELETE FROM answers WHERE rowid IN (SELECT rowid FROM answers ORDER BY at_ms, rowid LIMIT "
+                  "max(0, (SELECT count(*) FROM answers) - ?));");
+    all.bind(int64_t(_limits.total)).step();
+}
+
+size_t RequestJournal::size(const std::string& player) {
+    std::lock_guard lock(_mutex);
+    Statement count(_db, "SELECT count(*) FROM answers WHERE player = ? AND at_ms > ?;");
+    count.bind(player).bind(now() - _limits.ttlMs);
+    return count.step() ? size_t(count.integer(0)) : 0;
+}
+
+size_t RequestJournal::size() {
+    std::lock_guard lock(_mutex);
+    Statement count(_db, "SELECT count(*) FROM answers WHERE at_ms > ?;");
+    count.bind(now() - _limits.ttlMs);
+    return count.step() ? size_t(count.integer(0)) : 0;
+}
+
+}  // namespace qlmserver

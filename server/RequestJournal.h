@@ -1,0 +1,79 @@
+// The answers to state-changing calls, kept per player and request id, so that a call re-sent after
+// its answer was lost (the same player, the same request id) gets the answer it got the first time
+// instead of being acted on again. A repeat must be the same call: a request id used before for
+// another operation or other arguments is refused with Reused.
+//
+// Kept in SQLite, in the table "answers" of "quillmere-journal.sqlite" in the data folder (in memory
+// without one). Bounded and expiring (Limits): an answer is kept for a day of the journal's clock, at
+// most 256 per player (the oldest go first, so one player cannot push out another's) and 100000 in
+// all. An answer larger than 256 KiB (or one that cannot be encoded) is not kept, only the fact that
+// the call was acted on: a repeat of it is refused with AnswerNotKept rather than acted on twice.
+//
+// Thread-safe. `once` holds the journal while it acts, so two copies of one call arriving together
+// cannot both act; every journaled call waits for the one before it.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/amf/Value.h"
+
+struct sqlite3;
+
+namespace qlmserver {
+
+// How long and how many answers a journal keeps.
+struct RequestJournalLimits {
+    double ttlMs = 24 * 3600 * 1000.0;
+    int perPlayer = 256;
+    int total = 100000;
+    size_t answerBytes = size_t(256) << 10;
+};
+
+class RequestJournal {
+public:
+    static constexpr const char* FILE_NAME = "quillmere-journal.sqlite";
+
+    using Limits = RequestJournalLimits;
+
+    // Milliseconds; the system clock when none is given.
+    using Clock = std::function<double()>;
+
+    struct Reused : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    struct AnswerNotKept : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    explicit RequestJournal(const std::string& dataDir, Clock clock = {}, Limits limits = {});
+    ~RequestJournal();
+    RequestJournal(const RequestJournal&) = delete;
+    RequestJournal& operator=(const RequestJournal&) = delete;
+
+    // The answer to this call: for a repeat the one kept (and `repeated` set), else what `act`
+    // answers, which is kept. An exception from `act` passes through and nothing is kept: the call
+    // was not acted on.
+    rt::Value once(const std::string& player, const std::string& requestId, const std::string& operation,
+                   const std::vector<rt::Value>& arguments, const std::function<rt::Value()>& act,
+                   bool* repeated = nullptr);
+
+    // Unexpired answers kept for a player, and in all.
+    size_t size(const std::string& player);
+    size_t size();
+
+private:
+    double now() const;
+    void exec(const char* sql);
+    void prune(const std::string& player, double now);
+
+    Clock _clock;
+    Limits _limits;
+    std::mutex _mutex;
+    sqlite3* _db = nullptr;
+};
+
+}  // namespace qlmserver
