@@ -1,4 +1,7 @@
 // The game server's 71 operations on the SQLite store, registered for the game's remoting destination.
+// Each domain registers its own in its own file (session, town, scenes, store, social, quests; the
+// debug operations and the test destination beside them); they share the store, the content, the
+// records and rules defined here, and the call context of OperationContext.h.
 //
 // A player signs in with "login": the session key and nonce must be ones the platform side issued
 // (until the platform exists, the test destination's "issueSession" issues them); the first login of
@@ -67,7 +70,13 @@ private:
     using Op = std::function<rt::Value(Ctx&)>;
     void add(HandlerTable& table, const std::string& name, Op op);
     rt::Value run(const std::string& name, const Call& call, const Op& op);
-    void registerOperations(HandlerTable& table);
+    // One per domain, each in its own file; all share the store, the content and the helpers below.
+    void registerSessionOperations(HandlerTable& table);
+    void registerTownOperations(HandlerTable& table);
+    void registerSceneOperations(HandlerTable& table);
+    void registerStoreOperations(HandlerTable& table);
+    void registerSocialOperations(HandlerTable& table);
+    void registerQuestOperations(HandlerTable& table);
     void registerDebugOperations(HandlerTable& table);
     void registerTestControl(HandlerTable& table);
 

@@ -1,0 +1,110 @@
+// What the game service's operations share beside the service itself: the context of one call
+// (its arguments, the signed-in player and the server's clock) and small helpers for the player's
+// state. Private to the game service's own files.
+#pragma once
+
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "GameService.h"
+
+namespace qlmserver::game {
+
+using json = nlohmann::json;
+
+inline constexpr double DAY_MS = 86400000.0;
+
+inline std::string hex(const unsigned char* p, size_t n) {
+    static const char* digits = "0123456789abcdef";
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        s += digits[p[i] >> 4];
+        s += digits[p[i] & 15];
+    }
+    return s;
+}
+
+inline std::string digest(const std::string& secret) {
+    unsigned char out[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), out);
+    return hex(out, sizeof out);
+}
+
+inline std::string randomSecret() {
+    unsigned char buf[24];
+    if (RAND_bytes(buf, sizeof buf) != 1) throw std::runtime_error("[GameService] no random bytes");
+    return hex(buf, sizeof buf);
+}
+
+[[noreturn]] inline void refuse(const std::string& code, const std::string& message = "") {
+    throw GameService::Refusal{code, message.empty() ? code : message};
+}
+
+inline std::optional<rt::Date> dateOf(const json& v) {
+    if (v.is_number()) return rt::Date{v.get<double>()};
+    return std::nullopt;
+}
+
+inline std::string baseScene(const std::string& id) {
+    auto us = id.find('_');
+    return us == std::string::npos ? id : id.substr(0, us);
+}
+
+struct GameService::Ctx {
+    const Call& call;
+    int64_t userId = 0;
+    json user;
+    double now = 0;
+    rt::Value extra = rt::Value::object();  // envelope fields beside `data`
+
+    size_t count() const { return call.arguments.size(); }
+    const rt::Value& arg(size_t i) const {
+        static const rt::Value none;
+        return i < call.arguments.size() ? call.arguments[i] : none;
+    }
+    std::string text(size_t i) const {
+        const rt::Value& v = arg(i);
+        if (v.isString()) return v.asString();
+        if (v.isNumber()) return v.toString();
+        refuse("UNKNOWN", "argument " + std::to_string(i + 1) + " must be text");
+    }
+    int64_t integer(size_t i) const {
+        const rt::Value& v = arg(i);
+        double d = v.isString() ? std::strtod(v.asString().c_str(), nullptr) : v.toNumber();
+        if (!std::isfinite(d) || std::abs(d) > 9e15)
+            refuse("UNKNOWN", "argument " + std::to_string(i + 1) + " must be a number");
+        return static_cast<int64_t>(d);
+    }
+    bool boolean(size_t i) const { return arg(i).toBool(); }
+};
+
+inline int dayOf(double ms) {
+    return static_cast<int>(std::floor(ms / DAY_MS));
+}
+
+// A per-day list in the player's state ("gifted", "deedsAsked", "visits"), emptied on a new day.
+inline json& today(json& u, const char* key, double now) {
+    json& entry = u[key];
+    if (entry["day"].get<int>() != dayOf(now)) entry = {{"day", dayOf(now)}, {"ids", json::array()}};
+    return entry["ids"];
+}
+
+inline rt::Value list(std::vector<rt::Value> items) {
+    return rt::Value::array(std::move(items));
+}
+
+inline json* findTile(json& u, int64_t id) {
+    for (auto& t : u["tiles"])
+        if (t["id"].get<int64_t>() == id) return &t;
+    return nullptr;
+}
+
+}  // namespace qlmserver::game
