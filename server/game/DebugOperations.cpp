@@ -19,12 +19,7 @@ void GameService::registerDebugOperations(HandlerTable& table) {
         auto found = _store.query("SELECT id FROM users WHERE test_id = ?;", {testId});
         int64_t id =
             found.empty() ? createUser("", "", "Test " + testId, testId) : GameStore::asInt(found[0][0]);
-        bind(c.call.clientId, id);
-        c.userId = id;
-        c.user = loadUser(id);
-        c.user["lastAccessMs"] = nowMs(&c.user);
-        recharge(c.user, nowMs(&c.user));
-        return remoteUser(id, c.user);
+        return signIn(c, id);
     });
     add(table, "cheatChangeGroup", [](Ctx& c) {
         c.user["groupName"] = c.text(0);
@@ -32,13 +27,14 @@ void GameService::registerDebugOperations(HandlerTable& table) {
     });
     add(table, "cheatGiveItems", [this](Ctx& c) {
         std::string id = c.text(0);
-        addItems(c.user, id, static_cast<int>(c.integer(1)));
+        addItems(c.user, id, c.within(1, -FIGURE_MAX, FIGURE_MAX, "UNKNOWN"));
         return rt::toValue(UserItem{0, static_cast<double>(c.userId), c.user["items"].value(id, 0),
                                     rt::fromValue<RemoteItem>(itemRecord(id))});
     });
     add(table, "cheatTime", [](Ctx& c) {
         c.user["clockOffsetMs"] =
-            c.user.value("clockOffsetMs", 0.0) + static_cast<double>(c.integer(0)) * 1000.0;
+            c.user.value("clockOffsetMs", 0.0) +
+            static_cast<double>(c.within(0, -FIGURE_MAX, FIGURE_MAX, "UNKNOWN")) * 1000.0;
         return rt::Value();
     });
     add(table, "deleteUser", [this](Ctx& c) {
@@ -57,16 +53,17 @@ void GameService::registerDebugOperations(HandlerTable& table) {
     });
     add(table, "saveUser", [](Ctx&) { return rt::Value(); });
     add(table, "updateUser", [](Ctx& c) {
-        c.user["xp"] = c.integer(0);
-        c.user["energy"] = std::clamp<int64_t>(c.integer(1), 0, ENERGY_MAX);
-        c.user["gold"] = c.integer(2);
-        c.user["roses"] = c.integer(3);
+        c.user["xp"] = c.within(0, 0, FIGURE_MAX, "UNKNOWN");
+        c.user["energy"] = c.within(1, 0, ENERGY_MAX, "UNKNOWN");
+        c.user["gold"] = c.within(2, 0, FIGURE_MAX, "UNKNOWN");
+        c.user["roses"] = c.within(3, 0, FIGURE_MAX, "UNKNOWN");
         c.user["soundMuted"] = c.boolean(4);
         c.user["musicMuted"] = c.boolean(5);
         return rt::Value();
     });
     add(table, "redeemPearls", [](Ctx& c) {
-        c.user["pearls"] = c.user["pearls"].get<int64_t>() + c.integer(0);
+        c.user["pearls"] = std::min<int64_t>(
+            FIGURE_MAX, c.user["pearls"].get<int64_t>() + c.within(0, 0, FIGURE_MAX, "UNKNOWN"));
         return rt::Value();
     });
     // Raids have no screen in the game; their operations answer empty.

@@ -46,6 +46,7 @@ struct TownObjectDef {
 struct ExpansionDef {
     int plot = 0;
     int goldCost = 0, roseCost = 0, crownReq = 0, tiles = 0;
+    int gemCost = 0;  // sun gems (the item "Deed") beside the gold
 };
 
 class GameContent {
@@ -59,6 +60,9 @@ public:
     const std::vector<PackEntry>* pack(const std::string& packId) const;
     const ExpansionDef* expansion(int plot) const;
     int staffPositions(const std::string& tileId) const;  // 0 for no beacon
+    // The item whose cost is the gold price of one staff position of a landmark: "Staff_" and its
+    // chapter, the landmark's place in the staffing file counted from 1; empty for no landmark.
+    std::string staffItem(const std::string& tileId) const;
     // The table level reached with this experience (0 for a new player).
     int levelForXp(int xp) const;
     int startingXp() const { return _levels.empty() ? 0 : _levels.front().second; }
@@ -77,6 +81,7 @@ private:
     std::map<std::string, TownObjectDef> _objects;
     std::vector<ExpansionDef> _expansions;
     std::map<std::string, int> _staffing;
+    std::vector<std::string> _landmarks;       // landmark tiles in chapter order
     std::vector<std::pair<int, int>> _levels;  // (level, xp) in file order
 };
 

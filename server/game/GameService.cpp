@@ -128,6 +128,15 @@ void GameService::bind(const std::string& clientId, int64_t userId) {
         {client, userId});
 }
 
+rt::Value GameService::signIn(Ctx& c, int64_t id) {
+    bind(c.call.clientId, id);
+    c.userId = id;
+    c.user = loadUser(id);
+    c.user["lastAccessMs"] = nowMs(&c.user);
+    recharge(c.user, nowMs(&c.user));
+    return remoteUser(id, c.user);
+}
+
 // ---- records ----
 
 rt::Value GameService::itemRecord(const std::string& internalId) {
@@ -234,10 +243,8 @@ rt::Value GameService::staffingRequirement(int64_t userId, const json& u, const 
             MessageCenterStaffingResponse m;
             m.id = a.value("messageId", 0);
             // The asking player's and the asked friend's social ids.
-            m.senderId = u["socialId"].is_string()
-                             ? std::strtod(u["socialId"].get<std::string>().c_str(), nullptr)
-                             : 0;
-            m.receiverId = a["receiver"].get<double>();
+            m.senderId = u["socialId"].is_string() ? u["socialId"].get<std::string>() : "";
+            m.receiverId = a["receiver"].is_string() ? a["receiver"].get<std::string>() : "";
             m.createdDate = dateOf(a["createdMs"]);
             m.respondedDate = dateOf(a["respondedMs"]);
             m.response = a["response"].get<bool>();
@@ -380,6 +387,14 @@ int GameService::sellPrice(const std::string& id) const {
     return static_cast<int>(premium ? cost * 590 * 0.2 : cost * 0.2);
 }
 
+std::vector<std::string> GameService::giftItems() const {
+    std::vector<std::string> out;
+    for (const char* g : {"multiplierHint", "swapperHint", "magnifyingGlassHint", "Energy2", "Energy10",
+                          "Energy20", "Energy50"})
+        if (_content.item(g)) out.push_back(g);
+    return out;
+}
+
 void GameService::addItems(json& u, const std::string& itemId, int quantity) {
     int now = u["items"].value(itemId, 0) + quantity;
     if (now <= 0)
@@ -395,13 +410,19 @@ int64_t GameService::sendMessage(int64_t from, int64_t to, const std::string& ty
         {from, to, now, type, entity.dump()});
 }
 
-std::vector<int64_t> GameService::usersBySocialIds(const rt::Value& list) {
-    std::vector<int64_t> ids;
-    for (auto& v : list.listItems()) {
-        auto rows = _store.query("SELECT id FROM users WHERE social_id = ?;", {v.toString()});
-        if (!rows.empty()) ids.push_back(GameStore::asInt(rows[0][0]));
+std::vector<std::pair<std::string, int64_t>> GameService::friendsBySocialIds(
+    const Ctx& c, const std::vector<std::string>& ids) {
+    std::vector<std::pair<std::string, int64_t>> out;
+    for (auto& id : ids) {
+        if (c.user["socialId"].is_string() && c.user["socialId"].get<std::string>() == id)
+            refuse("WRONG_USER", "a player cannot ask or give themselves");
+        auto rows = _store.query("SELECT id FROM users WHERE social_id = ?;", {id});
+        int64_t user = rows.empty() ? 0 : GameStore::asInt(rows[0][0]);
+        if (user == c.userId || (user && !isFriend(c.user, user)))
+            refuse("WRONG_USER", "not a friend of the player");
+        out.emplace_back(id, user);
     }
-    return ids;
+    return out;
 }
 
 // ---- dispatch ----

@@ -46,8 +46,12 @@ public:
     static constexpr int RECHARGE_AMOUNT = 1;
     static constexpr int PLOT_CELLS = 7;     // a land plot is 7 x 7 cells
     static constexpr int PLOTS_PER_ROW = 9;  // 81 plots; plot 1, at the origin, is owned from the start
+    static constexpr int GRID_CELLS = PLOT_CELLS * PLOTS_PER_ROW;  // cells 0 .. 62 on each axis
+    static constexpr size_t MAX_FRIENDS_PER_CALL = 1000;           // social ids in one gift or request
+    static constexpr int FIGURE_MAX = 1000000000;                  // gold, roses, experience, counts
     static constexpr int VISIT_GOLD_BONUS = 50;
     static constexpr int VISIT_INK_BONUS = 2;
+    static constexpr const char* REQUESTABLE_ITEM = "Deed";  // what players ask their friends for
 
     struct Options {
         std::string contentDir;
@@ -87,6 +91,7 @@ private:
                        const std::string& displayName, const std::string& testId);
     int64_t nextId(const std::string& counter);
     void bind(const std::string& clientId, int64_t userId);
+    rt::Value signIn(Ctx& c, int64_t userId);  // binds the client, loads the player, its login record
 
     rt::Value remoteUser(int64_t id, const nlohmann::json& u);
     rt::Value townTile(int64_t userId, const nlohmann::json& tile);
@@ -102,10 +107,16 @@ private:
                         int64_t ignoreTileId) const;
     bool ownsCell(const nlohmann::json& u, int x, int z) const;
     int sellPrice(const std::string& tileOrItemId) const;
+    // The items players give each other, in the order of their gift ids (1, 2, ...).
+    std::vector<std::string> giftItems() const;
     void addItems(nlohmann::json& u, const std::string& itemId, int quantity);
     int64_t sendMessage(int64_t from, int64_t to, const std::string& type, const nlohmann::json& entity,
                         double now);
-    std::vector<int64_t> usersBySocialIds(const rt::Value& list);
+    // The players behind social ids the caller named (0 for an id no player has: a social-network
+    // friend who does not play). Naming the caller or a player who is not the caller's friend is
+    // refused.
+    std::vector<std::pair<std::string, int64_t>> friendsBySocialIds(const Ctx& c,
+                                                                    const std::vector<std::string>& ids);
 
     Options _options;
     GameContent _content;

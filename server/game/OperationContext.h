@@ -84,6 +84,31 @@ struct GameService::Ctx {
         return static_cast<int64_t>(d);
     }
     bool boolean(size_t i) const { return arg(i).toBool(); }
+    // A whole number from the client within [lo, hi], checked before any arithmetic: outside, the
+    // call is refused with `code`.
+    int within(size_t i, int64_t lo, int64_t hi, const char* code) const {
+        int64_t v = integer(i);
+        if (v < lo || v > hi)
+            refuse(code, "argument " + std::to_string(i + 1) + " is out of range: " + std::to_string(v));
+        return static_cast<int>(v);
+    }
+    // A town cell coordinate: inside the grid of plots.
+    int cell(size_t i, const char* code = "BAD_PLACEMENT") const {
+        return within(i, 0, GameService::GRID_CELLS - 1, code);
+    }
+    // A list of social-network ids, each as text (they can exceed what a real number holds exactly).
+    std::vector<std::string> socialIds(size_t i) const {
+        const rt::Value& v = arg(i);
+        if (!v.isList()) refuse("UNKNOWN", "argument " + std::to_string(i + 1) + " must be a list");
+        if (v.listItems().size() > GameService::MAX_FRIENDS_PER_CALL) refuse("UNKNOWN", "too many friends");
+        std::vector<std::string> ids;
+        for (auto& id : v.listItems()) {
+            if (!id.isString() || id.asString().empty() || id.asString().size() > 64)
+                refuse("UNKNOWN", "a social id must be text");
+            ids.push_back(id.asString());
+        }
+        return ids;
+    }
 };
 
 inline int dayOf(double ms) {
@@ -99,6 +124,30 @@ inline json& today(json& u, const char* key, double now) {
 
 inline rt::Value list(std::vector<rt::Value> items) {
     return rt::Value::array(std::move(items));
+}
+
+// Every placed or stored unit of a town object keeps the experience its purchase brought ("xp" of a
+// tile; the "storedXp" stacks by object), so that selling it takes that experience back and no
+// buy-and-sell round trip leaves the player with more than before.
+inline void stackStoredXp(json& u, const std::string& tileId, int xp) {
+    u["storedXp"][tileId].push_back(xp);
+}
+inline int unstackStoredXp(json& u, const std::string& tileId) {
+    if (!u.contains("storedXp") || !u["storedXp"].contains(tileId)) return 0;
+    json& stack = u["storedXp"][tileId];
+    int xp = stack.empty() ? 0 : stack.back().get<int>();
+    if (!stack.empty()) stack.erase(stack.size() - 1);
+    if (stack.empty()) u["storedXp"].erase(tileId);
+    return xp;
+}
+inline void takeBackXp(json& u, int xp) {
+    u["xp"] = std::max(0, u["xp"].get<int>() - std::max(0, xp));
+}
+
+inline bool isFriend(const json& u, int64_t id) {
+    for (auto& f : u["friends"])
+        if (f.get<int64_t>() == id) return true;
+    return false;
 }
 
 inline json* findTile(json& u, int64_t id) {

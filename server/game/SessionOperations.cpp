@@ -18,23 +18,23 @@ using namespace qlm::persist;
 void GameService::registerSessionOperations(HandlerTable& table) {
     // Session, start-up and settings.
     add(table, "login", [this](Ctx& c) {
+        // A platform session signs in once: its nonce is spent by the first login that shows it.
         std::string key = c.text(0), nonce = c.text(1);
         auto rows = _store.query(
-            "SELECT nonce_digest, platform_id, social_id, display_name FROM sessions WHERE key_digest = ?;",
+            "SELECT nonce_digest, platform_id, social_id, display_name, used FROM sessions WHERE key_digest "
+            "= "
+            "?;",
             {digest(key)});
         if (rows.empty() || GameStore::asText(rows[0][0]) != digest(nonce))
             refuse("LOGIN_ERROR", "the session is not valid");
+        if (GameStore::asInt(rows[0][4]) != 0) refuse("LOGIN_ERROR", "the session was used already");
+        _store.exec("UPDATE sessions SET used = 1 WHERE key_digest = ?;", {digest(key)});
         std::string platformId = GameStore::asText(rows[0][1]);
         auto found = _store.query("SELECT id FROM users WHERE platform_id = ?;", {platformId});
         int64_t id = found.empty() ? createUser(platformId, GameStore::asText(rows[0][2]),
                                                 GameStore::asText(rows[0][3]), "")
                                    : GameStore::asInt(found[0][0]);
-        bind(c.call.clientId, id);
-        c.userId = id;
-        c.user = loadUser(id);
-        c.user["lastAccessMs"] = nowMs(&c.user);
-        recharge(c.user, nowMs(&c.user));
-        return remoteUser(id, c.user);
+        return signIn(c, id);
     });
     add(table, "getSettings", [](Ctx&) {
         return rt::toValue(Settings{1, "", "", "0.0.0", "", "asset_map.json", "0.0.0"});
@@ -43,6 +43,8 @@ void GameService::registerSessionOperations(HandlerTable& table) {
         auto rows = _store.query("SELECT id, state FROM users WHERE platform_id = ? OR id = ?;",
                                  {c.text(0), c.integer(0)});
         if (rows.empty()) refuse("WRONG_USER", "no such account");
+        int64_t id = GameStore::asInt(rows[0][0]);
+        if (id != c.userId && !isFriend(c.user, id)) refuse("WRONG_USER", "not a friend of the player");
         json u = json::parse(GameStore::asText(rows[0][1]));
         return rt::toValue(BasicUser{static_cast<double>(GameStore::asInt(rows[0][0])), u["xp"].get<int>(),
                                      u["roses"].get<int>(), u["maxAppeal"].get<int>(),

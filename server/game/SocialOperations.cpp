@@ -30,7 +30,6 @@ void GameService::registerSocialOperations(HandlerTable& table) {
         return messages(c, since.isDate() ? since.asDate().ms : -1);
     });
 
-    // Messages and social.
     auto answerMessage = [this](Ctx& c, const std::vector<std::string>& types, bool response) {
         auto rows = _store.query(
             "SELECT id, sender_id, receiver_id, created_ms, responded_ms, response, type, entity FROM "
@@ -73,9 +72,10 @@ void GameService::registerSocialOperations(HandlerTable& table) {
     add(table, "responseToGiftRequest", [this, answerMessage](Ctx& c) {
         bool yes = c.boolean(1);
         SqlRow row = answerMessage(c, {"RDEED"}, yes);
-        if (yes)
-            sendMessage(c.userId, GameStore::asInt(row[1]), "RGFTR", json::parse(GameStore::asText(row[7])),
-                        c.now);
+        json entity = json::parse(GameStore::asText(row[7]));
+        // Only a request for the requestable item is answered with it.
+        if (yes && entity.value("item", "") == REQUESTABLE_ITEM)
+            sendMessage(c.userId, GameStore::asInt(row[1]), "RGFTR", {{"item", REQUESTABLE_ITEM}}, c.now);
         return rt::Value();
     });
     add(table, "cancelGift", [answerMessage](Ctx& c) {
@@ -84,54 +84,47 @@ void GameService::registerSocialOperations(HandlerTable& table) {
     });
     add(table, "redeemGift", [this, answerMessage](Ctx& c) {
         SqlRow row = answerMessage(c, {"SGIFT", "RGFTR"}, true);
-        std::string itemId = json::parse(GameStore::asText(row[7]))["item"].get<std::string>();
+        std::string itemId = json::parse(GameStore::asText(row[7])).value("item", "");
+        auto gifts = giftItems();
+        if (itemId != REQUESTABLE_ITEM && std::find(gifts.begin(), gifts.end(), itemId) == gifts.end())
+            refuse("NO_SUCH_ITEM", "not an item that players give each other");
         addItems(c.user, itemId, 1);
         return rt::toValue(UserItem{0, static_cast<double>(c.userId), c.user["items"].value(itemId, 0),
                                     rt::fromValue<RemoteItem>(itemRecord(itemId))});
     });
     add(table, "sendGift", [this](Ctx& c) {
-        int64_t giftId = c.integer(1);
-        static const char* gifts[] = {"multiplierHint", "swapperHint", "magnifyingGlassHint",
-                                      "Energy2",        "Energy10",    "Energy20",
-                                      "Energy50"};
-        std::vector<std::string> available;
-        for (const char* g : gifts)
-            if (_content.item(g)) available.push_back(g);
-        if (giftId < 1 || giftId > int64_t(available.size())) refuse("NO_SUCH_ITEM", "no such gift");
+        auto available = giftItems();
+        int giftId = c.within(1, 1, static_cast<int64_t>(available.size()), "NO_SUCH_ITEM");
         json& gifted = today(c.user, "gifted", c.now);
-        for (auto& sid : c.arg(0).listItems()) {
-            double social = std::strtod(sid.toString().c_str(), nullptr);
+        for (auto& [social, friendId] : friendsBySocialIds(c, c.socialIds(0))) {
             if (std::find(gifted.begin(), gifted.end(), social) != gifted.end()) continue;
             gifted.push_back(social);
-            auto rows = _store.query("SELECT id FROM users WHERE social_id = ?;", {sid.toString()});
-            if (!rows.empty())
-                sendMessage(c.userId, GameStore::asInt(rows[0][0]), "SGIFT",
-                            {{"item", available[size_t(giftId - 1)]}}, c.now);
+            if (friendId)
+                sendMessage(c.userId, friendId, "SGIFT", {{"item", available[size_t(giftId - 1)]}}, c.now);
         }
         c.user["lastGiftSentMs"] = c.now;
         return rt::Value();
     });
     add(table, "getFriendsAlreadyGifted", [](Ctx& c) {
         std::vector<rt::Value> out;
-        for (auto& id : today(c.user, "gifted", c.now)) out.push_back(id.get<double>());
+        for (auto& id : today(c.user, "gifted", c.now)) out.push_back(id.get<std::string>());
         return list(out);
     });
     add(table, "getFriendsAlreadyRequestedDeeds", [](Ctx& c) {
         std::vector<rt::Value> out;
-        for (auto& id : today(c.user, "deedsAsked", c.now)) out.push_back(id.get<double>());
+        for (auto& id : today(c.user, "deedsAsked", c.now)) out.push_back(id.get<std::string>());
         return list(out);
     });
+    // Players ask their friends for the sun gem alone, never themselves, each friend once a day (the
+    // list "getFriendsAlreadyRequestedDeeds" gives). Gifts go the same way, each friend once a day.
     add(table, "requestDeed", [this](Ctx& c) {
-        std::string itemId = c.text(1);
-        if (!_content.item(itemId)) refuse("NO_SUCH_ITEM", "no such item");
+        if (c.text(1) != REQUESTABLE_ITEM || !_content.item(REQUESTABLE_ITEM))
+            refuse("NO_SUCH_ITEM", "only the sun gem can be requested");
         json& asked = today(c.user, "deedsAsked", c.now);
-        for (auto& sid : c.arg(0).listItems()) {
-            double social = std::strtod(sid.toString().c_str(), nullptr);
+        for (auto& [social, friendId] : friendsBySocialIds(c, c.socialIds(0))) {
             if (std::find(asked.begin(), asked.end(), social) != asked.end()) continue;
             asked.push_back(social);
-            auto rows = _store.query("SELECT id FROM users WHERE social_id = ?;", {sid.toString()});
-            if (!rows.empty())
-                sendMessage(c.userId, GameStore::asInt(rows[0][0]), "RDEED", {{"item", itemId}}, c.now);
+            if (friendId) sendMessage(c.userId, friendId, "RDEED", {{"item", REQUESTABLE_ITEM}}, c.now);
         }
         return rt::Value();
     });

@@ -15,10 +15,16 @@ using namespace qlm::persist;
 
 void GameService::registerStoreOperations(HandlerTable& table) {
     // Items and purchases.
+    // An item is for sale in a currency only where the catalogue prices it there: roses for a premium
+    // item of a cost above 0, gold for another one. Real-money roses, gift-only ink and the packs sold
+    // for real money have no such price. Ink bought is credited as ink, once (the answer carries the
+    // player's ink after it in `energy`); gold exchanges as gold; packs give their contents.
     add(table, "purchaseItem", [this](Ctx& c) {
         auto* item = _content.item(c.text(0));
-        if (!item || item->type == "CUR") refuse("NO_SUCH_ITEM", "not sold for roses or gold");
-        const char* purse = item->premium ? "roses" : "gold";
+        bool roses = c.boolean(1);
+        if (!item || item->type == "CUR" || item->cost <= 0 || item->premium != roses)
+            refuse("NO_SUCH_ITEM", roses ? "not sold for roses" : "not sold for gold");
+        const char* purse = roses ? "roses" : "gold";
         if (c.user[purse].get<int>() < item->cost) refuse("INSUFFICIENT_MONEY", "cannot pay the item");
         c.user[purse] = c.user[purse].get<int>() - item->cost;
         auto grant = [&](const std::string& id, int qty) {
@@ -31,7 +37,11 @@ void GameService::registerStoreOperations(HandlerTable& table) {
             else
                 addItems(c.user, id, qty);
         };
-        if (auto* contents = _content.pack(item->internalId); contents && item->type == "PAK") {
+        if (item->type == "NGS") {
+            c.user["energy"] =
+                std::min(ENERGY_MAX, c.user["energy"].get<int>() + std::atoi(item->value.c_str()));
+            c.extra.set("energy", c.user["energy"].get<int>());
+        } else if (auto* contents = _content.pack(item->internalId); contents && item->type == "PAK") {
             for (auto& e : *contents) grant(e.itemId, e.quantity);
         } else {
             grant(item->internalId, 1);
@@ -49,11 +59,16 @@ void GameService::registerStoreOperations(HandlerTable& table) {
         c.extra.set("energy", c.user["energy"].get<int>());
         return rt::Value();
     });
+    // Only stored town objects are sold back, at their sell value, taking back the experience their
+    // purchase brought; the answer carries the player's experience after it in `xp`.
     add(table, "sellItem", [this](Ctx& c) {
         std::string id = c.text(0);
+        if (!_content.townObject(id)) refuse("NO_SUCH_ITEM", "only town objects are sold back");
         if (c.user["items"].value(id, 0) <= 0) refuse("NO_SUCH_ITEM", "none held");
         addItems(c.user, id, -1);
         c.user["gold"] = c.user["gold"].get<int>() + sellPrice(id);
+        takeBackXp(c.user, unstackStoredXp(c.user, id));
+        c.extra.set("xp", c.user["xp"].get<int>());
         return rt::Value();
     });
     add(table, "getSales", [this](Ctx&) {
@@ -76,11 +91,9 @@ void GameService::registerStoreOperations(HandlerTable& table) {
     add(table, "getAllGiftItems", [this](Ctx&) {
         std::vector<rt::Value> out;
         int id = 1;
-        for (const char* g : {"multiplierHint", "swapperHint", "magnifyingGlassHint", "Energy2", "Energy10",
-                              "Energy20", "Energy50"})
-            if (_content.item(g))
-                out.push_back(rt::toValue(
-                    GiftItem{id++, std::nullopt, std::nullopt, rt::fromValue<RemoteItem>(itemRecord(g))}));
+        for (auto& g : giftItems())
+            out.push_back(rt::toValue(
+                GiftItem{id++, std::nullopt, std::nullopt, rt::fromValue<RemoteItem>(itemRecord(g))}));
         return list(out);
     });
     add(table, "redeemToken2", [this](Ctx& c) {

@@ -38,6 +38,7 @@ bool GameService::ownsCell(const json& u, int x, int z) const {
 
 void GameService::checkPlacement(const json& u, const std::string& tileId, int x, int z,
                                  int64_t ignore) const {
+    if (x < 0 || z < 0 || x >= GRID_CELLS || z >= GRID_CELLS) refuse("BAD_PLACEMENT", "outside the town");
     auto* o = _content.townObject(tileId);
     int w = o ? o->width : 1, d = o ? o->depth : 1;
     for (int cx = x; cx < x + w; ++cx)
@@ -64,22 +65,25 @@ void GameService::registerTownOperations(HandlerTable& table) {
 
     add(table, "buyAndPlaceTownTile", [this](Ctx& c) {
         std::string tileId = c.text(0);
-        int x = static_cast<int>(c.integer(1)), z = static_cast<int>(c.integer(2));
         bool flipped = c.boolean(3), roses = c.boolean(4);
         json& u = c.user;
         auto* item = _content.item(tileId);
         if (item && item->type == "EXP") {
-            if (x % PLOT_CELLS || z % PLOT_CELLS || ownsCell(u, x, z) || x < 0 || z < 0 ||
-                x / PLOT_CELLS >= PLOTS_PER_ROW || z / PLOT_CELLS >= PLOTS_PER_ROW)
+            int x = c.cell(1, "BAD_EXPANSION_TILES"), z = c.cell(2, "BAD_EXPANSION_TILES");
+            if (x % PLOT_CELLS || z % PLOT_CELLS || ownsCell(u, x, z))
                 refuse("BAD_EXPANSION_TILES", "that plot cannot be bought");
             int plot = static_cast<int>(u["expansions"].size()) + 2;
             auto* e = _content.expansion(plot);
             if (!e) refuse("BAD_EXPANSION_TILES", "no plot left");
             if (totalMastery(u) < e->crownReq) refuse("INSUFFICIENT_LEVEL", "more crowns needed");
+            // Roses buy the land at once; otherwise it costs its gold and its sun gems.
             const char* purse = roses ? "roses" : "gold";
             int price = roses ? e->roseCost : e->goldCost;
-            if (u[purse].get<int>() < price) refuse("INSUFFICIENT_MONEY", "cannot pay the plot");
+            int gems = roses ? 0 : e->gemCost;
+            if (u[purse].get<int>() < price || u["items"].value("Deed", 0) < gems)
+                refuse("INSUFFICIENT_MONEY", "cannot pay the plot");
             u[purse] = u[purse].get<int>() - price;
+            if (gems > 0) addItems(u, "Deed", -gems);
             json t = {{"id", nextId("tile")}, {"tileId", tileId},    {"x", x}, {"z", z}, {"flipped", false},
                       {"createdMs", c.now},   {"completedMs", c.now}};
             u["expansions"].push_back(t);
@@ -87,6 +91,7 @@ void GameService::registerTownOperations(HandlerTable& table) {
         }
         auto* o = _content.townObject(tileId);
         if (!o) refuse("NO_SUCH_ITEM", "no such town object");
+        int x = c.cell(1), z = c.cell(2);
         int level = _content.levelForXp(u["xp"].get<int>());
         std::string purse = "gold";
         int price = o->cost;
@@ -111,7 +116,8 @@ void GameService::registerTownOperations(HandlerTable& table) {
                   {"z", z},
                   {"flipped", flipped},
                   {"createdMs", c.now},
-                  {"completedMs", done ? json(c.now) : json(nullptr)}};
+                  {"completedMs", done ? json(c.now) : json(nullptr)},
+                  {"xp", o->xp}};
         u["tiles"].push_back(t);
         if (staff > 0)
             u["staffing"].push_back({{"id", nextId("staffing")},
@@ -125,7 +131,7 @@ void GameService::registerTownOperations(HandlerTable& table) {
     add(table, "moveTownTile", [this](Ctx& c) {
         json* t = findTile(c.user, c.integer(0));
         if (!t) refuse("NO_SUCH_ITEM", "no such tile");
-        int x = static_cast<int>(c.integer(1)), z = static_cast<int>(c.integer(2));
+        int x = c.cell(1), z = c.cell(2);
         checkPlacement(c.user, (*t)["tileId"].get<std::string>(), x, z, (*t)["id"].get<int64_t>());
         (*t)["x"] = x;
         (*t)["z"] = z;
@@ -140,11 +146,12 @@ void GameService::registerTownOperations(HandlerTable& table) {
     });
     add(table, "placeStoredTile", [this](Ctx& c) {
         std::string tileId = c.text(0);
-        int x = static_cast<int>(c.integer(1)), z = static_cast<int>(c.integer(2));
+        int x = c.cell(1), z = c.cell(2);
         if (c.user["items"].value(tileId, 0) <= 0 || !_content.townObject(tileId))
             refuse("NO_SUCH_ITEM", "nothing of that in store");
         checkPlacement(c.user, tileId, x, z, -1);
         addItems(c.user, tileId, -1);
+        int xp = unstackStoredXp(c.user, tileId);
         json t = {{"id", nextId("tile")},
                   {"tileId", tileId},
                   {"x", x},
@@ -152,7 +159,8 @@ void GameService::registerTownOperations(HandlerTable& table) {
                   {"flipped", c.boolean(3)},
                   {"createdMs", c.now},
                   {"completedMs", c.now},
-                  {"fromInventory", true}};
+                  {"fromInventory", true},
+                  {"xp", xp}};
         c.user["tiles"].push_back(t);
         c.user["maxAppeal"] = std::max(c.user["maxAppeal"].get<int>(), appealOf(c.user));
         return townTile(c.userId, t);
@@ -161,7 +169,7 @@ void GameService::registerTownOperations(HandlerTable& table) {
         auto& tiles = u["tiles"];
         for (auto it = tiles.begin(); it != tiles.end(); ++it)
             if ((*it)["id"].get<int64_t>() == id) {
-                std::string tileId = (*it)["tileId"].get<std::string>();
+                json tile = *it;
                 tiles.erase(it);
                 auto& reqs = u["staffing"];
                 for (auto r = reqs.begin(); r != reqs.end(); ++r)
@@ -169,17 +177,24 @@ void GameService::registerTownOperations(HandlerTable& table) {
                         reqs.erase(r);
                         break;
                     }
-                return tileId;
+                return tile;
             }
         refuse("NO_SUCH_ITEM", "no such tile");
     };
     add(table, "storeTownTile", [this, removeTile](Ctx& c) {
-        addItems(c.user, removeTile(c.user, c.integer(0)), 1);
+        json tile = removeTile(c.user, c.integer(0));
+        std::string tileId = tile["tileId"].get<std::string>();
+        addItems(c.user, tileId, 1);
+        stackStoredXp(c.user, tileId, tile.value("xp", 0));
         return rt::Value();
     });
+    // A sale pays the object's sell value in gold and takes back the experience its purchase
+    // brought; the answer carries the player's experience after it in `xp`.
     add(table, "sellTownTile", [this, removeTile](Ctx& c) {
-        std::string tileId = removeTile(c.user, c.integer(0));
-        c.user["gold"] = c.user["gold"].get<int>() + sellPrice(tileId);
+        json tile = removeTile(c.user, c.integer(0));
+        c.user["gold"] = c.user["gold"].get<int>() + sellPrice(tile["tileId"].get<std::string>());
+        takeBackXp(c.user, tile.value("xp", 0));
+        c.extra.set("xp", c.user["xp"].get<int>());
         return rt::Value();
     });
     add(table, "completeTownTile", [this](Ctx& c) {
@@ -213,6 +228,7 @@ void GameService::registerTownOperations(HandlerTable& table) {
     });
     add(table, "visitFriend", [this](Ctx& c) {
         int64_t friendId = c.integer(0);
+        if (!isFriend(c.user, friendId)) refuse("WRONG_USER", "not a friend of the player");
         auto rows = _store.query("SELECT state FROM users WHERE id = ?;", {friendId});
         if (rows.empty()) refuse("WRONG_USER", "no such player");
         json f = json::parse(GameStore::asText(rows[0][0]));
@@ -220,8 +236,7 @@ void GameService::registerTownOperations(HandlerTable& table) {
         for (auto& t : f["tiles"]) tiles.push_back(townTile(friendId, t));
         for (auto& t : f["expansions"]) tiles.push_back(townTile(friendId, t));
         json& visited = today(c.user, "visits", c.now);
-        bool first =
-            std::find(visited.begin(), visited.end(), friendId) == visited.end() && friendId != c.userId;
+        bool first = std::find(visited.begin(), visited.end(), friendId) == visited.end();
         if (first) {
             visited.push_back(friendId);
             c.user["gold"] = c.user["gold"].get<int>() + VISIT_GOLD_BONUS;
@@ -234,14 +249,17 @@ void GameService::registerTownOperations(HandlerTable& table) {
         return rt::Value();
     });
     add(table, "purchaseAllStaffing", [this](Ctx& c) {
-        std::string staffItem = c.text(0);
+        // The client names the chapter's staff item; the price comes from the requirement's own
+        // landmark alone.
         int64_t reqId = c.integer(1);
-        auto* item = _content.item(staffItem);
-        if (!item) refuse("NO_SUCH_ITEM", "no such staff item");
         for (auto& r : c.user["staffing"]) {
             if (r["id"].get<int64_t>() != reqId) continue;
             json* tile = findTile(c.user, r["tileRowId"].get<int64_t>());
-            int positions = tile ? _content.staffPositions((*tile)["tileId"].get<std::string>()) : 0;
+            if (!tile) refuse("NO_SUCH_ITEM", "the requirement's landmark is gone");
+            std::string landmark = (*tile)["tileId"].get<std::string>();
+            auto* item = _content.item(_content.staffItem(landmark));
+            if (!item) refuse("NO_SUCH_ITEM", "no staff price for that landmark");
+            int positions = _content.staffPositions(landmark);
             auto req = rt::fromValue<StaffingRequirement>(staffingRequirement(c.userId, c.user, r));
             int open = positions - req.positionsFilled();
             if (open <= 0) return list({});
@@ -266,15 +284,13 @@ void GameService::registerTownOperations(HandlerTable& table) {
         for (auto& r : c.user["staffing"]) {
             if (r["id"].get<int64_t>() != reqId) continue;
             json h = {{"id", nextId("helpRequest")}, {"createdMs", c.now}, {"responses", json::array()}};
-            for (auto& sid : c.arg(2).listItems()) {
-                double receiver = std::strtod(sid.toString().c_str(), nullptr);
+            for (auto& [receiver, friendId] : friendsBySocialIds(c, c.socialIds(2))) {
                 json a = {{"receiver", receiver},
                           {"createdMs", c.now},
                           {"respondedMs", nullptr},
                           {"response", false}};
-                auto friendRow = _store.query("SELECT id FROM users WHERE social_id = ?;", {sid.toString()});
-                if (!friendRow.empty())
-                    a["messageId"] = sendMessage(c.userId, GameStore::asInt(friendRow[0][0]), "RSTAF",
+                if (friendId)
+                    a["messageId"] = sendMessage(c.userId, friendId, "RSTAF",
                                                  {{"helpRequest", h["id"]}, {"requirement", reqId}}, c.now);
                 h["responses"].push_back(a);
             }
