@@ -34,7 +34,7 @@ void socialIdsAsText(GameStore& store) {
                 for (auto& id : u[key]["ids"]) id = idText(id);
         if (u.contains("staffing") && u["staffing"].is_array())
             for (auto& r : u["staffing"])
-                for (auto& h : r.value("helpRequests", json::array()))
+                for (auto& h : r["helpRequests"])
                     for (auto& a : h["responses"]) {
                         if (a["receiver"].is_string()) continue;
                         auto exact = store.query(
