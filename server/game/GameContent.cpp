@@ -118,6 +118,15 @@ GameContent::GameContent(const std::string& contentDir) {
         for (auto n : doc.child("Expansions").children("Expansion"))
             _expansions.push_back({intAttr(n, "plot"), intAttr(n, "goldCost"), intAttr(n, "roseCost"),
                                    intAttr(n, "crownReq"), intAttr(n, "tiles"), intAttr(n, "gemCost")});
+    // The quest scripts, one per chapter from chapter_01: the rose price of skipping each task.
+    for (int chapter = 1; chapter < 100; ++chapter) {
+        std::string name = std::to_string(chapter);
+        if (!files.load("xml/script/chapter_" + std::string(chapter < 10 ? "0" : "") + name + ".xml", doc))
+            break;
+        for (auto quest : doc.child("chapter").children("quest"))
+            for (auto action : quest.children("action"))
+                _questActions[textAttr(action, "id")] = action.child("premiumCost").text().as_int(0);
+    }
     if (files.load("xml/iso_objects.xml", doc)) {
         int id = 10000;
         for (auto n : doc.child("TileType").children("IsoTile")) {
@@ -182,6 +191,12 @@ int GameContent::staffPositions(const std::string& tileId) const {
     if (auto* o = townObject(tileId); o && o->friends > 0) return o->friends;
     auto it = _staffing.find(tileId);
     return it == _staffing.end() ? 0 : it->second;
+}
+
+std::optional<int> GameContent::questActionCost(const std::string& actionId) const {
+    auto it = _questActions.find(actionId);
+    if (it == _questActions.end()) return std::nullopt;
+    return it->second;
 }
 
 std::string GameContent::staffItem(const std::string& tileId) const {

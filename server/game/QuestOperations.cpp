@@ -16,11 +16,16 @@ using namespace qlm::persist;
 
 void GameService::registerQuestOperations(HandlerTable& table) {
     // Quests.
-    add(table, "buyQuestAction", [](Ctx& c) {
-        // The quest scripts are the client's; the server records the bought task.
+    // A skipped quest task costs the rose price its script gives, once; the server records it.
+    add(table, "buyQuestAction", [this](Ctx& c) {
         std::string id = c.text(0);
+        auto cost = _content.questActionCost(id);
+        if (!cost) refuse("NO_SUCH_ITEM", "no such quest task");
         auto& bought = c.user["questActions"];
-        if (std::find(bought.begin(), bought.end(), id) == bought.end()) bought.push_back(id);
+        if (std::find(bought.begin(), bought.end(), id) != bought.end()) return rt::Value();
+        if (c.user["roses"].get<int>() < *cost) refuse("INSUFFICIENT_MONEY", "cannot pay the task");
+        c.user["roses"] = c.user["roses"].get<int>() - *cost;
+        bought.push_back(id);
         return rt::Value();
     });
     add(table, "completeQuest", [](Ctx& c) {

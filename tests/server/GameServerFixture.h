@@ -69,9 +69,14 @@ protected:
             for (auto& e : fs::directory_iterator(built / "xml"))
                 if (e.is_regular_file()) fs::copy(e.path(), _dir / "content" / "xml" / e.path().filename());
         } else {
-            for (auto& e : fs::directory_iterator(fs::path(sourceDir()) / "content" / "xml"))
+            built = fs::path(sourceDir()) / "content";
+            for (auto& e : fs::directory_iterator(built / "xml"))
                 if (e.is_regular_file()) fs::copy(e.path(), _dir / "content" / "xml" / e.path().filename());
         }
+        // The quest scripts, whose tasks the server prices.
+        if (fs::exists(built / "xml" / "script"))
+            fs::copy(built / "xml" / "script", _dir / "content" / "xml" / "script",
+                     fs::copy_options::recursive);
         // The town objects of these tests stand in for the shipped ones, under the name the map gives.
         std::ofstream(contentFile("xml/iso_objects.xml")) << TOWN_OBJECTS;
         std::string binary = binaryDir() + "/server/quillmere-server";

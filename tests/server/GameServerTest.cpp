@@ -113,7 +113,7 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
     EXPECT_TRUE(data(go("getSales")).isList());
     EXPECT_TRUE(data(go("getDailySale")).isString());
     EXPECT_FALSE(records<GiftItem>(go("getAllGiftItems")).empty());
-    data(go("buyQuestAction", {"q1_task1"}));
+    data(go("buyQuestAction", {"c3intro_play"}));
     EXPECT_TRUE(data(go("completeQuest", {"q1"}), "data2").isNullish());
     Value token = control("recordPurchase", {me, "premiumWithSunGemPack63"});
     Answer redeemed = go("redeemToken2", {token});
