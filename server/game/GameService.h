@@ -11,9 +11,16 @@
 // bare status record, or a bare date). A refusal answers its error code and leaves the state as it
 // was: each call runs in one transaction that a refusal rolls back.
 //
-// Amounts the client chooses are not trusted: share redemptions grant at most what the server's own
-// record of the redeemed share requests holds, and a scene completion grants at most the experience
-// and gold the server computes for that play and refuses a score above the scene's maximum.
+// Nothing the client names is trusted: coordinates and counts are range-checked before any
+// arithmetic (cells inside the 63 x 63 grid); prices come from the server's catalogues alone (an
+// item is sold in a currency only where the catalogue prices it there, staff at the price of the
+// requirement's own landmark, land for all of its price, sun gems included, a skipped quest task at
+// its script's price); a sale pays the object's sell value and takes back the experience its purchase
+// brought; share redemptions grant at most what the server's own record of the redeemed share
+// requests holds, and a scene completion grants at most the experience and gold the server computes
+// for that play and refuses a score above the scene's maximum. Gifts, sun-gem and staffing requests
+// go to friends only, never to the sender, each friend once a day; towns and account summaries are
+// shown to friends only; a platform session signs in once. Social ids are text throughout.
 //
 // The debug operations are registered only in development mode, as is the test destination
 // ("qlmTest"): session keys, status injection, the log of received arguments (secrets masked),
