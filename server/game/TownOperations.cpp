@@ -103,7 +103,9 @@ void GameService::registerTownOperations(HandlerTable& table) {
             price = o->lockedCost;
         }
         auto sale = _store.query("SELECT sale_cost FROM sales WHERE item_id = ?;", {tileId});
-        if (!sale.empty() && o->premium) price = static_cast<int>(GameStore::asInt(sale[0][0]));
+        // A sale lowers a rose price; it never makes the object free.
+        if (!sale.empty() && o->premium && GameStore::asInt(sale[0][0]) > 0)
+            price = static_cast<int>(std::min<int64_t>(price, GameStore::asInt(sale[0][0])));
         if (u[purse].get<int>() < price) refuse("INSUFFICIENT_MONEY", "cannot pay the object");
         checkPlacement(u, tileId, x, z, -1);
         u[purse] = u[purse].get<int>() - price;

@@ -128,6 +128,23 @@ TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPr
     EXPECT_EQ(figures(me).xp, before.xp + 15);
 }
 
+TEST_F(TownOperationsTest, ASaleLowersARosePriceButNeverMakesItFreeOrHigher) {
+    link();
+    double me = signIn();
+    call("updateUser", {0, 50, 0, 100, false, false});
+    struct Case {
+        int sale, charged;
+    } cases[] = {{2, 2}, {0, 4}, {-5, 4}, {9, 4}};
+    int x = 0;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.sale);
+        control("setSale", {"fountain", c.sale});
+        int roses = figures(me).premiumCurrency;
+        ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"fountain", x++, 5, false, true})), "NONE");
+        EXPECT_EQ(figures(me).premiumCurrency, roses - c.charged);
+    }
+}
+
 TEST_F(TownOperationsTest, StaffIsPricedByTheRequirementsOwnLandmark) {
     link();
     double me = signIn();
