@@ -1,5 +1,6 @@
 #include "GameContent.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -111,11 +112,21 @@ GameContent::GameContent(const std::string& contentDir) {
             int positions = 0;
             for (auto p = n.child("Position"); p; p = p.next_sibling("Position")) ++positions;
             _staffing[textAttr(n, "tile")] = positions;
+            _landmarks.push_back(textAttr(n, "tile"));
         }
     if (files.load("xml/expansions.xml", doc))
         for (auto n : doc.child("Expansions").children("Expansion"))
             _expansions.push_back({intAttr(n, "plot"), intAttr(n, "goldCost"), intAttr(n, "roseCost"),
-                                   intAttr(n, "crownReq"), intAttr(n, "tiles")});
+                                   intAttr(n, "crownReq"), intAttr(n, "tiles"), intAttr(n, "gemCost")});
+    // The quest scripts, one per chapter from chapter_01: the rose price of skipping each task.
+    for (int chapter = 1; chapter < 100; ++chapter) {
+        std::string name = std::to_string(chapter);
+        if (!files.load("xml/script/chapter_" + std::string(chapter < 10 ? "0" : "") + name + ".xml", doc))
+            break;
+        for (auto quest : doc.child("chapter").children("quest"))
+            for (auto action : quest.children("action"))
+                _questActions[textAttr(action, "id")] = action.child("premiumCost").text().as_int(0);
+    }
     if (files.load("xml/iso_objects.xml", doc)) {
         int id = 10000;
         for (auto n : doc.child("TileType").children("IsoTile")) {
@@ -180,6 +191,18 @@ int GameContent::staffPositions(const std::string& tileId) const {
     if (auto* o = townObject(tileId); o && o->friends > 0) return o->friends;
     auto it = _staffing.find(tileId);
     return it == _staffing.end() ? 0 : it->second;
+}
+
+std::optional<int> GameContent::questActionCost(const std::string& actionId) const {
+    auto it = _questActions.find(actionId);
+    if (it == _questActions.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string GameContent::staffItem(const std::string& tileId) const {
+    auto it = std::find(_landmarks.begin(), _landmarks.end(), tileId);
+    if (it == _landmarks.end()) return {};
+    return "Staff_" + std::to_string(it - _landmarks.begin() + 1);
 }
 
 int GameContent::levelForXp(int xp) const {

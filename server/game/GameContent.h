@@ -1,5 +1,6 @@
 // The game's compiled data files as the game server reads them: items and packs, scenes, the level
-// table, beacon staffing, land expansions and, when the content holds it, the town-object file. Each
+// table, beacon staffing, land expansions, the quest scripts' task prices and, when the content holds
+// it, the town-object file. Each
 // file is found through the content's asset map (its plain path when the map has none). A missing
 // file gives an empty catalogue; a malformed one throws with the file's name.
 #pragma once
@@ -46,6 +47,7 @@ struct TownObjectDef {
 struct ExpansionDef {
     int plot = 0;
     int goldCost = 0, roseCost = 0, crownReq = 0, tiles = 0;
+    int gemCost = 0;  // sun gems (the item "Deed") beside the gold
 };
 
 class GameContent {
@@ -59,6 +61,11 @@ public:
     const std::vector<PackEntry>* pack(const std::string& packId) const;
     const ExpansionDef* expansion(int plot) const;
     int staffPositions(const std::string& tileId) const;  // 0 for no beacon
+    // The item whose cost is the gold price of one staff position of a landmark: "Staff_" and its
+    // chapter, the landmark's place in the staffing file counted from 1; empty for no landmark.
+    std::string staffItem(const std::string& tileId) const;
+    // The rose price of skipping a quest task (an action of the quest scripts); none for no such task.
+    std::optional<int> questActionCost(const std::string& actionId) const;
     // The table level reached with this experience (0 for a new player).
     int levelForXp(int xp) const;
     int startingXp() const { return _levels.empty() ? 0 : _levels.front().second; }
@@ -77,6 +84,8 @@ private:
     std::map<std::string, TownObjectDef> _objects;
     std::vector<ExpansionDef> _expansions;
     std::map<std::string, int> _staffing;
+    std::vector<std::string> _landmarks;       // landmark tiles in chapter order
+    std::map<std::string, int> _questActions;  // quest task id -> rose price of skipping it
     std::vector<std::pair<int, int>> _levels;  // (level, xp) in file order
 };
 

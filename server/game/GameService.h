@@ -1,4 +1,7 @@
 // The game server's 71 operations on the SQLite store, registered for the game's remoting destination.
+// Each domain registers its own in its own file (session, town, scenes, store, social, quests; the
+// debug operations and the test destination beside them); they share the store, the content, the
+// records and rules defined here, and the call context of OperationContext.h.
 //
 // A player signs in with "login": the session key and nonce must be ones the platform side issued
 // (until the platform exists, the test destination's "issueSession" issues them); the first login of
@@ -8,9 +11,16 @@
 // bare status record, or a bare date). A refusal answers its error code and leaves the state as it
 // was: each call runs in one transaction that a refusal rolls back.
 //
-// Amounts the client chooses are not trusted: share redemptions grant at most what the server's own
-// record of the redeemed share requests holds, and a scene completion grants at most the experience
-// and gold the server computes for that play and refuses a score above the scene's maximum.
+// Nothing the client names is trusted: coordinates and counts are range-checked before any
+// arithmetic (cells inside the 63 x 63 grid); prices come from the server's catalogues alone (an
+// item is sold in a currency only where the catalogue prices it there, staff at the price of the
+// requirement's own landmark, land for all of its price, sun gems included, a skipped quest task at
+// its script's price); a sale pays the object's sell value and takes back the experience its purchase
+// brought; share redemptions grant at most what the server's own record of the redeemed share
+// requests holds, and a scene completion grants at most the experience and gold the server computes
+// for that play and refuses a score above the scene's maximum. Gifts, sun-gem and staffing requests
+// go to friends only, never to the sender, each friend once a day; towns and account summaries are
+// shown to friends only; a platform session signs in once. Social ids are text throughout.
 //
 // The debug operations are registered only in development mode, as is the test destination
 // ("qlmTest"): session keys, status injection, the log of received arguments (secrets masked),
@@ -43,8 +53,12 @@ public:
     static constexpr int RECHARGE_AMOUNT = 1;
     static constexpr int PLOT_CELLS = 7;     // a land plot is 7 x 7 cells
     static constexpr int PLOTS_PER_ROW = 9;  // 81 plots; plot 1, at the origin, is owned from the start
+    static constexpr int GRID_CELLS = PLOT_CELLS * PLOTS_PER_ROW;  // cells 0 .. 62 on each axis
+    static constexpr size_t MAX_FRIENDS_PER_CALL = 1000;           // social ids in one gift or request
+    static constexpr int FIGURE_MAX = 1000000000;                  // gold, roses, experience, counts
     static constexpr int VISIT_GOLD_BONUS = 50;
     static constexpr int VISIT_INK_BONUS = 2;
+    static constexpr const char* REQUESTABLE_ITEM = "Deed";  // what players ask their friends for
 
     struct Options {
         std::string contentDir;
@@ -67,7 +81,13 @@ private:
     using Op = std::function<rt::Value(Ctx&)>;
     void add(HandlerTable& table, const std::string& name, Op op);
     rt::Value run(const std::string& name, const Call& call, const Op& op);
-    void registerOperations(HandlerTable& table);
+    // One per domain, each in its own file; all share the store, the content and the helpers below.
+    void registerSessionOperations(HandlerTable& table);
+    void registerTownOperations(HandlerTable& table);
+    void registerSceneOperations(HandlerTable& table);
+    void registerStoreOperations(HandlerTable& table);
+    void registerSocialOperations(HandlerTable& table);
+    void registerQuestOperations(HandlerTable& table);
     void registerDebugOperations(HandlerTable& table);
     void registerTestControl(HandlerTable& table);
 
@@ -78,6 +98,7 @@ private:
                        const std::string& displayName, const std::string& testId);
     int64_t nextId(const std::string& counter);
     void bind(const std::string& clientId, int64_t userId);
+    rt::Value signIn(Ctx& c, int64_t userId);  // binds the client, loads the player, its login record
 
     rt::Value remoteUser(int64_t id, const nlohmann::json& u);
     rt::Value townTile(int64_t userId, const nlohmann::json& tile);
@@ -93,10 +114,16 @@ private:
                         int64_t ignoreTileId) const;
     bool ownsCell(const nlohmann::json& u, int x, int z) const;
     int sellPrice(const std::string& tileOrItemId) const;
+    // The items players give each other, in the order of their gift ids (1, 2, ...).
+    std::vector<std::string> giftItems() const;
     void addItems(nlohmann::json& u, const std::string& itemId, int quantity);
     int64_t sendMessage(int64_t from, int64_t to, const std::string& type, const nlohmann::json& entity,
                         double now);
-    std::vector<int64_t> usersBySocialIds(const rt::Value& list);
+    // The players behind social ids the caller named (0 for an id no player has: a social-network
+    // friend who does not play). Naming the caller or a player who is not the caller's friend is
+    // refused.
+    std::vector<std::pair<std::string, int64_t>> friendsBySocialIds(const Ctx& c,
+                                                                    const std::vector<std::string>& ids);
 
     Options _options;
     GameContent _content;

@@ -1,42 +1,92 @@
 #include "GameStore.h"
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace qlmserver::game {
 
 namespace {
 
+using json = nlohmann::json;
+
+// A social id that an older server kept as a real number, as text: its digits as far as the number
+// held them (an id above 2^53 had lost its last digits already).
+std::string idText(const json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
+    double d = v.is_number() ? v.get<double>() : 0;
+    if (!std::isfinite(d) || std::abs(d) >= 9.2e18) return "0";
+    return std::to_string(static_cast<int64_t>(d));
+}
+
+// Social ids in the players' stored state become text: the friends gifted or asked today, and the
+// friends asked for staff (exactly, from the social id of the player the request's message went to,
+// where there is one).
+void socialIdsAsText(GameStore& store) {
+    for (auto& row : store.query("SELECT id, state FROM users;")) {
+        json u = json::parse(GameStore::asText(row[1]), nullptr, false);
+        if (!u.is_object()) continue;
+        for (const char* key : {"gifted", "deedsAsked"})
+            if (u.contains(key) && u[key].is_object() && u[key]["ids"].is_array())
+                for (auto& id : u[key]["ids"]) id = idText(id);
+        if (u.contains("staffing") && u["staffing"].is_array())
+            for (auto& r : u["staffing"])
+                for (auto& h : r["helpRequests"])
+                    for (auto& a : h["responses"]) {
+                        if (a["receiver"].is_string()) continue;
+                        auto exact = store.query(
+                            "SELECT u.social_id FROM messages m JOIN users u ON u.id = m.receiver_id WHERE "
+                            "m.id = ? AND u.social_id IS NOT NULL;",
+                            {a.value("messageId", int64_t(0))});
+                        a["receiver"] =
+                            exact.empty() ? idText(a["receiver"]) : GameStore::asText(exact[0][0]);
+                    }
+        store.exec("UPDATE users SET state = ? WHERE id = ?;", {u.dump(), row[0]});
+    }
+}
+
+struct Migration {
+    std::string sql;
+    std::function<void(GameStore&)> data;  // a change of the stored data beside the schema's, or none
+};
+
 // Entry N brings the schema from version N to N + 1. Append only.
-const std::vector<std::string>& migrations() {
-    static const std::vector<std::string> list = {
+const std::vector<Migration>& migrations() {
+    static const std::vector<Migration> list = {
         // Players: the whole state of one player as a JSON document; social and test ids to find them.
-        "CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, social_id TEXT UNIQUE, test_id TEXT "
-        "UNIQUE, "
-        "platform_id TEXT UNIQUE, state TEXT NOT NULL);"
-        // Sessions issued by the platform side: only a digest of the key is kept.
-        "CREATE TABLE sessions (key_digest TEXT PRIMARY KEY, nonce_digest TEXT NOT NULL, platform_id TEXT "
-        "NOT NULL, "
-        "social_id TEXT, display_name TEXT, used INTEGER NOT NULL DEFAULT 0);"
-        // Which remoting client is signed in as which player.
-        "CREATE TABLE bindings (client_id TEXT PRIMARY KEY, user_id INTEGER NOT NULL);"
-        "CREATE TABLE messages (id INTEGER PRIMARY KEY AUTOINCREMENT, sender_id INTEGER NOT NULL, "
-        "receiver_id INTEGER NOT NULL, created_ms REAL NOT NULL, responded_ms REAL, response INTEGER NOT "
-        "NULL "
-        "DEFAULT 0, type TEXT NOT NULL, entity TEXT NOT NULL DEFAULT '{}');"
-        "CREATE TABLE counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-        // What redeemed share requests granted a player and store purchases not yet redeemed.
-        "CREATE TABLE share_credits (user_id INTEGER NOT NULL, currency TEXT NOT NULL, amount INTEGER NOT "
-        "NULL, "
-        "PRIMARY KEY (user_id, currency));"
-        "CREATE TABLE purchase_tokens (token_digest TEXT PRIMARY KEY, user_id INTEGER NOT NULL, item_id TEXT "
-        "NOT "
-        "NULL, redeemed INTEGER NOT NULL DEFAULT 0);"
-        "CREATE TABLE sales (item_id TEXT PRIMARY KEY, sale_cost INTEGER NOT NULL);"
-        "CREATE TABLE client_errors (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER, report TEXT NOT "
-        "NULL);",
+        {"CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, social_id TEXT UNIQUE, test_id TEXT "
+         "UNIQUE, "
+         "platform_id TEXT UNIQUE, state TEXT NOT NULL);"
+         // Sessions issued by the platform side: only a digest of the key is kept.
+         "CREATE TABLE sessions (key_digest TEXT PRIMARY KEY, nonce_digest TEXT NOT NULL, platform_id TEXT "
+         "NOT NULL, "
+         "social_id TEXT, display_name TEXT, used INTEGER NOT NULL DEFAULT 0);"
+         // Which remoting client is signed in as which player.
+         "CREATE TABLE bindings (client_id TEXT PRIMARY KEY, user_id INTEGER NOT NULL);"
+         "CREATE TABLE messages (id INTEGER PRIMARY KEY AUTOINCREMENT, sender_id INTEGER NOT NULL, "
+         "receiver_id INTEGER NOT NULL, created_ms REAL NOT NULL, responded_ms REAL, response INTEGER NOT "
+         "NULL "
+         "DEFAULT 0, type TEXT NOT NULL, entity TEXT NOT NULL DEFAULT '{}');"
+         "CREATE TABLE counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+         // What redeemed share requests granted a player and store purchases not yet redeemed.
+         "CREATE TABLE share_credits (user_id INTEGER NOT NULL, currency TEXT NOT NULL, amount INTEGER NOT "
+         "NULL, "
+         "PRIMARY KEY (user_id, currency));"
+         "CREATE TABLE purchase_tokens (token_digest TEXT PRIMARY KEY, user_id INTEGER NOT NULL, item_id "
+         "TEXT "
+         "NOT "
+         "NULL, redeemed INTEGER NOT NULL DEFAULT 0);"
+         "CREATE TABLE sales (item_id TEXT PRIMARY KEY, sale_cost INTEGER NOT NULL);"
+         "CREATE TABLE client_errors (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER, report TEXT NOT "
+         "NULL);",
+         {}},
         // Remoting clients whose player signed in on another client since.
-        "CREATE TABLE displaced (client_id TEXT PRIMARY KEY);",
+        {"CREATE TABLE displaced (client_id TEXT PRIMARY KEY);", {}},
+        // Social ids kept as real numbers in the players' state become text.
+        {"", socialIdsAsText},
     };
     return list;
 }
@@ -132,14 +182,21 @@ void GameStore::migrate() {
         throw std::runtime_error("[GameStore] schema version " + std::to_string(version) +
                                  " is newer than this server");
     for (int v = version; v < static_cast<int>(list.size()); ++v) {
-        char* err = nullptr;
-        std::string sql = "BEGIN;" + list[static_cast<size_t>(v)] +
-                          "PRAGMA user_version = " + std::to_string(v + 1) + ";COMMIT;";
-        if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-            std::string msg = err ? err : "?";
-            sqlite3_free(err);
+        const Migration& m = list[static_cast<size_t>(v)];
+        try {
+            exec("BEGIN;");
+            char* err = nullptr;
+            if (!m.sql.empty() && sqlite3_exec(_db, m.sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+                std::string msg = err ? err : "?";
+                sqlite3_free(err);
+                throw std::runtime_error(msg);
+            }
+            if (m.data) m.data(*this);
+            exec("PRAGMA user_version = " + std::to_string(v + 1) + ";");
+            exec("COMMIT;");
+        } catch (const std::exception& e) {
             sqlite3_exec(_db, "ROLLBACK;", nullptr, nullptr, nullptr);
-            throw std::runtime_error("[GameStore] migration " + std::to_string(v + 1) + ": " + msg);
+            throw std::runtime_error("[GameStore] migration " + std::to_string(v + 1) + ": " + e.what());
         }
     }
 }

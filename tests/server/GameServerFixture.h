@@ -19,9 +19,11 @@
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
 #include "qlm/QLMConfig.h"
+#include "qlm/persist/RemoteUser.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/services/GameOperations.h"
 #include "qlm/services/RemoteObjectEndpoint.h"
+#include "runtime/amf/AmfCodec.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/LocalServerProcess.h"
 #include "runtime/remoting/ChannelSet.h"
@@ -67,25 +69,20 @@ protected:
             for (auto& e : fs::directory_iterator(built / "xml"))
                 if (e.is_regular_file()) fs::copy(e.path(), _dir / "content" / "xml" / e.path().filename());
         } else {
-            for (auto& e : fs::directory_iterator(fs::path(sourceDir()) / "content" / "xml"))
+            built = fs::path(sourceDir()) / "content";
+            for (auto& e : fs::directory_iterator(built / "xml"))
                 if (e.is_regular_file()) fs::copy(e.path(), _dir / "content" / "xml" / e.path().filename());
         }
+        // The quest scripts, whose tasks the server prices.
+        if (fs::exists(built / "xml" / "script"))
+            fs::copy(built / "xml" / "script", _dir / "content" / "xml" / "script",
+                     fs::copy_options::recursive);
         // The town objects of these tests stand in for the shipped ones, under the name the map gives.
-        std::string objects = "xml/iso_objects.xml";
-        if (std::ifstream map{_dir / "content" / "asset_map.json"}) {
-            auto j = nlohmann::json::parse(map, nullptr, false);
-            if (j.is_object() && j.contains(objects) && j[objects].is_string())
-                objects = j[objects].get<std::string>();
-        }
-        std::ofstream(_dir / "content" / objects) << TOWN_OBJECTS;
+        std::ofstream(contentFile("xml/iso_objects.xml")) << TOWN_OBJECTS;
         std::string binary = binaryDir() + "/server/quillmere-server";
         ASSERT_TRUE(fs::exists(binary)) << "fixture: no server binary at " << binary;
-        rt::LocalServerProcess::Options o;
-        o.binary = binary;
-        o.args = {"--dev", "--data", (_dir / "data").string(), "--content", (_dir / "content").string()};
-        _server = std::make_unique<rt::LocalServerProcess>(o);
+        startServer();
         _http = std::make_unique<rt::HttpClient>([this] { return _nowMs; });
-        _url = _server->baseUrl() + "/qlm-service/amf";
 
         std::vector<std::string> ops(qlm::services::GameOperations::ALL.begin(),
                                      qlm::services::GameOperations::ALL.end());
@@ -94,14 +91,12 @@ protected:
         _endpoint = std::make_unique<qlm::services::RemoteObjectEndpoint>(*_gameRemote, *_http);
         _endpoint->setChannels({{"qlm-amf", _url}});
 
-        _controlChannels = std::make_shared<rt::ChannelSet>(*_http);
-        _controlChannels->addChannel("control", _url);
         _control = std::make_unique<rt::RemoteObject>(
             "qlmTest",
             std::vector<std::string>{"issueSession", "injectStatus", "clearInjected", "receivedCalls",
                                      "clearReceived", "recordShareRedemption", "recordPurchase", "setSale",
                                      "setVersion", "userState", "befriend"});
-        _control->setChannelSet(_controlChannels);
+        connectControl();
         _controlSubs.push_back(_control->addEventListener(rt::ResultEvent::RESULT, [this](rt::Event& e) {
             _controlAnswer = static_cast<rt::ResultEvent&>(e).result();
         }));
@@ -121,6 +116,41 @@ protected:
         if (_server) _server->stop();
         std::error_code ec;
         std::filesystem::remove_all(_dir, ec);
+    }
+
+    // The file of the test content that holds a data file (the asset map may rename it).
+    std::filesystem::path contentFile(const std::string& logical) const {
+        std::string name = logical;
+        if (std::ifstream map{_dir / "content" / "asset_map.json"}) {
+            auto j = nlohmann::json::parse(map, nullptr, false);
+            if (j.is_object() && j.contains(logical) && j[logical].is_string())
+                name = j[logical].get<std::string>();
+        }
+        return _dir / "content" / name;
+    }
+
+    // Starts the development server on the test's data and content, the store kept from a run before.
+    void startServer() {
+        rt::LocalServerProcess::Options o;
+        o.binary = binaryDir() + "/server/quillmere-server";
+        o.args = {"--dev", "--data", (_dir / "data").string(), "--content", (_dir / "content").string()};
+        _server = std::make_unique<rt::LocalServerProcess>(o);
+        _url = _server->baseUrl() + "/qlm-service/amf";
+    }
+    void connectControl() {
+        _controlChannels = std::make_shared<rt::ChannelSet>(*_http);
+        _controlChannels->addChannel("control", _url);
+        _control->setChannelSet(_controlChannels);
+    }
+    // Stops the server, lets `change` edit its content or store, and starts it again on them; the
+    // link and the control object then talk to the new process. Sign in again afterwards.
+    template <class Change>
+    void restartServer(Change change) {
+        _server->stop();
+        change();
+        startServer();
+        _endpoint->setChannels({{"qlm-amf", _url}});
+        connectControl();
     }
 
     qlm::services::DatabaseService& link(const std::string& platform = "FACEBOOK") {
@@ -194,6 +224,20 @@ protected:
         EXPECT_TRUE(done) << name << " never reached its callback";
         return a;
     }
+
+    static std::string codeOf(const Answer& a) {
+        return qlm::services::DatabaseService::errorCodeOf(a.result);
+    }
+    // The player's figures as the server holds them, and the whole state as bytes for comparing.
+    qlm::persist::RemoteUser figures(double userId) {
+        return rt::fromValue<qlm::persist::RemoteUser>(control("userState", {userId}));
+    }
+    static int held(const qlm::persist::RemoteUser& u, const std::string& itemId) {
+        for (auto& e : u.items)
+            if (e.item && e.item->internalId == itemId) return e.quantity;
+        return 0;
+    }
+    rt::Bytes stateOf(double userId) { return rt::AmfCodec::encode(control("userState", {userId})); }
 
     // A fresh platform session and the login with it; the player's id.
     double signIn(const std::string& account = "acct-1", const std::string& socialId = "",

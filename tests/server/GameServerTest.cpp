@@ -109,11 +109,12 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
     data(go("purchaseItem", {"pack_multiplier_5", true}));
     Answer consumed = go("consumeItem", {"multiplierHint"});
     EXPECT_EQ(data(consumed, "energy").toNumber(), 50);
-    data(go("sellItem", {"multiplierHint"}));
+    data(go("storeTownTile", {fountain.id}));
+    data(go("sellItem", {"fountain"}));
     EXPECT_TRUE(data(go("getSales")).isList());
     EXPECT_TRUE(data(go("getDailySale")).isString());
     EXPECT_FALSE(records<GiftItem>(go("getAllGiftItems")).empty());
-    data(go("buyQuestAction", {"q1_task1"}));
+    data(go("buyQuestAction", {"c3intro_play"}));
     EXPECT_TRUE(data(go("completeQuest", {"q1"}), "data2").isNullish());
     Value token = control("recordPurchase", {me, "premiumWithSunGemPack63"});
     Answer redeemed = go("redeemToken2", {token});
@@ -126,9 +127,9 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
     EXPECT_TRUE(records<RemoteScene>(go("getCurrentBlitzScenes")).empty());
     EXPECT_TRUE(records<SceneMastery>(go("getSceneMasteriesOfFriendsByScene", {"scnrabbithole"})).empty());
     expectBare(go("sendGift", {Value::array({"1002"}), 1}));
-    EXPECT_EQ(data(go("getFriendsAlreadyGifted")).at(0).toNumber(), 1002);
+    EXPECT_EQ(data(go("getFriendsAlreadyGifted")).at(0), Value("1002")) << "social ids as text";
     expectBare(go("requestDeed", {Value::array({"1002"}), "Deed"}));
-    EXPECT_EQ(data(go("getFriendsAlreadyRequestedDeeds")).at(0).toNumber(), 1002);
+    EXPECT_EQ(data(go("getFriendsAlreadyRequestedDeeds")).at(0), Value("1002"));
     data(go("redeemSilver", {50}));
     data(go("redeemXp", {50}));
     data(go("redeemGold", {5}));

@@ -51,6 +51,12 @@ tarnwick::analytics::Analytics& analytics() {
 GameNeighbours& neighbours() {
     return GameNeighbours::instance();
 }
+// A figure of the player that the server's answer carries beside its status (the ink after a use or
+// a purchase in `energy`, the experience after a sale in `xp`).
+std::optional<int> figureIn(const rt::Value& result, const char* field) {
+    if (!result.isObject() || !result.has(field) || !result.get(field).isNumber()) return std::nullopt;
+    return static_cast<int>(result.get(field).toNumber());
+}
 std::optional<persist::UserTownTile> townTileIn(const rt::Value& data) {
     if (!rt::isRecord<persist::UserTownTile>(data)) return std::nullopt;
     return rt::fromValue<persist::UserTownTile>(data);
@@ -354,6 +360,8 @@ void UserManager::sendSell(const TownTile& tile) {
                         price = data::Item::fromRemoteItem(*it->isoTile->item).getSellCost();
                     tiles.erase(it);
                     updateUserGameCurrency(_user->gameCurrency + price);
+                    // The server takes back the experience the object's purchase brought.
+                    if (auto xp = figureIn(result, "xp")) updateUserXP(*xp);
                     break;
                 }
             }
@@ -602,6 +610,7 @@ void UserManager::onSellItem(const std::string& objectId) {
             if (life.expired() || !ok(result) || !_user) return;
             auto info = neighbours().townObject(objectId).value_or(data::TownObjectInfo{});
             updateUserGameCurrency(_user->gameCurrency + info.sellCost());
+            if (auto xp = figureIn(result, "xp")) updateUserXP(*xp);
             _user->removeUserItem(objectId, 1);
             dispatchEventWith(events::UserEvent::ITEM_SOLD);
         },
@@ -648,14 +657,15 @@ void UserManager::handleItemPurchase(const data::Item& item, int quantity, int p
         {{"category", "Economy"}, {"action", "Item Purchased"}, {"label", label}, {"value", taken}});
 }
 
-void UserManager::handleEnergyPurchase(const data::Item& item) {
+void UserManager::handleEnergyPurchase(const data::Item& item, const rt::Value& answer) {
     if (!_user) return;
     analytics().track({{"category", "Economy"},
                        {"action", "Energy Purchased"},
                        {"label", item.internalId},
                        {"value", item.cost}});
     analytics().setProperty({{"Last Event", "Energy Purchased"}});
-    updateUserEnergy(_user->energy() + item.valueAsInt());
+    // The server credited the ink once; its answer to "purchaseItem" says how much the player has.
+    updateUserEnergy(figureIn(answer, "energy").value_or(_user->energy() + item.valueAsInt()));
     updateUserPremiumCurrency(_user->premiumCurrency - item.cost);
 }
 

@@ -107,7 +107,9 @@ public:
 
     // Purchases.
     void handleItemPurchase(const data::Item& item, int quantity, int price = -1);
-    void handleEnergyPurchase(const data::Item& item);
+    // Ink bought for roses: the ink the server's answer to "purchaseItem" carries in `energy`, or
+    // without one the ink plus the item's value; roses less its cost.
+    void handleEnergyPurchase(const data::Item& item, const rt::Value& answer = {});
     void handleCurrencyExchange(const data::Item& item);
     // The store's gold exchange: booked at once, then "purchaseItem"; a refusal takes it back.
     void exchangeCurrency(const data::Item& item);

@@ -1,5 +1,6 @@
 // A friend's answer to one of the player's staffing help requests: the message fields, with
-// `receiverId` the asked friend's social id as a number and `response` true when they took the post.
+// `senderId` the asking player's and `receiverId` the asked friend's social id, both as text (social
+// ids can exceed what a real number holds exactly), and `response` true when they took the post.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,8 @@ namespace qlm::persist {
 
 struct MessageCenterStaffingResponse {
     int32_t id = 0;
-    double senderId = 0;
-    double receiverId = 0;
+    std::string senderId;
+    std::string receiverId;
     std::optional<rt::Date> createdDate;
     std::optional<rt::Date> respondedDate;
     bool response = false;

@@ -24,7 +24,7 @@ namespace qlm::persist {
 
 std::vector<MessageCenterStaffingResponse> StaffingRequirement::friendPositions() const {
     std::vector<MessageCenterStaffingResponse> out;
-    std::set<double> seen;
+    std::set<std::string> seen;
     for (auto& request : helpRequests)
         for (auto& response : request.messageCenterResponses)
             if (response.response && seen.insert(response.receiverId).second) out.push_back(response);

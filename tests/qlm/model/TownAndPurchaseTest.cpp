@@ -398,5 +398,35 @@ TEST_F(TownAndPurchaseTest, UsingAndSellingItems) {
     EXPECT_EQ(sold, 1);
 }
 
+// The server credits bought ink once and takes back the experience a sold object brought: the
+// client shows the figures the answers carry.
+TEST_F(TownAndPurchaseTest, InkBoughtAndObjectsSoldShowTheServersFigures) {
+    const data::Item* ink = data::ItemLibrary::instance().getItemByName("Energy10");
+    rt::Value bought = FakeRemoteEndpoint::envelope("NONE");
+    bought.set("energy", 36);
+    um().handleEnergyPurchase(*ink, bought);
+    EXPECT_EQ(user().energy(), 36) << "the server's ink, not the ink plus the bottle's value again";
+    EXPECT_EQ(user().premiumCurrency, 20 - ink->cost);
+    um().handleEnergyPurchase(*ink);
+    EXPECT_EQ(user().energy(), 46) << "without the server's figure, the ink plus the value";
+
+    standing(7, "bench", 9, 9, 0, 99);
+    rt::Value sold = FakeRemoteEndpoint::envelope("NONE");
+    sold.set("xp", 120);
+    remote.answer("sellTownTile", sold);
+    um().onSellTile({"bench", 9, 9});
+    settle();
+    EXPECT_EQ(user().xp, 120);
+    EXPECT_EQ(user().gameCurrency, 1000 + 19);
+
+    um().rewardTiles("rosebush", 1);
+    rt::Value storedSold = FakeRemoteEndpoint::envelope("NONE");
+    storedSold.set("xp", 100);
+    remote.answer("sellItem", storedSold);
+    um().onSellItem("rosebush");
+    settle();
+    EXPECT_EQ(user().xp, 100);
+}
+
 }  // namespace
 }  // namespace qlm::model

@@ -224,7 +224,7 @@ TEST_F(RecordsTest, MessageEntitiesArriveTyped) {
     EXPECT_EQ(m.messageType, "RDEED");
 }
 
-MessageCenterStaffingResponse answer(double friendId, bool yes) {
+MessageCenterStaffingResponse answer(const std::string& friendId, bool yes) {
     MessageCenterStaffingResponse r;
     r.receiverId = friendId;
     r.response = yes;
@@ -234,16 +234,25 @@ MessageCenterStaffingResponse answer(double friendId, bool yes) {
 TEST_F(RecordsTest, StaffingCountsEachFriendOnceAndBoughtPositions) {
     StaffingRequirement req;
     UserHelpRequest first, second;
-    first.messageCenterResponses = {answer(11, true), answer(12, false)};
-    second.messageCenterResponses = {answer(11, true), answer(13, true)};
+    first.messageCenterResponses = {answer("11", true), answer("12", false)};
+    second.messageCenterResponses = {answer("11", true), answer("13", true)};
     req.helpRequests = {first, second};
     EXPECT_EQ(req.positionsFilled(), 2);
     req.boughtStaff = {BoughtStaff{1, 0, rt::Date{1}}};
     EXPECT_EQ(req.positionsFilled(), 3);
     auto positions = req.friendPositions();
     ASSERT_EQ(positions.size(), 2u);
-    EXPECT_EQ(positions[0].receiverId, 11);
-    EXPECT_EQ(positions[1].receiverId, 13);
+    EXPECT_EQ(positions[0].receiverId, "11");
+    EXPECT_EQ(positions[1].receiverId, "13");
+
+    // Social ids above 2^53 that a real number would merge stay two friends, digit for digit,
+    // through the wire too.
+    StaffingRequirement big;
+    UserHelpRequest asked;
+    asked.messageCenterResponses = {answer("9007199254740993", true), answer("9007199254740992", true)};
+    big.helpRequests = {asked};
+    EXPECT_EQ(big.positionsFilled(), 2);
+    EXPECT_EQ(wire(asked.messageCenterResponses[0]).receiverId, "9007199254740993");
     ASSERT_NE(req.getBoughtStatus(0), nullptr);
     EXPECT_EQ(req.getBoughtStatus(1), nullptr);
 

@@ -1,0 +1,161 @@
+// The development mode's operations: the debug cheats of the game's destination and the test
+// destination that drives the server from tests.
+#include "GameService.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "OperationContext.h"
+
+#include "qlm/persist/RemoteUser.h"
+
+namespace qlmserver::game {
+
+using namespace qlm::persist;
+
+void GameService::registerDebugOperations(HandlerTable& table) {
+    add(table, "loginTestUser", [this](Ctx& c) {
+        std::string testId = c.text(0);
+        auto found = _store.query("SELECT id FROM users WHERE test_id = ?;", {testId});
+        int64_t id =
+            found.empty() ? createUser("", "", "Test " + testId, testId) : GameStore::asInt(found[0][0]);
+        return signIn(c, id);
+    });
+    add(table, "cheatChangeGroup", [](Ctx& c) {
+        c.user["groupName"] = c.text(0);
+        return rt::Value();
+    });
+    add(table, "cheatGiveItems", [this](Ctx& c) {
+        std::string id = c.text(0);
+        addItems(c.user, id, c.within(1, -FIGURE_MAX, FIGURE_MAX, "UNKNOWN"));
+        return rt::toValue(UserItem{0, static_cast<double>(c.userId), c.user["items"].value(id, 0),
+                                    rt::fromValue<RemoteItem>(itemRecord(id))});
+    });
+    add(table, "cheatTime", [](Ctx& c) {
+        c.user["clockOffsetMs"] =
+            c.user.value("clockOffsetMs", 0.0) +
+            static_cast<double>(c.within(0, -FIGURE_MAX, FIGURE_MAX, "UNKNOWN")) * 1000.0;
+        return rt::Value();
+    });
+    add(table, "deleteUser", [this](Ctx& c) {
+        _store.exec("DELETE FROM bindings WHERE user_id = ?;", {c.userId});  // every client of the player
+        _store.exec("DELETE FROM users WHERE id = ?;", {c.userId});
+        c.userId = 0;
+        return rt::Value();
+    });
+    add(table, "loadUser", [this](Ctx& c) {
+        int64_t id = c.integer(0);
+        loadUser(id);
+        bind(c.call.clientId, id);
+        c.userId = id;
+        c.user = loadUser(id);
+        return rt::Value();
+    });
+    add(table, "saveUser", [](Ctx&) { return rt::Value(); });
+    add(table, "updateUser", [](Ctx& c) {
+        c.user["xp"] = c.within(0, 0, FIGURE_MAX, "UNKNOWN");
+        c.user["energy"] = c.within(1, 0, ENERGY_MAX, "UNKNOWN");
+        c.user["gold"] = c.within(2, 0, FIGURE_MAX, "UNKNOWN");
+        c.user["roses"] = c.within(3, 0, FIGURE_MAX, "UNKNOWN");
+        c.user["soundMuted"] = c.boolean(4);
+        c.user["musicMuted"] = c.boolean(5);
+        return rt::Value();
+    });
+    add(table, "redeemPearls", [](Ctx& c) {
+        c.user["pearls"] = std::min<int64_t>(
+            FIGURE_MAX, c.user["pearls"].get<int64_t>() + c.within(0, 0, FIGURE_MAX, "UNKNOWN"));
+        return rt::Value();
+    });
+    // Raids have no screen in the game; their operations answer empty.
+    for (const char* op : {"raidVisitTown", "raidRepair", "raidViewResultsByRaidTownInstanceId",
+                           "raidJoinTown", "raidEncounterNewInstance"})
+        add(table, op, [](Ctx&) { return rt::Value::null(); });
+}
+
+void GameService::registerTestControl(HandlerTable& table) {
+    auto control = [this, &table](const std::string& name, std::function<rt::Value(const Call&)> fn) {
+        table.add(TEST_DESTINATION, name, [this, fn](const Call& call) {
+            std::lock_guard lock(_mutex);
+            try {
+                return fn(call);
+            } catch (const Refusal& r) {
+                throw ServiceError(r.code, r.message);
+            }
+        });
+    };
+    auto arg = [](const Call& c, size_t i) { return i < c.arguments.size() ? c.arguments[i] : rt::Value(); };
+    // A platform session for an account: (platform account id, social id, display name) -> key, nonce.
+    control("issueSession", [this, arg](const Call& c) {
+        std::string key = randomSecret(), nonce = randomSecret();
+        _store.exec(
+            "INSERT INTO sessions (key_digest, nonce_digest, platform_id, social_id, display_name) VALUES "
+            "(?, ?, ?, ?, ?);",
+            {digest(key), digest(nonce), arg(c, 0).toString(),
+             arg(c, 1).isNullish() ? "" : arg(c, 1).toString(),
+             arg(c, 2).isNullish() ? "" : arg(c, 2).toString()});
+        return rt::Value::object({{"sessionKey", key}, {"nonce", nonce}});
+    });
+    // (operation, code, times; 0 or none: until cleared) answers that status instead of running it.
+    control("injectStatus", [this, arg](const Call& c) {
+        int times = static_cast<int>(arg(c, 2).toNumber());
+        _injected[arg(c, 0).toString()] = {arg(c, 1).toString(), times > 0 ? times : -1};
+        return rt::Value(true);
+    });
+    control("clearInjected", [this](const Call&) {
+        _injected.clear();
+        return rt::Value(true);
+    });
+    control("receivedCalls", [this](const Call&) {
+        std::vector<rt::Value> out;
+        for (auto& [op, args] : _received)
+            out.push_back(rt::Value::object({{"operation", op}, {"arguments", args}}));
+        return list(out);
+    });
+    control("clearReceived", [this](const Call&) {
+        _received.clear();
+        return rt::Value(true);
+    });
+    // (user id, currency "silver" | "gold" | "xp", amount): a share request the player redeemed.
+    control("recordShareRedemption", [this, arg](const Call& c) {
+        _store.exec(
+            "INSERT INTO share_credits (user_id, currency, amount) VALUES (?, ?, ?) ON CONFLICT(user_id, "
+            "currency) "
+            "DO UPDATE SET amount = amount + excluded.amount;",
+            {static_cast<int64_t>(arg(c, 0).toNumber()), arg(c, 1).toString(),
+             static_cast<int64_t>(arg(c, 2).toNumber())});
+        return rt::Value(true);
+    });
+    // (user id, item id) -> a store purchase token.
+    control("recordPurchase", [this, arg](const Call& c) {
+        std::string token = randomSecret();
+        _store.exec("INSERT INTO purchase_tokens (token_digest, user_id, item_id) VALUES (?, ?, ?);",
+                    {digest(token), static_cast<int64_t>(arg(c, 0).toNumber()), arg(c, 1).toString()});
+        return rt::Value(token);
+    });
+    control("setSale", [this, arg](const Call& c) {
+        _store.exec("INSERT OR REPLACE INTO sales (item_id, sale_cost) VALUES (?, ?);",
+                    {arg(c, 0).toString(), static_cast<int64_t>(arg(c, 1).toNumber())});
+        return rt::Value(true);
+    });
+    control("setVersion", [this, arg](const Call& c) {
+        _version = arg(c, 0).toString();
+        return rt::Value(true);
+    });
+    // (user id) -> the player's state as the login record, for checking what a call changed.
+    control("userState", [this, arg](const Call& c) {
+        int64_t id = static_cast<int64_t>(arg(c, 0).toNumber());
+        return remoteUser(id, loadUser(id));
+    });
+    control("befriend", [this, arg](const Call& c) {
+        int64_t a = static_cast<int64_t>(arg(c, 0).toNumber()),
+                b = static_cast<int64_t>(arg(c, 1).toNumber());
+        json ua = loadUser(a), ub = loadUser(b);
+        ua["friends"].push_back(b);
+        ub["friends"].push_back(a);
+        saveUser(a, ua);
+        saveUser(b, ub);
+        return rt::Value(true);
+    });
+}
+
+}  // namespace qlmserver::game

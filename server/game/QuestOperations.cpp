@@ -1,0 +1,96 @@
+// Quests and rewards: bought tasks, completed quests, share redemptions, the daily login rewards
+// and the newspaper's marquees.
+#include "GameService.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "OperationContext.h"
+
+#include "qlm/persist/ConsecutiveReward.h"
+#include "qlm/persist/Marquee.h"
+
+namespace qlmserver::game {
+
+using namespace qlm::persist;
+
+void GameService::registerQuestOperations(HandlerTable& table) {
+    // Quests.
+    // A skipped quest task costs the rose price its script gives, once; the server records it.
+    add(table, "buyQuestAction", [this](Ctx& c) {
+        std::string id = c.text(0);
+        auto cost = _content.questActionCost(id);
+        if (!cost) refuse("NO_SUCH_ITEM", "no such quest task");
+        auto& bought = c.user["questActions"];
+        if (std::find(bought.begin(), bought.end(), id) != bought.end()) return rt::Value();
+        if (c.user["roses"].get<int>() < *cost) refuse("INSUFFICIENT_MONEY", "cannot pay the task");
+        c.user["roses"] = c.user["roses"].get<int>() - *cost;
+        bought.push_back(id);
+        return rt::Value();
+    });
+    add(table, "completeQuest", [](Ctx& c) {
+        std::string id = c.text(0);
+        auto& done = c.user["completedQuests"];
+        if (std::find(done.begin(), done.end(), id) == done.end()) done.push_back(id);
+        c.extra.set("data2", rt::Value::null());
+        return rt::Value();
+    });
+    // Rewards. A share redemption's amount comes from a request another player wrote: the server
+    // grants at most what its own record of the player's redeemed share requests still holds.
+    for (auto [op, currency, field] :
+         {std::tuple{"redeemSilver", "silver", "gold"}, std::tuple{"redeemGold", "gold", "roses"},
+          std::tuple{"redeemXp", "xp", "xp"}}) {
+        std::string cur = currency, fld = field;
+        add(table, op, [this, cur, fld](Ctx& c) {
+            int64_t asked = std::max<int64_t>(0, c.integer(0));
+            auto rows = _store.query("SELECT amount FROM share_credits WHERE user_id = ? AND currency = ?;",
+                                     {c.userId, cur});
+            int64_t credit = rows.empty() ? 0 : GameStore::asInt(rows[0][0]);
+            int64_t granted = std::min(asked, credit);
+            if (granted > 0) {
+                _store.exec(
+                    "UPDATE share_credits SET amount = amount - ? WHERE user_id = ? AND currency = ?;",
+                    {granted, c.userId, cur});
+                c.user[fld] = c.user[fld].get<int64_t>() + granted;
+            }
+            return rt::Value();
+        });
+    }
+    static const int coins[5] = {50, 100, 150, 200, 300};
+    static const int xps[5] = {10, 20, 30, 40, 50};
+    add(table, "getConsecutiveRewards", [](Ctx&) {
+        std::vector<rt::Value> out;
+        for (int d = 0; d < 5; ++d)
+            out.push_back(rt::toValue(ConsecutiveReward{d + 1, xps[d], coins[d], 0, std::nullopt,
+                                                        std::nullopt, d + 1, std::nullopt}));
+        return list(out);
+    });
+    auto streak = [](Ctx& c) {
+        json& k = c.user["consecutive"];
+        int day = dayOf(c.now), last = k["lastDay"].get<int>();
+        int index = last == day - 1 ? std::min(4, k["days"].get<int>()) : 0;
+        return std::pair<bool, int>{last != day, index};
+    };
+    add(table, "canRedeemNextConsecutiveDay", [streak](Ctx& c) {
+        auto [can, index] = streak(c);
+        c.extra.set("data1", can);
+        c.extra.set("data2", index);
+        return rt::Value();
+    });
+    add(table, "redeemNextConsecutiveDay", [streak](Ctx& c) {
+        auto [can, index] = streak(c);
+        if (!can) refuse("FREE_ENERGY_LIMIT_EXCEEDED", "today's reward was taken");
+        json& k = c.user["consecutive"];
+        k["days"] = index + 1;
+        k["lastDay"] = dayOf(c.now);
+        c.user["gold"] = c.user["gold"].get<int>() + coins[index];
+        c.user["xp"] = c.user["xp"].get<int>() + xps[index];
+        return rt::Value();
+    });
+    add(table, "getMarquees", [](Ctx&) {
+        return list({rt::toValue(Marquee{1, "http://127.0.0.1/static/marquee1.png",
+                                         "https://127.0.0.1/static/marquee1.png", "showPremium"})});
+    });
+}
+
+}  // namespace qlmserver::game

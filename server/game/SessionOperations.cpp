@@ -1,0 +1,93 @@
+// Session, start-up and settings: signing in, the settings, the player's own preferences.
+#include "GameService.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "OperationContext.h"
+
+#include "qlm/persist/BasicUser.h"
+#include "qlm/persist/RecordAliases.h"
+#include "qlm/persist/RemoteUser.h"
+#include "qlm/persist/Settings.h"
+
+namespace qlmserver::game {
+
+using namespace qlm::persist;
+
+void GameService::registerSessionOperations(HandlerTable& table) {
+    // Session, start-up and settings.
+    add(table, "login", [this](Ctx& c) {
+        // A platform session signs in once: its nonce is spent by the first login that shows it.
+        std::string key = c.text(0), nonce = c.text(1);
+        auto rows = _store.query(
+            "SELECT nonce_digest, platform_id, social_id, display_name, used FROM sessions WHERE key_digest "
+            "= "
+            "?;",
+            {digest(key)});
+        if (rows.empty() || GameStore::asText(rows[0][0]) != digest(nonce))
+            refuse("LOGIN_ERROR", "the session is not valid");
+        if (GameStore::asInt(rows[0][4]) != 0) refuse("LOGIN_ERROR", "the session was used already");
+        _store.exec("UPDATE sessions SET used = 1 WHERE key_digest = ?;", {digest(key)});
+        std::string platformId = GameStore::asText(rows[0][1]);
+        auto found = _store.query("SELECT id FROM users WHERE platform_id = ?;", {platformId});
+        int64_t id = found.empty() ? createUser(platformId, GameStore::asText(rows[0][2]),
+                                                GameStore::asText(rows[0][3]), "")
+                                   : GameStore::asInt(found[0][0]);
+        return signIn(c, id);
+    });
+    add(table, "getSettings", [](Ctx&) {
+        return rt::toValue(Settings{1, "", "", "0.0.0", "", "asset_map.json", "0.0.0"});
+    });
+    add(table, "getBasicUserInfo", [this](Ctx& c) {
+        auto rows = _store.query("SELECT id, state FROM users WHERE platform_id = ? OR id = ?;",
+                                 {c.text(0), c.integer(0)});
+        if (rows.empty()) refuse("WRONG_USER", "no such account");
+        int64_t id = GameStore::asInt(rows[0][0]);
+        if (id != c.userId && !isFriend(c.user, id)) refuse("WRONG_USER", "not a friend of the player");
+        json u = json::parse(GameStore::asText(rows[0][1]));
+        return rt::toValue(BasicUser{static_cast<double>(GameStore::asInt(rows[0][0])), u["xp"].get<int>(),
+                                     u["roses"].get<int>(), u["maxAppeal"].get<int>(),
+                                     u["boughtScenes"].get<std::vector<std::string>>()});
+    });
+    add(table, "FacebookLoginReward", [this](Ctx& c) {
+        if (c.user["facebookReward"].get<bool>()) refuse("TOKEN_NOT_VALID", "the reward was paid already");
+        if (!c.user["socialId"].is_string()) refuse("WRONG_USER", "not signed in through the social network");
+        c.user["facebookReward"] = true;
+        addItems(c.user, "Energy10", 1);
+        return rt::toValue(UserItem{0, static_cast<double>(c.userId), c.user["items"]["Energy10"].get<int>(),
+                                    rt::fromValue<RemoteItem>(itemRecord("Energy10"))});
+    });
+    add(table, "completeTutorial", [](Ctx& c) {
+        c.user["tutorialComplete"] = true;
+        return rt::Value();
+    });
+    add(table, "clientError", [this](Ctx& c) {
+        std::string report = c.text(0);
+        if (report.size() > 256 * 1024) refuse("STRING_TOO_LONG", "the report is too long");
+        _store.exec("INSERT INTO client_errors (user_id, report) VALUES (?, ?);", {c.userId, report});
+        return rt::Value();
+    });
+    add(table, "getCurrentTime", [](Ctx& c) { return rt::Value(rt::Date{c.now}); });
+    add(table, "updateStoryProgress", [](Ctx& c) {
+        std::string story = c.text(0);
+        if (story.size() > 1024 * 1024) refuse("STRING_TOO_LONG", "the quest state is too long");
+        c.user["story"] = story;
+        return rt::Value();
+    });
+    add(table, "setAudioSettings", [](Ctx& c) {
+        c.user["soundMuted"] = c.boolean(0);
+        c.user["musicMuted"] = c.boolean(1);
+        return rt::Value();
+    });
+    add(table, "setAnimationState", [](Ctx& c) {
+        c.user["isAnimated"] = c.boolean(0);
+        return rt::Value();
+    });
+    add(table, "setCrossPlatformPopupPreferences", [](Ctx& c) {
+        c.user["showCrossPlatformReminder"] = c.boolean(0);
+        return rt::Value();
+    });
+}
+
+}  // namespace qlmserver::game

@@ -1,0 +1,130 @@
+// The store: items bought and used, sales, gifts on offer and store purchases redeemed.
+#include "GameService.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "OperationContext.h"
+
+#include "qlm/persist/GiftItem.h"
+#include "qlm/persist/RemoteUser.h"
+
+namespace qlmserver::game {
+
+using namespace qlm::persist;
+
+void GameService::registerStoreOperations(HandlerTable& table) {
+    // Items and purchases.
+    // An item is for sale in a currency only where the catalogue prices it there: roses for a premium
+    // item of a cost above 0, gold for another one. Real-money roses, gift-only ink and the packs sold
+    // for real money have no such price. Ink bought is credited as ink, once (the answer carries the
+    // player's ink after it in `energy`); gold exchanges as gold; packs give their contents.
+    add(table, "purchaseItem", [this](Ctx& c) {
+        auto* item = _content.item(c.text(0));
+        bool roses = c.boolean(1);
+        if (!item || item->type == "CUR" || item->cost <= 0 || item->premium != roses)
+            refuse("NO_SUCH_ITEM", roses ? "not sold for roses" : "not sold for gold");
+        const char* purse = roses ? "roses" : "gold";
+        if (c.user[purse].get<int>() < item->cost) refuse("INSUFFICIENT_MONEY", "cannot pay the item");
+        c.user[purse] = c.user[purse].get<int>() - item->cost;
+        auto grant = [&](const std::string& id, int qty) {
+            auto* g = _content.item(id);
+            int value = g ? std::atoi(g->value.c_str()) : 0;
+            if (g && g->type == "CUR")
+                c.user["roses"] = c.user["roses"].get<int>() + value * qty;
+            else if (g && g->type == "COI")
+                c.user["gold"] = c.user["gold"].get<int>() + value * qty;
+            else
+                addItems(c.user, id, qty);
+        };
+        if (item->type == "NGS") {
+            c.user["energy"] =
+                std::min(ENERGY_MAX, c.user["energy"].get<int>() + std::atoi(item->value.c_str()));
+            c.extra.set("energy", c.user["energy"].get<int>());
+        } else if (auto* contents = _content.pack(item->internalId); contents && item->type == "PAK") {
+            for (auto& e : *contents) grant(e.itemId, e.quantity);
+        } else {
+            grant(item->internalId, 1);
+        }
+        return rt::Value();
+    });
+    add(table, "consumeItem", [this](Ctx& c) {
+        std::string id = c.text(0);
+        if (c.user["items"].value(id, 0) <= 0) refuse("NO_SUCH_ITEM", "none held");
+        addItems(c.user, id, -1);
+        auto* item = _content.item(id);
+        if (item && (item->type == "NGS" || item->type == "NGG"))
+            c.user["energy"] =
+                std::min(ENERGY_MAX, c.user["energy"].get<int>() + std::atoi(item->value.c_str()));
+        c.extra.set("energy", c.user["energy"].get<int>());
+        return rt::Value();
+    });
+    // Only stored town objects are sold back, at their sell value, taking back the experience their
+    // purchase brought; the answer carries the player's experience after it in `xp`.
+    add(table, "sellItem", [this](Ctx& c) {
+        std::string id = c.text(0);
+        if (!_content.townObject(id)) refuse("NO_SUCH_ITEM", "only town objects are sold back");
+        if (c.user["items"].value(id, 0) <= 0) refuse("NO_SUCH_ITEM", "none held");
+        addItems(c.user, id, -1);
+        c.user["gold"] = c.user["gold"].get<int>() + sellPrice(id);
+        takeBackXp(c.user, unstackStoredXp(c.user, id));
+        c.extra.set("xp", c.user["xp"].get<int>());
+        return rt::Value();
+    });
+    add(table, "getSales", [this](Ctx&) {
+        std::vector<rt::Value> out;
+        for (auto& row : _store.query("SELECT item_id, sale_cost FROM sales ORDER BY item_id;")) {
+            rt::Value sale = rt::Value::object();
+            sale.set("item", itemRecord(GameStore::asText(row[0])));
+            sale.set("saleCost", static_cast<double>(GameStore::asInt(row[1])));
+            out.push_back(sale);
+        }
+        return list(out);
+    });
+    add(table, "getDailySale", [this](Ctx& c) {
+        auto packs = _content.packIds();
+        if (packs.empty()) refuse("NO_SUCH_ITEM", "no packs");
+        int64_t pick = c.count() > 0 ? c.integer(0) : dayOf(c.now);
+        return rt::Value(packs[static_cast<size_t>(((pick % int64_t(packs.size())) + int64_t(packs.size())) %
+                                                   int64_t(packs.size()))]);
+    });
+    add(table, "getAllGiftItems", [this](Ctx&) {
+        std::vector<rt::Value> out;
+        int id = 1;
+        for (auto& g : giftItems())
+            out.push_back(rt::toValue(
+                GiftItem{id++, std::nullopt, std::nullopt, rt::fromValue<RemoteItem>(itemRecord(g))}));
+        return list(out);
+    });
+    add(table, "redeemToken2", [this](Ctx& c) {
+        auto rows = _store.query(
+            "SELECT item_id, redeemed FROM purchase_tokens WHERE token_digest = ? AND user_id = ?;",
+            {digest(c.text(0)), c.userId});
+        if (rows.empty() || GameStore::asInt(rows[0][1]))
+            refuse("TOKEN_NOT_VALID", "unknown or used purchase");
+        std::string itemId = GameStore::asText(rows[0][0]);
+        _store.exec("UPDATE purchase_tokens SET redeemed = 1 WHERE token_digest = ?;", {digest(c.text(0))});
+        std::vector<rt::Value> contents;
+        auto grant = [&](const std::string& id, int qty) {
+            auto* g = _content.item(id);
+            int value = g ? std::atoi(g->value.c_str()) : 0;
+            if (g && g->type == "CUR") {
+                c.user["roses"] = c.user["roses"].get<int>() + value * qty;
+                if (c.user["firstPremiumPurchaseMs"].is_null()) c.user["firstPremiumPurchaseMs"] = c.now;
+            } else {
+                addItems(c.user, id, qty);
+            }
+            contents.push_back(rt::toValue(
+                UserItem{0, static_cast<double>(c.userId), qty, rt::fromValue<RemoteItem>(itemRecord(id))}));
+        };
+        if (auto* p = _content.pack(itemId))
+            for (auto& e : *p) grant(e.itemId, e.quantity);
+        else
+            grant(itemId, 1);
+        c.extra.set("data1", itemRecord(itemId));
+        c.extra.set("data2", list(contents));
+        return rt::Value();
+    });
+}
+
+}  // namespace qlmserver::game

@@ -1,0 +1,307 @@
+// The town: objects bought, placed, moved, stored, sold and completed, land, friends' towns and
+// beacon staffing.
+#include "GameService.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "OperationContext.h"
+
+#include "qlm/persist/BoughtStaff.h"
+#include "qlm/persist/RemoteUser.h"
+#include "qlm/persist/StaffingRequirement.h"
+
+namespace qlmserver::game {
+
+using namespace qlm::persist;
+
+int GameService::appealOf(const json& u) const {
+    int appeal = 0;
+    for (auto& t : u["tiles"]) {
+        auto* o = _content.townObject(t["tileId"].get<std::string>());
+        if (!o || t["completedMs"].is_null()) continue;
+        if (!o->subgroups.empty() && o->subgroups.front() == "generic") continue;
+        appeal += o->appeal;
+    }
+    return appeal;
+}
+
+bool GameService::ownsCell(const json& u, int x, int z) const {
+    if (x < 0 || z < 0) return false;
+    int bx = x / PLOT_CELLS, bz = z / PLOT_CELLS;
+    if (bx >= PLOTS_PER_ROW || bz >= PLOTS_PER_ROW) return false;
+    if (bx == 0 && bz == 0) return true;
+    for (auto& e : u["expansions"])
+        if (e["x"].get<int>() / PLOT_CELLS == bx && e["z"].get<int>() / PLOT_CELLS == bz) return true;
+    return false;
+}
+
+void GameService::checkPlacement(const json& u, const std::string& tileId, int x, int z,
+                                 int64_t ignore) const {
+    if (x < 0 || z < 0 || x >= GRID_CELLS || z >= GRID_CELLS) refuse("BAD_PLACEMENT", "outside the town");
+    auto* o = _content.townObject(tileId);
+    int w = o ? o->width : 1, d = o ? o->depth : 1;
+    for (int cx = x; cx < x + w; ++cx)
+        for (int cz = z; cz < z + d; ++cz)
+            if (!ownsCell(u, cx, cz))
+                refuse("BAD_PLACEMENT",
+                       "cell " + std::to_string(cx) + "," + std::to_string(cz) + " is not owned");
+    for (auto& t : u["tiles"]) {
+        if (t["id"].get<int64_t>() == ignore) continue;
+        auto* other = _content.townObject(t["tileId"].get<std::string>());
+        int ox = t["x"].get<int>(), oz = t["z"].get<int>();
+        int ow = other ? other->width : 1, od = other ? other->depth : 1;
+        bool overlap = x < ox + ow && ox < x + w && z < oz + od && oz < z + d;
+        if (overlap) refuse("ITEM_ALREADY_PLACED_THERE", "the cells are taken");
+    }
+}
+
+void GameService::registerTownOperations(HandlerTable& table) {
+    add(table, "getStaffingRequirements", [this](Ctx& c) {
+        std::vector<rt::Value> out;
+        for (auto& r : c.user["staffing"]) out.push_back(staffingRequirement(c.userId, c.user, r));
+        return list(out);
+    });
+
+    add(table, "buyAndPlaceTownTile", [this](Ctx& c) {
+        std::string tileId = c.text(0);
+        bool flipped = c.boolean(3), roses = c.boolean(4);
+        json& u = c.user;
+        auto* item = _content.item(tileId);
+        if (item && item->type == "EXP") {
+            int x = c.cell(1, "BAD_EXPANSION_TILES"), z = c.cell(2, "BAD_EXPANSION_TILES");
+            if (x % PLOT_CELLS || z % PLOT_CELLS || ownsCell(u, x, z))
+                refuse("BAD_EXPANSION_TILES", "that plot cannot be bought");
+            int plot = static_cast<int>(u["expansions"].size()) + 2;
+            auto* e = _content.expansion(plot);
+            if (!e) refuse("BAD_EXPANSION_TILES", "no plot left");
+            if (totalMastery(u) < e->crownReq) refuse("INSUFFICIENT_LEVEL", "more crowns needed");
+            // Roses buy the land at once; otherwise it costs its gold and its sun gems.
+            const char* purse = roses ? "roses" : "gold";
+            int price = roses ? e->roseCost : e->goldCost;
+            int gems = roses ? 0 : e->gemCost;
+            if (u[purse].get<int>() < price || u["items"].value("Deed", 0) < gems)
+                refuse("INSUFFICIENT_MONEY", "cannot pay the plot");
+            u[purse] = u[purse].get<int>() - price;
+            if (gems > 0) addItems(u, "Deed", -gems);
+            json t = {{"id", nextId("tile")}, {"tileId", tileId},    {"x", x}, {"z", z}, {"flipped", false},
+                      {"createdMs", c.now},   {"completedMs", c.now}};
+            u["expansions"].push_back(t);
+            return townTile(c.userId, t);
+        }
+        auto* o = _content.townObject(tileId);
+        if (!o) refuse("NO_SUCH_ITEM", "no such town object");
+        int x = c.cell(1), z = c.cell(2);
+        int level = _content.levelForXp(u["xp"].get<int>());
+        std::string purse = "gold";
+        int price = o->cost;
+        if (o->premium) {
+            purse = "roses";
+        } else if (o->level > level) {
+            if (!roses) refuse("INSUFFICIENT_LEVEL", "the object needs a higher level");
+            purse = "roses";
+            price = o->lockedCost;
+        }
+        auto sale = _store.query("SELECT sale_cost FROM sales WHERE item_id = ?;", {tileId});
+        // A sale lowers a rose price; it never makes the object free.
+        if (!sale.empty() && o->premium && GameStore::asInt(sale[0][0]) > 0)
+            price = static_cast<int>(std::min<int64_t>(price, GameStore::asInt(sale[0][0])));
+        if (u[purse].get<int>() < price) refuse("INSUFFICIENT_MONEY", "cannot pay the object");
+        checkPlacement(u, tileId, x, z, -1);
+        u[purse] = u[purse].get<int>() - price;
+        u["xp"] = u["xp"].get<int>() + o->xp;
+        int staff = _content.staffPositions(tileId);
+        bool done = o->seconds == 0 && staff == 0;
+        json t = {{"id", nextId("tile")},
+                  {"tileId", tileId},
+                  {"x", x},
+                  {"z", z},
+                  {"flipped", flipped},
+                  {"createdMs", c.now},
+                  {"completedMs", done ? json(c.now) : json(nullptr)},
+                  {"xp", o->xp}};
+        u["tiles"].push_back(t);
+        if (staff > 0)
+            u["staffing"].push_back({{"id", nextId("staffing")},
+                                     {"tileRowId", t["id"]},
+                                     {"createdMs", c.now},
+                                     {"helpRequests", json::array()},
+                                     {"bought", json::array()}});
+        u["maxAppeal"] = std::max(u["maxAppeal"].get<int>(), appealOf(u));
+        return townTile(c.userId, t);
+    });
+    add(table, "moveTownTile", [this](Ctx& c) {
+        json* t = findTile(c.user, c.integer(0));
+        if (!t) refuse("NO_SUCH_ITEM", "no such tile");
+        int x = c.cell(1), z = c.cell(2);
+        checkPlacement(c.user, (*t)["tileId"].get<std::string>(), x, z, (*t)["id"].get<int64_t>());
+        (*t)["x"] = x;
+        (*t)["z"] = z;
+        (*t)["flipped"] = c.boolean(3);
+        return rt::Value();
+    });
+    add(table, "flipTownTile", [](Ctx& c) {
+        json* t = findTile(c.user, c.integer(0));
+        if (!t) refuse("NO_SUCH_ITEM", "no such tile");
+        (*t)["flipped"] = c.boolean(1);
+        return rt::Value();
+    });
+    add(table, "placeStoredTile", [this](Ctx& c) {
+        std::string tileId = c.text(0);
+        int x = c.cell(1), z = c.cell(2);
+        if (c.user["items"].value(tileId, 0) <= 0 || !_content.townObject(tileId))
+            refuse("NO_SUCH_ITEM", "nothing of that in store");
+        checkPlacement(c.user, tileId, x, z, -1);
+        addItems(c.user, tileId, -1);
+        int xp = unstackStoredXp(c.user, tileId);
+        json t = {{"id", nextId("tile")},
+                  {"tileId", tileId},
+                  {"x", x},
+                  {"z", z},
+                  {"flipped", c.boolean(3)},
+                  {"createdMs", c.now},
+                  {"completedMs", c.now},
+                  {"fromInventory", true},
+                  {"xp", xp}};
+        c.user["tiles"].push_back(t);
+        c.user["maxAppeal"] = std::max(c.user["maxAppeal"].get<int>(), appealOf(c.user));
+        return townTile(c.userId, t);
+    });
+    auto removeTile = [](json& u, int64_t id) {
+        auto& tiles = u["tiles"];
+        for (auto it = tiles.begin(); it != tiles.end(); ++it)
+            if ((*it)["id"].get<int64_t>() == id) {
+                json tile = *it;
+                tiles.erase(it);
+                auto& reqs = u["staffing"];
+                for (auto r = reqs.begin(); r != reqs.end(); ++r)
+                    if ((*r)["tileRowId"].get<int64_t>() == id) {
+                        reqs.erase(r);
+                        break;
+                    }
+                return tile;
+            }
+        refuse("NO_SUCH_ITEM", "no such tile");
+    };
+    add(table, "storeTownTile", [this, removeTile](Ctx& c) {
+        json tile = removeTile(c.user, c.integer(0));
+        std::string tileId = tile["tileId"].get<std::string>();
+        addItems(c.user, tileId, 1);
+        stackStoredXp(c.user, tileId, tile.value("xp", 0));
+        return rt::Value();
+    });
+    // A sale pays the object's sell value in gold and takes back the experience its purchase
+    // brought; the answer carries the player's experience after it in `xp`.
+    add(table, "sellTownTile", [this, removeTile](Ctx& c) {
+        json tile = removeTile(c.user, c.integer(0));
+        c.user["gold"] = c.user["gold"].get<int>() + sellPrice(tile["tileId"].get<std::string>());
+        takeBackXp(c.user, tile.value("xp", 0));
+        c.extra.set("xp", c.user["xp"].get<int>());
+        return rt::Value();
+    });
+    add(table, "completeTownTile", [this](Ctx& c) {
+        json* t = findTile(c.user, c.integer(0));
+        if (!t) refuse("NO_SUCH_ITEM", "no such tile");
+        auto* o = _content.townObject((*t)["tileId"].get<std::string>());
+        bool built = !o || (*t)["createdMs"].get<double>() + o->seconds * 1000.0 <= c.now;
+        bool staffed = true;
+        for (auto& r : c.user["staffing"])
+            if (r["tileRowId"] == (*t)["id"])
+                staffed =
+                    rt::fromValue<StaffingRequirement>(staffingRequirement(c.userId, c.user, r))
+                        .positionsFilled() >= _content.staffPositions((*t)["tileId"].get<std::string>());
+        if ((*t)["completedMs"].is_null() && built && staffed) (*t)["completedMs"] = c.now;
+        c.user["maxAppeal"] = std::max(c.user["maxAppeal"].get<int>(), appealOf(c.user));
+        return townTile(c.userId, *t);
+    });
+    add(table, "purchaseCompleteTownTile", [this](Ctx& c) {
+        json* t = findTile(c.user, c.integer(0));
+        if (!t) refuse("NO_SUCH_ITEM", "no such tile");
+        auto* o = _content.townObject((*t)["tileId"].get<std::string>());
+        int cost = o ? o->skipCost : 0;
+        if ((*t)["completedMs"].is_null()) {
+            if (c.user["roses"].get<int>() < cost) refuse("INSUFFICIENT_MONEY", "cannot pay the skip");
+            c.user["roses"] = c.user["roses"].get<int>() - cost;
+            (*t)["completedMs"] = c.now;
+            (*t)["viaGold"] = true;
+        }
+        c.user["maxAppeal"] = std::max(c.user["maxAppeal"].get<int>(), appealOf(c.user));
+        return townTile(c.userId, *t);
+    });
+    add(table, "visitFriend", [this](Ctx& c) {
+        int64_t friendId = c.integer(0);
+        if (!isFriend(c.user, friendId)) refuse("WRONG_USER", "not a friend of the player");
+        auto rows = _store.query("SELECT state FROM users WHERE id = ?;", {friendId});
+        if (rows.empty()) refuse("WRONG_USER", "no such player");
+        json f = json::parse(GameStore::asText(rows[0][0]));
+        std::vector<rt::Value> tiles;
+        for (auto& t : f["tiles"]) tiles.push_back(townTile(friendId, t));
+        for (auto& t : f["expansions"]) tiles.push_back(townTile(friendId, t));
+        json& visited = today(c.user, "visits", c.now);
+        bool first = std::find(visited.begin(), visited.end(), friendId) == visited.end();
+        if (first) {
+            visited.push_back(friendId);
+            c.user["gold"] = c.user["gold"].get<int>() + VISIT_GOLD_BONUS;
+            c.user["energy"] = std::min(ENERGY_MAX, c.user["energy"].get<int>() + VISIT_INK_BONUS);
+            c.user["friendVisits"].push_back(friendId);
+        }
+        c.extra.set("data1", list(tiles));
+        c.extra.set("data2", first);
+        c.extra.set("data3", first);
+        return rt::Value();
+    });
+    add(table, "purchaseAllStaffing", [this](Ctx& c) {
+        // The client names the chapter's staff item; the price comes from the requirement's own
+        // landmark alone.
+        int64_t reqId = c.integer(1);
+        for (auto& r : c.user["staffing"]) {
+            if (r["id"].get<int64_t>() != reqId) continue;
+            json* tile = findTile(c.user, r["tileRowId"].get<int64_t>());
+            if (!tile) refuse("NO_SUCH_ITEM", "the requirement's landmark is gone");
+            std::string landmark = (*tile)["tileId"].get<std::string>();
+            auto* item = _content.item(_content.staffItem(landmark));
+            if (!item) refuse("NO_SUCH_ITEM", "no staff price for that landmark");
+            int positions = _content.staffPositions(landmark);
+            auto req = rt::fromValue<StaffingRequirement>(staffingRequirement(c.userId, c.user, r));
+            int open = positions - req.positionsFilled();
+            if (open <= 0) return list({});
+            int price = open * item->cost;
+            if (c.user["gold"].get<int>() < price) refuse("INSUFFICIENT_MONEY", "cannot pay the staff");
+            c.user["gold"] = c.user["gold"].get<int>() - price;
+            std::vector<rt::Value> bought;
+            int position = 0;
+            for (int i = 0; i < open; ++i) {
+                while (req.getBoughtStatus(position)) ++position;
+                json b = {{"id", nextId("boughtStaff")}, {"position", position}, {"createdMs", c.now}};
+                r["bought"].push_back(b);
+                req.boughtStaff.push_back(BoughtStaff{b["id"].get<int>(), position, rt::Date{c.now}});
+                bought.push_back(rt::toValue(BoughtStaff{b["id"].get<int>(), position, rt::Date{c.now}}));
+            }
+            return list(bought);
+        }
+        refuse("NO_SUCH_ITEM", "no such staffing requirement");
+    });
+    add(table, "sendHelpRequest", [this](Ctx& c) {
+        int64_t reqId = c.integer(0);
+        for (auto& r : c.user["staffing"]) {
+            if (r["id"].get<int64_t>() != reqId) continue;
+            json h = {{"id", nextId("helpRequest")}, {"createdMs", c.now}, {"responses", json::array()}};
+            for (auto& [receiver, friendId] : friendsBySocialIds(c, c.socialIds(2))) {
+                json a = {{"receiver", receiver},
+                          {"createdMs", c.now},
+                          {"respondedMs", nullptr},
+                          {"response", false}};
+                if (friendId)
+                    a["messageId"] = sendMessage(c.userId, friendId, "RSTAF",
+                                                 {{"helpRequest", h["id"]}, {"requirement", reqId}}, c.now);
+                h["responses"].push_back(a);
+            }
+            r["helpRequests"].push_back(h);
+            auto req = rt::fromValue<StaffingRequirement>(staffingRequirement(c.userId, c.user, r));
+            return rt::toValue(req.helpRequests.back());
+        }
+        refuse("NO_SUCH_ITEM", "no such staffing requirement");
+    });
+}
+
+}  // namespace qlmserver::game

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "../GameServerFixture.h"
+#include "qlm/persist/BasicUser.h"
+#include "qlm/persist/MessageCenter.h"
+#include "qlm/persist/StaffingRequirement.h"
+
+namespace qlmtest {
+namespace {
+
+using namespace qlm::persist;
+using rt::Value;
+
+// Three players: me, a friend whose social id is above 2^53, and a stranger.
+class SocialOperationsTest : public GameServerFixture {
+protected:
+    static constexpr const char* FRIEND_SID = "9007199254740993";  // 2^53 + 1: a real number drops the 1
+    void SetUp() override {
+        GameServerFixture::SetUp();
+        link();
+        stranger = signIn("acct-s", "3003", "Sam Stranger");
+        pal = signIn("acct-f", FRIEND_SID, "Fay Friend");
+        me = signIn("acct-m", "1001", "Mo Player");
+        control("befriend", {me, pal});
+    }
+    std::vector<MessageCenter> inboxOf(double user) {
+        call("loadUser", {user});
+        std::vector<MessageCenter> out;
+        for (auto& m : call("messageCenterInitialize").result.get("data").listItems())
+            out.push_back(rt::fromValue<MessageCenter>(m));
+        return out;
+    }
+    double me = 0, pal = 0, stranger = 0;
+};
+
+TEST_F(SocialOperationsTest, RequestsAndGiftsGoOnlyToFriendsAndOnlyForWhatPlayersGive) {
+    struct Case {
+        const char* name;
+        const char* operation;
+        std::vector<Value> args;
+        const char* code;
+    } cases[] = {
+        {"a deed from oneself", "requestDeed", {Value::array({"1001"}), "Deed"}, "WRONG_USER"},
+        {"a deed from a stranger", "requestDeed", {Value::array({"3003"}), "Deed"}, "WRONG_USER"},
+        {"a deed and a stranger", "requestDeed", {Value::array({FRIEND_SID, "3003"}), "Deed"}, "WRONG_USER"},
+        {"gold instead of a deed",
+         "requestDeed",
+         {Value::array({FRIEND_SID}), "GoldConversion125"},
+         "NO_SUCH_ITEM"},
+        {"a social id as a number", "requestDeed", {Value::array({1002.0}), "Deed"}, "UNKNOWN"},
+        {"a gift to oneself", "sendGift", {Value::array({"1001"}), 7}, "WRONG_USER"},
+        {"a gift to a stranger", "sendGift", {Value::array({"3003"}), 1}, "WRONG_USER"},
+        {"no such gift", "sendGift", {Value::array({FRIEND_SID}), 99}, "NO_SUCH_ITEM"},
+        {"help from oneself", "sendHelpRequest", {1, 1, Value::array({"1001"})}, "WRONG_USER"},
+    };
+    call("buyAndPlaceTownTile", {"teapotHouse", 0, 0, false, false});
+    rt::Bytes before = stateOf(me);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer a = call(c.operation, c.args);
+        EXPECT_EQ(codeOf(a), c.code) << a.result.toDebugString();
+        EXPECT_EQ(stateOf(me), before);
+    }
+    EXPECT_TRUE(inboxOf(stranger).empty()) << "nothing reached the stranger";
+    EXPECT_TRUE(inboxOf(me).empty()) << "nothing reached the player";
+}
+
+TEST_F(SocialOperationsTest, AFriendIsAskedForTheSunGemOnceADayAndGivesOne) {
+    EXPECT_EQ(codeOf(call("requestDeed", {Value::array({FRIEND_SID, "555"}), "Deed"})), "NONE")
+        << "a social-network friend who does not play is asked through the network alone";
+    EXPECT_EQ(codeOf(call("requestDeed", {Value::array({FRIEND_SID}), "Deed"})), "NONE");
+    EXPECT_EQ(call("getFriendsAlreadyRequestedDeeds").result.get("data"),
+              Value::array({Value(FRIEND_SID), Value("555")}))
+        << "the ids come back as text, digit for digit";
+    auto asked = inboxOf(pal);
+    ASSERT_EQ(asked.size(), 1u) << "one request a day";
+    EXPECT_EQ(asked[0].messageType, "RDEED");
+    ASSERT_EQ(codeOf(call("responseToGiftRequest", {asked[0].id, true})), "NONE");
+    auto answered = inboxOf(me);
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0].messageType, "RGFTR");
+    ASSERT_EQ(codeOf(call("redeemGift", {answered[0].id})), "NONE");
+    EXPECT_EQ(held(figures(me), "Deed"), 1);
+
+    // The next day the friend can be asked again.
+    call("cheatTime", {86400});
+    EXPECT_TRUE(call("getFriendsAlreadyRequestedDeeds").result.get("data").listItems().empty());
+}
+
+TEST_F(SocialOperationsTest, GiftsReachAFriendWhoseSocialIdIsAboveTwoToThe53) {
+    ASSERT_EQ(codeOf(call("sendGift", {Value::array({FRIEND_SID}), 1})), "NONE");
+    EXPECT_EQ(call("getFriendsAlreadyGifted").result.get("data"), Value::array({Value(FRIEND_SID)}));
+    call("buyAndPlaceTownTile", {"teapotHouse", 0, 0, false, false});
+    auto req = rt::fromValue<StaffingRequirement>(call("getStaffingRequirements").result.get("data").at(0));
+    Answer help = call("sendHelpRequest", {req.id, 1, Value::array({FRIEND_SID})});
+    ASSERT_EQ(codeOf(help), "NONE");
+    auto h = rt::fromValue<UserHelpRequest>(help.result.get("data"));
+    ASSERT_EQ(h.messageCenterResponses.size(), 1u);
+    EXPECT_EQ(h.messageCenterResponses[0].receiverId, FRIEND_SID);
+    EXPECT_EQ(h.messageCenterResponses[0].senderId, "1001");
+    auto inbox = inboxOf(pal);
+    ASSERT_EQ(inbox.size(), 2u) << "the gift and the help request";
+}
+
+TEST_F(SocialOperationsTest, TownsAndAccountsAreShownToFriendsOnly) {
+    EXPECT_EQ(codeOf(call("visitFriend", {stranger})), "WRONG_USER");
+    EXPECT_EQ(codeOf(call("visitFriend", {me})), "WRONG_USER") << "the player's own town is no visit";
+    EXPECT_EQ(codeOf(call("getBasicUserInfo", {"acct-s"})), "WRONG_USER");
+    EXPECT_EQ(codeOf(call("getBasicUserInfo", {stranger})), "WRONG_USER");
+    RemoteUser unpaid = figures(me);
+    EXPECT_EQ(unpaid.gameCurrency, 1000) << "no visit bonus for a refused visit";
+
+    Answer visit = call("visitFriend", {pal});
+    ASSERT_EQ(codeOf(visit), "NONE");
+    EXPECT_TRUE(visit.result.get("data2").toBool());
+    EXPECT_EQ(codeOf(call("getBasicUserInfo", {"acct-f"})), "NONE");
+    EXPECT_EQ(rt::fromValue<BasicUser>(call("getBasicUserInfo", {"acct-m"}).result.get("data")).userId, me);
+}
+
+}  // namespace
+}  // namespace qlmtest
