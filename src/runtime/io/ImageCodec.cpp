@@ -134,8 +134,10 @@ Bitmap ImageCodec::decode(std::span<const uint8_t> bytes, int maxDimension) {
     ensureInit();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw ImageCodecError(std::string("[ImageCodec] ") + SDL_GetError());
-    const char* type = sniff(bytes) == Format::Png ? "PNG" : "JPG";
-    SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, type));
+    // Only the decoder of the sniffed format: SDL_image's own probing would try every format it
+    // knows on bytes that fail the first one's check.
+    SurfacePtr loaded(sniff(bytes) == Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+    SDL_RWclose(rw);
     if (!loaded)
         throw ImageCodecError(std::string("[ImageCodec] cannot decode the image: ") + IMG_GetError());
     SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
