@@ -72,6 +72,9 @@ TEST(ImageCodec, BadBytesGiveClearErrors) {
     std::vector<uint8_t> jpegNoFrame{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xD9};
     // A JPEG whose comment holds an SVG document (no NUL byte before it), then a 257 x 257 frame
     // header and no scan: a decoder that probes by content takes it for the SVG of the same size.
+    // 0xFF 0x00 is no marker: the frame behind it (65535 x 65535) is the one a decoder allocates for.
+    std::vector<uint8_t> jpegFrameBehindZero{0xFF, 0xD8, 0xFF, 0x00, 0xFF, 0xC0, 0x00, 0x11, 0x08,
+                                             0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x01, 0x11, 0x00};
     const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="257" height="257">)"
                             R"(<rect width="257" height="257"/></svg>)";
     std::vector<uint8_t> jpegWithSvg{0xFF, 0xD8, 0xFF, 0xFE, 0x01, 0x01};  // a comment of 255 bytes
@@ -92,6 +95,7 @@ TEST(ImageCodec, BadBytesGiveClearErrors) {
         {"png over the size bound", huge, "exceeds the limit"},
         {"jpeg without a frame", jpegNoFrame, "without a frame"},
         {"jpeg holding an svg document", jpegWithSvg, "cannot decode"},
+        {"jpeg frame behind a stuffed zero", jpegFrameBehindZero, "exceeds the limit"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
