@@ -1,19 +1,22 @@
 // Feeds untrusted data files to the game's catalogue loaders, as the loaders hand them over: the
-// first byte picks the loader, the rest is its XML file (items, packs, scenes, expansions, staffing)
-// or its server list as JSON (messages, sales, staffing requirements). The loaders are lenient: a
-// file may fail to parse (XmlError, JsonError) or name something unknown (std::invalid_argument),
+// first byte picks the loader, the rest is its XML file (items, packs, scenes, expansions, staffing,
+// levels, strings) or its server list as JSON (messages, sales, staffing requirements). The loaders are
+// lenient: a file may fail to parse (XmlError, JsonError) or name something unknown (std::invalid_argument),
 // nothing else.
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
+#include "com/tarnwick/core/Props.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
+#include "com/tarnwick/utils/StringDepot.h"
 #include "qlm/data/ExpansionLibrary.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/data/MessageLibrary.h"
 #include "qlm/data/SalesItemsLibrary.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/data/StaffingLibrary.h"
+#include "qlm/model/LevelRequirements.h"
 #include "runtime/io/Json.h"
 #include "runtime/io/XmlDocument.h"
 
@@ -52,13 +55,31 @@ void loadXml(uint8_t which, const rt::XmlDocument& doc) {
                 (void)expansions.getExpansionByPlotNumber(static_cast<int>(n));
             break;
         }
-        default: {
+        case 4: {
             auto& staffing = StaffingLibrary::instance();
             staffing.setStaffingXml(root);
             for (const char* tile : {"", "cottage", "teapotHouse"}) {
                 (void)staffing.getPositionsForTileId(tile);
                 (void)staffing.getDescriptionOfLandmark(tile);
                 (void)staffing.getIndexForTileId(tile);
+            }
+            break;
+        }
+        case 5: {
+            qlm::model::LevelRequirements levels(root);
+            for (double xp : {-1.0, 0.0, 150.0, 1e12}) (void)levels.getLevelForXp(xp);
+            for (int level : {-1, 0, 1, 2, 1000}) {
+                (void)levels.getXpForLevel(level);
+                (void)levels.getLevel(level);
+            }
+            break;
+        }
+        case 6: {
+            tarnwick::utils::StringDepot strings(root);
+            tarnwick::core::Props params{{"count", 3}, {"name", std::string("Ann")}, {"value", true}};
+            for (const char* key : {"", "A", "BTN_BUY", "POPUP_TITLE"}) {
+                (void)strings.fill(key);
+                (void)strings.fill(key, params);
             }
             break;
         }
@@ -91,12 +112,12 @@ void loadList(uint8_t which, const rt::Value& list) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    uint8_t which = data[0] % 8;
+    uint8_t which = data[0] % 10;
     try {
-        if (which < 5)
+        if (which < 7)
             loadXml(which, rt::XmlDocument::parse(text, "fuzzed.xml"));
         else
-            loadList(static_cast<uint8_t>(which - 5), rt::Json::parseValue(text, "fuzzed.json"));
+            loadList(static_cast<uint8_t>(which - 7), rt::Json::parseValue(text, "fuzzed.json"));
     } catch (const rt::XmlError&) {
     } catch (const rt::JsonError&) {
     } catch (const std::invalid_argument&) {
