@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -65,7 +66,7 @@ std::shared_ptr<BitmapFont> BitmapFont::withSize(float size) const {
 }
 
 int BitmapFont::lineHeight() const {
-    return static_cast<int>(std::lround(_data->lineHeight * _scale));
+    return static_cast<int>(std::min<int64_t>(roundToPixel(_data->lineHeight * _scale), INT_MAX));
 }
 
 const BitmapFont::Glyph* BitmapFont::glyphFor(char32_t cp) const {
@@ -88,7 +89,7 @@ int BitmapFont::measure(std::string_view utf8, float letterSpacing) const {
         if (i > 0) pen += kerning(cps[i - 1], cps[i]) * _scale + letterSpacing;
         pen += g->xAdvance * _scale;
     }
-    return std::max(static_cast<int>(std::lround(pen)), 0);
+    return static_cast<int>(std::clamp<int64_t>(roundToPixel(pen), 0, INT_MAX));
 }
 
 void BitmapFont::draw(Bitmap& target, int x, int y, std::string_view utf8, uint32_t rgb,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "runtime/text/FontRegistry.h"
 #include "runtime/text/TextRasterizer.h"
 
@@ -94,6 +96,8 @@ TEST(BitmapFont, DrawingIsClippedToTheTarget) {
     far.draw(untouched, 5, 5, "AAA", 0xFFFFFF, 0);
     far.withSize(1e9f)->draw(untouched, 5, 5, "AAA", 0xFFFFFF, 0);
     EXPECT_EQ(untouched, Bitmap(10, 5));
+    EXPECT_EQ(far.measure("AA", 0), INT_MAX) << "a text wider than an int measures as wide as one";
+    EXPECT_EQ(far.withSize(1e30f)->lineHeight(), INT_MAX);
 }
 
 TEST(BitmapFont, IsFoundByNameAndSetLikeAnyFont) {
