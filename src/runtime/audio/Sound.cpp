@@ -56,6 +56,49 @@ std::vector<float> toMixerFormat(const std::string& where, SDL_AudioFormat forma
     return samples;
 }
 
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+// Walks the RIFF chunks up to the sound data before SDL reads the file: SDL allocates whatever a
+// chunk header claims. Every chunk up to the data must fit in the file, and the data must fit in the
+// frame budget at the mixer's rate.
+void checkWavChunks(const std::string& where, std::span<const uint8_t> bytes) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        throw SoundError(where + "not a RIFF WAVE file");
+    bool haveFormat = false;
+    uint32_t channels = 0, rate = 0, bits = 0;
+    size_t pos = 12;
+    while (pos + 8 <= bytes.size()) {
+        const uint8_t* id = bytes.data() + pos;
+        size_t body = pos + 8;
+        uint32_t length = le32(id + 4);
+        if (length > bytes.size() - body)
+            throw SoundError(where + "a chunk of " + std::to_string(length) +
+                             " bytes is longer than the file");
+        if (std::memcmp(id, "fmt ", 4) == 0 && length >= 16) {
+            haveFormat = true;
+            channels = le16(bytes.data() + body + 2);
+            rate = le32(bytes.data() + body + 4);
+            bits = le16(bytes.data() + body + 14);
+        } else if (std::memcmp(id, "data", 4) == 0 && haveFormat) {
+            // Compressed formats give their bits per coded sample: an upper bound of the frames.
+            if (channels > 0 && bits > 0 && rate > 0) {
+                double frames = static_cast<double>(length) * 8.0 / (static_cast<double>(bits) * channels);
+                if (frames * Sound::SAMPLE_RATE / rate > static_cast<double>(Sound::MAX_FRAMES))
+                    throw SoundError(where + "too long");
+            }
+            return;
+        }
+        pos = body + length + (length & 1u);
+    }
+    throw SoundError(where + (haveFormat ? "no sound data" : "no format chunk"));
+}
+
 struct Mpg123Handle {
     mpg123_handle* handle = nullptr;
     ~Mpg123Handle() {
@@ -69,6 +112,7 @@ std::shared_ptr<const Sound> Sound::fromWav(std::span<const uint8_t> bytes, std:
     std::string where = "[Sound] " + name + ": ";
     if (bytes.empty()) throw SoundError(where + "no data");
     if (bytes.size() > MAX_INPUT_BYTES) throw SoundError(where + "file too large");
+    checkWavChunks(where, bytes);
 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) throw SoundError(where + SDL_GetError());

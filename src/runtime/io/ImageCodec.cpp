@@ -90,32 +90,33 @@ ImageCodec::Size ImageCodec::readSize(std::span<const uint8_t> bytes) {
             return {static_cast<int>(w), static_cast<int>(h)};
         }
         case Format::Jpeg: {
-            // Walk the markers up to the first start-of-frame.
+            // The markers read as the decoder reads them, up to the first start-of-frame, whose
+            // size is the one the decoder allocates for: bytes between segments that are not a
+            // marker are skipped, fill bytes (0xFF) are swallowed, and 0xFF 0x00 is no marker.
             size_t pos = 2;
-            while (pos + 4 <= bytes.size()) {
-                if (bytes[pos] != 0xFF) throw ImageCodecError("[ImageCodec] corrupt JPEG marker");
-                uint8_t marker = bytes[pos + 1];
-                if (marker == 0xFF) {
-                    ++pos;
-                    continue;
-                }
-                if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-                    pos += 2;
-                    continue;
-                }
-                int length = be16(bytes.data() + pos + 2);
-                if (length < 2) throw ImageCodecError("[ImageCodec] corrupt JPEG segment");
+            while (true) {
+                while (pos < bytes.size() && bytes[pos] != 0xFF) ++pos;
+                while (pos < bytes.size() && bytes[pos] == 0xFF) ++pos;
+                if (pos >= bytes.size()) break;
+                uint8_t marker = bytes[pos++];
+                if (marker == 0x00) continue;
+                if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) continue;
                 bool sof =
                     marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+                bool skipped = marker == 0xC4 || marker == 0xCC || marker == 0xDB || marker == 0xDD ||
+                               marker == 0xFE || (marker >= 0xE0 && marker <= 0xEF);
+                if (!sof && !skipped) break;  // a scan, the end or a second start before any frame
+                if (pos + 2 > bytes.size()) break;
+                int length = be16(bytes.data() + pos);
+                if (length < 2) throw ImageCodecError("[ImageCodec] corrupt JPEG segment");
                 if (sof) {
-                    if (pos + 9 > bytes.size()) break;
-                    int h = be16(bytes.data() + pos + 5), w = be16(bytes.data() + pos + 7);
+                    if (pos + 7 > bytes.size()) break;
+                    int h = be16(bytes.data() + pos + 3), w = be16(bytes.data() + pos + 5);
                     if (w == 0 || h == 0)
                         throw ImageCodecError("[ImageCodec] JPEG frame has an invalid size");
                     return {w, h};
                 }
-                if (marker == 0xD9 || marker == 0xDA) break;
-                pos += 2 + static_cast<size_t>(length);
+                pos += static_cast<size_t>(length);
             }
             throw ImageCodecError("[ImageCodec] JPEG without a frame header");
         }
@@ -134,8 +135,10 @@ Bitmap ImageCodec::decode(std::span<const uint8_t> bytes, int maxDimension) {
     ensureInit();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw ImageCodecError(std::string("[ImageCodec] ") + SDL_GetError());
-    const char* type = sniff(bytes) == Format::Png ? "PNG" : "JPG";
-    SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, type));
+    // Only the decoder of the sniffed format: SDL_image's own probing would try every format it
+    // knows on bytes that fail the first one's check.
+    SurfacePtr loaded(sniff(bytes) == Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+    SDL_RWclose(rw);
     if (!loaded)
         throw ImageCodecError(std::string("[ImageCodec] cannot decode the image: ") + IMG_GetError());
     SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));

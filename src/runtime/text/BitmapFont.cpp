@@ -2,13 +2,28 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "runtime/render/PixelOps.h"
 #include "runtime/text/Utf8.h"
 
 namespace rt {
+
+namespace {
+
+// A pixel position or extent, rounded; bounded far beyond any bitmap so that it stays an integer.
+int64_t roundToPixel(double v) {
+    constexpr int64_t LIMIT = int64_t{1} << 40;
+    if (!(v > -double(LIMIT))) return -LIMIT;
+    if (v > double(LIMIT)) return LIMIT;
+    return std::llround(v);
+}
+
+}  // namespace
 
 BitmapFont::BitmapFont(Bitmap page, const std::string& xml) {
     pugi::xml_document doc;
@@ -27,6 +42,12 @@ BitmapFont::BitmapFont(Bitmap page, const std::string& xml) {
                 c.attribute("xoffset").as_int(), c.attribute("yoffset").as_int(),
                 c.attribute("xadvance").as_int()};
         if (g.width < 0 || g.height < 0) throw std::runtime_error("[BitmapFont] negative glyph size");
+        // In 64 bits: the numbers may be as large as an int holds.
+        bool inside = g.x >= 0 && g.y >= 0 && int64_t{g.x} + g.width <= data->page.width() &&
+                      int64_t{g.y} + g.height <= data->page.height();
+        if (g.width > 0 && g.height > 0 && !inside)
+            throw std::runtime_error("[BitmapFont] glyph " + std::to_string(c.attribute("id").as_uint()) +
+                                     " lies outside the page");
         data->glyphs[static_cast<char32_t>(c.attribute("id").as_uint())] = g;
     }
     for (pugi::xml_node k : font.child("kernings").children("kerning"))
@@ -45,7 +66,7 @@ std::shared_ptr<BitmapFont> BitmapFont::withSize(float size) const {
 }
 
 int BitmapFont::lineHeight() const {
-    return static_cast<int>(std::lround(_data->lineHeight * _scale));
+    return static_cast<int>(std::min<int64_t>(roundToPixel(_data->lineHeight * _scale), INT_MAX));
 }
 
 const BitmapFont::Glyph* BitmapFont::glyphFor(char32_t cp) const {
@@ -68,7 +89,7 @@ int BitmapFont::measure(std::string_view utf8, float letterSpacing) const {
         if (i > 0) pen += kerning(cps[i - 1], cps[i]) * _scale + letterSpacing;
         pen += g->xAdvance * _scale;
     }
-    return std::max(static_cast<int>(std::lround(pen)), 0);
+    return static_cast<int>(std::clamp<int64_t>(roundToPixel(pen), 0, INT_MAX));
 }
 
 void BitmapFont::draw(Bitmap& target, int x, int y, std::string_view utf8, uint32_t rgb,
@@ -81,21 +102,25 @@ void BitmapFont::draw(Bitmap& target, int x, int y, std::string_view utf8, uint3
         const Glyph* g = glyphFor(cps[i]);
         if (!g) continue;
         if (i > 0) pen += kerning(cps[i - 1], cps[i]) * _scale + letterSpacing;
-        int gx = static_cast<int>(std::lround(pen + g->xOffset * _scale));
-        int gy = y + static_cast<int>(std::lround(g->yOffset * _scale));
-        int w = static_cast<int>(std::lround(g->width * _scale)),
-            h = static_cast<int>(std::lround(g->height * _scale));
-        for (int row = 0; row < h; ++row) {
-            for (int col = 0; col < w; ++col) {
-                int sx = g->x + std::min(static_cast<int>(col / _scale), g->width - 1);
-                int sy = g->y + std::min(static_cast<int>(row / _scale), g->height - 1);
+        // The glyph's rectangle on the target, clipped to it: the font's numbers and the size may be
+        // far larger than any target.
+        int64_t gx = roundToPixel(pen + g->xOffset * _scale);
+        int64_t gy = y + roundToPixel(g->yOffset * _scale);
+        int64_t w = roundToPixel(g->width * _scale), h = roundToPixel(g->height * _scale);
+        int64_t colEnd = std::min<int64_t>(w, target.width() - gx);
+        int64_t rowEnd = std::min<int64_t>(h, target.height() - gy);
+        for (int64_t row = std::max<int64_t>(0, -gy); row < rowEnd; ++row) {
+            for (int64_t col = std::max<int64_t>(0, -gx); col < colEnd; ++col) {
+                int sx = g->x + static_cast<int>(std::min(float(col) / _scale, float(g->width - 1)));
+                int sy = g->y + static_cast<int>(std::min(float(row) / _scale, float(g->height - 1)));
                 uint32_t p = _data->page.getPixel(sx, sy);
                 if ((p >> 24) == 0) continue;
                 auto r = static_cast<uint32_t>(std::lround(float((p >> 16) & 0xFF) * tr));
                 auto gr = static_cast<uint32_t>(std::lround(float((p >> 8) & 0xFF) * tg));
                 auto b = static_cast<uint32_t>(std::lround(float(p & 0xFF) * tb));
                 uint32_t tinted = (p & 0xFF000000u) | (r << 16) | (gr << 8) | b;
-                target.setPixel(gx + col, gy + row, pixel::over(tinted, target.getPixel(gx + col, gy + row)));
+                int tx = static_cast<int>(gx + col), ty = static_cast<int>(gy + row);
+                target.setPixel(tx, ty, pixel::over(tinted, target.getPixel(tx, ty)));
             }
         }
         pen += g->xAdvance * _scale;

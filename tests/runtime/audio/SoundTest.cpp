@@ -86,6 +86,49 @@ TEST(Sound, CorruptWavFilesFailWithTheirName) {
     }
 }
 
+// The file with `length` written over the length field of the chunk at `at`.
+std::vector<uint8_t> withChunkLength(std::vector<uint8_t> bytes, size_t at, uint32_t length) {
+    for (int i = 0; i < 4; ++i) bytes[at + 4 + i] = static_cast<uint8_t>(length >> (8 * i));
+    return bytes;
+}
+
+// The file with an odd-sized LIST chunk (and its pad byte) inserted before the data chunk.
+std::vector<uint8_t> withListBeforeData(std::vector<uint8_t> bytes) {
+    std::vector<uint8_t> list{'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+    bytes.insert(bytes.begin() + 36, list.begin(), list.end());
+    return bytes;
+}
+
+TEST(Sound, WavChunksAreCheckedAgainstTheFileBeforeDecoding) {
+    auto good = wav16(44100, 1, std::vector<int16_t>(100, 1));
+    const size_t fmtAt = 12, dataAt = 36;
+    auto padded = withListBeforeData(good);
+    EXPECT_EQ(Sound::fromWav(padded, "list.wav")->frames(), 100u) << "an odd chunk is followed after its pad";
+
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* messagePart;
+    };
+    const std::vector<Row> rows{
+        {"data claims 4 GB", withChunkLength(good, dataAt, 0xFFFFFFF0u), "longer than the file"},
+        {"data one byte over", withChunkLength(good, dataAt, 201), "longer than the file"},
+        {"format claims 4 GB", withChunkLength(good, fmtAt, 0xFFFFFFFFu), "longer than the file"},
+        {"chunk before the data claims 4 GB", withChunkLength(padded, dataAt, 0x7FFFFFFFu),
+         "longer than the file"},
+        {"no data chunk", std::vector<uint8_t>(good.begin(), good.begin() + 36), "no sound data"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            Sound::fromWav(row.bytes, "bad.wav");
+            ADD_FAILURE() << "a file that lies about its chunks was decoded";
+        } catch (const SoundError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.messagePart), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Sound, DecodesMp3AndTellsFormatsApart) {
     const auto& mp3 = qlmtest::toneMp3();
     auto sound = Sound::fromMp3(mp3, "tone.mp3");

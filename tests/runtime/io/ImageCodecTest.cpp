@@ -70,6 +70,17 @@ TEST(ImageCodec, BadBytesGiveClearErrors) {
     huge[20] = 0, huge[21] = 0x01, huge[22] = 0x86, huge[23] = 0xA0;
     std::vector<uint8_t> bmpFile{'B', 'M', 0, 0, 0, 0, 0, 0};
     std::vector<uint8_t> jpegNoFrame{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xD9};
+    // A JPEG whose comment holds an SVG document (no NUL byte before it), then a 257 x 257 frame
+    // header and no scan: a decoder that probes by content takes it for the SVG of the same size.
+    // 0xFF 0x00 is no marker: the frame behind it (65535 x 65535) is the one a decoder allocates for.
+    std::vector<uint8_t> jpegFrameBehindZero{0xFF, 0xD8, 0xFF, 0x00, 0xFF, 0xC0, 0x00, 0x11, 0x08,
+                                             0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x01, 0x11, 0x00};
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="257" height="257">)"
+                            R"(<rect width="257" height="257"/></svg>)";
+    std::vector<uint8_t> jpegWithSvg{0xFF, 0xD8, 0xFF, 0xFE, 0x01, 0x01};  // a comment of 255 bytes
+    jpegWithSvg.insert(jpegWithSvg.end(), svg.begin(), svg.end());
+    jpegWithSvg.resize(4 + 0x101, ' ');
+    jpegWithSvg.insert(jpegWithSvg.end(), {0xFF, 0xC0, 0x01, 0x11, 0x08, 0x01, 0x01, 0x01, 0x01, 0x03});
 
     struct Row {
         const char* name;
@@ -83,6 +94,8 @@ TEST(ImageCodec, BadBytesGiveClearErrors) {
         {"corrupt png body", corruptBody, "cannot decode"},
         {"png over the size bound", huge, "exceeds the limit"},
         {"jpeg without a frame", jpegNoFrame, "without a frame"},
+        {"jpeg holding an svg document", jpegWithSvg, "cannot decode"},
+        {"jpeg frame behind a stuffed zero", jpegFrameBehindZero, "exceeds the limit"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "runtime/text/FontRegistry.h"
 #include "runtime/text/TextRasterizer.h"
 
@@ -63,8 +65,39 @@ TEST(BitmapFont, RejectsWhatIsNotAFont) {
         {"no line height", "<font><chars><char id='65' width='1' height='1'/></chars></font>"},
         {"negative glyph",
          "<font><common lineHeight='4'/><chars><char id='65' width='-1' height='1'/></chars></font>"},
+        {"glyph past the page's right edge",
+         "<font><common lineHeight='4'/><chars><char id='65' x='7' width='2' height='1'/></chars></font>"},
+        {"glyph past the page's bottom edge",
+         "<font><common lineHeight='4'/><chars><char id='65' y='2' width='1' height='3'/></chars></font>"},
+        {"glyph left of the page",
+         "<font><common lineHeight='4'/><chars><char id='65' x='-1' width='1' height='1'/></chars></font>"},
+        {"glyph where x plus width overflows an int",
+         "<font><common lineHeight='4'/><chars>"
+         "<char id='65' x='99999999999' width='99999999999' height='1'/></chars></font>"},
     };
     for (const Row& row : rows) EXPECT_THROW(BitmapFont(page(), row.xml), std::runtime_error) << row.name;
+}
+
+TEST(BitmapFont, DrawingIsClippedToTheTarget) {
+    // "A" drawn four million times its size covers the target many times over; it must cost what
+    // the target's pixels cost.
+    auto huge = BitmapFont(page(), FONT_XML).withSize(16e6f);
+    Bitmap target(10, 5);
+    huge->draw(target, -3, -4000002, "A", 0x00FF00, 0);  // A starts one scaled row down
+    EXPECT_EQ(target.getPixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(target.getPixel(9, 4), 0xFF00FF00u);
+
+    // Offsets and advances as large as an int holds place the glyph off the target.
+    const char* farXml = R"(<font><common lineHeight="4"/><chars>
+        <char id="65" x="0" y="0" width="2" height="3" xoffset="99999999999" yoffset="99999999999"
+              xadvance="99999999999"/></chars></font>)";
+    BitmapFont far(page(), farXml);
+    Bitmap untouched(10, 5);
+    far.draw(untouched, 5, 5, "AAA", 0xFFFFFF, 0);
+    far.withSize(1e9f)->draw(untouched, 5, 5, "AAA", 0xFFFFFF, 0);
+    EXPECT_EQ(untouched, Bitmap(10, 5));
+    EXPECT_EQ(far.measure("AA", 0), INT_MAX) << "a text wider than an int measures as wide as one";
+    EXPECT_EQ(far.withSize(1e30f)->lineHeight(), INT_MAX);
 }
 
 TEST(BitmapFont, IsFoundByNameAndSetLikeAnyFont) {
