@@ -33,14 +33,13 @@ Value Amf0Reader::read() {
 }
 
 void Amf0Reader::readMembers(std::vector<Member>& into) {
+    // The list ends at an empty name followed by the end marker; an empty name followed by a value is a
+    // member of that name, as other writers send it.
     for (;;) {
         std::string key = readUtf8();
-        if (key.empty()) {
-            uint8_t end = _in.u8();
-            if (end != OBJECT_END) fail("object end marker missing");
-            return;
-        }
-        into.emplace_back(std::move(key), read());
+        uint8_t marker = _in.u8();
+        if (key.empty() && marker == OBJECT_END) return;
+        into.emplace_back(std::move(key), readMarker(marker));
     }
 }
 

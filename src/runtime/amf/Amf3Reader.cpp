@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "runtime/amf/MessageForms.h"
+
 namespace rt {
 
 namespace {
@@ -12,18 +14,6 @@ constexpr uint8_t UNDEFINED = 0x00, NULL_ = 0x01, FALSE_ = 0x02, TRUE_ = 0x03, I
                   STRING = 0x06, XML_DOC = 0x07, DATE = 0x08, ARRAY = 0x09, OBJECT = 0x0A, XML = 0x0B,
                   BYTE_ARRAY = 0x0C, VECTOR_INT = 0x0D, VECTOR_UINT = 0x0E, VECTOR_DOUBLE = 0x0F,
                   VECTOR_OBJECT = 0x10, DICTIONARY = 0x11;
-
-// Member names carried by each flag byte of the small message forms, per class level.
-const std::vector<std::vector<std::string>>& levelFlags(int level) {
-    static const std::array<std::vector<std::vector<std::string>>, 4> levels{{
-        {{"body", "clientId", "destination", "headers", "messageId", "timestamp", "timeToLive"},
-         {"clientId#bytes", "messageId#bytes"}},
-        {{"correlationId", "correlationId#bytes"}},
-        {},
-        {{"operation"}},
-    }};
-    return levels[size_t(level)];
-}
 
 std::string uuidText(const Bytes& b) {
     std::string s;
@@ -256,11 +246,9 @@ void Amf3Reader::readExternal(const std::string& className, ObjectData& obj) {
         obj.members.emplace_back("source", read());
     } else if (className == "flex.messaging.io.ObjectProxy") {
         obj.members.emplace_back("object", read());
-    } else if (className == "DSK" || className == "DSA" || className == "DSC") {
-        readMessageFlags(obj, 0);
-        readMessageFlags(obj, 1);
-        if (className == "DSK") readMessageFlags(obj, 2);
-        if (className == "DSC") readMessageFlags(obj, 3);
+    } else if (messageform::isMessageForm(className)) {
+        for (int level = 0; level < messageform::LEVELS; ++level)
+            if (messageform::hasLevel(className, level)) readMessageFlags(obj, level);
     } else {
         fail("cannot read externalizable class \"" + className + "\"");
     }
@@ -279,28 +267,24 @@ std::vector<uint8_t> Amf3Reader::readFlags() {
 
 void Amf3Reader::readMessageFlags(ObjectData& obj, int level) {
     auto flags = readFlags();
-    const auto& names = levelFlags(level);
+    // Values land in the slots of their text fields, so the members come out in the writer's order
+    // whatever slot carried them. A field of a later version is read and dropped; an undefined value is
+    // no field, as the writer sees it.
+    std::array<Value, messageform::MAX_FIELDS> fields;
     for (size_t i = 0; i < flags.size(); ++i) {
-        uint8_t f = flags[i];
-        size_t known = i < names.size() ? names[i].size() : 0;
         for (size_t bit = 0; bit < 7; ++bit) {
-            if (!((f >> bit) & 1)) continue;
+            if (!((flags[i] >> bit) & 1)) continue;
             Value v = read();
-            if (bit >= known) continue;  // a field of a later version: read and dropped
-            std::string name = names[i][bit];
-            if (auto hash = name.find('#'); hash != std::string::npos) {
-                name.resize(hash);
-                if (v.isByteArray()) v = Value(uuidText(v.asByteArray()));
-            }
-            bool replaced = false;
-            for (auto& m : obj.members)
-                if (m.first == name) {
-                    m.second = v;
-                    replaced = true;
-                }
-            if (!replaced) obj.members.emplace_back(std::move(name), std::move(v));
+            auto slot = messageform::slotOf(level, i, bit);
+            if (slot.index < 0 || v.isUndefined()) continue;
+            if (slot.idBytes && v.isByteArray()) v = Value(uuidText(v.asByteArray()));
+            fields[size_t(slot.index)] = std::move(v);
         }
     }
+    const auto& names = messageform::levelNames(level);
+    for (size_t i = 0; i < names.count; ++i)
+        if (!fields[i].isUndefined())
+            obj.members.emplace_back(std::string(names.names[i]), std::move(fields[i]));
 }
 
 Value Amf3Reader::readVector(uint8_t marker) {

@@ -1,30 +1,24 @@
 #include "runtime/amf/Amf3Writer.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
+
+#include "runtime/amf/DecodeLimits.h"
+#include "runtime/amf/MessageForms.h"
 
 namespace rt {
 
 namespace {
 
-constexpr int MAX_DEPTH = 512;
-
-bool isMessageForm(const std::string& c) {
-    return c == "DSK" || c == "DSA" || c == "DSC";
-}
-
 bool isKnownExternal(const std::string& c) {
     return c == "flex.messaging.io.ArrayCollection" || c == "flex.messaging.io.ObjectProxy" ||
-           isMessageForm(c);
+           messageform::isMessageForm(c);
 }
 
-const std::vector<std::string>& levelNames(int level) {
-    static const std::vector<std::string> levels[4] = {
-        {"body", "clientId", "destination", "headers", "messageId", "timestamp", "timeToLive"},
-        {"correlationId"},
-        {},
-        {"operation"},
-    };
-    return levels[level];
+[[noreturn]] void emptyName(const char* where) {
+    throw std::invalid_argument(std::string("[Amf3Writer] empty name of ") + where +
+                                ": AMF3 ends the list at an empty name");
 }
 
 }  // namespace
@@ -35,6 +29,7 @@ void Amf3Writer::reset() {
     _strings.clear();
     _composites.clear();
     _traits.clear();
+    _traitsCount = 0;
     _compositeCount = 0;
 }
 
@@ -67,14 +62,13 @@ void Amf3Writer::writeString(std::string_view s) {
         _out.u8(0x01);
         return;
     }
-    std::string key(s);
-    if (auto it = _strings.find(key); it != _strings.end()) {
+    if (auto it = _strings.find(s); it != _strings.end()) {
         writeU29(it->second << 1);
         return;
     }
     writeInlineLength(s.size());
     _out.raw(s);
-    _strings.emplace(std::move(key), uint32_t(_strings.size()));
+    _strings.emplace(std::string(s), uint32_t(_strings.size()));
 }
 
 bool Amf3Writer::writeReference(const Value& v) {
@@ -91,11 +85,11 @@ namespace {
 struct Depth {
     int& d;
     explicit Depth(int& depth) : d(depth) {
-        if (++d > MAX_DEPTH) {
+        if (++d > DEFAULT_MAX_DEPTH) {
             --d;
-            throw std::length_error(
-                "[Amf3Writer] nesting too deep (a strong cycle through values that cannot "
-                "be referenced?)");
+            throw std::length_error("[Amf3Writer] nesting deeper than " + std::to_string(DEFAULT_MAX_DEPTH) +
+                                    " levels, more than the reader accepts (a strong cycle through values "
+                                    "that cannot be referenced?)");
         }
     }
     ~Depth() { --d; }
@@ -157,7 +151,7 @@ void Amf3Writer::write(const Value& v) {
             auto& a = v.asArray();
             writeInlineLength(a.dense.size());
             for (auto& [k, e] : a.assoc) {
-                if (k.empty()) continue;  // an empty key would end the associative part
+                if (k.empty()) emptyName("an associative array entry");
                 writeString(k);
                 write(e);
             }
@@ -222,6 +216,40 @@ void Amf3Writer::write(const Value& v) {
     }
 }
 
+void Amf3Writer::writeTraits(const ObjectData& o, size_t sealed) {
+    TraitsKind kind = o.externalizable ? TraitsKind::Externalizable
+                      : o.dynamic      ? TraitsKind::Dynamic
+                                       : TraitsKind::Sealed;
+    auto sameNames = [&](const Traits& t) {
+        if (t.kind != kind || t.sealed.size() != sealed) return false;
+        for (size_t i = 0; i < sealed; ++i)
+            if (t.sealed[i] != o.members[i].first) return false;
+        return true;
+    };
+    auto byClass = _traits.find(o.className);
+    if (byClass != _traits.end()) {
+        auto& list = byClass->second;
+        if (auto it = std::find_if(list.begin(), list.end(), sameNames); it != list.end()) {
+            writeU29(it->index << 2 | 1);
+            return;
+        }
+    } else {
+        byClass = _traits.emplace(o.className, std::vector<Traits>()).first;
+    }
+    if (sealed > 0x00FFFFFF) throw std::length_error("[Amf3Writer] too many sealed members");
+    Traits t{kind, {}, _traitsCount++};
+    t.sealed.reserve(sealed);
+    for (size_t i = 0; i < sealed; ++i) t.sealed.push_back(o.members[i].first);
+    byClass->second.push_back(std::move(t));
+    if (kind == TraitsKind::Externalizable) {
+        writeU29(0x07);
+    } else {
+        writeU29(uint32_t(sealed << 4 | (kind == TraitsKind::Dynamic ? 0x08 : 0) | 0x03));
+    }
+    writeString(o.className);
+    for (size_t i = 0; i < sealed; ++i) writeString(o.members[i].first);
+}
+
 void Amf3Writer::writeObject(const Value& v) {
     if (writeReference(v)) return;
     Depth depth(_depth);
@@ -230,25 +258,10 @@ void Amf3Writer::writeObject(const Value& v) {
     if (external && !isKnownExternal(o.className))
         throw std::logic_error("[Amf3Writer] cannot write externalizable class \"" + o.className + "\"");
     size_t sealed = external ? 0 : std::min(o.sealedCount, o.members.size());
-    std::string key = o.className;
-    key += external ? "\x01" : o.dynamic ? "\x02" : "\x03";
-    for (size_t i = 0; i < sealed; ++i) {
-        key += o.members[i].first;
-        key += '\0';
-    }
-    if (auto it = _traits.find(key); it != _traits.end()) {
-        writeU29(it->second << 2 | 1);
-    } else {
-        _traits.emplace(std::move(key), uint32_t(_traits.size()));
-        if (external) {
-            writeU29(0x07);
-        } else {
-            if (sealed > 0x00FFFFFF) throw std::length_error("[Amf3Writer] too many sealed members");
-            writeU29(uint32_t(sealed << 4 | (o.dynamic ? 0x08 : 0) | 0x03));
-        }
-        writeString(o.className);
-        for (size_t i = 0; i < sealed; ++i) writeString(o.members[i].first);
-    }
+    if (o.dynamic && !external)
+        for (size_t i = sealed; i < o.members.size(); ++i)
+            if (o.members[i].first.empty()) emptyName("a dynamic member");
+    writeTraits(o, sealed);
     if (external) {
         writeExternal(o);
         return;
@@ -256,7 +269,6 @@ void Amf3Writer::writeObject(const Value& v) {
     for (size_t i = 0; i < sealed; ++i) write(o.members[i].second);
     if (o.dynamic) {
         for (size_t i = sealed; i < o.members.size(); ++i) {
-            if (o.members[i].first.empty()) continue;
             writeString(o.members[i].first);
             write(o.members[i].second);
         }
@@ -268,39 +280,39 @@ void Amf3Writer::writeObject(const Value& v) {
 }
 
 void Amf3Writer::writeExternal(const ObjectData& o) {
-    auto member = [&](const char* name) -> Value {
+    auto member = [&](std::string_view name) -> const Value* {
         for (auto& m : o.members)
-            if (m.first == name) return m.second;
-        return Value();
+            if (m.first == name) return &m.second;
+        return nullptr;
     };
     if (o.className == "flex.messaging.io.ArrayCollection") {
-        Value source = member("source");
-        write(source.isUndefined() ? Value::array() : source);
+        // A collection built without a source is an empty one; a source that is there goes as it is.
+        const Value* source = member("source");
+        write(source ? *source : Value::array());
     } else if (o.className == "flex.messaging.io.ObjectProxy") {
-        Value obj = member("object");
-        write(obj.isUndefined() ? Value::object() : obj);
+        const Value* obj = member("object");
+        write(obj ? *obj : Value::object());
     } else {
-        writeMessageFlags(o, 0);
-        writeMessageFlags(o, 1);
-        if (o.className == "DSK") writeMessageFlags(o, 2);
-        if (o.className == "DSC") writeMessageFlags(o, 3);
+        for (int level = 0; level < messageform::LEVELS; ++level)
+            if (messageform::hasLevel(o.className, level)) writeMessageFlags(o, level);
     }
 }
 
 void Amf3Writer::writeMessageFlags(const ObjectData& o, int level) {
-    const auto& names = levelNames(level);
-    std::vector<const Value*> values;
+    const auto& names = messageform::levelNames(level);
+    std::array<const Value*, messageform::MAX_FIELDS> values{};
     uint8_t flags = 0;
-    for (size_t bit = 0; bit < names.size(); ++bit) {
+    for (size_t bit = 0; bit < names.count; ++bit) {
         for (auto& m : o.members)
-            if (m.first == names[bit] && !m.second.isUndefined()) {
+            if (m.first == names.names[bit] && !m.second.isUndefined()) {
                 flags |= uint8_t(1u << bit);
-                values.push_back(&m.second);
+                values[bit] = &m.second;
                 break;
             }
     }
     _out.u8(flags);
-    for (auto* v : values) write(*v);
+    for (auto* v : values)
+        if (v) write(*v);
 }
 
 }  // namespace rt

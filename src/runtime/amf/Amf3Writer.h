@@ -1,12 +1,15 @@
 // Encodes values as AMF3 into a byte vector. Keeps the reference tables of the format across `write`
 // calls until `reset`: a repeated non-empty string, a repeated composite (by identity) and repeated
 // traits (same class name, sealed names and flags) are written as references, as Flash-era peers
-// expect. Integers outside the 29-bit range go out as doubles. A non-dynamic object with members beyond
-// its sealed ones is a programming error and throws.
+// expect. Integers outside the 29-bit range go out as doubles. What the format cannot carry throws: a
+// non-dynamic object with members beyond its sealed ones, an empty name of a dynamic member or of an
+// associative entry (it would end the list), nesting deeper than the default reader accepts.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/amf/ByteWriter.h"
 #include "runtime/amf/Value.h"
@@ -32,11 +35,25 @@ private:
     void writeExternal(const ObjectData& obj);
     void writeMessageFlags(const ObjectData& obj, int level);
     void writeInlineLength(size_t n);
+    void writeTraits(const ObjectData& o, size_t sealed);
+
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    enum class TraitsKind : uint8_t { Externalizable, Dynamic, Sealed };
+    struct Traits {
+        TraitsKind kind;
+        std::vector<std::string> sealed;
+        uint32_t index;
+    };
 
     ByteWriter _out;
-    std::unordered_map<std::string, uint32_t> _strings;
+    std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> _strings;
     std::unordered_map<const void*, uint32_t> _composites;
-    std::unordered_map<std::string, uint32_t> _traits;
+    // Traits written so far, by class name.
+    std::unordered_map<std::string, std::vector<Traits>, TextHash, std::equal_to<>> _traits;
+    uint32_t _traitsCount = 0;
     uint32_t _compositeCount = 0;
     int _depth = 0;
 };

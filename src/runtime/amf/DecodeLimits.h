@@ -8,8 +8,11 @@
 
 namespace rt {
 
+// The writers refuse to nest deeper than this, so what they write the default reader accepts.
+inline constexpr int DEFAULT_MAX_DEPTH = 96;
+
 struct DecodeLimits {
-    int maxDepth = 96;
+    int maxDepth = DEFAULT_MAX_DEPTH;
     size_t maxOutput = size_t(64) << 20;
 };
 

@@ -63,13 +63,15 @@ AmfPacket AmfPacket::decode(std::span<const uint8_t> bytes, const DecodeLimits& 
     if (p.version != 0 && p.version != 3)
         throw AmfError("[AmfPacket] unknown version " + std::to_string(p.version));
     auto readValue = [&] {
+        // Writers that do not know the length in advance send 0 or 0xFFFFFFFF.
         uint32_t len = in.u32();
-        if (len != 0xFFFFFFFF && len > in.remaining())
+        bool known = len != 0 && len != 0xFFFFFFFF;
+        if (known && len > in.remaining())
             throw AmfError("[AmfPacket] value length " + std::to_string(len) + " larger than the input left");
         r.reset();
         size_t start = in.offset();
         Value v = r.read();
-        if (len != 0xFFFFFFFF && in.offset() - start != len)
+        if (known && in.offset() - start != len)
             throw AmfError("[AmfPacket] value length " + std::to_string(len) + " does not match its " +
                            std::to_string(in.offset() - start) + " bytes");
         return v;
