@@ -28,6 +28,11 @@ std::string Amf0Reader::readUtf8() {
     return _in.text(_in.u16());
 }
 
+NestingLevel Amf0Reader::nest() {
+    if (_depth >= _limits.maxDepth) fail("nesting deeper than the limit");
+    return NestingLevel(_depth);
+}
+
 Value Amf0Reader::read() {
     return readMarker(_in.u8());
 }
@@ -44,16 +49,6 @@ void Amf0Reader::readMembers(std::vector<Member>& into) {
 }
 
 Value Amf0Reader::readMarker(uint8_t marker) {
-    struct Depth {
-        Amf0Reader& r;
-        explicit Depth(Amf0Reader& reader) : r(reader) {
-            if (++r._depth > r._limits.maxDepth) {
-                --r._depth;
-                r.fail("nesting deeper than the limit");
-            }
-        }
-        ~Depth() { --r._depth; }
-    };
     switch (marker) {
         case NUMBER:
             return Value(_in.f64());
@@ -82,7 +77,7 @@ Value Amf0Reader::readMarker(uint8_t marker) {
         }
         case OBJECT:
         case TYPED_OBJECT: {
-            Depth depth(*this);
+            auto level = nest();
             std::string className = marker == TYPED_OBJECT ? readUtf8() : std::string();
             Value v = Value::object(std::move(className));
             size_t idx = _refs.size();
@@ -93,7 +88,7 @@ Value Amf0Reader::readMarker(uint8_t marker) {
             return v;
         }
         case ECMA_ARRAY: {
-            Depth depth(*this);
+            auto level = nest();
             _in.u32();  // the count is a hint only; the end marker closes the array
             Value v = Value::array();
             size_t idx = _refs.size();
@@ -110,7 +105,7 @@ Value Amf0Reader::readMarker(uint8_t marker) {
             return v;
         }
         case STRICT_ARRAY: {
-            Depth depth(*this);
+            auto level = nest();
             uint32_t count = _in.u32();
             if (count > _in.remaining())
                 fail("array count " + std::to_string(count) + " larger than the input left");

@@ -21,6 +21,7 @@ public:
 private:
     Value readMarker(uint8_t marker);
     void readMembers(std::vector<Member>& into);
+    NestingLevel nest();  // fails past the depth limit
     [[noreturn]] void fail(const std::string& what) const;
 
     ByteReader& _in;

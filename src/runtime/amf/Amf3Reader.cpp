@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <functional>
 
 #include "runtime/amf/MessageForms.h"
 
@@ -61,7 +60,7 @@ uint32_t Amf3Reader::readU29() {
     return v << 8 | _in.u8();
 }
 
-std::string Amf3Reader::readString() {
+std::string_view Amf3Reader::readStringView() {
     uint32_t h = readU29();
     if (!(h & 1)) {
         uint32_t idx = h >> 1;
@@ -70,10 +69,14 @@ std::string Amf3Reader::readString() {
         return _strings[idx];
     }
     size_t len = h >> 1;
-    std::string s = _in.text(len);
+    std::string_view s = _in.textView(len);
     spend(len);
     if (!s.empty()) _strings.push_back(s);
     return s;
+}
+
+std::string Amf3Reader::readString() {
+    return std::string(readStringView());
 }
 
 size_t Amf3Reader::addComposite(const Value& v) {
@@ -161,32 +164,24 @@ Value Amf3Reader::readMarker(uint8_t marker) {
     }
 }
 
-namespace {
-
-// Raises the nesting depth for one composite and lowers it again when done.
-struct DepthGuard {
-    int& depth;
-    DepthGuard(int& d, int max, const std::function<void()>& onTooDeep) : depth(d) {
-        if (++depth > max) onTooDeep();
-    }
-    ~DepthGuard() { --depth; }
-};
-
-}  // namespace
+NestingLevel Amf3Reader::nest() {
+    if (_depth >= _limits.maxDepth) fail("nesting deeper than the limit");
+    return NestingLevel(_depth);
+}
 
 Value Amf3Reader::readArray() {
     uint32_t h = readU29();
     if (!(h & 1)) return readReference(h);
-    DepthGuard guard(_depth, _limits.maxDepth, [this] { fail("nesting deeper than the limit"); });
+    auto level = nest();
     uint32_t count = h >> 1;
     checkCount(count, 1);
     Value v = Value::array();
     size_t idx = addComposite(v);
     auto& a = v.asArray();
     for (;;) {
-        std::string key = readString();
+        std::string_view key = readStringView();
         if (key.empty()) break;
-        a.assoc.emplace_back(std::move(key), read());
+        a.assoc.emplace_back(std::string(key), read());
     }
     a.dense.reserve(count);
     for (uint32_t i = 0; i < count; ++i) a.dense.push_back(read());
@@ -194,30 +189,33 @@ Value Amf3Reader::readArray() {
     return v;
 }
 
-Value Amf3Reader::readObject() {
-    uint32_t h = readU29();
-    if (!(h & 1)) return readReference(h);
-    DepthGuard guard(_depth, _limits.maxDepth, [this] { fail("nesting deeper than the limit"); });
-    Traits traits;
+const Amf3Reader::Traits& Amf3Reader::readTraits(uint32_t h) {
     if (!(h & 2)) {
         uint32_t idx = h >> 2;
         if (idx >= _traits.size()) fail("traits reference " + std::to_string(idx) + " out of range");
-        traits = _traits[idx];
-    } else {
-        traits.externalizable = (h & 4) != 0;
-        traits.dynamic = (h & 8) != 0;
-        uint32_t sealedCount = h >> 4;
-        traits.className = readString();
-        if (traits.externalizable) {
-            sealedCount = 0;
-            traits.dynamic = false;
-        }
-        checkCount(sealedCount, 1);
-        traits.sealed.reserve(sealedCount);
-        for (uint32_t i = 0; i < sealedCount; ++i) traits.sealed.push_back(readString());
-        _traits.push_back(traits);
+        return _traits[idx];
     }
-    Value v = Value::object(traits.className);
+    Traits traits;
+    traits.externalizable = (h & 4) != 0;
+    traits.dynamic = (h & 8) != 0;
+    uint32_t sealedCount = h >> 4;
+    traits.className = readStringView();
+    if (traits.externalizable) {
+        sealedCount = 0;
+        traits.dynamic = false;
+    }
+    checkCount(sealedCount, 1);
+    traits.sealed.reserve(sealedCount);
+    for (uint32_t i = 0; i < sealedCount; ++i) traits.sealed.push_back(readStringView());
+    return _traits.emplace_back(std::move(traits));
+}
+
+Value Amf3Reader::readObject() {
+    uint32_t h = readU29();
+    if (!(h & 1)) return readReference(h);
+    auto level = nest();
+    const Traits& traits = readTraits(h);
+    Value v = Value::object(std::string(traits.className));
     size_t idx = addComposite(v);
     auto& o = v.asObject();
     o.dynamic = traits.dynamic;
@@ -227,13 +225,13 @@ Value Amf3Reader::readObject() {
     } else {
         checkCount(traits.sealed.size(), 1);
         o.members.reserve(traits.sealed.size());
-        for (auto& name : traits.sealed) o.members.emplace_back(name, read());
+        for (auto name : traits.sealed) o.members.emplace_back(std::string(name), read());
         o.sealedCount = o.members.size();
         if (traits.dynamic) {
             for (;;) {
-                std::string key = readString();
+                std::string_view key = readStringView();
                 if (key.empty()) break;
-                o.members.emplace_back(std::move(key), read());
+                o.members.emplace_back(std::string(key), read());
             }
         }
     }
@@ -241,7 +239,7 @@ Value Amf3Reader::readObject() {
     return v;
 }
 
-void Amf3Reader::readExternal(const std::string& className, ObjectData& obj) {
+void Amf3Reader::readExternal(std::string_view className, ObjectData& obj) {
     if (className == "flex.messaging.io.ArrayCollection") {
         obj.members.emplace_back("source", read());
     } else if (className == "flex.messaging.io.ObjectProxy") {
@@ -250,7 +248,7 @@ void Amf3Reader::readExternal(const std::string& className, ObjectData& obj) {
         for (int level = 0; level < messageform::LEVELS; ++level)
             if (messageform::hasLevel(className, level)) readMessageFlags(obj, level);
     } else {
-        fail("cannot read externalizable class \"" + className + "\"");
+        fail("cannot read externalizable class \"" + std::string(className) + "\"");
     }
 }
 
@@ -290,7 +288,7 @@ void Amf3Reader::readMessageFlags(ObjectData& obj, int level) {
 Value Amf3Reader::readVector(uint8_t marker) {
     uint32_t h = readU29();
     if (!(h & 1)) return readReference(h);
-    DepthGuard guard(_depth, _limits.maxDepth, [this] { fail("nesting deeper than the limit"); });
+    auto level = nest();
     uint32_t count = h >> 1;
     bool fixed = _in.u8() != 0;
     VectorType type = marker == VECTOR_INT      ? VectorType::Int
@@ -301,7 +299,7 @@ Value Amf3Reader::readVector(uint8_t marker) {
     Value v = Value::vector(type, {}, {}, fixed);
     size_t idx = addComposite(v);
     auto& vec = v.asVector();
-    if (type == VectorType::Object) vec.typeName = readString();
+    if (type == VectorType::Object) vec.typeName = std::string(readStringView());
     vec.items.reserve(count);
     spend(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -327,7 +325,7 @@ Value Amf3Reader::readVector(uint8_t marker) {
 Value Amf3Reader::readDictionary() {
     uint32_t h = readU29();
     if (!(h & 1)) return readReference(h);
-    DepthGuard guard(_depth, _limits.maxDepth, [this] { fail("nesting deeper than the limit"); });
+    auto level = nest();
     uint32_t count = h >> 1;
     checkCount(count, 2);
     Value v = Value::dictionary(_in.u8() != 0);

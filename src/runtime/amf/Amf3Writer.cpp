@@ -71,13 +71,40 @@ void Amf3Writer::writeString(std::string_view s) {
     _strings.emplace(std::string(s), uint32_t(_strings.size()));
 }
 
+const uint32_t* Amf3Writer::AddressIndex::findOrAdd(const void* address, uint32_t next) {
+    if ((_count + 1) * 2 > _slots.size()) grow();
+    size_t mask = _slots.size() - 1;
+    size_t i = size_t(uint64_t(uintptr_t(address)) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+    for (;; i = (i + 1) & mask) {
+        Slot& s = _slots[i];
+        if (s.address == address) return &s.index;
+        if (!s.address) {
+            s = {address, next};
+            ++_count;
+            return nullptr;
+        }
+    }
+}
+
+void Amf3Writer::AddressIndex::grow() {
+    std::vector<Slot> old = std::move(_slots);
+    _slots.assign(old.empty() ? 256 : old.size() * 2, Slot{});
+    _count = 0;
+    for (auto& s : old)
+        if (s.address) findOrAdd(s.address, s.index);
+}
+
+void Amf3Writer::AddressIndex::clear() {
+    _slots.clear();
+    _count = 0;
+}
+
 bool Amf3Writer::writeReference(const Value& v) {
-    const void* id = v.identity();
-    if (auto it = _composites.find(id); it != _composites.end()) {
-        writeU29(it->second << 1);
+    if (const uint32_t* index = _composites.findOrAdd(v.identity(), _compositeCount)) {
+        writeU29(*index << 1);
         return true;
     }
-    _composites.emplace(id, _compositeCount++);
+    ++_compositeCount;
     return false;
 }
 

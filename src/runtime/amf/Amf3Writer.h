@@ -48,9 +48,27 @@ private:
         uint32_t index;
     };
 
+    // The reference indexes of the composites written so far, by address: open addressing, as
+    // every composite of a graph passes through it.
+    class AddressIndex {
+    public:
+        // The index `address` was given, or nullptr after giving it `next`.
+        const uint32_t* findOrAdd(const void* address, uint32_t next);
+        void clear();
+
+    private:
+        struct Slot {
+            const void* address = nullptr;
+            uint32_t index = 0;
+        };
+        void grow();
+        std::vector<Slot> _slots;
+        size_t _count = 0;
+    };
+
     ByteWriter _out;
     std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> _strings;
-    std::unordered_map<const void*, uint32_t> _composites;
+    AddressIndex _composites;
     // Traits written so far, by class name.
     std::unordered_map<std::string, std::vector<Traits>, TextHash, std::equal_to<>> _traits;
     uint32_t _traitsCount = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "runtime/amf/AmfError.h"
 
@@ -48,6 +49,13 @@ public:
     std::string text(size_t n) {
         need(n);
         std::string s(reinterpret_cast<const char*>(_bytes.data() + _pos), n);
+        _pos += n;
+        return s;
+    }
+    // A view of the next `n` bytes, valid as long as the borrowed range.
+    std::string_view textView(size_t n) {
+        need(n);
+        std::string_view s(reinterpret_cast<const char*>(_bytes.data() + _pos), n);
         _pos += n;
         return s;
     }

@@ -16,4 +16,16 @@ struct DecodeLimits {
     size_t maxOutput = size_t(64) << 20;
 };
 
+// One level of nesting, counted for as long as it lives.
+class NestingLevel {
+public:
+    explicit NestingLevel(int& depth) : _depth(++depth) {}
+    ~NestingLevel() { --_depth; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+
+private:
+    int& _depth;
+};
+
 }  // namespace rt

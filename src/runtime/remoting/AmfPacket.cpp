@@ -26,11 +26,11 @@ void writeValue(Bytes& out, const Value& v, uint16_t version) {
 
 // Writes a value with its u32 length in front.
 void writeSized(Bytes& out, const Value& v, uint16_t version) {
-    Bytes value;
-    writeValue(value, v, version);
     ByteWriter b(out);
-    b.u32(uint32_t(value.size()));
-    b.raw(value);
+    size_t at = out.size();
+    b.u32(0);
+    writeValue(out, v, version);
+    b.patchU32(at, uint32_t(out.size() - at - 4));
 }
 
 }  // namespace
