@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 #include "runtime/amf/DecodeLimits.h"
@@ -21,7 +22,74 @@ bool isKnownExternal(const std::string& c) {
                                 ": AMF3 ends the list at an empty name");
 }
 
+uint32_t textHash(std::string_view s) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    uint64_t tail = 0;
+    for (; i < s.size(); ++i) tail = tail << 8 | uint8_t(s[i]);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    return uint32_t(h >> 32);
+}
+
+// Equality of short texts without a library call: member names and most values are short.
+bool sameText(std::string_view a, std::string_view b) {
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n >= 8 && n <= 16) {
+        uint64_t a1, a2, b1, b2;
+        std::memcpy(&a1, a.data(), 8);
+        std::memcpy(&b1, b.data(), 8);
+        std::memcpy(&a2, a.data() + n - 8, 8);
+        std::memcpy(&b2, b.data() + n - 8, 8);
+        return a1 == b1 && a2 == b2;
+    }
+    if (n < 8) {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    return std::memcmp(a.data(), b.data(), n) == 0;
+}
+
 }  // namespace
+
+std::optional<uint32_t> Amf3Writer::TextIndex::findOrAdd(std::string_view text) {
+    if ((_keys.size() + 1) * 2 > _slots.size()) grow();
+    uint32_t hash = textHash(text);
+    size_t mask = _slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& s = _slots[i];
+        if (s.index == 0) {
+            _keys.emplace_back(text);
+            s = {hash, uint32_t(_keys.size())};
+            return std::nullopt;
+        }
+        if (s.hash == hash && sameText(_keys[s.index - 1], text)) return s.index - 1;
+    }
+}
+
+void Amf3Writer::TextIndex::grow() {
+    std::vector<Slot> old = std::move(_slots);
+    _slots.assign(old.empty() ? 64 : old.size() * 4, Slot{});
+    size_t mask = _slots.size() - 1;
+    for (auto& o : old) {
+        if (o.index == 0) continue;
+        size_t i = o.hash & mask;
+        while (_slots[i].index != 0) i = (i + 1) & mask;
+        _slots[i] = o;
+    }
+}
+
+void Amf3Writer::TextIndex::clear() {
+    _slots.clear();
+    _keys.clear();
+}
 
 Amf3Writer::Amf3Writer(Bytes& out) : _out(out) {}
 
@@ -30,6 +98,8 @@ void Amf3Writer::reset() {
     _composites.clear();
     _traits.clear();
     _traitsCount = 0;
+    _lastClass = nullptr;
+    _lastTraits = nullptr;
     _compositeCount = 0;
 }
 
@@ -62,33 +132,32 @@ void Amf3Writer::writeString(std::string_view s) {
         _out.u8(0x01);
         return;
     }
-    if (auto it = _strings.find(s); it != _strings.end()) {
-        writeU29(it->second << 1);
+    if (auto index = _strings.findOrAdd(s)) {
+        writeU29(*index << 1);
         return;
     }
     writeInlineLength(s.size());
     _out.raw(s);
-    _strings.emplace(std::string(s), uint32_t(_strings.size()));
 }
 
-const uint32_t* Amf3Writer::AddressIndex::findOrAdd(const void* address, uint32_t next) {
+std::optional<uint32_t> Amf3Writer::AddressIndex::findOrAdd(const void* address, uint32_t next) {
     if ((_count + 1) * 2 > _slots.size()) grow();
     size_t mask = _slots.size() - 1;
     size_t i = size_t(uint64_t(uintptr_t(address)) * 0x9E3779B97F4A7C15ull >> 32) & mask;
     for (;; i = (i + 1) & mask) {
         Slot& s = _slots[i];
-        if (s.address == address) return &s.index;
+        if (s.address == address) return s.index;
         if (!s.address) {
             s = {address, next};
             ++_count;
-            return nullptr;
+            return std::nullopt;
         }
     }
 }
 
 void Amf3Writer::AddressIndex::grow() {
     std::vector<Slot> old = std::move(_slots);
-    _slots.assign(old.empty() ? 256 : old.size() * 2, Slot{});
+    _slots.assign(old.empty() ? 64 : old.size() * 4, Slot{});
     _count = 0;
     for (auto& s : old)
         if (s.address) findOrAdd(s.address, s.index);
@@ -100,7 +169,7 @@ void Amf3Writer::AddressIndex::clear() {
 }
 
 bool Amf3Writer::writeReference(const Value& v) {
-    if (const uint32_t* index = _composites.findOrAdd(v.identity(), _compositeCount)) {
+    if (auto index = _composites.findOrAdd(v.identity(), _compositeCount)) {
         writeU29(*index << 1);
         return true;
     }
@@ -250,13 +319,19 @@ void Amf3Writer::writeTraits(const ObjectData& o, size_t sealed) {
     auto sameNames = [&](const Traits& t) {
         if (t.kind != kind || t.sealed.size() != sealed) return false;
         for (size_t i = 0; i < sealed; ++i)
-            if (t.sealed[i] != o.members[i].first) return false;
+            if (!sameText(t.sealed[i], o.members[i].first)) return false;
         return true;
     };
+    if (_lastTraits && sameText(*_lastClass, o.className) && sameNames(*_lastTraits)) {
+        writeU29(_lastTraits->index << 2 | 1);
+        return;
+    }
     auto byClass = _traits.find(o.className);
     if (byClass != _traits.end()) {
         auto& list = byClass->second;
         if (auto it = std::find_if(list.begin(), list.end(), sameNames); it != list.end()) {
+            _lastClass = &byClass->first;
+            _lastTraits = &*it;
             writeU29(it->index << 2 | 1);
             return;
         }
@@ -268,6 +343,8 @@ void Amf3Writer::writeTraits(const ObjectData& o, size_t sealed) {
     t.sealed.reserve(sealed);
     for (size_t i = 0; i < sealed; ++i) t.sealed.push_back(o.members[i].first);
     byClass->second.push_back(std::move(t));
+    _lastClass = &byClass->first;
+    _lastTraits = &byClass->second.back();
     if (kind == TraitsKind::Externalizable) {
         writeU29(0x07);
     } else {

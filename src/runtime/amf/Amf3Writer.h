@@ -6,6 +6,7 @@
 // associative entry (it would end the list), nesting deeper than the default reader accepts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,23 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
+    // The strings written so far, each with its reference index (its place in `_keys`): open
+    // addressing with the hashes kept, as every string value passes through it.
+    class TextIndex {
+    public:
+        // The index `text` was given, or nothing after giving it the next one.
+        std::optional<uint32_t> findOrAdd(std::string_view text);
+        void clear();
+
+    private:
+        struct Slot {
+            uint32_t hash = 0;
+            uint32_t index = 0;  // in `_keys`, plus one; 0 for a free slot
+        };
+        void grow();
+        std::vector<Slot> _slots;
+        std::vector<std::string> _keys;
+    };
     enum class TraitsKind : uint8_t { Externalizable, Dynamic, Sealed };
     struct Traits {
         TraitsKind kind;
@@ -52,8 +70,8 @@ private:
     // every composite of a graph passes through it.
     class AddressIndex {
     public:
-        // The index `address` was given, or nullptr after giving it `next`.
-        const uint32_t* findOrAdd(const void* address, uint32_t next);
+        // The index `address` was given, or nothing after giving it `next`.
+        std::optional<uint32_t> findOrAdd(const void* address, uint32_t next);
         void clear();
 
     private:
@@ -67,11 +85,14 @@ private:
     };
 
     ByteWriter _out;
-    std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> _strings;
+    TextIndex _strings;
     AddressIndex _composites;
     // Traits written so far, by class name.
     std::unordered_map<std::string, std::vector<Traits>, TextHash, std::equal_to<>> _traits;
     uint32_t _traitsCount = 0;
+    // The traits of the object written last, tried first: objects of one class tend to come in runs.
+    const std::string* _lastClass = nullptr;
+    const Traits* _lastTraits = nullptr;
     uint32_t _compositeCount = 0;
     int _depth = 0;
 };

@@ -170,6 +170,26 @@ TEST(AmfCodec, Amf3WritesReferencesAsTheFormatPrescribes) {
     EXPECT_TRUE(back.at(1).sameRef(back.at(2)));
 }
 
+TEST(AmfCodec, ReferenceTablesKeepEveryEntryAsTheyGrow) {
+    // Thousands of strings, composites and traits, each sent twice: the second time as a reference.
+    Value list = Value::array();
+    std::vector<Value> objects;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = "text " + std::to_string(i) + std::string(size_t(i % 20), '.');
+        Value o = typed("T" + std::to_string(i % 50), {{"n", i}, {"s", text}});
+        objects.push_back(o);
+        list.push(text);
+        list.push(o);
+    }
+    for (int i = 2999; i >= 0; --i) {
+        list.push(objects[size_t(i)].get("s"));
+        list.push(objects[size_t(i)]);
+    }
+    Value back = AmfCodec::decode(AmfCodec::encode(list));
+    ASSERT_EQ(back, list);
+    for (size_t i = 0; i < 3000; ++i) EXPECT_TRUE(back.at(2 * i + 1).sameRef(back.at(4 * 3000 - 2 * i - 1)));
+}
+
 TEST(AmfCodec, DecodedReferencesShareIdentity) {
     Value shared = Value::object({{"n", 1}});
     for (auto format : {AmfFormat::Amf3, AmfFormat::Amf0}) {
