@@ -66,12 +66,16 @@ public:
         return s;
     }
     void need(size_t n) const {
-        if (n > remaining())
-            throw AmfError("[ByteReader] truncated input: " + std::to_string(n) + " bytes wanted at offset " +
-                           std::to_string(_pos) + ", " + std::to_string(remaining()) + " left");
+        if (n > remaining()) truncated(n);
     }
 
 private:
+    // Out of line, so that the checks above stay small enough to inline.
+    [[noreturn, gnu::noinline, gnu::cold]] void truncated(size_t n) const {
+        throw AmfError("[ByteReader] truncated input: " + std::to_string(n) + " bytes wanted at offset " +
+                       std::to_string(_pos) + ", " + std::to_string(remaining()) + " left");
+    }
+
     std::span<const uint8_t> _bytes;
     size_t _pos = 0;
 };
