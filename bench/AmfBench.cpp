@@ -1,7 +1,11 @@
 // Encoding and decoding of a login-sized answer: a player record with a town of 500 tiles, 100 items
-// and 50 friends, as an AMF0 packet holding an AMF3 acknowledge message.
+// and 50 friends, as an AMF0 packet holding an AMF3 acknowledge message. For reference, nlohmann-json
+// writes and parses the same answer as JSON text.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
+#include "runtime/io/Json.h"
 #include "runtime/remoting/AcknowledgeMessage.h"
 #include "runtime/remoting/AmfPacket.h"
 
@@ -99,5 +103,35 @@ void BM_DecodeLoginAnswer(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations() * b.size()));
 }
 BENCHMARK(BM_DecodeLoginAnswer);
+
+void BM_EncodeDecodeLoginAnswer(benchmark::State& state) {
+    rt::AmfPacket p = loginAnswer();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        rt::Bytes b = p.encode();
+        bytes = b.size();
+        rt::AmfPacket back = rt::AmfPacket::decode(b);
+        benchmark::DoNotOptimize(back.bodies.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations() * bytes));
+}
+BENCHMARK(BM_EncodeDecodeLoginAnswer);
+
+// The reference: the same answer as JSON text, dumped and parsed again by nlohmann-json.
+void BM_JsonDumpParseLoginAnswer(benchmark::State& state) {
+    nlohmann::json answer = rt::Json::fromValue(loginAnswer().bodies.at(0).value);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = answer.dump();
+        bytes = text.size();
+        nlohmann::json back = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(back.size());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations() * bytes));
+    state.counters["text_bytes"] = double(bytes);
+}
+BENCHMARK(BM_JsonDumpParseLoginAnswer);
 
 }  // namespace

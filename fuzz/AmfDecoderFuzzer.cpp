@@ -1,6 +1,6 @@
 // Feeds untrusted bytes to the AMF decoders. The first byte picks the decoder (AMF3 value, AMF0 value,
-// remoting packet with its messages). A decode may only fail with AmfError; what decodes must encode
-// again and decode to an equal value.
+// remoting packet with its messages). A decode may only fail with AmfError; an AMF3 or AMF0 value that
+// decodes must encode again and decode to an equal value.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -25,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 1: {
                 rt::Value v = rt::AmfCodec::decode(bytes, rt::AmfFormat::Amf0);
                 (void)v.toDebugString();
+                rt::Value again =
+                    rt::AmfCodec::decode(rt::AmfCodec::encode(v, rt::AmfFormat::Amf0), rt::AmfFormat::Amf0);
+                if (!(again == v)) std::abort();
                 break;
             }
             case 2: {

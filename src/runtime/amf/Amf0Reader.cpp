@@ -28,33 +28,27 @@ std::string Amf0Reader::readUtf8() {
     return _in.text(_in.u16());
 }
 
+NestingLevel Amf0Reader::nest() {
+    if (_depth >= _limits.maxDepth) fail("nesting deeper than the limit");
+    return NestingLevel(_depth);
+}
+
 Value Amf0Reader::read() {
     return readMarker(_in.u8());
 }
 
 void Amf0Reader::readMembers(std::vector<Member>& into) {
+    // The list ends at an empty name followed by the end marker; an empty name followed by a value is a
+    // member of that name, as other writers send it.
     for (;;) {
         std::string key = readUtf8();
-        if (key.empty()) {
-            uint8_t end = _in.u8();
-            if (end != OBJECT_END) fail("object end marker missing");
-            return;
-        }
-        into.emplace_back(std::move(key), read());
+        uint8_t marker = _in.u8();
+        if (key.empty() && marker == OBJECT_END) return;
+        into.emplace_back(std::move(key), readMarker(marker));
     }
 }
 
 Value Amf0Reader::readMarker(uint8_t marker) {
-    struct Depth {
-        Amf0Reader& r;
-        explicit Depth(Amf0Reader& reader) : r(reader) {
-            if (++r._depth > r._limits.maxDepth) {
-                --r._depth;
-                r.fail("nesting deeper than the limit");
-            }
-        }
-        ~Depth() { --r._depth; }
-    };
     switch (marker) {
         case NUMBER:
             return Value(_in.f64());
@@ -83,7 +77,7 @@ Value Amf0Reader::readMarker(uint8_t marker) {
         }
         case OBJECT:
         case TYPED_OBJECT: {
-            Depth depth(*this);
+            auto level = nest();
             std::string className = marker == TYPED_OBJECT ? readUtf8() : std::string();
             Value v = Value::object(std::move(className));
             size_t idx = _refs.size();
@@ -94,7 +88,7 @@ Value Amf0Reader::readMarker(uint8_t marker) {
             return v;
         }
         case ECMA_ARRAY: {
-            Depth depth(*this);
+            auto level = nest();
             _in.u32();  // the count is a hint only; the end marker closes the array
             Value v = Value::array();
             size_t idx = _refs.size();
@@ -111,7 +105,7 @@ Value Amf0Reader::readMarker(uint8_t marker) {
             return v;
         }
         case STRICT_ARRAY: {
-            Depth depth(*this);
+            auto level = nest();
             uint32_t count = _in.u32();
             if (count > _in.remaining())
                 fail("array count " + std::to_string(count) + " larger than the input left");

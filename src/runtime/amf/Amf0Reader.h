@@ -1,6 +1,7 @@
 // Decodes AMF0 values from a ByteReader, with the AMF0 object reference table and, behind the switch
 // marker, an AMF3 reader whose tables live as long as this reader's (both cleared by `reset`). ECMA
-// arrays whose keys run "0", "1", ... from the start put those entries in the dense part.
+// arrays whose keys run "0", "1", ... from the start put those entries in the dense part. A member may
+// have the empty name, as long as its value is no end marker.
 #pragma once
 
 #include <vector>
@@ -20,6 +21,7 @@ public:
 private:
     Value readMarker(uint8_t marker);
     void readMembers(std::vector<Member>& into);
+    NestingLevel nest();  // fails past the depth limit
     [[noreturn]] void fail(const std::string& what) const;
 
     ByteReader& _in;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "runtime/amf/DecodeLimits.h"
+
 namespace rt {
 
 Amf0Writer::Amf0Writer(Bytes& out) : _out(out), _amf3(out) {}
@@ -79,9 +81,11 @@ void Amf0Writer::write(const Value& v) {
             }
             if (_refCount <= 0xFFFF) _refs.emplace(v.identity(), uint16_t(_refCount));
             ++_refCount;
-            if (++_depth > 512) {
+            if (++_depth > DEFAULT_MAX_DEPTH) {
                 --_depth;
-                throw std::length_error("[Amf0Writer] nesting too deep");
+                throw std::length_error("[Amf0Writer] nesting deeper than " +
+                                        std::to_string(DEFAULT_MAX_DEPTH) +
+                                        " levels, more than the reader accepts");
             }
             if (v.kind() == ValueKind::Object) {
                 auto& o = v.asObject();
@@ -92,7 +96,6 @@ void Amf0Writer::write(const Value& v) {
                     writeUtf8(o.className);
                 }
                 for (auto& [k, e] : o.members) {
-                    if (k.empty()) continue;
                     writeUtf8(k);
                     write(e);
                 }
@@ -112,7 +115,6 @@ void Amf0Writer::write(const Value& v) {
                     write(a.dense[i]);
                 }
                 for (auto& [k, e] : a.assoc) {
-                    if (k.empty()) continue;
                     writeUtf8(k);
                     write(e);
                 }

@@ -1,6 +1,8 @@
 // Encodes values as AMF0. What AMF0 cannot carry (byte arrays, vectors, dictionaries, externalizable
 // objects) goes out behind the switch marker as AMF3. `writeAmf3` sends any value that way, as Flex
-// clients do for message bodies. Repeated composites become AMF0 references.
+// clients do for message bodies. Repeated composites become AMF0 references. Members with the empty
+// name are written (the reader tells them from the end marker by their value); nesting deeper than the
+// default reader accepts throws.
 #pragma once
 
 #include <unordered_map>

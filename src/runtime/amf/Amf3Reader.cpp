@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cstdio>
-#include <functional>
+
+#include "runtime/amf/MessageForms.h"
 
 namespace rt {
 
@@ -12,18 +13,6 @@ constexpr uint8_t UNDEFINED = 0x00, NULL_ = 0x01, FALSE_ = 0x02, TRUE_ = 0x03, I
                   STRING = 0x06, XML_DOC = 0x07, DATE = 0x08, ARRAY = 0x09, OBJECT = 0x0A, XML = 0x0B,
                   BYTE_ARRAY = 0x0C, VECTOR_INT = 0x0D, VECTOR_UINT = 0x0E, VECTOR_DOUBLE = 0x0F,
                   VECTOR_OBJECT = 0x10, DICTIONARY = 0x11;
-
-// Member names carried by each flag byte of the small message forms, per class level.
-const std::vector<std::vector<std::string>>& levelFlags(int level) {
-    static const std::array<std::vector<std::vector<std::string>>, 4> levels{{
-        {{"body", "clientId", "destination", "headers", "messageId", "timestamp", "timeToLive"},
-         {"clientId#bytes", "messageId#bytes"}},
-        {{"correlationId", "correlationId#bytes"}},
-        {},
-        {{"operation"}},
-    }};
-    return levels[size_t(level)];
-}
 
 std::string uuidText(const Bytes& b) {
     std::string s;
@@ -71,7 +60,7 @@ uint32_t Amf3Reader::readU29() {
     return v << 8 | _in.u8();
 }
 
-std::string Amf3Reader::readString() {
+std::string_view Amf3Reader::readStringView() {
     uint32_t h = readU29();
     if (!(h & 1)) {
         uint32_t idx = h >> 1;
@@ -80,10 +69,14 @@ std::string Amf3Reader::readString() {
         return _strings[idx];
     }
     size_t len = h >> 1;
-    std::string s = _in.text(len);
+    std::string_view s = _in.textView(len);
     spend(len);
     if (!s.empty()) _strings.push_back(s);
     return s;
+}
+
+std::string Amf3Reader::readString() {
+    return std::string(readStringView());
 }
 
 size_t Amf3Reader::addComposite(const Value& v) {
@@ -171,32 +164,24 @@ Value Amf3Reader::readMarker(uint8_t marker) {
     }
 }
 
-namespace {
-
-// Raises the nesting depth for one composite and lowers it again when done.
-struct DepthGuard {
-    int& depth;
-    DepthGuard(int& d, int max, const std::function<void()>& onTooDeep) : depth(d) {
-        if (++depth > max) onTooDeep();
-    }
-    ~DepthGuard() { --depth; }
-};
-
-}  // namespace
+NestingLevel Amf3Reader::nest() {
+    if (_depth >= _limits.maxDepth) fail("nesting deeper than the limit");
+    return NestingLevel(_depth);
+}
 
 Value Amf3Reader::readArray() {
     uint32_t h = readU29();
     if (!(h & 1)) return readReference(h);
-    DepthGuard guard(_depth, _limits.maxDepth, [this] { fail("nesting deeper than the limit"); });
+    auto level = nest();
     uint32_t count = h >> 1;
     checkCount(count, 1);
     Value v = Value::array();
     size_t idx = addComposite(v);
     auto& a = v.asArray();
     for (;;) {
-        std::string key = readString();
+        std::string_view key = readStringView();
         if (key.empty()) break;
-        a.assoc.emplace_back(std::move(key), read());
+        a.assoc.emplace_back(std::string(key), read());
     }
     a.dense.reserve(count);
     for (uint32_t i = 0; i < count; ++i) a.dense.push_back(read());
@@ -204,30 +189,33 @@ Value Amf3Reader::readArray() {
     return v;
 }
 
-Value Amf3Reader::readObject() {
-    uint32_t h = readU29();
-    if (!(h & 1)) return readReference(h);
-    DepthGuard guard(_depth, _limits.maxDepth, [this] { fail("nesting deeper than the limit"); });
-    Traits traits;
+const Amf3Reader::Traits& Amf3Reader::readTraits(uint32_t h) {
     if (!(h & 2)) {
         uint32_t idx = h >> 2;
         if (idx >= _traits.size()) fail("traits reference " + std::to_string(idx) + " out of range");
-        traits = _traits[idx];
-    } else {
-        traits.externalizable = (h & 4) != 0;
-        traits.dynamic = (h & 8) != 0;
-        uint32_t sealedCount = h >> 4;
-        traits.className = readString();
-        if (traits.externalizable) {
-            sealedCount = 0;
-            traits.dynamic = false;
-        }
-        checkCount(sealedCount, 1);
-        traits.sealed.reserve(sealedCount);
-        for (uint32_t i = 0; i < sealedCount; ++i) traits.sealed.push_back(readString());
-        _traits.push_back(traits);
+        return _traits[idx];
     }
-    Value v = Value::object(traits.className);
+    Traits traits;
+    traits.externalizable = (h & 4) != 0;
+    traits.dynamic = (h & 8) != 0;
+    uint32_t sealedCount = h >> 4;
+    traits.className = readStringView();
+    if (traits.externalizable) {
+        sealedCount = 0;
+        traits.dynamic = false;
+    }
+    checkCount(sealedCount, 1);
+    traits.sealed.reserve(sealedCount);
+    for (uint32_t i = 0; i < sealedCount; ++i) traits.sealed.push_back(readStringView());
+    return _traits.emplace_back(std::move(traits));
+}
+
+Value Amf3Reader::readObject() {
+    uint32_t h = readU29();
+    if (!(h & 1)) return readReference(h);
+    auto level = nest();
+    const Traits& traits = readTraits(h);
+    Value v = Value::object(std::string(traits.className));
     size_t idx = addComposite(v);
     auto& o = v.asObject();
     o.dynamic = traits.dynamic;
@@ -237,13 +225,13 @@ Value Amf3Reader::readObject() {
     } else {
         checkCount(traits.sealed.size(), 1);
         o.members.reserve(traits.sealed.size());
-        for (auto& name : traits.sealed) o.members.emplace_back(name, read());
+        for (auto name : traits.sealed) o.members.emplace_back(std::string(name), read());
         o.sealedCount = o.members.size();
         if (traits.dynamic) {
             for (;;) {
-                std::string key = readString();
+                std::string_view key = readStringView();
                 if (key.empty()) break;
-                o.members.emplace_back(std::move(key), read());
+                o.members.emplace_back(std::string(key), read());
             }
         }
     }
@@ -251,18 +239,16 @@ Value Amf3Reader::readObject() {
     return v;
 }
 
-void Amf3Reader::readExternal(const std::string& className, ObjectData& obj) {
+void Amf3Reader::readExternal(std::string_view className, ObjectData& obj) {
     if (className == "flex.messaging.io.ArrayCollection") {
         obj.members.emplace_back("source", read());
     } else if (className == "flex.messaging.io.ObjectProxy") {
         obj.members.emplace_back("object", read());
-    } else if (className == "DSK" || className == "DSA" || className == "DSC") {
-        readMessageFlags(obj, 0);
-        readMessageFlags(obj, 1);
-        if (className == "DSK") readMessageFlags(obj, 2);
-        if (className == "DSC") readMessageFlags(obj, 3);
+    } else if (messageform::isMessageForm(className)) {
+        for (int level = 0; level < messageform::LEVELS; ++level)
+            if (messageform::hasLevel(className, level)) readMessageFlags(obj, level);
     } else {
-        fail("cannot read externalizable class \"" + className + "\"");
+        fail("cannot read externalizable class \"" + std::string(className) + "\"");
     }
 }
 
@@ -279,34 +265,30 @@ std::vector<uint8_t> Amf3Reader::readFlags() {
 
 void Amf3Reader::readMessageFlags(ObjectData& obj, int level) {
     auto flags = readFlags();
-    const auto& names = levelFlags(level);
+    // Values land in the slots of their text fields, so the members come out in the writer's order
+    // whatever slot carried them. A field of a later version is read and dropped; an undefined value is
+    // no field, as the writer sees it.
+    std::array<Value, messageform::MAX_FIELDS> fields;
     for (size_t i = 0; i < flags.size(); ++i) {
-        uint8_t f = flags[i];
-        size_t known = i < names.size() ? names[i].size() : 0;
         for (size_t bit = 0; bit < 7; ++bit) {
-            if (!((f >> bit) & 1)) continue;
+            if (!((flags[i] >> bit) & 1)) continue;
             Value v = read();
-            if (bit >= known) continue;  // a field of a later version: read and dropped
-            std::string name = names[i][bit];
-            if (auto hash = name.find('#'); hash != std::string::npos) {
-                name.resize(hash);
-                if (v.isByteArray()) v = Value(uuidText(v.asByteArray()));
-            }
-            bool replaced = false;
-            for (auto& m : obj.members)
-                if (m.first == name) {
-                    m.second = v;
-                    replaced = true;
-                }
-            if (!replaced) obj.members.emplace_back(std::move(name), std::move(v));
+            auto slot = messageform::slotOf(level, i, bit);
+            if (slot.index < 0 || v.isUndefined()) continue;
+            if (slot.idBytes && v.isByteArray()) v = Value(uuidText(v.asByteArray()));
+            fields[size_t(slot.index)] = std::move(v);
         }
     }
+    const auto& names = messageform::levelNames(level);
+    for (size_t i = 0; i < names.count; ++i)
+        if (!fields[i].isUndefined())
+            obj.members.emplace_back(std::string(names.names[i]), std::move(fields[i]));
 }
 
 Value Amf3Reader::readVector(uint8_t marker) {
     uint32_t h = readU29();
     if (!(h & 1)) return readReference(h);
-    DepthGuard guard(_depth, _limits.maxDepth, [this] { fail("nesting deeper than the limit"); });
+    auto level = nest();
     uint32_t count = h >> 1;
     bool fixed = _in.u8() != 0;
     VectorType type = marker == VECTOR_INT      ? VectorType::Int
@@ -317,7 +299,7 @@ Value Amf3Reader::readVector(uint8_t marker) {
     Value v = Value::vector(type, {}, {}, fixed);
     size_t idx = addComposite(v);
     auto& vec = v.asVector();
-    if (type == VectorType::Object) vec.typeName = readString();
+    if (type == VectorType::Object) vec.typeName = std::string(readStringView());
     vec.items.reserve(count);
     spend(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -343,7 +325,7 @@ Value Amf3Reader::readVector(uint8_t marker) {
 Value Amf3Reader::readDictionary() {
     uint32_t h = readU29();
     if (!(h & 1)) return readReference(h);
-    DepthGuard guard(_depth, _limits.maxDepth, [this] { fail("nesting deeper than the limit"); });
+    auto level = nest();
     uint32_t count = h >> 1;
     checkCount(count, 2);
     Value v = Value::dictionary(_in.u8() != 0);

@@ -6,9 +6,15 @@
 // (member "source"), "flex.messaging.io.ObjectProxy" (member "object") and the small message forms
 // "DSK", "DSA" and "DSC" (members named as in the full message classes). Any other externalizable
 // class cannot be skipped and fails the decode.
+//
+// The tables hold views of the input, which must outlive the reader (or its next `reset`): each string
+// is copied once, from the input into the value, and an object's class and member names are read once
+// per traits.
 #pragma once
 
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/amf/ByteReader.h"
@@ -30,32 +36,36 @@ public:
 
 private:
     struct Traits {
-        std::string className;
+        std::string_view className;
         bool dynamic = false;
         bool externalizable = false;
-        std::vector<std::string> sealed;
+        std::vector<std::string_view> sealed;
     };
+
+    std::string_view readStringView();
+    const Traits& readTraits(uint32_t header);
 
     Value readMarker(uint8_t marker);
     Value readObject();
     Value readArray();
     Value readVector(uint8_t marker);
     Value readDictionary();
-    void readExternal(const std::string& className, ObjectData& obj);
+    void readExternal(std::string_view className, ObjectData& obj);
     void readMessageFlags(ObjectData& obj, int level);
     std::vector<uint8_t> readFlags();
     Value readReference(uint32_t header);
     size_t addComposite(const Value& v);
+    NestingLevel nest();  // fails past the depth limit
     void spend(size_t units);
     void checkCount(uint64_t count, size_t minBytesEach);
     [[noreturn]] void fail(const std::string& what) const;
 
     ByteReader& _in;
     DecodeLimits _limits;
-    std::vector<std::string> _strings;
+    std::vector<std::string_view> _strings;
     std::vector<Value> _composites;
-    std::vector<bool> _open;  // composites still being decoded
-    std::vector<Traits> _traits;
+    std::vector<bool> _open;     // composites still being decoded
+    std::deque<Traits> _traits;  // a deque, so that a traits stays put while later ones are added
     int _depth = 0;
     size_t _spent = 0;
 };

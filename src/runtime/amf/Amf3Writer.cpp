@@ -1,33 +1,95 @@
 #include "runtime/amf/Amf3Writer.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <stdexcept>
+
+#include "runtime/amf/DecodeLimits.h"
+#include "runtime/amf/MessageForms.h"
 
 namespace rt {
 
 namespace {
 
-constexpr int MAX_DEPTH = 512;
-
-bool isMessageForm(const std::string& c) {
-    return c == "DSK" || c == "DSA" || c == "DSC";
-}
-
 bool isKnownExternal(const std::string& c) {
     return c == "flex.messaging.io.ArrayCollection" || c == "flex.messaging.io.ObjectProxy" ||
-           isMessageForm(c);
+           messageform::isMessageForm(c);
 }
 
-const std::vector<std::string>& levelNames(int level) {
-    static const std::vector<std::string> levels[4] = {
-        {"body", "clientId", "destination", "headers", "messageId", "timestamp", "timeToLive"},
-        {"correlationId"},
-        {},
-        {"operation"},
-    };
-    return levels[level];
+[[noreturn]] void emptyName(const char* where) {
+    throw std::invalid_argument(std::string("[Amf3Writer] empty name of ") + where +
+                                ": AMF3 ends the list at an empty name");
+}
+
+uint32_t textHash(std::string_view s) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    uint64_t tail = 0;
+    for (; i < s.size(); ++i) tail = tail << 8 | uint8_t(s[i]);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    return uint32_t(h >> 32);
+}
+
+// Equality of short texts without a library call: member names and most values are short.
+bool sameText(std::string_view a, std::string_view b) {
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n >= 8 && n <= 16) {
+        uint64_t a1, a2, b1, b2;
+        std::memcpy(&a1, a.data(), 8);
+        std::memcpy(&b1, b.data(), 8);
+        std::memcpy(&a2, a.data() + n - 8, 8);
+        std::memcpy(&b2, b.data() + n - 8, 8);
+        return a1 == b1 && a2 == b2;
+    }
+    if (n < 8) {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    return std::memcmp(a.data(), b.data(), n) == 0;
 }
 
 }  // namespace
+
+std::optional<uint32_t> Amf3Writer::TextIndex::findOrAdd(std::string_view text) {
+    if ((_keys.size() + 1) * 2 > _slots.size()) grow();
+    uint32_t hash = textHash(text);
+    size_t mask = _slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& s = _slots[i];
+        if (s.index == 0) {
+            _keys.emplace_back(text);
+            s = {hash, uint32_t(_keys.size())};
+            return std::nullopt;
+        }
+        if (s.hash == hash && sameText(_keys[s.index - 1], text)) return s.index - 1;
+    }
+}
+
+void Amf3Writer::TextIndex::grow() {
+    std::vector<Slot> old = std::move(_slots);
+    _slots.assign(old.empty() ? 64 : old.size() * 4, Slot{});
+    size_t mask = _slots.size() - 1;
+    for (auto& o : old) {
+        if (o.index == 0) continue;
+        size_t i = o.hash & mask;
+        while (_slots[i].index != 0) i = (i + 1) & mask;
+        _slots[i] = o;
+    }
+}
+
+void Amf3Writer::TextIndex::clear() {
+    _slots.clear();
+    _keys.clear();
+}
 
 Amf3Writer::Amf3Writer(Bytes& out) : _out(out) {}
 
@@ -35,6 +97,9 @@ void Amf3Writer::reset() {
     _strings.clear();
     _composites.clear();
     _traits.clear();
+    _traitsCount = 0;
+    _lastClass = nullptr;
+    _lastTraits = nullptr;
     _compositeCount = 0;
 }
 
@@ -67,23 +132,48 @@ void Amf3Writer::writeString(std::string_view s) {
         _out.u8(0x01);
         return;
     }
-    std::string key(s);
-    if (auto it = _strings.find(key); it != _strings.end()) {
-        writeU29(it->second << 1);
+    if (auto index = _strings.findOrAdd(s)) {
+        writeU29(*index << 1);
         return;
     }
     writeInlineLength(s.size());
     _out.raw(s);
-    _strings.emplace(std::move(key), uint32_t(_strings.size()));
+}
+
+std::optional<uint32_t> Amf3Writer::AddressIndex::findOrAdd(const void* address, uint32_t next) {
+    if ((_count + 1) * 2 > _slots.size()) grow();
+    size_t mask = _slots.size() - 1;
+    size_t i = size_t(uint64_t(uintptr_t(address)) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+    for (;; i = (i + 1) & mask) {
+        Slot& s = _slots[i];
+        if (s.address == address) return s.index;
+        if (!s.address) {
+            s = {address, next};
+            ++_count;
+            return std::nullopt;
+        }
+    }
+}
+
+void Amf3Writer::AddressIndex::grow() {
+    std::vector<Slot> old = std::move(_slots);
+    _slots.assign(old.empty() ? 64 : old.size() * 4, Slot{});
+    _count = 0;
+    for (auto& s : old)
+        if (s.address) findOrAdd(s.address, s.index);
+}
+
+void Amf3Writer::AddressIndex::clear() {
+    _slots.clear();
+    _count = 0;
 }
 
 bool Amf3Writer::writeReference(const Value& v) {
-    const void* id = v.identity();
-    if (auto it = _composites.find(id); it != _composites.end()) {
-        writeU29(it->second << 1);
+    if (auto index = _composites.findOrAdd(v.identity(), _compositeCount)) {
+        writeU29(*index << 1);
         return true;
     }
-    _composites.emplace(id, _compositeCount++);
+    ++_compositeCount;
     return false;
 }
 
@@ -91,11 +181,11 @@ namespace {
 struct Depth {
     int& d;
     explicit Depth(int& depth) : d(depth) {
-        if (++d > MAX_DEPTH) {
+        if (++d > DEFAULT_MAX_DEPTH) {
             --d;
-            throw std::length_error(
-                "[Amf3Writer] nesting too deep (a strong cycle through values that cannot "
-                "be referenced?)");
+            throw std::length_error("[Amf3Writer] nesting deeper than " + std::to_string(DEFAULT_MAX_DEPTH) +
+                                    " levels, more than the reader accepts (a strong cycle through values "
+                                    "that cannot be referenced?)");
         }
     }
     ~Depth() { --d; }
@@ -157,7 +247,7 @@ void Amf3Writer::write(const Value& v) {
             auto& a = v.asArray();
             writeInlineLength(a.dense.size());
             for (auto& [k, e] : a.assoc) {
-                if (k.empty()) continue;  // an empty key would end the associative part
+                if (k.empty()) emptyName("an associative array entry");
                 writeString(k);
                 write(e);
             }
@@ -222,6 +312,48 @@ void Amf3Writer::write(const Value& v) {
     }
 }
 
+void Amf3Writer::writeTraits(const ObjectData& o, size_t sealed) {
+    TraitsKind kind = o.externalizable ? TraitsKind::Externalizable
+                      : o.dynamic      ? TraitsKind::Dynamic
+                                       : TraitsKind::Sealed;
+    auto sameNames = [&](const Traits& t) {
+        if (t.kind != kind || t.sealed.size() != sealed) return false;
+        for (size_t i = 0; i < sealed; ++i)
+            if (!sameText(t.sealed[i], o.members[i].first)) return false;
+        return true;
+    };
+    if (_lastTraits && sameText(*_lastClass, o.className) && sameNames(*_lastTraits)) {
+        writeU29(_lastTraits->index << 2 | 1);
+        return;
+    }
+    auto byClass = _traits.find(o.className);
+    if (byClass != _traits.end()) {
+        auto& list = byClass->second;
+        if (auto it = std::find_if(list.begin(), list.end(), sameNames); it != list.end()) {
+            _lastClass = &byClass->first;
+            _lastTraits = &*it;
+            writeU29(it->index << 2 | 1);
+            return;
+        }
+    } else {
+        byClass = _traits.emplace(o.className, std::vector<Traits>()).first;
+    }
+    if (sealed > 0x00FFFFFF) throw std::length_error("[Amf3Writer] too many sealed members");
+    Traits t{kind, {}, _traitsCount++};
+    t.sealed.reserve(sealed);
+    for (size_t i = 0; i < sealed; ++i) t.sealed.push_back(o.members[i].first);
+    byClass->second.push_back(std::move(t));
+    _lastClass = &byClass->first;
+    _lastTraits = &byClass->second.back();
+    if (kind == TraitsKind::Externalizable) {
+        writeU29(0x07);
+    } else {
+        writeU29(uint32_t(sealed << 4 | (kind == TraitsKind::Dynamic ? 0x08 : 0) | 0x03));
+    }
+    writeString(o.className);
+    for (size_t i = 0; i < sealed; ++i) writeString(o.members[i].first);
+}
+
 void Amf3Writer::writeObject(const Value& v) {
     if (writeReference(v)) return;
     Depth depth(_depth);
@@ -230,25 +362,10 @@ void Amf3Writer::writeObject(const Value& v) {
     if (external && !isKnownExternal(o.className))
         throw std::logic_error("[Amf3Writer] cannot write externalizable class \"" + o.className + "\"");
     size_t sealed = external ? 0 : std::min(o.sealedCount, o.members.size());
-    std::string key = o.className;
-    key += external ? "\x01" : o.dynamic ? "\x02" : "\x03";
-    for (size_t i = 0; i < sealed; ++i) {
-        key += o.members[i].first;
-        key += '\0';
-    }
-    if (auto it = _traits.find(key); it != _traits.end()) {
-        writeU29(it->second << 2 | 1);
-    } else {
-        _traits.emplace(std::move(key), uint32_t(_traits.size()));
-        if (external) {
-            writeU29(0x07);
-        } else {
-            if (sealed > 0x00FFFFFF) throw std::length_error("[Amf3Writer] too many sealed members");
-            writeU29(uint32_t(sealed << 4 | (o.dynamic ? 0x08 : 0) | 0x03));
-        }
-        writeString(o.className);
-        for (size_t i = 0; i < sealed; ++i) writeString(o.members[i].first);
-    }
+    if (o.dynamic && !external)
+        for (size_t i = sealed; i < o.members.size(); ++i)
+            if (o.members[i].first.empty()) emptyName("a dynamic member");
+    writeTraits(o, sealed);
     if (external) {
         writeExternal(o);
         return;
@@ -256,7 +373,6 @@ void Amf3Writer::writeObject(const Value& v) {
     for (size_t i = 0; i < sealed; ++i) write(o.members[i].second);
     if (o.dynamic) {
         for (size_t i = sealed; i < o.members.size(); ++i) {
-            if (o.members[i].first.empty()) continue;
             writeString(o.members[i].first);
             write(o.members[i].second);
         }
@@ -268,39 +384,39 @@ void Amf3Writer::writeObject(const Value& v) {
 }
 
 void Amf3Writer::writeExternal(const ObjectData& o) {
-    auto member = [&](const char* name) -> Value {
+    auto member = [&](std::string_view name) -> const Value* {
         for (auto& m : o.members)
-            if (m.first == name) return m.second;
-        return Value();
+            if (m.first == name) return &m.second;
+        return nullptr;
     };
     if (o.className == "flex.messaging.io.ArrayCollection") {
-        Value source = member("source");
-        write(source.isUndefined() ? Value::array() : source);
+        // A collection built without a source is an empty one; a source that is there goes as it is.
+        const Value* source = member("source");
+        write(source ? *source : Value::array());
     } else if (o.className == "flex.messaging.io.ObjectProxy") {
-        Value obj = member("object");
-        write(obj.isUndefined() ? Value::object() : obj);
+        const Value* obj = member("object");
+        write(obj ? *obj : Value::object());
     } else {
-        writeMessageFlags(o, 0);
-        writeMessageFlags(o, 1);
-        if (o.className == "DSK") writeMessageFlags(o, 2);
-        if (o.className == "DSC") writeMessageFlags(o, 3);
+        for (int level = 0; level < messageform::LEVELS; ++level)
+            if (messageform::hasLevel(o.className, level)) writeMessageFlags(o, level);
     }
 }
 
 void Amf3Writer::writeMessageFlags(const ObjectData& o, int level) {
-    const auto& names = levelNames(level);
-    std::vector<const Value*> values;
+    const auto& names = messageform::levelNames(level);
+    std::array<const Value*, messageform::MAX_FIELDS> values{};
     uint8_t flags = 0;
-    for (size_t bit = 0; bit < names.size(); ++bit) {
+    for (size_t bit = 0; bit < names.count; ++bit) {
         for (auto& m : o.members)
-            if (m.first == names[bit] && !m.second.isUndefined()) {
+            if (m.first == names.names[bit] && !m.second.isUndefined()) {
                 flags |= uint8_t(1u << bit);
-                values.push_back(&m.second);
+                values[bit] = &m.second;
                 break;
             }
     }
     _out.u8(flags);
-    for (auto* v : values) write(*v);
+    for (auto* v : values)
+        if (v) write(*v);
 }
 
 }  // namespace rt

@@ -1,12 +1,16 @@
 // Encodes values as AMF3 into a byte vector. Keeps the reference tables of the format across `write`
 // calls until `reset`: a repeated non-empty string, a repeated composite (by identity) and repeated
 // traits (same class name, sealed names and flags) are written as references, as Flash-era peers
-// expect. Integers outside the 29-bit range go out as doubles. A non-dynamic object with members beyond
-// its sealed ones is a programming error and throws.
+// expect. Integers outside the 29-bit range go out as doubles. What the format cannot carry throws: a
+// non-dynamic object with members beyond its sealed ones, an empty name of a dynamic member or of an
+// associative entry (it would end the list), nesting deeper than the default reader accepts.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/amf/ByteWriter.h"
 #include "runtime/amf/Value.h"
@@ -32,11 +36,63 @@ private:
     void writeExternal(const ObjectData& obj);
     void writeMessageFlags(const ObjectData& obj, int level);
     void writeInlineLength(size_t n);
+    void writeTraits(const ObjectData& o, size_t sealed);
+
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    // The strings written so far, each with its reference index (its place in `_keys`): open
+    // addressing with the hashes kept, as every string value passes through it.
+    class TextIndex {
+    public:
+        // The index `text` was given, or nothing after giving it the next one.
+        std::optional<uint32_t> findOrAdd(std::string_view text);
+        void clear();
+
+    private:
+        struct Slot {
+            uint32_t hash = 0;
+            uint32_t index = 0;  // in `_keys`, plus one; 0 for a free slot
+        };
+        void grow();
+        std::vector<Slot> _slots;
+        std::vector<std::string> _keys;
+    };
+    enum class TraitsKind : uint8_t { Externalizable, Dynamic, Sealed };
+    struct Traits {
+        TraitsKind kind;
+        std::vector<std::string> sealed;
+        uint32_t index;
+    };
+
+    // The reference indexes of the composites written so far, by address: open addressing, as
+    // every composite of a graph passes through it.
+    class AddressIndex {
+    public:
+        // The index `address` was given, or nothing after giving it `next`.
+        std::optional<uint32_t> findOrAdd(const void* address, uint32_t next);
+        void clear();
+
+    private:
+        struct Slot {
+            const void* address = nullptr;
+            uint32_t index = 0;
+        };
+        void grow();
+        std::vector<Slot> _slots;
+        size_t _count = 0;
+    };
 
     ByteWriter _out;
-    std::unordered_map<std::string, uint32_t> _strings;
-    std::unordered_map<const void*, uint32_t> _composites;
-    std::unordered_map<std::string, uint32_t> _traits;
+    TextIndex _strings;
+    AddressIndex _composites;
+    // Traits written so far, by class name.
+    std::unordered_map<std::string, std::vector<Traits>, TextHash, std::equal_to<>> _traits;
+    uint32_t _traitsCount = 0;
+    // The traits of the object written last, tried first: objects of one class tend to come in runs.
+    const std::string* _lastClass = nullptr;
+    const Traits* _lastTraits = nullptr;
     uint32_t _compositeCount = 0;
     int _depth = 0;
 };

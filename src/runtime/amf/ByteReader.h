@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "runtime/amf/AmfError.h"
 
@@ -51,6 +52,13 @@ public:
         _pos += n;
         return s;
     }
+    // A view of the next `n` bytes, valid as long as the borrowed range.
+    std::string_view textView(size_t n) {
+        need(n);
+        std::string_view s(reinterpret_cast<const char*>(_bytes.data() + _pos), n);
+        _pos += n;
+        return s;
+    }
     std::span<const uint8_t> take(size_t n) {
         need(n);
         auto s = _bytes.subspan(_pos, n);
@@ -58,12 +66,16 @@ public:
         return s;
     }
     void need(size_t n) const {
-        if (n > remaining())
-            throw AmfError("[ByteReader] truncated input: " + std::to_string(n) + " bytes wanted at offset " +
-                           std::to_string(_pos) + ", " + std::to_string(remaining()) + " left");
+        if (n > remaining()) truncated(n);
     }
 
 private:
+    // Out of line, so that the checks above stay small enough to inline.
+    [[noreturn, gnu::noinline, gnu::cold]] void truncated(size_t n) const {
+        throw AmfError("[ByteReader] truncated input: " + std::to_string(n) + " bytes wanted at offset " +
+                       std::to_string(_pos) + ", " + std::to_string(remaining()) + " left");
+    }
+
     std::span<const uint8_t> _bytes;
     size_t _pos = 0;
 };

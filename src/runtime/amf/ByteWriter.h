@@ -15,19 +15,32 @@ public:
 
     void u8(uint8_t v) { _out.push_back(v); }
     void u16(uint16_t v) {
-        _out.push_back(uint8_t(v >> 8));
-        _out.push_back(uint8_t(v));
+        uint8_t b[2] = {uint8_t(v >> 8), uint8_t(v)};
+        append(b, 2);
     }
     void u32(uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) _out.push_back(uint8_t(v >> s));
+        uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+        append(b, 4);
     }
     void f64(double d) {
         uint64_t v;
         std::memcpy(&v, &d, 8);
-        for (int s = 56; s >= 0; s -= 8) _out.push_back(uint8_t(v >> s));
+        uint8_t b[8];
+        for (int i = 0; i < 8; ++i) b[i] = uint8_t(v >> (56 - 8 * i));
+        append(b, 8);
     }
-    void raw(std::string_view s) { _out.insert(_out.end(), s.begin(), s.end()); }
-    void raw(const Bytes& b) { _out.insert(_out.end(), b.begin(), b.end()); }
+    void raw(std::string_view s) { append(s.data(), s.size()); }
+    void raw(const Bytes& b) { append(b.data(), b.size()); }
+    void append(const void* p, size_t n) {
+        if (n == 0) return;
+        size_t at = _out.size();
+        _out.resize(at + n);
+        std::memcpy(_out.data() + at, p, n);
+    }
+    // Writes `v` as a u32 over the 4 bytes at `at`, which are already written.
+    void patchU32(size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) _out[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+    }
     size_t size() const { return _out.size(); }
     Bytes& bytes() { return _out; }
 

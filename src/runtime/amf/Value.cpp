@@ -32,11 +32,6 @@ std::string numberText(double d) {
     return buf;
 }
 
-[[noreturn]] void wrongKind(const char* wanted, ValueKind got) {
-    throw std::logic_error(std::string("[Value] expected ") + wanted + ", got " +
-                           std::string(valueKindName(got)));
-}
-
 uint32_t toUint32(double d) {
     if (!std::isfinite(d)) return 0;
     double t = std::trunc(d);
@@ -77,6 +72,11 @@ std::string_view valueKindName(ValueKind kind) {
             return "dictionary";
     }
     return "?";
+}
+
+void Value::wrongKind(const char* wanted, ValueKind got) {
+    throw std::logic_error(std::string("[Value] expected ") + wanted + ", got " +
+                           std::string(valueKindName(got)));
 }
 
 Value::Value(uint32_t u) {
@@ -140,26 +140,9 @@ Value Value::dictionary(bool weakKeys) {
     return v;
 }
 
-template <class T>
-T* Value::composite() const {
-    if (auto* s = std::get_if<Shared<T>>(&_v)) return s->get();
-    return nullptr;
-}
-
-bool Value::isNull() const {
-    if (kind() == ValueKind::Null) return true;
-    if (!isComposite()) return false;
-    return identity() == nullptr;
-}
-
 bool Value::isA(std::string_view className) const {
     auto* o = composite<ObjectData>();
     return o && o->className == className;
-}
-
-bool Value::asBool() const {
-    if (auto* b = std::get_if<bool>(&_v)) return *b;
-    wrongKind("bool", kind());
 }
 
 int32_t Value::asInt() const {
@@ -171,39 +154,6 @@ int32_t Value::asInt() const {
     }
     wrongKind("int", kind());
 }
-
-double Value::asNumber() const {
-    if (auto* i = std::get_if<int32_t>(&_v)) return *i;
-    if (auto* d = std::get_if<double>(&_v)) return *d;
-    wrongKind("number", kind());
-}
-
-const std::string& Value::asString() const {
-    if (auto* s = std::get_if<std::string>(&_v)) return *s;
-    wrongKind("string", kind());
-}
-
-Date Value::asDate() const {
-    if (auto* d = std::get_if<Date>(&_v)) return *d;
-    wrongKind("date", kind());
-}
-
-const Xml& Value::asXml() const {
-    if (auto* x = std::get_if<Xml>(&_v)) return *x;
-    wrongKind("xml", kind());
-}
-
-#define RT_VALUE_COMPOSITE_ACCESSOR(Name, Type, Label)         \
-    Type& Value::Name() const {                                \
-        if (auto* p = composite<Type>()) return *p;            \
-        wrongKind(Label, isNull() ? ValueKind::Null : kind()); \
-    }
-RT_VALUE_COMPOSITE_ACCESSOR(asArray, ArrayData, "array")
-RT_VALUE_COMPOSITE_ACCESSOR(asObject, ObjectData, "object")
-RT_VALUE_COMPOSITE_ACCESSOR(asByteArray, Bytes, "bytearray")
-RT_VALUE_COMPOSITE_ACCESSOR(asVector, VectorData, "vector")
-RT_VALUE_COMPOSITE_ACCESSOR(asDictionary, DictionaryData, "dictionary")
-#undef RT_VALUE_COMPOSITE_ACCESSOR
 
 bool Value::toBool() const {
     switch (kind()) {
@@ -498,20 +448,6 @@ std::vector<Value> Value::listItems() const {
     if (auto* v = composite<VectorData>()) return v->items;
     if (isList()) return get("source").listItems();
     return {};
-}
-
-const void* Value::identity() const {
-    return std::visit(
-        [](auto& s) -> const void* {
-            using S = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<S, Shared<ArrayData>> || std::is_same_v<S, Shared<ObjectData>> ||
-                          std::is_same_v<S, Shared<Bytes>> || std::is_same_v<S, Shared<VectorData>> ||
-                          std::is_same_v<S, Shared<DictionaryData>>)
-                return s.get();
-            else
-                return nullptr;
-        },
-        _v);
 }
 
 bool Value::sameRef(const Value& other) const {

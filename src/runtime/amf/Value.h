@@ -215,8 +215,83 @@ private:
     Storage _v;
 
     template <class T>
-    T* composite() const;
+    T* composite() const {
+        if (auto* s = std::get_if<Shared<T>>(&_v)) return s->get();
+        return nullptr;
+    }
+    template <class T>
+    T& compositeOrThrow(const char* label) const {
+        if (auto* p = composite<T>()) return *p;
+        wrongKind(label, isNull() ? ValueKind::Null : kind());
+    }
+    [[noreturn]] static void wrongKind(const char* wanted, ValueKind got);
 };
+
+// The accessors the codecs call once a value are defined here, so that they inline.
+inline const void* Value::identity() const {
+    switch (kind()) {
+        case ValueKind::Array:
+            return composite<ArrayData>();
+        case ValueKind::Object:
+            return composite<ObjectData>();
+        case ValueKind::ByteArray:
+            return composite<Bytes>();
+        case ValueKind::Vector:
+            return composite<VectorData>();
+        case ValueKind::Dictionary:
+            return composite<DictionaryData>();
+        default:
+            return nullptr;
+    }
+}
+
+inline bool Value::isNull() const {
+    if (kind() == ValueKind::Null) return true;
+    if (!isComposite()) return false;
+    return identity() == nullptr;
+}
+
+inline bool Value::asBool() const {
+    if (auto* b = std::get_if<bool>(&_v)) return *b;
+    wrongKind("bool", kind());
+}
+
+inline double Value::asNumber() const {
+    if (auto* i = std::get_if<int32_t>(&_v)) return *i;
+    if (auto* d = std::get_if<double>(&_v)) return *d;
+    wrongKind("number", kind());
+}
+
+inline const std::string& Value::asString() const {
+    if (auto* s = std::get_if<std::string>(&_v)) return *s;
+    wrongKind("string", kind());
+}
+
+inline Date Value::asDate() const {
+    if (auto* d = std::get_if<Date>(&_v)) return *d;
+    wrongKind("date", kind());
+}
+
+inline const Xml& Value::asXml() const {
+    if (auto* x = std::get_if<Xml>(&_v)) return *x;
+    wrongKind("xml", kind());
+}
+
+inline ArrayData& Value::asArray() const {
+    return compositeOrThrow<ArrayData>("array");
+}
+inline ObjectData& Value::asObject() const {
+    return compositeOrThrow<ObjectData>("object");
+}
+inline Bytes& Value::asByteArray() const {
+    return compositeOrThrow<Bytes>("bytearray");
+}
+inline VectorData& Value::asVector() const {
+    return compositeOrThrow<VectorData>("vector");
+}
+inline DictionaryData& Value::asDictionary() const {
+    return compositeOrThrow<DictionaryData>("dictionary");
+}
 
 std::ostream& operator<<(std::ostream& os, const Value& v);  // for test failure messages
 

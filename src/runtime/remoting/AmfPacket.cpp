@@ -26,11 +26,11 @@ void writeValue(Bytes& out, const Value& v, uint16_t version) {
 
 // Writes a value with its u32 length in front.
 void writeSized(Bytes& out, const Value& v, uint16_t version) {
-    Bytes value;
-    writeValue(value, v, version);
     ByteWriter b(out);
-    b.u32(uint32_t(value.size()));
-    b.raw(value);
+    size_t at = out.size();
+    b.u32(0);
+    writeValue(out, v, version);
+    b.patchU32(at, uint32_t(out.size() - at - 4));
 }
 
 }  // namespace
@@ -63,13 +63,15 @@ AmfPacket AmfPacket::decode(std::span<const uint8_t> bytes, const DecodeLimits& 
     if (p.version != 0 && p.version != 3)
         throw AmfError("[AmfPacket] unknown version " + std::to_string(p.version));
     auto readValue = [&] {
+        // Writers that do not know the length in advance send 0 or 0xFFFFFFFF.
         uint32_t len = in.u32();
-        if (len != 0xFFFFFFFF && len > in.remaining())
+        bool known = len != 0 && len != 0xFFFFFFFF;
+        if (known && len > in.remaining())
             throw AmfError("[AmfPacket] value length " + std::to_string(len) + " larger than the input left");
         r.reset();
         size_t start = in.offset();
         Value v = r.read();
-        if (len != 0xFFFFFFFF && in.offset() - start != len)
+        if (known && in.offset() - start != len)
             throw AmfError("[AmfPacket] value length " + std::to_string(len) + " does not match its " +
                            std::to_string(in.offset() - start) + " bytes");
         return v;

@@ -10,6 +10,7 @@
 #include "runtime/amf/Amf3Reader.h"
 #include "runtime/amf/Amf3Writer.h"
 #include "runtime/amf/AmfError.h"
+#include "runtime/amf/DecodeLimits.h"
 
 namespace rt {
 namespace {
@@ -169,6 +170,26 @@ TEST(AmfCodec, Amf3WritesReferencesAsTheFormatPrescribes) {
     EXPECT_TRUE(back.at(1).sameRef(back.at(2)));
 }
 
+TEST(AmfCodec, ReferenceTablesKeepEveryEntryAsTheyGrow) {
+    // Thousands of strings, composites and traits, each sent twice: the second time as a reference.
+    Value list = Value::array();
+    std::vector<Value> objects;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = "text " + std::to_string(i) + std::string(size_t(i % 20), '.');
+        Value o = typed("T" + std::to_string(i % 50), {{"n", i}, {"s", text}});
+        objects.push_back(o);
+        list.push(text);
+        list.push(o);
+    }
+    for (int i = 2999; i >= 0; --i) {
+        list.push(objects[size_t(i)].get("s"));
+        list.push(objects[size_t(i)]);
+    }
+    Value back = AmfCodec::decode(AmfCodec::encode(list));
+    ASSERT_EQ(back, list);
+    for (size_t i = 0; i < 3000; ++i) EXPECT_TRUE(back.at(2 * i + 1).sameRef(back.at(4 * 3000 - 2 * i - 1)));
+}
+
 TEST(AmfCodec, DecodedReferencesShareIdentity) {
     Value shared = Value::object({{"n", 1}});
     for (auto format : {AmfFormat::Amf3, AmfFormat::Amf0}) {
@@ -275,9 +296,8 @@ TEST(AmfCodec, MalformedInputGivesAClearError) {
         {"reference amplification", amplify, AmfFormat::Amf3, "over the limit"},
         {"stray bytes", hex({0x01, 0x01}), AmfFormat::Amf3, "stray bytes"},
         {"AMF0 reference out of range", hex({0x07, 0x00, 0x00}), AmfFormat::Amf0, "reference 0 out of range"},
-        {"AMF0 object without end marker",
-         withText(hex({0x03, 0x00, 0x01}), "a", hex({0x05, 0x00, 0x00, 0x05})), AmfFormat::Amf0,
-         "object end marker"},
+        {"AMF0 object cut off before its end marker",
+         withText(hex({0x03, 0x00, 0x01}), "a", hex({0x05, 0x00, 0x00, 0x05})), AmfFormat::Amf0, "truncated"},
         {"AMF0 strict array count beyond input", hex({0x0A, 0xFF, 0xFF, 0xFF, 0xFF}), AmfFormat::Amf0,
          "larger than the input"},
         {"AMF0 movie clip", hex({0x04}), AmfFormat::Amf0, "unsupported marker"},
@@ -315,6 +335,145 @@ TEST(AmfCodec, WriterRefusesASealedObjectWithMembersOutsideItsTraits) {
     Value v = typed("S", {{"a", 1}});
     v.asObject().members.emplace_back("b", 2);
     EXPECT_THROW(AmfCodec::encode(v), std::logic_error);
+}
+
+// What the reader makes of a small message form or a collection, the writer writes back so that it
+// decodes to the same members in the same order.
+TEST(AmfCodec, ExternalizableFormsRoundTripAsDecoded) {
+    Bytes uuid = hex({0x0C, 0x21, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    auto form = [](const char* cls, Bytes fields) {
+        Bytes b = withText(hex({0x0A, 0x07, 0x07}), cls);
+        b.insert(b.end(), fields.begin(), fields.end());
+        return b;
+    };
+    auto join = [](std::initializer_list<Bytes> parts) {
+        Bytes b;
+        for (auto& p : parts) b.insert(b.end(), p.begin(), p.end());
+        return b;
+    };
+    struct Row {
+        const char* name;
+        Bytes bytes;
+        std::vector<std::string> members;
+    };
+    const Row rows[] = {
+        {"flagged field holding undefined", form("DSA", hex({0x01, 0x00, 0x00})), {}},
+        {"id from the bytes slot, before a later text field",
+         form("DSA", join({hex({0x91, 0x01, 0x04, 0x2A, 0x06, 0x05, 'm', '1'}), uuid, hex({0x00})})),
+         {"body", "clientId", "messageId"}},
+        {"id in both slots: the bytes win",
+         form("DSK", join({hex({0x00, 0x03, 0x06, 0x05, 'c', '1'}), uuid, hex({0x00})})),
+         {"correlationId"}},
+        {"undefined in the bytes slot keeps the text",
+         form("DSK", hex({0x00, 0x03, 0x06, 0x05, 'c', '1', 0x00, 0x00})),
+         {"correlationId"}},
+        {"command operation after the base fields",
+         form("DSC", hex({0x10, 0x06, 0x03, 'x', 0x00, 0x01, 0x04, 0x05})),
+         {"messageId", "operation"}},
+        {"collection with an undefined source",
+         withText(hex({0x0A, 0x07, 0x43}), "flex.messaging.io.ArrayCollection", hex({0x00})),
+         {"source"}},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Value v = AmfCodec::decode(r.bytes);
+        std::vector<std::string> names;
+        for (auto& m : v.asObject().members) names.push_back(m.first);
+        EXPECT_EQ(names, r.members);
+        EXPECT_EQ(AmfCodec::decode(AmfCodec::encode(v)), v);
+    }
+    Value dsa = AmfCodec::decode(rows[1].bytes);
+    EXPECT_EQ(dsa.get("clientId"), Value("00010203-0405-0607-0809-0A0B0C0D0E0F"));
+}
+
+TEST(AmfCodec, TraitsWhoseNamesHoldNulBytesStayApart) {
+    // Joined with NUL bytes, both member lists would read "a\0b\0".
+    Value one = typed("T", {{std::string("a\0b", 3), 1}});
+    Value two = typed("T", {{"a", 2}, {"b", 3}});
+    Value both = Value::array({one, two, typed("T", {{"a", 4}, {"b", 5}})});
+    Value back = AmfCodec::decode(AmfCodec::encode(both));
+    EXPECT_EQ(back, both);
+}
+
+TEST(AmfCodec, AmfZeroCarriesMembersWithTheEmptyName) {
+    // {"": "x", "k": 1} as an anonymous object, a typed object and an ECMA array.
+    Bytes members = withText(hex({0x00, 0x00, 0x02, 0x00, 0x01}), "x",
+                             hex({0x00, 0x01, 'k', 0x00, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x09}));
+    auto with = [&](Bytes head) {
+        head.insert(head.end(), members.begin(), members.end());
+        return head;
+    };
+    struct Row {
+        const char* name;
+        Bytes bytes;
+        Value expected;
+    };
+    Value ecma = Value::array();
+    ecma.set("", "x");
+    ecma.set("k", 1);
+    const Row rows[] = {
+        {"anonymous object", with(hex({0x03})), Value::object({{"", "x"}, {"k", 1}})},
+        {"typed object", with(withText(hex({0x10, 0x00, 0x01}), "T")),
+         [] {
+             Value v = Value::object("T");
+             v.set("", "x");
+             v.set("k", 1);
+             return v;
+         }()},
+        {"ECMA array", with(hex({0x08, 0, 0, 0, 2})), ecma},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Value v = AmfCodec::decode(r.bytes, AmfFormat::Amf0);
+        EXPECT_EQ(v.toDebugString(), r.expected.toDebugString());
+        EXPECT_EQ(AmfCodec::encode(v, AmfFormat::Amf0), r.bytes);
+    }
+}
+
+TEST(AmfCodec, AmfThreeWriterRefusesTheEmptyNameItCannotCarry) {
+    Value assoc = Value::array({1});
+    assoc.set("", 2);
+    Value typedDynamic = typed("T", {{"a", 1}}, true);
+    typedDynamic.set("", 2);
+    const RoundTripCase rows[] = {
+        {"dynamic member", Value::object({{"a", 1}, {"", 2}})},
+        {"dynamic member after sealed ones", typedDynamic},
+        {"associative array entry", assoc},
+        {"nested", Value::array({Value::object({{"", 1}})})},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        try {
+            AmfCodec::encode(r.value);
+            ADD_FAILURE() << "written";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("empty name"), std::string::npos) << e.what();
+        }
+    }
+    // A sealed member may have the empty name: the traits carry it.
+    Value sealed = typed("T", {{"", 1}});
+    EXPECT_EQ(AmfCodec::decode(AmfCodec::encode(sealed)), sealed);
+}
+
+TEST(AmfCodec, WritersRefuseNestingTheReaderWouldRefuse) {
+    auto nested = [](int depth) {
+        Value v = Value::object({{"leaf", 1}});
+        for (int i = 1; i < depth; ++i) v = Value::object({{"child", v}});
+        return v;
+    };
+    for (auto format : {AmfFormat::Amf3, AmfFormat::Amf0}) {
+        SCOPED_TRACE(format == AmfFormat::Amf3 ? "AMF3" : "AMF0");
+        Value deepest = nested(DEFAULT_MAX_DEPTH);
+        EXPECT_EQ(AmfCodec::decode(AmfCodec::encode(deepest, format), format).toDebugString(),
+                  deepest.toDebugString());
+        try {
+            AmfCodec::encode(nested(DEFAULT_MAX_DEPTH + 1), format);
+            ADD_FAILURE() << "written";
+        } catch (const std::length_error& e) {
+            EXPECT_NE(std::string(e.what()).find("more than the reader accepts"), std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 }  // namespace

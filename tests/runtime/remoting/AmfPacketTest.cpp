@@ -97,5 +97,26 @@ TEST(AmfPacket, MalformedPacketsFailWithAClearError) {
     }
 }
 
+TEST(AmfPacket, ValuesOfUnknownLengthAreReadToTheirEnd) {
+    AmfPacket p;
+    p.headers.push_back({"h", false, Value("head")});
+    p.bodies.push_back({"null", "/1", Value::array({1})});
+    Bytes good = p.encode();
+    // The body value is the last 8 bytes, its u32 length the 4 before; the header's length follows the
+    // version, the header count, the header's name and its flag.
+    const size_t bodyLength = good.size() - 8 - 4, headerLength = 2 + 2 + 2 + 1 + 1;
+    for (uint8_t fill : {uint8_t(0x00), uint8_t(0xFF)}) {
+        SCOPED_TRACE(fill ? "0xFFFFFFFF" : "0");
+        Bytes unknown = good;
+        for (size_t at : {bodyLength, headerLength})
+            for (size_t i = 0; i < 4; ++i) unknown[at + i] = fill;
+        AmfPacket back = AmfPacket::decode(unknown);
+        ASSERT_EQ(back.headers.size(), 1u);
+        EXPECT_EQ(back.headers[0].value, Value("head"));
+        ASSERT_EQ(back.bodies.size(), 1u);
+        EXPECT_EQ(back.bodies[0].value, Value::array({1}));
+    }
+}
+
 }  // namespace
 }  // namespace rt
