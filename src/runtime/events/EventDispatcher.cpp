@@ -140,23 +140,30 @@ void EventDispatcher::dispatchEvent(Event& event) {
         std::shared_ptr<Table> table;  // survives the dispatcher being destroyed by a listener
         Table::List listeners;
     };
-    std::vector<Step> chain;
-    for (EventDispatcher* d = this; d; d = event.bubbles() ? d->bubbleParent() : nullptr) {
+    auto take = [&event](EventDispatcher* d) {
         Step step{d, d->keepAlive(), d->_table, {}};
         if (auto list = step.table->byType.find(event.type()); list != step.table->byType.end())
             step.listeners = list->second;
-        chain.push_back(std::move(step));
-    }
-    for (auto& step : chain) {
-        if (!step.listeners.empty()) {
-            event._currentTarget = step.dispatcher;
-            for (auto& entry : step.listeners) {
-                if (entry->removed) continue;
-                std::shared_ptr<Listener> listener = entry->listener;
-                (*listener)(event);
-                if (event._stopsImmediatePropagation) break;
-            }
+        return step;
+    };
+    auto run = [&event](const Step& step) {
+        if (step.listeners.empty()) return;
+        event._currentTarget = step.dispatcher;
+        for (auto& entry : step.listeners) {
+            if (entry->removed) continue;
+            std::shared_ptr<Listener> listener = entry->listener;
+            (*listener)(event);
+            if (event._stopsImmediatePropagation) break;
         }
+    };
+    if (!event.bubbles()) {
+        run(take(this));
+        return;
+    }
+    std::vector<Step> chain;
+    for (EventDispatcher* d = this; d; d = d->bubbleParent()) chain.push_back(take(d));
+    for (const auto& step : chain) {
+        run(step);
         if (event._stopsPropagation) break;
     }
 }
