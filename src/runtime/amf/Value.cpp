@@ -6,6 +6,7 @@
 #include <ostream>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace rt {
 
@@ -236,11 +237,74 @@ std::string Value::toString() const {
 
 namespace {
 
-void debugInto(const Value& v, std::string& out, std::set<const void*>& open, int depth) {
-    if (v.isComposite() && !v.isNull()) {
-        if (open.count(v.identity()) || depth > 32) {
-            out += "<cycle>";
+// Debug text of a graph: a composite reached more than once is printed in full the first time,
+// marked "&n", and as "*n" after that, so that the text grows with the graph and not with the
+// number of paths through it (nor loops round a cycle). The text stops at MAX_DEBUG_LENGTH.
+class DebugPrinter {
+public:
+    explicit DebugPrinter(const Value& root) { count(root, 0); }
+
+    void print(const Value& v, int depth);
+    std::string take() {
+        if (_out.size() > Value::MAX_DEBUG_LENGTH) {
+            _out.resize(Value::MAX_DEBUG_LENGTH);
+            _out += "...";
+        }
+        return std::move(_out);
+    }
+
+private:
+    static constexpr int MAX_DEPTH = 32;
+    static bool isShared(const Value& v) { return v.isComposite() && !v.isNull(); }
+    bool full() const { return _out.size() > Value::MAX_DEBUG_LENGTH; }
+    // Counts how often each composite is reached, going into each one once.
+    void count(const Value& v, int depth);
+
+    std::unordered_map<const void*, int> _reached;
+    std::unordered_map<const void*, int> _labels;
+    std::string _out;
+};
+
+void DebugPrinter::count(const Value& v, int depth) {
+    if (!isShared(v) || depth > MAX_DEPTH || ++_reached[v.identity()] > 1) return;
+    switch (v.kind()) {
+        case ValueKind::Array:
+            for (auto& e : v.asArray().dense) count(e, depth + 1);
+            for (auto& m : v.asArray().assoc) count(m.second, depth + 1);
+            break;
+        case ValueKind::Object:
+            for (auto& m : v.asObject().members) count(m.second, depth + 1);
+            break;
+        case ValueKind::Vector:
+            for (auto& e : v.asVector().items) count(e, depth + 1);
+            break;
+        case ValueKind::Dictionary:
+            for (auto& [k, e] : v.asDictionary().entries) {
+                count(k, depth + 1);
+                count(e, depth + 1);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void DebugPrinter::print(const Value& v, int depth) {
+    std::string& out = _out;
+    if (full()) return;
+    if (isShared(v)) {
+        if (auto label = _labels.find(v.identity()); label != _labels.end()) {
+            out += "*" + std::to_string(label->second);
             return;
+        }
+        if (depth > MAX_DEPTH) {
+            out += "<too deep>";
+            return;
+        }
+        if (_reached[v.identity()] > 1) {
+            int label = static_cast<int>(_labels.size()) + 1;
+            _labels.emplace(v.identity(), label);
+            out += "&" + std::to_string(label);
         }
     }
     switch (v.kind()) {
@@ -266,7 +330,6 @@ void debugInto(const Value& v, std::string& out, std::set<const void*>& open, in
         out += v.toString();
         return;
     }
-    open.insert(v.identity());
     switch (v.kind()) {
         case ValueKind::Array: {
             auto& a = v.asArray();
@@ -275,13 +338,13 @@ void debugInto(const Value& v, std::string& out, std::set<const void*>& open, in
             for (auto& e : a.dense) {
                 if (!first) out += ", ";
                 first = false;
-                debugInto(e, out, open, depth + 1);
+                print(e, depth + 1);
             }
             for (auto& [k, e] : a.assoc) {
                 if (!first) out += ", ";
                 first = false;
                 out += k + ": ";
-                debugInto(e, out, open, depth + 1);
+                print(e, depth + 1);
             }
             out += ']';
             break;
@@ -295,7 +358,7 @@ void debugInto(const Value& v, std::string& out, std::set<const void*>& open, in
                 if (!first) out += ", ";
                 first = false;
                 out += k + ": ";
-                debugInto(e, out, open, depth + 1);
+                print(e, depth + 1);
             }
             out += '}';
             break;
@@ -313,7 +376,7 @@ void debugInto(const Value& v, std::string& out, std::set<const void*>& open, in
             out += ">[";
             for (size_t i = 0; i < vec.items.size(); ++i) {
                 if (i) out += ", ";
-                debugInto(vec.items[i], out, open, depth + 1);
+                print(vec.items[i], depth + 1);
             }
             out += ']';
             break;
@@ -324,9 +387,9 @@ void debugInto(const Value& v, std::string& out, std::set<const void*>& open, in
             for (auto& [k, e] : v.asDictionary().entries) {
                 if (!first) out += ", ";
                 first = false;
-                debugInto(k, out, open, depth + 1);
+                print(k, depth + 1);
                 out += ": ";
-                debugInto(e, out, open, depth + 1);
+                print(e, depth + 1);
             }
             out += '}';
             break;
@@ -334,16 +397,14 @@ void debugInto(const Value& v, std::string& out, std::set<const void*>& open, in
         default:
             break;
     }
-    open.erase(v.identity());
 }
 
 }  // namespace
 
 std::string Value::toDebugString() const {
-    std::string out;
-    std::set<const void*> open;
-    debugInto(*this, out, open, 0);
-    return out;
+    DebugPrinter printer(*this);
+    printer.print(*this, 0);
+    return printer.take();
 }
 
 const Value& Value::get(std::string_view name) const {

@@ -171,11 +171,14 @@ public:
 
     // Lenient conversions, never throwing.
     bool toBool() const;
-    double toNumber() const;            // NaN for what is no number
-    int32_t toInt() const;              // ECMAScript ToInt32
-    uint32_t toUint() const;            // ECMAScript ToUint32
-    std::string toString() const;       // text as it is, numbers in shortest form
-    std::string toDebugString() const;  // one line, for logs and test failures
+    double toNumber() const;       // NaN for what is no number
+    int32_t toInt() const;         // ECMAScript ToInt32
+    uint32_t toUint() const;       // ECMAScript ToUint32
+    std::string toString() const;  // text as it is, numbers in shortest form
+    // One line, for logs and test failures: a composite reached twice is printed once, marked "&n",
+    // then as "*n"; the text stops at MAX_DEBUG_LENGTH characters, ending in "...".
+    static constexpr size_t MAX_DEBUG_LENGTH = 64 * 1024;
+    std::string toDebugString() const;
 
     // Members of an object, or associative entries of an array. `get` gives undefined when absent. A
     // const Value is a const handle, not a const composite: `set` and `push` change the shared contents.

@@ -76,6 +76,7 @@ std::vector<std::string> Movie::labelsAt(int frame) const {
 }
 
 bool Movie::arrive(int frame, bool force) {
+    auto keep = weak_from_this().lock();  // a label listener may let go of the last owner
     _frame = frame;
     for (auto& layer : _layers) layer->showFrame(frame, force);
     const uint64_t generation = _generation;

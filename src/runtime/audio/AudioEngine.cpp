@@ -97,7 +97,7 @@ void SoundChannel::stop() {
 }
 
 void SoundChannel::setSoundTransform(SoundTransform transform) {
-    _transform = transform;
+    _transform = transform.clamped();
     auto state = _engine.lock();
     if (!state || _ended) return;
     Locked lock(*state);
@@ -168,7 +168,7 @@ std::shared_ptr<SoundChannel> AudioEngine::play(std::shared_ptr<const Sound> sou
         voice = _state->mixer.start(std::move(sound), startMs, loops, transform);
     }
     if (voice == 0) return nullptr;
-    std::shared_ptr<SoundChannel> channel(new SoundChannel(_state, voice, transform, length));
+    std::shared_ptr<SoundChannel> channel(new SoundChannel(_state, voice, transform.clamped(), length));
     channel->_lastPosition = std::min(Sound::framesToMs(Sound::msToFrames(startMs)), length);
     _state->channels[voice] = channel;
     return channel;

@@ -1,6 +1,7 @@
 #include "runtime/audio/AudioMixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rt {
 
@@ -14,8 +15,8 @@ AudioMixer::VoiceId AudioMixer::start(std::shared_ptr<const Sound> sound, double
     if (!sound || _voices.size() >= MAX_VOICES) return 0;
     size_t startFrame = Sound::msToFrames(startMs);
     VoiceId id = _nextId++;
-    _voices.push_back(
-        {id, std::move(sound), startFrame, startFrame, std::max<int64_t>(loops, 0), transform, false});
+    _voices.push_back({id, std::move(sound), startFrame, startFrame, std::max<int64_t>(loops, 0),
+                       transform.clamped(), false});
     return id;
 }
 
@@ -45,7 +46,7 @@ void AudioMixer::stopAll() {
 bool AudioMixer::setTransform(VoiceId id, SoundTransform transform) {
     Voice* voice = find(id);
     if (voice == nullptr) return false;
-    voice->transform = transform;
+    voice->transform = transform.clamped();
     return true;
 }
 
@@ -79,7 +80,7 @@ void AudioMixer::mix(float* out, size_t frames) {
         const size_t total = voice.sound->frames();
         const float* src = voice.sound->samples().data();
         const double volume = voice.transform.volume;
-        const double pan = std::clamp(voice.transform.pan, -1.0, 1.0);
+        const double pan = voice.transform.pan;
         const auto left = static_cast<float>(volume * (pan > 0 ? 1.0 - pan : 1.0));
         const auto right = static_cast<float>(volume * (pan < 0 ? 1.0 + pan : 1.0));
         size_t done = 0;
@@ -106,7 +107,9 @@ void AudioMixer::mix(float* out, size_t frames) {
         }
         if (voice.cursor >= total && voice.loopsLeft == 0) voice.loopsLeft = -1;
     }
-    for (size_t i = 0; i < frames * Sound::CHANNELS; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    // A sample that is not a number (a broken decode) must not reach the device either.
+    for (size_t i = 0; i < frames * Sound::CHANNELS; ++i)
+        out[i] = std::isnan(out[i]) ? 0.0f : std::clamp(out[i], -1.0f, 1.0f);
     for (auto it = _voices.begin(); it != _voices.end();) {
         if (it->loopsLeft < 0) {
             _finished.push_back(it->id);

@@ -8,7 +8,8 @@
 // A voice plays from its start frame to the end of the sound, then goes back to the start frame
 // `loops` more times (0 plays once). When it ends by itself its id is queued for `takeFinished`;
 // stopping it queues nothing. A start at or past the end ends the voice on the next mix. Pausing
-// keeps a voice where it is until it is resumed.
+// keeps a voice where it is until it is resumed. Transforms are clamped (see SoundTransform) and
+// the mix is kept in [-1, 1] with no NaN, whatever the callers and the sounds hold.
 
 #include "runtime/audio/Sound.h"
 #include "runtime/audio/SoundTransform.h"

@@ -29,6 +29,7 @@ public:
     void resume();
     bool isPaused() const { return _paused && !_ended; }
     void stop();
+    // As it plays: clamped (see SoundTransform).
     const SoundTransform& soundTransform() const { return _transform; }
     void setSoundTransform(SoundTransform transform);
     // Called once, from `AudioEngine::poll`, when the sound ends by itself.

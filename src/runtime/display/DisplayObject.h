@@ -169,6 +169,8 @@ private:
     float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1;
     float _skewX = 0, _skewY = 0, _rotation = 0, _alpha = 1;
     bool _visible = true, _touchable = true, _disposed = false, _removing = false;
+    // Told it is on the stage (its last stage event was ADDED_TO_STAGE).
+    bool _onStage = false;
     bool _useHandCursor = false;
     std::string _name;
     DisplayObjectContainer* _parent = nullptr;

@@ -20,27 +20,49 @@ private:
     DisplayObjectContainer& _c;
 };
 
-namespace {}  // namespace
-
-void DisplayObjectContainer::broadcastStageEvent(DisplayObject& root, bool added) {
-    std::string_view type = added ? Event::ADDED_TO_STAGE : Event::REMOVED_FROM_STAGE;
-    auto visit = [type, added](DisplayObject& o) {
-        if (added) {
-            o.onAddedToStage();
-        } else {
-            o.onRemovedFromStage();
-        }
-        o.dispatchEventWith(type);
+void DisplayObjectContainer::raiseStageEvents(DisplayObject& child, bool added) {
+    std::vector<std::shared_ptr<DisplayObject>> targets;
+    if (auto self = child.weak_from_this().lock()) targets.push_back(std::move(self));
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&child)) c->collect(targets);
+    auto inSubtree = [&child](const DisplayObject* o) {
+        for (; o; o = o->_parent)
+            if (o == &child) return true;
+        return false;
     };
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&root)) {
-        c->broadcast(visit);
-    } else {
-        visit(root);
+    for (auto& o : targets) {
+        if (added) {
+            // A handler may have taken it off the stage, or moved it and told it already.
+            if (o->_onStage || !o->stage()) continue;
+            o->_onStage = true;
+            o->onAddedToStage();
+            o->dispatchEventWith(Event::ADDED_TO_STAGE);
+        } else {
+            // One a handler moved out of the leaving subtree had its own events on the way.
+            if (!o->_onStage || child._parent != this || !inSubtree(o.get())) continue;
+            o->_onStage = false;
+            o->onRemovedFromStage();
+            o->dispatchEventWith(Event::REMOVED_FROM_STAGE);
+        }
     }
 }
 
+bool DisplayObjectContainer::isLeaving() const {
+    for (const DisplayObject* o = this; o; o = o->_parent)
+        if (o->_removing) return true;
+    return false;
+}
+
+void DisplayObjectContainer::forgetStage(DisplayObject& root) {
+    root._onStage = false;
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&root))
+        for (auto& child : c->_children) forgetStage(*child);
+}
+
 DisplayObjectContainer::~DisplayObjectContainer() {
-    for (auto& child : _children) child->_parent = nullptr;
+    for (auto& child : _children) {
+        child->_parent = nullptr;
+        forgetStage(*child);
+    }
 }
 
 void DisplayObjectContainer::checkNotTraversing() const {
@@ -80,7 +102,7 @@ DisplayObject& DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject>
     child->_parent = this;
     contentChanged();
     child->dispatchEventWith(Event::ADDED, true);
-    if (stage() && child->_parent == this) broadcastStageEvent(*child, true);
+    if (stage() && child->_parent == this && !isLeaving()) raiseStageEvents(*child, true);
     return *child;
 }
 
@@ -98,15 +120,20 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
     std::shared_ptr<DisplayObject> child = _children[index];
     auto self = weak_from_this().lock();  // a handler may drop the last reference to this container
     if (child->_removing) {
-        // A removed handler moves the child on: its events are already being raised.
-        _children.erase(_children.begin() + index);
+        // A removed handler moves the child on: its removed event is already out. It leaves the
+        // stage here, while the stage is still reachable, and is no longer being removed from here.
+        if (stage()) raiseStageEvents(*child, false);
+        child->_removing = false;
+        auto it = std::find(_children.begin(), _children.end(), child);
+        if (it == _children.end()) return child;
+        _children.erase(it);
         child->_parent = nullptr;
         contentChanged();
         return child;
     }
     child->_removing = true;
     child->dispatchEventWith(Event::REMOVED, true);
-    if (child->_parent == this && stage()) broadcastStageEvent(*child, false);
+    if (child->_parent == this && stage()) raiseStageEvents(*child, false);
     child->_removing = false;
     // Handlers may have moved the child or reordered the children: look it up again.
     auto it = std::find(_children.begin(), _children.end(), child);
@@ -277,6 +304,7 @@ void DisplayObjectContainer::onDispose() {
     _children.clear();
     for (auto& child : children) {
         child->_parent = nullptr;
+        forgetStage(*child);
         child->dispose();
     }
 }

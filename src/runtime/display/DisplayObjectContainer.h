@@ -8,7 +8,10 @@
 // REMOVED_FROM_STAGE on the subtree while the stage is still reachable, then detaches the child.
 // Moving a child to another container raises removed then added; re-adding it to its own parent
 // only moves it to the top and raises nothing. Adding an object to itself or to a descendant throws.
-// Broadcasts collect their targets first, so handlers may change the tree.
+// Broadcasts collect their targets first, so handlers may change the tree: every object is told of
+// the stage once per visit, only while it is really there (added-to-stage when it is on the stage
+// and was not told yet, removed-from-stage while it still is and was told), so the two stay
+// balanced. A child added to a subtree that is being removed raises no stage event.
 //
 // `clipRect` is a rectangle in stage coordinates; drawing and hit tests of the subtree keep inside
 // it, nested clips intersect. Changing the children while this container is being drawn or hit
@@ -75,7 +78,12 @@ protected:
 
 private:
     class TraversalGuard;
-    static void broadcastStageEvent(DisplayObject& root, bool added);
+    // Tells the objects of `child`'s subtree that they joined or are leaving the stage.
+    void raiseStageEvents(DisplayObject& child, bool added);
+    // True while this container or an ancestor is being removed.
+    bool isLeaving() const;
+    // Forgets the stage on a subtree detached without events (dispose, destruction).
+    static void forgetStage(DisplayObject& root);
     void checkNotTraversing() const;
     void collect(std::vector<std::shared_ptr<DisplayObject>>& out);
 

@@ -132,19 +132,38 @@ void EventDispatcher::dispatchEvent(Event& event) {
     event._target = this;
     event._stopsPropagation = false;
     event._stopsImmediatePropagation = false;
+    // Every step of the chain and its listeners are taken before the first listener runs: what a
+    // listener adds anywhere on the chain waits for the next dispatch.
+    struct Step {
+        EventDispatcher* dispatcher;
+        std::shared_ptr<const void> hold;
+        std::shared_ptr<Table> table;  // survives the dispatcher being destroyed by a listener
+        Table::List listeners;
+    };
+    auto take = [&event](EventDispatcher* d) {
+        Step step{d, d->keepAlive(), d->_table, {}};
+        if (auto list = step.table->byType.find(event.type()); list != step.table->byType.end())
+            step.listeners = list->second;
+        return step;
+    };
+    auto run = [&event](const Step& step) {
+        if (step.listeners.empty()) return;
+        event._currentTarget = step.dispatcher;
+        for (auto& entry : step.listeners) {
+            if (entry->removed) continue;
+            std::shared_ptr<Listener> listener = entry->listener;
+            (*listener)(event);
+            if (event._stopsImmediatePropagation) break;
+        }
+    };
     if (!event.bubbles()) {
-        auto hold = keepAlive();
-        invokeListeners(event);
+        run(take(this));
         return;
     }
-    std::vector<EventDispatcher*> chain;
-    std::vector<std::shared_ptr<const void>> holds;
-    for (EventDispatcher* d = this; d; d = d->bubbleParent()) {
-        chain.push_back(d);
-        holds.push_back(d->keepAlive());
-    }
-    for (EventDispatcher* d : chain) {
-        d->invokeListeners(event);
+    std::vector<Step> chain;
+    for (EventDispatcher* d = this; d; d = d->bubbleParent()) chain.push_back(take(d));
+    for (const auto& step : chain) {
+        run(step);
         if (event._stopsPropagation) break;
     }
 }
@@ -153,20 +172,6 @@ void EventDispatcher::dispatchEventWith(std::string_view type, bool bubbles, std
     if (!bubbles && !hasEventListener(type)) return;
     Event event(std::string(type), bubbles, std::move(data));
     dispatchEvent(event);
-}
-
-void EventDispatcher::invokeListeners(Event& event) {
-    std::shared_ptr<Table> table = _table;  // survives this dispatcher being destroyed by a listener
-    auto list = table->byType.find(event.type());
-    if (list == table->byType.end()) return;
-    event._currentTarget = this;
-    Table::List snapshot = list->second;
-    for (auto& entry : snapshot) {
-        if (entry->removed) continue;
-        std::shared_ptr<Listener> listener = entry->listener;
-        (*listener)(event);
-        if (event._stopsImmediatePropagation) break;
-    }
 }
 
 }  // namespace rt

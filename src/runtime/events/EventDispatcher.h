@@ -7,8 +7,9 @@
 // registering the same (type, owner, key) again replaces the callback in place (it keeps its turn)
 // and hands the registration to the new Subscription, leaving the old one inert.
 //
-// Re-entrancy: dispatch snapshots the bubble chain and each dispatcher's listeners first. A listener
-// removed during a dispatch is not called afterwards; one added during a dispatch waits for the next.
+// Re-entrancy: dispatch snapshots the bubble chain and the listeners of every dispatcher on it before
+// the first listener runs. A listener removed during a dispatch is not called afterwards; one added
+// during a dispatch, on any dispatcher of the chain, waits for the next.
 // Listeners may dispatch further events, remove themselves or destroy the dispatcher.
 
 #include <any>
@@ -54,7 +55,6 @@ protected:
 
 private:
     class Table;
-    void invokeListeners(Event& event);
     std::shared_ptr<Table> _table;
 };
 

@@ -26,8 +26,13 @@ TouchProcessor::Active TouchProcessor::makeActive(int id, TouchPhase phase, Poin
     return a;
 }
 
-DisplayObject* TouchProcessor::hit(Point p) const {
-    return _stage.hitTest(_stage.globalToLocal(p));
+TouchProcessor::Held TouchProcessor::hold(DisplayObject* object) {
+    if (!object) return {};
+    return {object->weak_from_this().lock(), object};
+}
+
+TouchProcessor::Held TouchProcessor::hit(Point p) const {
+    return hold(_stage.hitTest(_stage.globalToLocal(p)));
 }
 
 std::vector<Touch> TouchProcessor::snapshot(const Active* changed) const {
@@ -46,11 +51,10 @@ std::vector<Touch> TouchProcessor::snapshot(const Active* changed) const {
     return out;
 }
 
-void TouchProcessor::send(DisplayObject* target, const std::vector<Touch>& touches) {
-    if (!target) return;
-    auto keep = target->weak_from_this().lock();
+void TouchProcessor::send(const Held& target, const std::vector<Touch>& touches) {
+    if (!target.object) return;
     TouchEvent event(touches);
-    target->dispatchEvent(event);
+    target.object->dispatchEvent(event);
 }
 
 bool TouchProcessor::isDown(int id) const {
@@ -78,15 +82,15 @@ void TouchProcessor::pointerDown(int id, Point p) {
         pointerMove(id, p);
         return;
     }
-    DisplayObject* oldHover = nullptr;
+    Held oldHover;
     if (id == 0 && _hover) {
-        oldHover = _hover->targetObject();
+        oldHover = hold(_hover->targetObject());
         _hover.reset();
     }
-    DisplayObject* target = hit(p);
-    _touches.push_back(makeActive(id, TouchPhase::Began, p, target));
+    Held target = hit(p);
+    _touches.push_back(makeActive(id, TouchPhase::Began, p, target.object));
     auto touches = snapshot(&_touches.back());
-    if (oldHover && oldHover != target) send(oldHover, touches);
+    if (oldHover.object && oldHover.object != target.object) send(oldHover, touches);
     send(target, touches);
 }
 
@@ -97,7 +101,8 @@ void TouchProcessor::pointerMove(int id, Point p) {
     it->previous = it->position;
     it->position = p;
     it->phase = TouchPhase::Moved;
-    send(it->targetObject(), snapshot(&*it));
+    Held target = hold(it->targetObject());
+    send(target, snapshot(&*it));
 }
 
 void TouchProcessor::pointerUp(int id, Point p) {
@@ -119,7 +124,8 @@ void TouchProcessor::endTouch(int id, Point p) {
     ended.position = p;
     ended.phase = TouchPhase::Ended;
     _touches.erase(it);
-    send(ended.targetObject(), snapshot(&ended));
+    Held target = hold(ended.targetObject());
+    send(target, snapshot(&ended));
 }
 
 void TouchProcessor::mouseHover(Point p) {
@@ -127,29 +133,28 @@ void TouchProcessor::mouseHover(Point p) {
         pointerMove(0, p);
         return;
     }
-    DisplayObject* target = hit(p);
-    DisplayObject* old = _hover ? _hover->targetObject() : nullptr;
+    Held target = hit(p);
+    Held old = hold(_hover ? _hover->targetObject() : nullptr);
     Point previous = _hover ? _hover->position : p;
-    _hover = makeActive(0, TouchPhase::Hover, p, target);
+    _hover = makeActive(0, TouchPhase::Hover, p, target.object);
     _hover->previous = previous;
     auto touches = snapshot(nullptr);
-    if (old && old != target) send(old, touches);
+    if (old.object && old.object != target.object) send(old, touches);
     send(target, touches);
 }
 
 void TouchProcessor::mouseLeave() {
     if (!_hover) return;
-    DisplayObject* old = _hover->targetObject();
+    Held old = hold(_hover->targetObject());
     _hover.reset();
     send(old, snapshot(nullptr));
 }
 
 void TouchProcessor::wheel(float delta, Point p) {
-    DisplayObject* target = hit(p);
-    if (!target) return;
-    auto keep = target->weak_from_this().lock();
+    Held target = hit(p);
+    if (!target.object) return;
     WheelEvent event(delta, p);
-    target->dispatchEvent(event);
+    target.object->dispatchEvent(event);
 }
 
 void TouchProcessor::keyDown(uint32_t keyCode, uint32_t charCode, bool shift, bool ctrl, bool alt) {

@@ -15,6 +15,10 @@
 // Hit tests skip invisible and untouchable subtrees, respect clip rects, hit alpha-0 objects and
 // fall through to the stage. Touch events bubble up to the stage. Every event carries all current
 // touches; those that did not change are STATIONARY.
+//
+// Handlers may change the display list: the processor holds every object it is about to send an
+// event to until that event is dispatched, so that an object a handler removes (a hover exit taking
+// the next target off the stage) still gets its own event and is freed afterwards.
 
 #include <optional>
 #include <vector>
@@ -59,11 +63,17 @@ private:
         std::weak_ptr<DisplayObject> target;
         DisplayObject* plainTarget = nullptr;
     };
+    // An object held for a dispatch: owned while it is owned by a shared_ptr (the stage may not be).
+    struct Held {
+        std::shared_ptr<DisplayObject> owner;
+        DisplayObject* object = nullptr;
+    };
+    static Held hold(DisplayObject* object);
     Active makeActive(int id, TouchPhase phase, Point position, DisplayObject* target) const;
-    DisplayObject* hit(Point p) const;
+    Held hit(Point p) const;
     void endTouch(int id, Point p);
     std::vector<Touch> snapshot(const Active* changed) const;
-    void send(DisplayObject* target, const std::vector<Touch>& touches);
+    void send(const Held& target, const std::vector<Touch>& touches);
 
     Stage& _stage;
     std::vector<Active> _touches;

@@ -45,6 +45,9 @@ const fs::path& CacheFolder::root() {
         bool made = fs::create_directories(_root, ec);
         require(made || fs::is_directory(_root), "cannot create " + _root.string(), ec);
     }
+    std::error_code ec2;
+    _realRoot = fs::canonical(_root, ec2);
+    require(true, "cannot resolve " + _root.string(), ec2);
     _ready = true;
     return _root;
 }
@@ -54,17 +57,24 @@ bool CacheFolder::isSafeRelativePath(std::string_view relative) {
     if (relative.find('\\') != std::string_view::npos || relative.find('\0') != std::string_view::npos)
         return false;
     if (relative.size() >= 2 && relative[1] == ':') return false;
+    std::string_view last;
     size_t start = 0;
     while (start <= relative.size()) {
         size_t end = relative.find('/', start);
         if (end == std::string_view::npos) end = relative.size();
-        if (relative.substr(start, end - start) == "..") return false;
+        last = relative.substr(start, end - start);
+        if (last == "..") return false;
         start = end + 1;
     }
-    return true;
+    // The path must end in a name: "." or "art/" would stand for a folder, even the whole cache.
+    return isSafeComponent(last);
 }
 
 fs::path CacheFolder::resolve(std::string_view relative) {
+    return confined(relative, true);
+}
+
+fs::path CacheFolder::confined(std::string_view relative, bool followLast) {
     if (!isSafeRelativePath(relative))
         throw CachePathError("[CacheFolder] path \"" + std::string(relative) + "\" leaves the cache folder");
     fs::path full = root();
@@ -76,6 +86,14 @@ fs::path CacheFolder::resolve(std::string_view relative) {
         if (!part.empty() && part != ".") full /= std::string(part);
         start = end + 1;
     }
+    // A symlink planted in the folder must not lead out of it: the path as the file system
+    // resolves it has to stay below the folder as well.
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(followLast ? full : full.parent_path(), ec);
+    fs::path inside = ec ? fs::path() : real.lexically_relative(_realRoot);
+    if (inside.empty() || *inside.begin() == "..")
+        throw CachePathError("[CacheFolder] path \"" + std::string(relative) +
+                             "\" leads out of the cache folder");
     return full;
 }
 
@@ -86,7 +104,6 @@ bool CacheFolder::exists(std::string_view relative) {
 
 void CacheFolder::write(std::string_view relative, const std::vector<uint8_t>& bytes) {
     fs::path target = resolve(relative);
-    if (target == root()) throw CachePathError("[CacheFolder] cannot write over the cache folder itself");
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     require(true, "cannot create " + target.parent_path().string(), ec);
@@ -102,14 +119,9 @@ std::vector<uint8_t> CacheFolder::read(std::string_view relative, size_t maxByte
 }
 
 bool CacheFolder::remove(std::string_view relative) {
-    fs::path target = resolve(relative);
+    // A symlink at the end is deleted itself, not followed.
+    fs::path target = confined(relative, false);
     std::error_code ec;
-    if (target == root()) {
-        // Empties the folder but keeps it.
-        bool any = false;
-        for (const auto& name : list("")) any = remove(name) || any;
-        return any;
-    }
     auto removed = fs::remove_all(target, ec);
     require(true, "cannot delete " + target.string(), ec);
     return removed > 0;
@@ -136,7 +148,7 @@ std::vector<std::string> CacheFolder::list(std::string_view relative) {
 }
 
 std::string CacheFolder::fileUrl(std::string_view relative) {
-    return "file://" + resolve(relative).string();
+    return FileUrl::fromPath(resolve(relative));
 }
 
 void CacheFolder::clear() {

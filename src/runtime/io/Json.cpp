@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <unordered_map>
 
 namespace rt {
 
@@ -62,6 +63,34 @@ std::string isoDate(double ms) {
 nlohmann::json number(double d) {
     if (!std::isfinite(d)) return nullptr;
     return d;
+}
+
+// The JSON values `value` writes, counting each composite once for every path to it (the way it is
+// written out) but visiting it once: a graph that shares its levels stands for a text that grows
+// exponentially with them, and is measured here in the time of the graph. Stops counting past
+// MAX_VALUES.
+size_t writtenValues(const Value& value, size_t depth, std::unordered_map<const void*, size_t>& known) {
+    if (depth > Json::MAX_DEPTH)
+        throw JsonError("[Json] value is cyclic or nested deeper than " + std::to_string(Json::MAX_DEPTH));
+    if (!value.isComposite() || value.isNull()) return 1;
+    if (auto it = known.find(value.identity()); it != known.end()) return it->second;
+    size_t total = 1;
+    auto add = [&](const Value& v) {
+        total = std::min(total + writtenValues(v, depth + 1, known), Json::MAX_VALUES + 1);
+    };
+    if (value.isArray()) {
+        for (const auto& item : value.asArray().dense) add(item);
+    } else if (value.isObject()) {
+        for (const auto& member : value.asObject().members) add(member.second);
+    } else if (value.isByteArray()) {
+        total = std::min(total + value.asByteArray().size(), Json::MAX_VALUES + 1);
+    } else if (value.isVector()) {
+        for (const auto& item : value.asVector().items) add(item);
+    } else if (value.isDictionary()) {
+        for (const auto& entry : value.asDictionary().entries) add(entry.second);
+    }
+    known.emplace(value.identity(), total);
+    return total;
 }
 
 nlohmann::json fromValueAt(const Value& value, size_t depth) {
@@ -151,6 +180,9 @@ Value Json::toValue(const nlohmann::json& json) {
 }
 
 nlohmann::json Json::fromValue(const Value& value) {
+    std::unordered_map<const void*, size_t> known;
+    if (writtenValues(value, 0, known) > MAX_VALUES)
+        throw JsonError("[Json] value writes more than " + std::to_string(MAX_VALUES) + " JSON values");
     return fromValueAt(value, 0);
 }
 

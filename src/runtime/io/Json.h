@@ -8,7 +8,10 @@
 // bits, else doubles; objects become anonymous dynamic objects. Back to JSON, undefined members are
 // left out (undefined elsewhere and NaN or infinite numbers become null), an array gives its dense part
 // only, dates give their ISO 8601 UTC text, XML its text, byte arrays a list of numbers, dictionaries
-// an object keyed by the keys' text. A cycle (or nesting past MAX_DEPTH) throws `JsonError`.
+// an object keyed by the keys' text. A cycle (or nesting past MAX_DEPTH) throws `JsonError`, and so
+// does a value that would write more than MAX_VALUES JSON values (a composite shared by several
+// members is written out once for each: a small graph of shared levels can stand for an enormous
+// text).
 
 #include "runtime/amf/Value.h"
 
@@ -29,6 +32,7 @@ public:
 class Json {
 public:
     static constexpr size_t MAX_DEPTH = 256;
+    static constexpr size_t MAX_VALUES = size_t{1} << 20;
     static constexpr size_t DEFAULT_MAX_BYTES = size_t{64} << 20;
 
     // `source` names the text in error messages (a file name, an address).

@@ -118,6 +118,7 @@ bool TextInput::allows(char32_t cp) const {
 
 void TextInput::setFocus() {
     if (g_focused == this) return;
+    auto keep = weak_from_this().lock();  // a focus listener may let go of the last owner
     if (g_focused) g_focused->clearFocus();
     g_focused = this;
     refresh();
@@ -129,6 +130,7 @@ void TextInput::setFocus() {
 
 void TextInput::clearFocus() {
     if (g_focused != this) return;
+    auto keep = weak_from_this().lock();
     g_focused = nullptr;
     refresh();
     dispatchEventWith(FOCUS_OUT);

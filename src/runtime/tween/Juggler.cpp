@@ -25,6 +25,9 @@ uint32_t Juggler::add(std::shared_ptr<Animatable> object) {
 }
 
 void Juggler::clearSlot(Entry& e) {
+    // A repeating call removed inside its own call must not go on with the intervals left.
+    // (`raw` may dangle for an object kept weakly; calls are kept strongly.)
+    if (auto* call = dynamic_cast<DelayedCall*>(e.strong.get())) call->cancel();
     e.raw = nullptr;
     e.weak.reset();
     if (_advancing) {

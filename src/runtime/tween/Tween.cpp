@@ -62,7 +62,9 @@ void Tween::advanceTime(double seconds) {
     double previous = _currentTime;
     double rest = _totalTime - _currentTime;
     _overshoot = seconds > rest ? seconds - rest : 0;
-    _currentTime = std::min(_totalTime, _currentTime + seconds);
+    // Reaching the end is decided on the time left, not on the sum, which may fall short of the
+    // total by a rounding step after a delay.
+    _currentTime = seconds >= rest ? _totalTime : std::min(_totalTime, _currentTime + seconds);
     if (_currentTime < 0 || (_currentTime == 0 && _totalTime > 0)) return;
     if (!_started || previous < 0) {
         if (!_started) {
@@ -96,15 +98,20 @@ void Tween::restart() {
 }
 
 void Tween::rewind() {
+    rewindLink(true);
+}
+
+void Tween::rewindLink(bool head) {
     if (_rewinding) return;  // a chain that loops back to this tween
     _rewinding = true;
     // Later links first, so that the first link's start values are the ones left in place.
-    if (_next) _next->rewind();
+    if (_next) _next->rewindLink(false);
     _rewinding = false;
     if (_started) applyRatio(_transition(0));
-    _currentTime = -_delay;
-    _started = _complete = _dropped = false;
-    _overshoot = 0;
+    restart();
+    // A later link that was running leaves its juggler: the chain adds it again when the link
+    // before it completes.
+    if (!head) _complete = _dropped = true;
 }
 
 void Tween::rewindAndDrop() {

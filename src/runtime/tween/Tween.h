@@ -15,7 +15,8 @@
 //     (an endless animation; such a loop of shared pointers keeps itself alive until one link's
 //     next tween is cleared);
 //   - `rewind` puts the properties back to their start values and the tween (and its chain) back to
-//     the beginning, so it can be added again;
+//     the beginning, so it can be added again; a later link that was running leaves its juggler
+//     (it reads as dropped until the chain comes back to it), so the chain replays from this one;
 //   - `rewindAndDrop` does the same and completes the tween without calling onComplete;
 //   - `jumpToEnd` finishes at once as if the time were up: end values, onUpdate, onComplete;
 //   - `setOverwrite(true)` makes the juggler remove the other tweens of the target when this one is
@@ -96,6 +97,7 @@ private:
         float end = 0;
     };
     bool targetAlive() const;
+    void rewindLink(bool head);
     void applyRatio(float eased);
 
     std::weak_ptr<void> _target;

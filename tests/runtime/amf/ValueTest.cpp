@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+
+#include "runtime/amf/AmfCodec.h"
 
 namespace rt {
 namespace {
@@ -64,6 +67,59 @@ TEST(Value, MembersKeepOrderAndMissingOnesAreUndefined) {
     EXPECT_TRUE(o.remove("a"));
     EXPECT_FALSE(o.has("a"));
     EXPECT_TRUE(Value::array({1}).at(5).isUndefined());
+}
+
+TEST(Value, DebugStringPrintsASharedCompositeOnceThenByReference) {
+    Value leaf = Value::object({{"x", 1}});
+    Value cyclic = Value::object("Node");
+    cyclic.set("self", cyclic.weak());
+    Value sharedKey = Value::array({1});
+    Value dict = Value::dictionary();
+    dict.asDictionary().entries.push_back({sharedKey, sharedKey});
+    struct Row {
+        const char* name;
+        Value value;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"Unshared", Value::array({Value::object({{"x", 1}}), Value::object({{"x", 1}})}),
+         "[{x: 1}, {x: 1}]"},
+        {"SharedTwice", Value::array({leaf, leaf}), "[&1{x: 1}, *1]"},
+        {"SharedInAVector", Value::vector(VectorType::Object, {leaf, Value::array({leaf})}),
+         "Vector<>[&1{x: 1}, [*1]]"},
+        {"Cycle", cyclic, "&1Node{self: *1}"},
+        {"SharedKeyAndValue", dict, "Dictionary{&1[1]: *1}"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.value.toDebugString(), row.text);
+    }
+    cyclic.remove("self");
+}
+
+// Each level holds the one below it twice: printed in full the text doubles with every level.
+TEST(Value, DebugStringOfASharedGraphGrowsWithItsSize) {
+    Value level = Value::array({1});
+    for (int i = 0; i < 22; ++i) level = Value::array({level, level});
+    Bytes encoded = AmfCodec::encode(level);
+    ASSERT_LT(encoded.size(), 200u) << "fixture: the encoding must share the levels";
+    for (const Value& v : {level, AmfCodec::decode(encoded)}) {
+        std::string text = v.toDebugString();
+        EXPECT_LT(text.size(), 1000u);
+        EXPECT_EQ(text.substr(0, 12), "[&1[&2[&3[&4");
+        EXPECT_NE(text.find("[&22[1], *22]"), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.size() - 5), ", *1]");
+    }
+}
+
+TEST(Value, DebugStringIsCapped) {
+    Value big = Value::array();
+    for (int i = 0; i < 200000; ++i) big.push(Value("some text"));
+    std::string text = big.toDebugString();
+    EXPECT_LE(text.size(), Value::MAX_DEBUG_LENGTH + 16);
+    EXPECT_EQ(text.substr(text.size() - 3), "...");
+    std::string longText(Value::MAX_DEBUG_LENGTH * 2, 'x');
+    EXPECT_LE(Value(longText).toDebugString().size(), Value::MAX_DEBUG_LENGTH + 16);
 }
 
 TEST(Value, CompositesAreSharedHandles) {

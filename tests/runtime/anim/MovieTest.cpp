@@ -281,6 +281,25 @@ TEST(Movie, ListenerMayChangePlaybackOrDisposeTheMovieMidAdvance) {
     }
 }
 
+// The screen holding the movie lets it go from a label listener while a goto is still running.
+TEST(Movie, LabelListenerMayDropTheLastOwnerDuringAGoto) {
+    auto lib = sample();
+    for (bool play : {false, true}) {
+        SCOPED_TRACE(play ? "gotoAndPlay" : "gotoAndStop");
+        std::shared_ptr<Movie> owner = movieOf(lib, "Button");
+        std::weak_ptr<Movie> weak = owner;
+        Movie* movie = owner.get();
+        auto sub = movie->addEventListener(Movie::LABEL_PASSED, [&](rt::Event&) { owner.reset(); });
+        sub.release();  // the listener goes with the movie
+        if (play) {
+            movie->gotoAndPlay("down");
+        } else {
+            movie->gotoAndStop("down");
+        }
+        EXPECT_TRUE(weak.expired());
+    }
+}
+
 TEST(Movie, ValuesSetByCodeStayUntilTheTimelineChangesThatLayer) {
     auto button = movieOf(sample(), "Button");
     auto shade = button->getChildByName("shade");  // one keyframe over all eight frames

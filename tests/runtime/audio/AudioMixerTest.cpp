@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace rt {
 namespace {
@@ -88,15 +90,57 @@ TEST(AudioMixer, VolumeAndPanApplyFromTheNextFrameAndStopIsSilent) {
     auto second = mixFrames(mixer, 1);
     EXPECT_FLOAT_EQ(second[0], 0.0f);
     EXPECT_FLOAT_EQ(second[1], -0.003f);
-    ASSERT_TRUE(mixer.setTransform(id, {2.0, -0.5}));
+    ASSERT_TRUE(mixer.setTransform(id, {0.5, -0.5}));
     auto third = mixFrames(mixer, 1);
-    EXPECT_FLOAT_EQ(third[0], 0.008f);
-    EXPECT_FLOAT_EQ(third[1], -0.004f);
+    EXPECT_FLOAT_EQ(third[0], 0.002f);
+    EXPECT_FLOAT_EQ(third[1], -0.001f);
     EXPECT_TRUE(mixer.stop(id));
     EXPECT_FALSE(mixer.stop(id));
     auto after = mixFrames(mixer, 2);
     EXPECT_EQ(after, std::vector<float>(4, 0.0f));
     EXPECT_TRUE(mixer.takeFinished().empty()) << "a stopped voice must not report an end";
+}
+
+TEST(AudioMixer, VolumeAndPanAreClampedAndNeverReachTheDeviceAsNaN) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Level {
+        const char* name;
+        double given, heard;
+    };
+    const Level volumes[] = {{"-1", -1, 0}, {"0", 0, 0},     {"0.25", 0.25, 0.25}, {"1", 1, 1},
+                             {"2", 2, 1},   {"NaN", nan, 0}, {"+inf", inf, 0},     {"-inf", -inf, 0}};
+    const Level pans[] = {{"-2", -2, -1}, {"-0.5", -0.5, -0.5}, {"0", 0, 0},      {"1", 1, 1},
+                          {"3", 3, 1},    {"NaN", nan, 0},      {"+inf", inf, 0}, {"-inf", -inf, 0}};
+    for (const auto& volume : volumes) {
+        for (const auto& pan : pans) {
+            SCOPED_TRACE(std::string("volume ") + volume.name + ", pan " + pan.name);
+            const float left = static_cast<float>(volume.heard * (pan.heard > 0 ? 1 - pan.heard : 1));
+            const float right = static_cast<float>(volume.heard * (pan.heard < 0 ? 1 + pan.heard : 1));
+            for (bool setLater : {false, true}) {
+                SCOPED_TRACE(setLater ? "set while playing" : "given at the start");
+                AudioMixer mixer;
+                SoundTransform t{volume.given, pan.given};
+                auto id = mixer.start(Sound::fromFrames({0.5f, -0.5f, 0.5f, -0.5f}), 0, 0,
+                                      setLater ? SoundTransform{} : t);
+                if (setLater) {
+                    ASSERT_TRUE(mixer.setTransform(id, t));
+                }
+                auto out = mixFrames(mixer, 1);
+                EXPECT_FLOAT_EQ(out[0], 0.5f * left);
+                EXPECT_FLOAT_EQ(out[1], -0.5f * right);
+            }
+        }
+    }
+}
+
+TEST(AudioMixer, SamplesThatAreNotNumbersMixAsSilence) {
+    AudioMixer mixer;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    mixer.start(Sound::fromFrames({nan, 0.25f}), 0, 0, {});
+    auto out = mixFrames(mixer, 1);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_FLOAT_EQ(out[1], 0.25f);
 }
 
 TEST(AudioMixer, VoicesAddAndTheSumIsClamped) {

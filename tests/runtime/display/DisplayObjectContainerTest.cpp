@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +280,117 @@ TEST(DisplayObjectContainer, ChildMovedByItsRemovedHandlerIsNotDisposed) {
     EXPECT_EQ(child->parent(), b.get());
     EXPECT_FALSE(child->isDisposed()) << "it lives on where the handler put it";
     EXPECT_EQ(a->numChildren(), 0);
+}
+
+// Counts every object's stage events: an object's added-to-stage events minus its removed-from-stage
+// events must always be 1 while it is on the stage and 0 while it is not.
+class StageBalance {
+public:
+    void watch(const std::shared_ptr<DisplayObject>& o) {
+        _subs += o->addEventListener(Event::ADDED_TO_STAGE, [this, o = o.get()](Event&) { count(*o, +1); });
+        _subs +=
+            o->addEventListener(Event::REMOVED_FROM_STAGE, [this, o = o.get()](Event&) { count(*o, -1); });
+    }
+    int balance(const DisplayObject& o) const { return _balance.contains(&o) ? _balance.at(&o) : 0; }
+    int added(const DisplayObject& o) const { return _added.contains(&o) ? _added.at(&o) : 0; }
+    const Lines& problems() const { return _problems; }
+
+private:
+    void count(const DisplayObject& o, int step) {
+        int b = (_balance[&o] += step);
+        if (step > 0) ++_added[&o];
+        if (b < 0 || b > 1) _problems.push_back(o.name() + " at " + std::to_string(b));
+        if (step > 0 && !o.stage()) _problems.push_back(o.name() + " told it is on the stage while off it");
+    }
+    std::map<const DisplayObject*, int> _balance, _added;
+    Lines _problems;
+    SubscriptionBag _subs;
+};
+
+TEST(DisplayObjectContainer, StageEventsStayBalancedWhenHandlersChangeTheTree) {
+    // The stage holds `panel` (children "a" and "b") only where a row adds it, and `shelf`, an empty
+    // container already on the stage.
+    struct Tree {
+        Stage stage{100, 100};
+        std::shared_ptr<Sprite> panel = sprite("panel"), a = sprite("a"), b = sprite("b"),
+                                late = sprite("late"), shelf = sprite("shelf");
+        SubscriptionBag subs;
+    };
+    struct Row {
+        const char* name;
+        std::function<void(Tree&)> run;
+        const char* neverOnStage;  // an object that must never be told it is on the stage, or null
+    };
+    const Row rows[] = {
+        {"SiblingRemovedByAnAddedToStageHandlerIsNotToldItIsOnStage",
+         [](Tree& t) {
+             t.subs +=
+                 t.a->addEventListener(Event::ADDED_TO_STAGE, [&t](Event&) { t.b->removeFromParent(); });
+             t.stage.addChild(t.panel);
+         },
+         "b"},
+        {"SiblingMovedOnStageByAnAddedToStageHandlerIsToldOnce",
+         [](Tree& t) {
+             t.subs += t.a->addEventListener(Event::ADDED_TO_STAGE, [&t](Event&) { t.shelf->addChild(t.b); });
+             t.stage.addChild(t.panel);
+         },
+         nullptr},
+        {"ChildAddedInARemovedFromStageHandlerLeavesWithItsParent",
+         [](Tree& t) {
+             t.stage.addChild(t.panel);
+             t.subs += t.panel->addEventListener(Event::REMOVED_FROM_STAGE,
+                                                 [&t](Event&) { t.panel->addChild(t.late); });
+             t.panel->removeFromParent();
+             t.stage.addChild(t.panel);
+             t.panel->removeFromParent();
+         },
+         nullptr},
+        {"ChildRemovedInItsParentsRemovedFromStageHandlerIsToldOnce",
+         [](Tree& t) {
+             t.stage.addChild(t.panel);
+             t.subs += t.panel->addEventListener(Event::REMOVED_FROM_STAGE,
+                                                 [&t](Event&) { t.b->removeFromParent(); });
+             t.panel->removeFromParent();
+         },
+         nullptr},
+        {"ChildMovedOnStageByItsRemovedHandlerIsOnStageOnce",
+         [](Tree& t) {
+             t.stage.addChild(t.panel);
+             t.subs += t.panel->addEventListener(Event::REMOVED, [&t](Event&) {
+                 if (t.panel->parent() == &t.stage) t.shelf->addChild(t.panel);
+             });
+             t.panel->removeFromParent();
+         },
+         nullptr},
+        {"ChildMovedOffStageByItsRemovedFromStageHandlerHasLeft",
+         [](Tree& t) {
+             auto off = sprite("off");
+             t.stage.addChild(t.panel);
+             t.subs += t.a->addEventListener(Event::REMOVED_FROM_STAGE,
+                                             [&t, off](Event&) { off->addChild(t.panel); });
+             t.panel->removeFromParent();
+             t.stage.addChild(t.panel);
+         },
+         nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Tree t;
+        t.panel->addChild(t.a);
+        t.panel->addChild(t.b);
+        t.stage.addChild(t.shelf);
+        StageBalance balance;
+        for (auto& o : {t.panel, t.a, t.b, t.late}) balance.watch(o);
+        row.run(t);
+        EXPECT_EQ(balance.problems(), Lines{});
+        for (auto& o : {t.panel, t.a, t.b, t.late}) {
+            SCOPED_TRACE(o->name());
+            EXPECT_EQ(balance.balance(*o), o->stage() ? 1 : 0);
+            if (row.neverOnStage && o->name() == row.neverOnStage) {
+                EXPECT_EQ(balance.added(*o), 0);
+            }
+        }
+    }
 }
 
 class HookedSprite : public Sprite {

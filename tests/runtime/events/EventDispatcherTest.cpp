@@ -151,6 +151,50 @@ TEST(EventDispatcher, StopImmediatePropagationSkipsRemainingListeners) {
     EXPECT_EQ(calls, std::vector<std::string>{"a"});
 }
 
+// A dispatcher with a parent of its own, to bubble without display objects.
+class Chained : public EventDispatcher {
+public:
+    explicit Chained(EventDispatcher* parent = nullptr) : _parent(parent) {}
+
+protected:
+    EventDispatcher* bubbleParent() const override { return _parent; }
+
+private:
+    EventDispatcher* _parent;
+};
+
+TEST(EventDispatcher, ListenersOfTheWholeBubbleChainAreTakenBeforeTheFirstRuns) {
+    struct Row {
+        const char* name;
+        bool addOnParent;  // else remove the parent's listener
+        std::vector<std::string> first, second;
+    };
+    const Row rows[] = {
+        {"ParentListenerAddedWhileBubblingWaitsForTheNextDispatch", true, {"child"}, {"child", "late"}},
+        {"ParentListenerRemovedWhileBubblingIsNotCalled", false, {"child"}, {"child"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Chained root;
+        Chained child(&root);
+        std::vector<std::string> calls;
+        Subscription parentListener, late;
+        if (!row.addOnParent)
+            parentListener = root.addEventListener("go", [&](Event&) { calls.push_back("parent"); });
+        Subscription s = child.addEventListener("go", [&](Event&) {
+            calls.push_back("child");
+            if (row.addOnParent && !late.active())
+                late = root.addEventListener("go", [&](Event&) { calls.push_back("late"); });
+            if (!row.addOnParent) parentListener.cancel();
+        });
+        child.dispatchEventWith("go", true);
+        EXPECT_EQ(calls, row.first);
+        calls.clear();
+        child.dispatchEventWith("go", true);
+        EXPECT_EQ(calls, row.second);
+    }
+}
+
 TEST(Event, CloneCopiesTypeBubblesAndDataButNoDispatchState) {
     EventDispatcher d;
     Event original("custom", true, std::any(42));

@@ -213,5 +213,47 @@ TEST_F(TouchTest, EveryReleaseOfAPressRaisesTheNativeReleaseBeforeEnded) {
                                              "native 0@stage 180", "2:began@button", "2:ended@button"}));
 }
 
+// The button's exit handler takes a second object off the panel, and with it its last owner, just
+// before the pointer's next target gets its event: the processor must keep that target alive.
+TEST_F(TouchTest, ObjectRemovedByAHoverExitHandlerStaysAliveForItsOwnEvent) {
+    struct Row {
+        const char* name;
+        bool press;  // press on the second object instead of hovering it
+    };
+    const Row rows[] = {{"HoverExitRemovesTheNewHoverTarget", false},
+                        {"HoverExitRemovesThePressedObject", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TouchDriver local{stage};
+        auto other = std::make_shared<Quad>(50, 50);
+        other->setName("other");
+        other->setPosition(100, 100);
+        panel->addChild(other);
+        std::weak_ptr<Quad> weakOther = other;
+        std::vector<std::string> seen;
+        Subscription otherTouches = other->addEventListener(TouchEvent::TOUCH, [&seen](Event& e) {
+            auto* target = static_cast<DisplayObject*>(e.target());
+            seen.push_back(target->name() + (target->parent() ? " on the panel" : " removed"));
+        });
+        otherTouches.release();  // the listener goes with the object
+        other.reset();
+        Subscription exit = button->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+            if (static_cast<TouchEvent&>(e).interactsWith(button.get())) return;
+            if (auto o = weakOther.lock()) o->removeFromParent();
+        });
+        local.hover({20, 20});
+        ASSERT_EQ(local.processor().hoverTarget(), button.get()) << "fixture: the button must be hovered";
+        if (row.press) {
+            local.began({120, 120});
+        } else {
+            local.hover({120, 120});
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"other removed"}));
+        EXPECT_TRUE(weakOther.expired()) << "kept only for the length of the dispatch";
+        if (row.press) local.ended({120, 120});
+        local.hover({150, 10});
+    }
+}
+
 }  // namespace
 }  // namespace rt

@@ -102,5 +102,25 @@ TEST(Json, ACyclicValueIsRefusedNotOverflowed) {
     outer.set("self", Value());  // break the cycle so the test does not leak
 }
 
+TEST(Json, AValueThatWouldWriteTooMuchIsRefused) {
+    struct Row {
+        const char* name;
+        Value value;
+    };
+    // Each level holds the one below twice: 22 levels stand for four million leaves.
+    Value shared = Value::array({1});
+    for (int i = 0; i < 22; ++i) shared = Value::array({shared, Value::object({{"again", shared}})});
+    Value bytes = Value::byteArray(Bytes(Json::MAX_VALUES / 4, 7));
+    const Row rows[] = {
+        {"SharedLevels", shared},
+        {"SharedByteArray", Value::array({bytes, bytes, bytes, bytes, bytes})},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_THROW(Json::fromValue(row.value), JsonError);
+    }
+    EXPECT_EQ(Json::fromValue(Value::array({bytes})).size(), 1u) << "one copy is within bounds";
+}
+
 }  // namespace
 }  // namespace rt

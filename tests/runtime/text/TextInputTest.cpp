@@ -100,6 +100,28 @@ TEST(TextInput, FocusMovesBetweenInputsWithEventsAndTheKeyboardHook) {
     TextInput::setKeyboardHook(nullptr);
 }
 
+TEST(TextInput, FocusListenerMayDropTheLastOwnerOfTheInput) {
+    struct Row {
+        const char* name;
+        std::string_view type;
+    };
+    const Row rows[] = {{"OnFocusIn", TextInput::FOCUS_IN}, {"OnFocusOut", TextInput::FOCUS_OUT}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextInput::setKeyboardHook([](bool, Rect) {});
+        auto owner = std::make_shared<TextInput>();
+        std::weak_ptr<TextInput> weak = owner;
+        TextInput* input = owner.get();
+        auto sub = input->addEventListener(row.type, [&](Event&) { owner.reset(); });
+        sub.release();  // the listener goes with the input
+        input->setFocus();
+        if (!weak.expired()) input->clearFocus();
+        EXPECT_TRUE(weak.expired());
+        EXPECT_EQ(TextInput::focused(), nullptr);
+        TextInput::setKeyboardHook(nullptr);
+    }
+}
+
 TEST(TextInput, MultilineTakesLineBreaksInsteadOfEnter) {
     TextInput input;
     input.setMultiline(true);

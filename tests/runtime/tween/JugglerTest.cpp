@@ -86,6 +86,35 @@ TEST(Juggler, RepeatCallFiresForEveryIntervalUntilCountOrRemoval) {
     EXPECT_EQ(endless, 3);
 }
 
+TEST(Juggler, RepeatingCallRemovedInsideItsOwnCallIsNotCalledAgain) {
+    struct Row {
+        const char* name;
+        int how;  // 0 by id, 1 by object, 2 purge
+    };
+    const Row rows[] = {{"RemovedById", 0}, {"RemovedAsObject", 1}, {"Purged", 2}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Juggler j;
+        int calls = 0;
+        uint32_t id = 0;
+        std::shared_ptr<DelayedCall> call = std::make_shared<DelayedCall>(
+            [&] {
+                ++calls;
+                if (r.how == 0) j.removeByID(id);
+                if (r.how == 1) j.remove(call.get());
+                if (r.how == 2) j.purge();
+            },
+            0.1, 0);
+        id = j.add(call);
+        j.advanceTime(0.55);  // five intervals in one frame
+        EXPECT_EQ(calls, 1);
+        j.advanceTime(0.5);
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(j.containsID(id));
+        call.reset();  // the call's function refers to itself
+    }
+}
+
 TEST(Juggler, PurgeKillsTweensAndCallsEvenDuringAdvance) {
     Juggler j;
     int calls = 0;

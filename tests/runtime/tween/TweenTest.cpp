@@ -171,6 +171,53 @@ TEST(Tween, RewindJumpToEndAndRewindAndDrop) {
     }
 }
 
+TEST(Tween, JumpToEndCompletesAtOnceHoweverLittleTimeHasPassed) {
+    struct Row {
+        const char* name;
+        double delay, duration, passed;
+    };
+    // Times that do not add up exactly in binary: the jump must not fall short of the end.
+    const Row rows[] = {
+        {"NothingPassedYet", 0.5, 0.1, 0},
+        {"PartOfTheDelay", 2.0, 0.3, 1.0 / 60},
+        {"MostOfTheDelay", 0.7, 0.1, 0.05},
+        {"NoDelay", 0, 0.3, 1.0 / 60},
+        {"ALongTweenJustAfterItsDelay", 0.25, 1.0, 0.1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Box box;
+        auto t = std::make_shared<Tween>(r.duration);
+        t->animate(&box, &Box::getX, &Box::setX, 10);
+        t->setDelay(r.delay);
+        int completions = 0;
+        t->setOnComplete([&] { ++completions; });
+        Juggler j;
+        j.add(t);
+        if (r.passed > 0) j.advanceTime(r.passed);
+        t->jumpToEnd();
+        EXPECT_TRUE(t->isComplete());
+        EXPECT_EQ(completions, 1);
+        EXPECT_FLOAT_EQ(box.x, 10);
+        EXPECT_DOUBLE_EQ(t->progress(), 1.0);
+        j.advanceTime(0.1);
+        EXPECT_FALSE(j.contains(t.get()));
+        EXPECT_EQ(completions, 1);
+    }
+}
+
+TEST(Tween, TheFrameThatEndsItsTimeCompletesIt) {
+    Box box;
+    auto t = std::make_shared<Tween>(0.1);
+    t->animate(&box, &Box::getX, &Box::setX, 10);
+    t->setDelay(0.5);
+    Juggler j;
+    j.add(t);
+    j.advanceTime(0.6);  // -0.5 + 0.6 falls just short of 0.1 in binary
+    EXPECT_TRUE(t->isComplete());
+    EXPECT_FLOAT_EQ(box.x, 10);
+}
+
 TEST(Tween, ZeroDurationCompletesOnItsFirstAdvance) {
     struct Row {
         const char* name;
@@ -224,6 +271,35 @@ TEST(Tween, RewoundChainReplaysFromTheStart) {
     j.advanceTime(1);
     j.advanceTime(0.5);
     EXPECT_FLOAT_EQ(box.x, 15);
+}
+
+TEST(Tween, ChainRewoundWhileItsSecondLinkRunsReplaysFromTheStart) {
+    Box box;
+    auto first = std::make_shared<Tween>(1.0);
+    first->animate(&box, &Box::getX, &Box::setX, 10);
+    auto second = std::make_shared<Tween>(1.0);
+    second->animate(&box, &Box::getX, &Box::setX, 20);
+    first->setNextTween(second);
+    Juggler j;
+    j.add(first);
+    j.advanceTime(1);
+    j.advanceTime(0.5);
+    ASSERT_TRUE(j.contains(second.get())) << "fixture: the second link must be running";
+    ASSERT_FLOAT_EQ(box.x, 15);
+    first->rewind();
+    EXPECT_FLOAT_EQ(box.x, 0);
+    j.add(first);
+    std::vector<float> xs;
+    std::vector<int> running;
+    for (int i = 0; i < 4; ++i) {
+        j.advanceTime(0.5);
+        xs.push_back(box.x);
+        running.push_back(j.size());
+    }
+    EXPECT_EQ(xs, (std::vector<float>{5, 10, 15, 20}));
+    EXPECT_EQ(running, (std::vector<int>{1, 1, 1, 0})) << "one link at a time";
+    EXPECT_TRUE(second->isComplete());
+    EXPECT_EQ(j.size(), 0);
 }
 
 TEST(Tween, ChainLoopingBackRunsEndlesslyAndRewindsSafely) {

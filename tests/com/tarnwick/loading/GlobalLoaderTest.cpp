@@ -340,8 +340,9 @@ public:
 TEST_F(GlobalLoaderTest, ANewMapPurgesOnlyChangedOrDroppedVersionsInsideTheCache) {
     auto cache = std::make_shared<RecordingCache>();
     loader().setCache(cache);
-    writeFile(_content / "old.json",
-              std::string(R"({"a": "a_1", "b": "b_1", "c": "../../c_1", "d": "d_1"})"));
+    writeFile(
+        _content / "old.json",
+        std::string(R"({"a": "a_1", "b": "b_1", "c": "../../c_1", "d": "d_1", "e": ".", "f": "art/"})"));
     writeFile(_content / "new.json", std::string(R"({"a": "a_2", "b": "b_1"})"));
     loader().addAssetInfo("ASSET_MAP", "new.json", "Json");
     loader().addAssetInfo("ASSET_MAP_OLD", "old.json", "Json");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "support/FreshState.h"
@@ -131,6 +134,46 @@ TEST_F(SoundManagerTest, SoundPausedAtItsVeryStartResumes) {
     EXPECT_TRUE(sounds().isPlaying("ISO_MUSIC"));
     run(60);
     EXPECT_FALSE(sounds().isPlaying("ISO_MUSIC")) << "it plays its whole length once";
+}
+
+// Every mix of the master mute (ALL), the group's mute and the sound's own volume plays at a volume
+// in [0, 1], and never at one that is not a number.
+TEST_F(SoundManagerTest, EveryMixOfMutesAndVolumesReachesTheMixerInRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Own {
+        const char* name;
+        std::optional<double> volume;
+        double heard;
+    };
+    const Own owns[] = {{"none", std::nullopt, 1}, {"-0.5", -0.5, 0}, {"0", 0, 0},
+                        {"0.5", 0.5, 0.5},         {"1", 1, 1},       {"1.5", 1.5, 1},
+                        {"NaN", nan, 0},           {"+inf", inf, 0}};
+    auto heardNow = [&](const std::shared_ptr<SoundObject>& o, double expected) {
+        EXPECT_DOUBLE_EQ(o->channelVolume(), expected);
+        std::vector<float> out(2 * 4);
+        engine.mix(out.data(), 4);
+        EXPECT_FLOAT_EQ(out[0], static_cast<float>(0.25 * expected)) << "the tone is 0.25";
+    };
+    for (const auto& own : owns) {
+        for (bool masterMuted : {false, true}) {
+            for (bool groupMuted : {false, true}) {
+                SCOPED_TRACE(std::string("own ") + own.name + (masterMuted ? ", master muted" : "") +
+                             (groupMuted ? ", group muted" : ""));
+                if (groupMuted) sounds().mute(SoundTypes::SFX);
+                std::optional<rt::SoundTransform> transform;
+                if (own.volume) transform = rt::SoundTransform{*own.volume};
+                auto sfx = sounds().playSfx("BUTTON_CLICK_SFX", 0, 0, transform);
+                ASSERT_TRUE(sfx && sfx->hasChannel()) << "fixture: the effect must get a channel";
+                if (masterMuted) sounds().mute();
+                heardNow(sfx, masterMuted || groupMuted ? 0 : own.heard);
+                sounds().unmute();
+                sounds().unmute(SoundTypes::SFX);
+                heardNow(sfx, own.heard);
+                sounds().killAll();
+            }
+        }
+    }
 }
 
 TEST_F(SoundManagerTest, WithoutChannelTheObjectIsReturnedButNotListed) {
