@@ -37,11 +37,17 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool contains(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
 
-void log(std::string_view text) { debug::GlobalLogger::instance().log(text); }
+void log(std::string_view text) {
+    debug::GlobalLogger::instance().log(text);
+}
 
-std::string noSuchObject(std::string_view name) { return "No such hidden object '" + std::string(name) + "'."; }
+std::string noSuchObject(std::string_view name) {
+    return "No such hidden object '" + std::string(name) + "'.";
+}
 
 // The hidden-object name of an object layer's region, or none for another layer.
 std::optional<std::string> objectNameOf(const std::string& region) {
@@ -75,7 +81,9 @@ StageHOGView::StageHOGView(std::shared_ptr<rt::TextureAtlas> sceneAtlas,
     _subs += _asset->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) { onAddedToStage(); });
 }
 
-StageHOGView::~StageHOGView() { StageHOGView::dispose(); }
+StageHOGView::~StageHOGView() {
+    StageHOGView::dispose();
+}
 
 void StageHOGView::findPictureSize() {
     if (!_sceneAtlas) return;
@@ -97,7 +105,8 @@ void StageHOGView::findPictureSize() {
                 background = t;
             }
         }
-        log("[StageHOGView : Warning] No background region; the picture's size is the largest frame of the atlas");
+        log("[StageHOGView : Warning] No background region; the picture's size is the largest frame of the "
+            "atlas");
     }
     if (background && background->width() > 0 && background->height() > 0) {
         _backgroundWidth = background->width();
@@ -161,7 +170,8 @@ void StageHOGView::buildLayers() {
             type, [this](rt::Event& e) { onPinch(static_cast<input::TouchTrackerEvent&>(e)); });
 }
 
-std::vector<std::string> StageHOGView::animationsShowing(std::string_view objectName, bool includeGlow) const {
+std::vector<std::string> StageHOGView::animationsShowing(std::string_view objectName,
+                                                         bool includeGlow) const {
     std::vector<std::string> out;
     if (objectName.size() < 3) return out;
     std::string key = lower(objectName.substr(3));
@@ -279,8 +289,12 @@ void StageHOGView::sizeViewport() {
     _viewport->setY(vh < _visibleHeight ? (_visibleHeight - vh) / 2 : 0);
 }
 
-float StageHOGView::zoomScaleX() const { return _viewport ? _viewport->scaleX() : 1; }
-float StageHOGView::zoomScaleY() const { return _viewport ? _viewport->scaleY() : 1; }
+float StageHOGView::zoomScaleX() const {
+    return _viewport ? _viewport->scaleX() : 1;
+}
+float StageHOGView::zoomScaleY() const {
+    return _viewport ? _viewport->scaleY() : 1;
+}
 
 void StageHOGView::applyLimits() {
     float sx = zoomScaleX(), sy = zoomScaleY();
@@ -318,19 +332,19 @@ void StageHOGView::onTouch(rt::TouchEvent& event) {
     for (const auto& touch : event.getTouches(_asset.get())) {
         input::TouchSample sample{touch.id(), touch.globalX(), touch.globalY()};
         switch (touch.phase()) {
-        case rt::TouchPhase::Began:
-            _tracker->began(sample);
-            break;
-        case rt::TouchPhase::Moved:
-            _lastMovement[touch.id()] = touch.getMovement(_asset.get());
-            _tracker->moved(sample);
-            break;
-        case rt::TouchPhase::Ended:
-            _lastMovement.erase(touch.id());
-            _tracker->ended(sample);
-            break;
-        default:
-            break;
+            case rt::TouchPhase::Began:
+                _tracker->began(sample);
+                break;
+            case rt::TouchPhase::Moved:
+                _lastMovement[touch.id()] = touch.getMovement(_asset.get());
+                _tracker->moved(sample);
+                break;
+            case rt::TouchPhase::Ended:
+                _lastMovement.erase(touch.id());
+                _tracker->ended(sample);
+                break;
+            default:
+                break;
         }
         if (isDisposed()) return;  // a listener of a report disposed the view
     }
@@ -421,7 +435,8 @@ void StageHOGView::onPinch(const input::TouchTrackerEvent& event) {
         double d = distance(event.first(), event.second());
         if (d == 0) return;
         zoomToFit = false;
-        float z = std::clamp(static_cast<float>(_pinchStartZoom * d / _pinchStartDistance), ZOOM_SCALE_MIN, ZOOM_SCALE_MAX);
+        float z = std::clamp(static_cast<float>(_pinchStartZoom * d / _pinchStartDistance), ZOOM_SCALE_MIN,
+                             ZOOM_SCALE_MAX);
         _zoomX = _zoomY = z;
         sizeViewport();
         rt::Point o = _viewport->localToGlobal({0, 0});
@@ -466,7 +481,9 @@ void StageHOGView::hideHiddenObject(std::string_view name) {
     }
 }
 
-void StageHOGView::enableHiddenObject(const HiddenObject& object) { showHiddenObject(object.textureName(), true); }
+void StageHOGView::enableHiddenObject(const HiddenObject& object) {
+    showHiddenObject(object.textureName(), true);
+}
 
 void StageHOGView::disableHiddenObject(const HiddenObject& object) {
     auto it = _hiddenObjects.find(object.textureName());
@@ -477,7 +494,9 @@ void StageHOGView::disableHiddenObject(const HiddenObject& object) {
     it->second->setTouchable(false);
 }
 
-void StageHOGView::vanishHiddenObject(const HiddenObject& object) { hideHiddenObject(object.textureName()); }
+void StageHOGView::vanishHiddenObject(const HiddenObject& object) {
+    hideHiddenObject(object.textureName());
+}
 
 void StageHOGView::disableAllHiddenObjects() {
     for (auto& [name, image] : _hiddenObjects) image->setTouchable(false);
@@ -502,7 +521,9 @@ void StageHOGView::setGlow(std::string_view name) {
         image->setFilter(std::make_shared<rt::GlowFilter>(0xFF0000, 3.f, 1.f, 1.f, 0.1f));
 }
 
-std::shared_ptr<rt::DisplayObjectContainer> StageHOGView::pictureContainer() const { return _container; }
+std::shared_ptr<rt::DisplayObjectContainer> StageHOGView::pictureContainer() const {
+    return _container;
+}
 
 std::shared_ptr<rt::MovieClip> StageHOGView::animation(std::string_view name) const {
     auto it = _movies.find(name);

@@ -57,7 +57,8 @@ public:
     static bool DEBUG_ENABLED;
 
     // The animation atlas may be none. The view owns the pixel copy and frees it on disposal.
-    StageHOGView(std::shared_ptr<rt::TextureAtlas> sceneAtlas, std::shared_ptr<rt::TextureAtlas> animationAtlas,
+    StageHOGView(std::shared_ptr<rt::TextureAtlas> sceneAtlas,
+                 std::shared_ptr<rt::TextureAtlas> animationAtlas,
                  std::shared_ptr<const rt::Bitmap> atlasPixels);
     ~StageHOGView() override;
 
@@ -71,7 +72,9 @@ public:
     void hideHiddenObject(std::string_view name);
     void disableAllHiddenObjects();
     std::shared_ptr<rt::Image> getHiddenObjectViewByName(std::string_view name) const;
-    const std::map<std::string, std::shared_ptr<rt::Image>, std::less<>>& hiddenObjects() const { return _hiddenObjects; }
+    const std::map<std::string, std::shared_ptr<rt::Image>, std::less<>>& hiddenObjects() const {
+        return _hiddenObjects;
+    }
     const std::vector<std::string>& objectNames() const { return _hiddenObjectNames; }
 
     // IHiddenObjectSceneView
