@@ -407,5 +407,43 @@ TEST_F(StageHOGViewSampleSceneTest, TapsOnTheScenesOwnPixels) {
     EXPECT_FALSE(view->hitTestPicture(*lantern));
 }
 
+TEST_F(StageHOGViewSampleSceneTest, OverlappingObjectsGoToTheUpperWhereItsPixelIsOpaque) {
+    for (const auto& n : view->objectNames()) view->showHiddenObject(n, true);
+    const auto& names = view->objectNames();
+    auto image = [&](std::size_t i) { return view->getHiddenObjectViewByName(names[i]); };
+    // The topmost object whose pixel at p is not fully transparent, by the atlas pixels.
+    auto topAt = [&](Point p) -> std::optional<std::size_t> {
+        for (std::size_t k = names.size(); k-- > 0;)
+            if (alphaOf(*image(k), p) > 0) return k;
+        return std::nullopt;
+    };
+    int upperHits = 0, lowerHits = 0;
+    for (std::size_t upper = 1; upper < names.size() && (upperHits == 0 || lowerHits == 0); ++upper) {
+        const auto& t = image(upper)->texture();
+        rt::Rect r = t->region();
+        for (int y = 0; y < static_cast<int>(r.height); ++y)
+            for (int x = 0; x < static_cast<int>(r.width); ++x) {
+                Point p{x - t->frame()->x + 0.5f, y - t->frame()->y + 0.5f};
+                auto top = topAt(p);
+                if (!top) continue;
+                bool lowerOpaqueToo = false;
+                for (std::size_t lower = 0; lower < upper; ++lower)
+                    if (alphaOf(*image(lower), p) > 0) lowerOpaqueToo = true;
+                bool upperTransparent = alphaOf(*image(upper), p) == 0;
+                if (*top == upper && lowerOpaqueToo && upperHits == 0) {
+                    driver->tap(p);
+                    EXPECT_EQ(reports->take(), (std::vector<std::string>{"hit " + names[upper]}));
+                    ++upperHits;
+                } else if (upperTransparent && *top < upper && lowerHits == 0) {
+                    driver->tap(p);
+                    EXPECT_EQ(reports->take(), (std::vector<std::string>{"hit " + names[*top]}));
+                    ++lowerHits;
+                }
+            }
+    }
+    EXPECT_EQ(upperHits, 1) << "no two objects of the scene overlap";
+    EXPECT_EQ(lowerHits, 1) << "no object shows through a transparent pixel of one above it";
+}
+
 }  // namespace
 }  // namespace tarnwick::hog
