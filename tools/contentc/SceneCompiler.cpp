@@ -1,7 +1,10 @@
 #include "SceneCompiler.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 
 #include "AtlasPacker.h"
@@ -98,6 +101,66 @@ void paintBackground(cairo_t* cr, int w, int h, const Rgba& sky, const Rgba& hil
     cairo_pattern_destroy(v);
 }
 
+// The scene view lists an atlas's regions by name without regard to case and stacks them with the
+// first on top, so regions are named for their place: "a_foreground" over the "a_ho_..." objects
+// over the "background".
+constexpr const char* LAYER_PREFIX = "a_";
+
+bool listedBefore(const std::string& a, const std::string& b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return ca < cb;
+    }
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The hidden-object names the view gives the regions: the name from its first "ho_" on (in any
+// case), cut before "-copy" and ".png", with 2, 3, ... appended to a name already given, the regions
+// taken from the last listed to the first.
+std::vector<std::string> viewObjectNames(std::vector<std::string> regions) {
+    std::sort(regions.begin(), regions.end(), listedBefore);
+    std::vector<std::string> names;
+    std::set<std::string> given;
+    for (auto it = regions.rbegin(); it != regions.rend(); ++it) {
+        std::string lower = *it;
+        for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        auto at = lower.find("ho_");
+        if (at == std::string::npos) continue;
+        std::string name = it->substr(at);
+        if (auto cut = name.find("-copy"); cut != std::string::npos) name = name.substr(0, cut);
+        if (auto cut = name.find(".png"); cut != std::string::npos) name = name.substr(0, cut);
+        if (given.count(name)) {
+            int k = 2;
+            while (given.count(name + std::to_string(k))) ++k;
+            name += std::to_string(k);
+        }
+        given.insert(name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Refuses a scene whose items file and atlas disagree, with what the game's check would print.
+void checkItemsAgainstAtlas(const std::vector<std::pair<std::string, std::string>>& copies,
+                            const std::vector<std::string>& regions) {
+    auto images = viewObjectNames(regions);
+    std::set<std::string> imageSet(images.begin(), images.end());
+    std::set<std::string> copySet;
+    std::string problems;
+    for (const auto& [key, copy] : copies) {
+        copySet.insert(copy);
+        if (!imageSet.count(copy)) problems += "Could not find " + key + "'s texture name:  " + copy + "; ";
+    }
+    for (const auto& image : images)
+        if (!copySet.count(image))
+            problems += "Could not find hidden object for ho texture:  " + image + "; ";
+    if (!problems.empty())
+        throw std::invalid_argument("items file and atlas disagree: " +
+                                    problems.substr(0, problems.size() - 2));
+}
+
 struct Layer {
     std::string name;
     Canvas image;
@@ -123,6 +186,7 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
         Lcg rng(desc.value("seed", 1u));
 
         std::vector<Layer> layers;
+        std::vector<std::pair<std::string, std::string>> copies;  // (name key, copy's texture name)
         Canvas background(w, h);
         paintBackground(background.cr(), w, h, parseColor(desc.at("sky")), parseColor(desc.at("hill")),
                         parseColor(desc.at("ground")), rng);
@@ -156,7 +220,10 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
                 int left = static_cast<int>(std::lround(cx - side / 2.0)) + box.x;
                 int top = static_cast<int>(std::lround(cy - side / 2.0)) + box.y;
                 std::string name =
-                    copy == 0 ? texture : texture + "-copy" + (copy == 1 ? "" : std::to_string(copy));
+                    LAYER_PREFIX +
+                    (copy == 0 ? texture : texture + "-copy" + (copy == 1 ? "" : std::to_string(copy)));
+                copies.emplace_back(object.at("name").get<std::string>(),
+                                    copy == 0 ? texture : texture + std::to_string(copy + 1));
                 layers.push_back({name, sprite.copy(box), left, top});
                 if (copy == 0) firstCopy[texture] = {emoji, cx, cy, size, p.value("rotation", 0.0)};
                 thumbnail.paste(layers.back().image, left, top);
@@ -201,7 +268,13 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
             regions.push_back(
                 {layers[i].name, atlas.placements[i + 1], true, -layers[i].left, -layers[i].top, w, h});
         if (!coverBox.empty())
-            regions.push_back({"foreground", atlas.placements.back(), true, -coverBox.x, -coverBox.y, w, h});
+            regions.push_back({std::string(LAYER_PREFIX) + "foreground", atlas.placements.back(), true,
+                               -coverBox.x, -coverBox.y, w, h});
+        {
+            std::vector<std::string> regionNames;
+            for (const auto& r : regions) regionNames.push_back(r.name);
+            checkItemsAgainstAtlas(copies, regionNames);
+        }
 
         std::string imageName = picture.substr(picture.rfind('/') + 1) + ".png";
         out.add(picture + ".png", atlas.image.png());

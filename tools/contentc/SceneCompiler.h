@@ -9,11 +9,14 @@
 //     "animations": [ { "name", "kind": bob (an object, "object": texture) | drift | glow, ["x", "y",
 //     "size"],
 //                       ["frames"] } ] }
-// Each scene gives its picture atlas (picture + ".png" and + ".xml": a "background" region of the
-// whole picture, one trimmed region per object copy in listing order, copies named "<texture>-copy",
-// "<texture>-copy2", ..., then a trimmed "foreground" of bushes that partly cover objects) and its
-// items file, its ambient animations (picture + "_anim.png" and "_anim.xml", frames named
-// "<animation>_0001" ... with the picture as their frame), and its thumbnail "art/hog/thumbnails/<id>.jpg".
+// Each scene gives its picture atlas (picture + ".png" and + ".xml") and its items file. The view
+// stacks a scene atlas's regions in name order (without regard to case), the first on top, so the
+// regions are named for their place: "a_foreground" (bushes that partly cover objects) over one
+// trimmed "a_<texture>" region per object copy (copies "a_<texture>-copy", "a_<texture>-copy2", ...,
+// which the view names <texture>2, <texture>3, ...) over the whole-picture "background". A scene
+// whose items file and atlas disagree, as the game's check would report, is refused. Then its
+// ambient animations (picture + "_anim.png" and "_anim.xml", frames named "<animation>_0001" ...
+// with the picture as their frame), and its thumbnail "art/hog/thumbnails/<id>.jpg".
 // After every scene, finish() writes the scene HUD's object pictures and the realm map's thumbnails as two
 // more atlases.
 

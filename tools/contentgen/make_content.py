@@ -10,7 +10,8 @@ import random
 import sys
 from xml.sax.saxutils import escape, quoteattr
 
-from tables import CHAPTERS, ERROR_CODES, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, UI_STRINGS
+from tables import (CHAPTERS, ERROR_CODES, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
+                    UI_STRINGS)
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
 STRINGS = {}  # key -> (en, pt), in insertion order
@@ -158,14 +159,14 @@ def scenes():
             a["maxPoints"] = 1300 * find * (find + 1) // 2
             a["music"] = MUSIC[running % 3]
             rows.append("      <Scene " + attrs(**a) + "/>")
-            scene_picture(number, sid, file_name, running)
+            scene_picture(number, sid, file_name, running, find)
             running += 1
         rows.append("    </SceneChapter>")
     rows += ["  </Standard>", "</Scenes>", ""]
     write("xml/scenes.xml", "\n".join(rows))
 
 
-def scene_picture(chapter, sid, file_name, index):
+def scene_picture(chapter, sid, file_name, index, find):
     rng = random.Random(index * 7919 + 17)
     if index == 0:
         # The first scene lists 50 entries: 17, 17 and 16 of difficulties 1, 2 and 3.
@@ -175,13 +176,21 @@ def scene_picture(chapter, sid, file_name, index):
         difficulties = [1] * 17 + [2] * 17 + [3] * 16
     else:
         chosen = rng.sample(OBJECTS, 26)
-        difficulties = [1] * 10 + [2] * 9 + [3] * 7
+        if index == 1:
+            # The scene the tutorial leads to on the map holds the six single objects it scripts.
+            names = {o[0] for o in TUTORIAL_MAP_OBJECTS}
+            chosen = TUTORIAL_MAP_OBJECTS + [o for o in chosen if o[0] not in names][:26 - len(names)]
+        # At least the find count of easy groups, so a player at mastery level 0 can finish.
+        rest = 26 - find
+        difficulties = [1] * find + [2] * (rest - rest // 2) + [3] * (rest // 2)
     width, height = 1024, 640
     objects = []
     taken = []
     for (texture, emoji, en, pt), difficulty in zip(chosen, difficulties):
         text(texture, en, pt)
         quantity = {"ho_game_die": 3, "ho_key": 2}.get(texture, 1) if index == 0 else (2 if rng.random() < 0.08 else 1)
+        if index == 1 and texture in {o[0] for o in TUTORIAL_MAP_OBJECTS}:
+            quantity = 1
         placements = []
         for _ in range(quantity):
             size = rng.choice([34, 40, 48, 56, 64, 72])
@@ -316,7 +325,7 @@ def manifest(sounds):
     for aid, (path, tag, _) in PARTICLES.items():
         rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
     for aid, (path, _) in PARTICLE_IMAGES.items():
-        rows.append("  <Image " + attrs(id=aid, path=path, tag="permanent") + "/>")
+        rows.append("  <Image " + attrs(id=aid, path=path, tag=PARTICLE_IMAGE_TAGS.get(aid, "permanent")) + "/>")
     rows.append("  <!-- animation libraries: plain atlases by default, compressed ones on devices -->")
     for aid, name, tag in LIBRARIES:
         rows.append("  <Anim " + attrs(id=aid, path=f"art/ui/{name}UncompressedAssets.zip", tag=tag) + "/>")
@@ -419,6 +428,8 @@ PARTICLES = {
     "NEWS_REWARD_REDEEM_PARTICLE_XML": ("particles/news_reward.pex", "permanent", {"speed": 180,
                                                                                   "angleVariance": 60}),
 }
+# The misclick feedback's textures load with the scene's assets.
+PARTICLE_IMAGE_TAGS = {"DUST_IMG": "hog", "SNOW_IMG": "hog"}
 PARTICLE_IMAGES = {
     "CIRCLE_PARTICLE_IMG": ("art/particles/circle.png", [{"op": "circle", "x": 16, "y": 16, "r": 15,
                                                            "fill": {"radial": ["#ffffffff", "#ffffff00"]}}]),

@@ -300,6 +300,9 @@ def hog_gui():
                               layer("woodCover", "WoodCover"), layer("CoolDownIce", "Ice"),
                               layer("BuyPowerups", "BuyPowerupsButton", 0, 62)])
     lib.movie("PowerupBar", [layer(f"Powerup{i}", "PowerupSlot", 80 + (i - 1) * 150, 75) for i in range(1, 4)])
+    # The mark of a misclick, centred on the tap.
+    lib.image("misclickSprite", 48, 48, [{"op": "star", "x": 24, "y": 24, "r": 22, "points": 8, "inner": 0.35,
+                                          "fill": "#ff5252"}], origin=[24, 24])
     lib.write("HogGui.json")
 
 

@@ -125,6 +125,16 @@ for key in ["NEWSPAPER_OPEN", "NEWSPAPER_DAILY_BONUS", "ISO_EXPAND_OVER", "ISO_E
             "QUEST_MALE_1", "QUEST_MALE_2", "QUEST_MALE_3", "QUEST_FEMALE_1", "QUEST_FEMALE_2",
             "QUEST_FEMALE_3", "WHITE_RABBIT_1", "WHITE_RABBIT_2", "WHITE_RABBIT_3", "WHITE_RABBIT_4"]:
     SOUNDS[key] = None  # filled in make_content.py from the key's sound family
+# The misclick sounds play in turn.
+for key in ["HOG_MISCLICK_SFX_0", "HOG_MISCLICK_SFX_1", "HOG_MISCLICK_SFX_2"]:
+    SOUNDS[key] = None
+
+# The six objects the tutorial scripts for the scene it opens from the map, each single in it.
+TUTORIAL_MAP_OBJECTS = [
+    ("ho_tie", "👔", "Tie", "Gravata"), ("ho_swan", "🦢", "Swan", "Cisne"),
+    ("ho_penguin", "🐧", "Penguin", "Pinguim"), ("ho_tag", "🏷️", "Tag", "Etiqueta"),
+    ("ho_glasses", "👓", "Glasses", "Óculos"), ("ho_rubber_duck", "🦆", "Rubber Duck", "Patinho de Borracha"),
+]
 
 # Texts the game's own code looks up: key -> (en, pt).
 UI_STRINGS = {

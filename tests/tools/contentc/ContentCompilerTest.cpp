@@ -155,6 +155,15 @@ const MalformedCase MALFORMED[] = {
     {"TutorialNextEventNamesNothing", "xml/tutorial.xml",
      "<tutorial>\n  <event>\n    <id>start</id>\n    <nextEvent>later</nextEvent>\n  </event>\n</tutorial>\n",
      "xml/tutorial.xml:4: next event names no event: later"},
+    {"SceneItemsAndAtlasDisagree", "scenes/bad.json",
+     "{\"id\": \"scnbad\", \"width\": 64, \"height\": 64, \"picture\": \"art/hog/scenes/bad\",\n"
+     " \"items\": \"xml/hog/scenes/bad_items.xml\", \"sky\": \"#ffffff\", \"hill\": \"#00ff00\",\n"
+     " \"ground\": \"#008800\", \"seed\": 1, \"objects\": [\n"
+     "  {\"name\": \"OK\", \"texture\": \"ho_x\", \"emoji\": \"🎈\", \"difficulty\": 1, \"quantity\": 1,\n"
+     "   \"placements\": [{\"x\": 20, \"y\": 20, \"size\": 16}]},\n"
+     "  {\"name\": \"OK\", \"texture\": \"ho_x\", \"emoji\": \"🎈\", \"difficulty\": 1, \"quantity\": 1,\n"
+     "   \"placements\": [{\"x\": 40, \"y\": 40, \"size\": 16}]}]}\n",
+     "items file and atlas disagree: Could not find hidden object for ho texture:  ho_x2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedDataFile, testing::ValuesIn(MALFORMED),

@@ -144,11 +144,18 @@ TEST(SampleContent, FirstSceneListsFiftyEntriesOfFiftyThreeObjects) {
     std::set<std::string> regions;
     for (auto r : atlas.child("TextureAtlas").children("SubTexture"))
         regions.insert(r.attribute("name").value());
-    for (const char* r : {"background", "foreground", "ho_game_die", "ho_game_die-copy", "ho_game_die-copy2",
-                          "ho_key", "ho_key-copy"})
+    for (const char* r : {"background", "a_foreground", "a_ho_game_die", "a_ho_game_die-copy",
+                          "a_ho_game_die-copy2", "a_ho_key", "a_ho_key-copy"})
         EXPECT_TRUE(regions.count(r)) << r;
-    EXPECT_STREQ(atlas.child("TextureAtlas").first_child().attribute("name").value(), "background")
-        << "the background comes first: regions stack in listing order";
+    // The view stacks regions in name order, first on top: the foreground over the objects over the
+    // background, which comes last.
+    EXPECT_EQ(*std::max_element(regions.begin(), regions.end(),
+                                [](const std::string& a, const std::string& b) {
+                                    return std::lexicographical_compare(
+                                        a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return std::tolower(x) < std::tolower(y); });
+                                }),
+              "background");
 
     // Its ambient animation frames are "<animation>_<frame>"; the object one names an object of the scene.
     pugi::xml_document anim;
@@ -203,16 +210,43 @@ TEST(SampleContent, EverySceneHasAPlayablePicture) {
                 std::set<std::string> regions;
                 for (auto r : atlas->child("TextureAtlas").children("SubTexture"))
                     regions.insert(r.attribute("name").value());
-                int objects = 0;
+                int objects = 0, easyGroups = 0;
                 for (const auto& e : elements(items->child("HiddenObjectScene"))) {
                     objects += e.attribute("quantity").as_int(1);
-                    EXPECT_TRUE(regions.count(e.attribute("texture").value()))
+                    if (e.attribute("difficulty").as_int(1) == 1) ++easyGroups;
+                    EXPECT_TRUE(regions.count(std::string("a_") + e.attribute("texture").value()))
                         << e.attribute("texture").value();
                 }
                 EXPECT_GE(objects, scene.attribute("findCount").as_int())
                     << "fewer objects than the find count";
+                EXPECT_GE(easyGroups, scene.attribute("findCount").as_int())
+                    << "a player at mastery level 0 could not finish";
             }
     EXPECT_GE(count, 40);
+}
+
+// The misclick feedback's particles, textures and sounds load with the scene group; the scene the
+// tutorial opens from the map (the second, "scnteaparty") holds its six scripted objects, each once.
+TEST(SampleContent, SceneFeedbackAssetsAndTheTutorialsMapScene) {
+    auto manifestDoc = load("xml/asset_manifest.xml");
+    std::map<std::string, std::string> tags;
+    for (auto n : manifestDoc.document_element().children())
+        if (n.attribute("id")) tags[n.attribute("id").value()] = n.attribute("tag").value();
+    for (const char* id : {"MISSCLICK_DUST_XML", "DUST_IMG", "MISSCLICK_SNOW_XML", "SNOW_IMG", "HOG_GUI",
+                           "HOG_MISCLICK_SFX_0", "HOG_MISCLICK_SFX_1", "HOG_MISCLICK_SFX_2"})
+        EXPECT_EQ(tags[id], "hog") << id;
+    auto lib = nlohmann::json::parse(readAll(sourceContent() / "libraries" / "HogGui.json"));
+    EXPECT_TRUE(lib.at("images").contains("misclickSprite"));
+
+    auto map = nlohmann::json::parse(readAll(builtContent() / "asset_map.json"));
+    pugi::xml_document items;
+    ASSERT_TRUE(items.load_file(
+        (builtContent() / map.at("xml/hog/scenes/chapter1/TeaParty_items.xml").get<std::string>()).c_str()));
+    std::map<std::string, int> quantity;
+    for (const auto& e : elements(items.child("HiddenObjectScene")))
+        quantity[e.attribute("texture").value()] += e.attribute("quantity").as_int(1);
+    for (const char* t : {"ho_tie", "ho_swan", "ho_penguin", "ho_tag", "ho_glasses", "ho_rubber_duck"})
+        EXPECT_EQ(quantity[t], 1) << t;
 }
 
 TEST(SampleContent, ConfigurationAsShipped) {
