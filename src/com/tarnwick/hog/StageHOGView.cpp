@@ -76,8 +76,8 @@ StageHOGView::StageHOGView(std::shared_ptr<rt::TextureAtlas> sceneAtlas,
     _container = std::make_shared<rt::Sprite>();
     _container->setName("sceneContainer");
     _viewport->addChild(_container);
-    _asset->addChild(_matte);
-    _asset->addChild(_viewport);
+    AnimMovieWrapper::container()->addChild(_matte);
+    AnimMovieWrapper::container()->addChild(_viewport);
     _subs += _asset->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) { onAddedToStage(); });
 }
 
