@@ -26,6 +26,12 @@
 
 extern char** environ;
 
+namespace rt {
+void PrintTo(const DeviceProfile& device, std::ostream* out) {
+    *out << device.name;
+}
+}  // namespace rt
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -196,6 +202,10 @@ struct Ending {
     int signal;          // sent to the client; 0: it runs its frames out
     bool duringStartUp;  // sent as soon as the server exists, before it has reported its port
 };
+
+void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << ending.name;
+}
 
 class QuillmereEmbeddedServer : public ::testing::TestWithParam<Ending> {};
 
