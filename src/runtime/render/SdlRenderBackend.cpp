@@ -308,12 +308,12 @@ void SdlRenderBackend::drawSoftware(const DrawBatch& batch, SDL_Texture* texture
 
 void SdlRenderBackend::drawPieces(SDL_Texture* texture) {
     if (_pieces.empty()) return;
+    software::spreadRectanglePairs(_pieces);
     _scratch.resize(_pieces.size());
     for (size_t i = 0; i < _pieces.size(); ++i) {
         const Vertex& v = _pieces[i];
         _scratch[i] = SDL_Vertex{SDL_FPoint{v.x, v.y}, toSdlColor(v.color), SDL_FPoint{v.u, v.v}};
     }
-    // Without indices SDL takes no two triangles for a rectangle of its own.
     SDL_RenderGeometry(_renderer, texture, _scratch.data(), static_cast<int>(_scratch.size()), nullptr, 0);
     _pieces.clear();
 }

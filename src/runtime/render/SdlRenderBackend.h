@@ -12,7 +12,8 @@
 // coordinates) or fills of the part inside the target and the clip, with their pixel edges rounded
 // to the nearest pixel; every other triangle is cut to the target and into tiles the rasteriser
 // handles. SDL's own rectangle detection in SDL_RenderGeometry is never relied on: it maps texture
-// coordinates differently from its triangles and loses a quarter turn of the texture.
+// coordinates differently from its triangles and loses a turn of the texture, so the pairs of
+// triangles it would take are drawn as four.
 //
 // Blend modes: Normal, None, Add and Multiply map to SDL's blend, none, add and mul modes. Screen is
 // a composed mode, src·(1 − dst) + dst on the colour (the source alpha does not weaken it, so it

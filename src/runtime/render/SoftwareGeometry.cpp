@@ -172,8 +172,8 @@ std::optional<RectCopy> rectCopy(const ScreenRect& rect, const ClipRect& bounds,
 }
 
 int safeTileSize(int textureWidth, int textureHeight) {
-    // Half the measured limit: tile^2 * side < 2^28.
-    constexpr double BUDGET = double(1 << 28);
+    // An eighth of the limit, tile^2 * side < 2^26: nearer the limit the sampling already drifts.
+    constexpr double BUDGET = double(1 << 26);
     constexpr int LARGEST = 2048, SMALLEST = 64;
     int side = std::max({textureWidth, textureHeight, 1});
     return std::clamp(static_cast<int>(std::sqrt(BUDGET / side)), SMALLEST, LARGEST);
@@ -209,6 +209,86 @@ void appendClipped(const Vertex& a, const Vertex& b, const Vertex& c, const Clip
             if (q.size() >= 3) fan(q, out);
         }
     }
+}
+
+namespace {
+
+bool samePosition(const Vertex& a, const Vertex& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// The corners, clockwise from the top left, of the rectangle two triangles make by position and
+// colour, as the renderer's own rectangle test sees them; none when they make none.
+std::optional<std::array<Vertex, 4>> pairRectangle(const Vertex* first, const Vertex* second) {
+    std::array<Vertex, 4> corners{first[0], first[1], first[2], {}};
+    int shared = 0, apart = 0;
+    for (int i = 0; i < 3; ++i) {
+        bool inFirst = samePosition(second[i], first[0]) || samePosition(second[i], first[1]) ||
+                       samePosition(second[i], first[2]);
+        if (inFirst) {
+            ++shared;
+        } else {
+            corners[3] = second[i];
+            ++apart;
+        }
+    }
+    if (shared != 2 || apart != 1) return std::nullopt;
+    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (const Vertex& c : corners) {
+        if (c.color != corners[0].color) return std::nullopt;
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+    if (!(right > left) || !(bottom > top)) return std::nullopt;
+    std::array<Vertex, 4> ring;
+    int seen = 0;
+    for (const Vertex& c : corners) {
+        bool atLeft = c.x == left, atTop = c.y == top;
+        if ((!atLeft && c.x != right) || (!atTop && c.y != bottom)) return std::nullopt;
+        int slot = atTop ? (atLeft ? 0 : 1) : (atLeft ? 3 : 2);
+        if (seen & (1 << slot)) return std::nullopt;
+        seen |= 1 << slot;
+        ring[static_cast<size_t>(slot)] = c;
+    }
+    return ring;
+}
+
+}  // namespace
+
+void spreadRectanglePairs(std::vector<Vertex>& triangles) {
+    size_t count = triangles.size() / 3;
+    bool any = false;
+    for (size_t t = 0; t + 1 < count && !any; ++t)
+        any = pairRectangle(&triangles[t * 3], &triangles[t * 3 + 3]).has_value();
+    if (!any) return;
+    std::vector<Vertex> out;
+    out.reserve(triangles.size() * 2);
+    for (size_t t = 0; t < count;) {
+        std::optional<std::array<Vertex, 4>> ring;
+        if (t + 1 < count) ring = pairRectangle(&triangles[t * 3], &triangles[t * 3 + 3]);
+        if (!ring) {
+            out.insert(out.end(), triangles.begin() + long(t * 3), triangles.begin() + long(t * 3 + 3));
+            ++t;
+            continue;
+        }
+        // Everything the rasteriser interpolates is affine across the rectangle, so its value at
+        // the centre is the mean of the corners'.
+        Point5 centre{0, 0, 0, 0, {}};
+        for (const Vertex& c : *ring) {
+            Point5 p = widen(c);
+            centre.x += p.x / 4;
+            centre.y += p.y / 4;
+            centre.u += p.u / 4;
+            centre.v += p.v / 4;
+            for (size_t i = 0; i < 4; ++i) centre.argb[i] += p.argb[i] / 4;
+        }
+        Vertex middle = narrow(centre);
+        for (size_t k = 0; k < 4; ++k) out.insert(out.end(), {middle, (*ring)[k], (*ring)[(k + 1) % 4]});
+        t += 2;
+    }
+    triangles = std::move(out);
 }
 
 }  // namespace rt::software

@@ -4,12 +4,17 @@
 // back end hands its batches through. That renderer has two limits the display list runs into:
 //   - its triangle rasteriser multiplies in `int`: a textured triangle whose bounding box, in pixels,
 //     times the texture's larger side reaches about 2^29 samples garbage and can crash, wherever the
-//     triangle lies, inside the target or not;
+//     triangle lies, inside the target or not, and samples less exactly well before that;
 //   - a scaled rectangle copy that crosses the target's edge goes through an intermediate surface
 //     of the whole destination size.
 // So the back end draws the quads that are screen rectangles (one colour, the texture region laid
 // along the same axes, mirrored or not) with rectangle copies or fills, cut to the target first, and
 // every other triangle cut to the target and into tiles the rasteriser handles.
+//
+// The software renderer also takes two consecutive triangles that share two corners (by position,
+// indexed or not) and make an axis-aligned rectangle of one colour for a rectangle copy of its own,
+// which ignores how the texture lies on them (a texture turned a quarter, or any tile cut from a
+// turned quad, comes out wrong); `spreadRectanglePairs` redraws such pairs about their centre.
 //
 // Cutting interpolates position, texture coordinates and colour linearly along the edges, which is
 // how the rasteriser interpolates inside a triangle, so the pieces draw what the whole would have.
@@ -58,5 +63,9 @@ int safeTileSize(int textureWidth, int textureHeight);
 // is appended as it is; one with a coordinate that is not finite is dropped.
 void appendClipped(const Vertex& a, const Vertex& b, const Vertex& c, const ClipRect& bounds, int tile,
                    std::vector<Vertex>& out);
+
+// Replaces each pair of consecutive triangles (three vertices each) that the renderer would take for
+// a rectangle by four triangles about the rectangle's centre, which it draws as triangles.
+void spreadRectanglePairs(std::vector<Vertex>& triangles);
 
 }  // namespace rt::software

@@ -308,6 +308,40 @@ TEST_F(SdlRenderBackendTest, QuadsFarLargerThanTheTargetAreCutToIt) {
     }
 }
 
+TEST_F(SdlRenderBackendTest, ATurnedQuadCutIntoTilesKeepsItsTextureInEveryTile) {
+    // A 1024-texel texture (red and green: x, blue and the low green bits: y) on a turned quad
+    // larger than the target: the tiles inside the quad are squares the renderer must not take for
+    // rectangles of its own.
+    const int SIDE = 1024, W = 1200, H = 900;
+    Bitmap pixels(SIDE, SIDE);
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x) pixels.setPixel(x, y, 0xFF000000u | uint32_t(x) << 12 | uint32_t(y));
+    TextureId id = backend->createTexture(pixels, false);
+    const float cx = W / 2.0f, cy = H / 2.0f, halfW = 1000, halfH = 800, angle = 0.3f;
+    const float s = std::sin(angle), c = std::cos(angle);
+    std::array<Vertex, 4> corners;
+    for (int i = 0; i < 4; ++i) {
+        float x = (i % 2 ? 1.0f : -1.0f) * halfW, y = (i / 2 ? 1.0f : -1.0f) * halfH;
+        corners[i] = Vertex{cx + x * c - y * s, cy + x * s + y * c, float(i % 2), float(i / 2), 0xFFFFFFFF};
+    }
+    backend->beginFrame(W, H, 0xFF000000);
+    backend->draw(cornersBatch(corners, id));
+    backend->endFrame();
+    Bitmap frame = backend->readPixels();
+    for (int py = 30; py < H; py += 140) {
+        for (int px = 30; px < W; px += 140) {
+            // Back into the quad's own space, then to texels.
+            float dx = px + 0.5f - cx, dy = py + 0.5f - cy;
+            float lx = dx * c + dy * s, ly = -dx * s + dy * c;
+            int tx = int((lx + halfW) / (2 * halfW) * SIDE), ty = int((ly + halfH) / (2 * halfH) * SIDE);
+            uint32_t p = frame.getPixel(px, py);
+            int gotX = int((p >> 12) & 0xFFF), gotY = int(p & 0xFFF);
+            EXPECT_LE(std::abs(gotX - tx), 1) << "at " << px << ", " << py;
+            EXPECT_LE(std::abs(gotY - ty), 1) << "at " << px << ", " << py;
+        }
+    }
+}
+
 TEST_F(SdlRenderBackendTest, TextureIdsAreNotReusedAndUnknownUpdateThrows) {
     TextureId a = backend->createTexture(Bitmap(1, 1, 0xFFFFFFFF));
     backend->destroyTexture(a);

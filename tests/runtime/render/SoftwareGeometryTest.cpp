@@ -206,5 +206,24 @@ TEST(SoftwareGeometry, CutTrianglesCoverTheirPartOfTheBoundsInTilesAndKeepTheirS
     }
 }
 
+TEST(SoftwareGeometry, PairsTheRendererWouldTakeForRectanglesAreSpreadAboutTheirCentre) {
+    // A quad of a texture turned a quarter, as two triangles, then a turned triangle.
+    Vertex tl{0, 0, 0, 1}, tr{8, 0, 0, 0}, bl{0, 4, 1, 1}, br{8, 4, 1, 0};
+    std::vector<Vertex> triangles{tl, tr, bl, tr, br, bl, {20, 0, 0, 0}, {30, 5, 1, 0}, {22, 9, 0, 1}};
+    spreadRectanglePairs(triangles);
+    ASSERT_EQ(triangles.size(), 4u * 3 + 3);
+    for (size_t t = 0; t < 4; ++t) {
+        const Vertex& middle = triangles[t * 3];
+        EXPECT_EQ(middle.x, 4);
+        EXPECT_EQ(middle.y, 2);
+        EXPECT_FLOAT_EQ(middle.u, 0.5f);
+        EXPECT_FLOAT_EQ(middle.v, 0.5f);
+    }
+    EXPECT_EQ(triangles[12].x, 20) << "the triangle after the pair stays as it was";
+    std::vector<Vertex> again = triangles;
+    spreadRectanglePairs(again);
+    EXPECT_EQ(again.size(), triangles.size()) << "no two of the spread triangles make a rectangle";
+}
+
 }  // namespace
 }  // namespace rt::software
