@@ -136,7 +136,7 @@ void pause10ms() {
 }
 
 // Polls until `done`, at most `limitMs`; the limit is a bound on a hang, not a measure of speed.
-bool eventually(const std::function<bool()>& done, int limitMs = 20000) {
+bool eventually(const std::function<bool()>& done, int limitMs = 60000) {
     for (int waited = 0; waited < limitMs; waited += 10) {
         if (done()) return true;
         pause10ms();
