@@ -184,17 +184,20 @@ pid_t startClient(const fs::path& home, const std::vector<std::string>& argument
     std::string out = (home / "out.txt").string();
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }
 
-bool printed(const fs::path& home, const std::string& text) {
+std::string output(const fs::path& home) {
     std::ifstream in(home / "out.txt");
-    std::string all((std::istreambuf_iterator<char>(in)), {});
-    return all.find(text) != std::string::npos;
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+bool printed(const fs::path& home, const std::string& text) {
+    return output(home).find(text) != std::string::npos;
 }
 
 struct Ending {
@@ -224,16 +227,18 @@ TEST_P(QuillmereEmbeddedServer, EndsWithTheClient) {
             << "the client started no embedded server";
         if (!ending.duringStartUp) {
             ASSERT_TRUE(eventually([&] { return printed(home.path(), "embedded server"); }))
-                << "the client did not report the embedded server's host";
+                << "the client did not report the embedded server's host:\n"
+                << output(home.path());
         }
         kill(client, ending.signal);
     }
-    ASSERT_TRUE(eventually(clientEnded)) << "the client did not end";
+    ASSERT_TRUE(eventually(clientEnded)) << "the client did not end:\n" << output(home.path());
     if (!ending.signal) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
     EXPECT_TRUE(eventually([&] { return processesMentioning(marker).empty(); }))
-        << "an embedded server outlived its client";
+        << "an embedded server outlived its client:\n"
+        << output(home.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, QuillmereEmbeddedServer,
