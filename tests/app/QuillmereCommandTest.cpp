@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -144,22 +145,30 @@ bool eventually(const std::function<bool()>& done, int limitMs = 60000) {
     return done();
 }
 
+// A file of /proc, empty when its process is gone or going (reading one that ends fails).
+std::string procFile(const fs::path& path) {
+    std::string text;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    ::close(fd);
+    return text;
+}
+
 // Live (not zombie) processes whose command line mentions `marker`.
 std::vector<pid_t> processesMentioning(const std::string& marker) {
     std::vector<pid_t> found;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator("/proc", ec)) {
         std::string name = entry.path().filename().string();
-        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
-        std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
-        std::string args((std::istreambuf_iterator<char>(cmdline)), {});
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string args = procFile(entry.path() / "cmdline");
         if (args.find(marker) == std::string::npos || args.find("quillmere-server") == std::string::npos)
             continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        size_t close = line.rfind(')');
-        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') continue;
+        std::string stat = procFile(entry.path() / "stat");
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z') continue;
         found.push_back(static_cast<pid_t>(std::stol(name)));
     }
     return found;
@@ -221,7 +230,14 @@ TEST_P(QuillmereEmbeddedServer, EndsWithTheClient) {
         startClient(home.path(), {"--headless", "--width", "320", "--height", "240", "--frames", frames});
     ASSERT_GT(client, 0);
     int status = 0;
-    auto clientEnded = [&] { return waitpid(client, &status, WNOHANG) == client; };
+    bool reaped = false;
+    auto clientEnded = [&] { return reaped || (reaped = waitpid(client, &status, WNOHANG) == client); };
+    // A failed step leaves no client behind (its server then goes with it).
+    std::shared_ptr<void> reaper(nullptr, [&](void*) {
+        if (reaped) return;
+        kill(client, SIGKILL);
+        waitpid(client, nullptr, 0);
+    });
     if (ending.signal) {
         ASSERT_TRUE(eventually([&] { return !processesMentioning(marker).empty(); }))
             << "the client started no embedded server";
