@@ -3,8 +3,12 @@
 // --device NAME picks the device the window stands in for (DeviceProfile; the Android tablet by
 // default); window focus and minimising activate and deactivate it.
 // With no --host, the embedded development server (quillmere-server, built beside this program) is
-// started on a free loopback port and serves the compiled content; it stops when the client exits.
+// started on a free loopback port and serves the compiled content; it stops when the client exits,
+// however it exits. SIGINT, SIGTERM and SIGHUP stop the client: its handlers are in place before the
+// server is started, a stop during the server's start abandons it, and a later one ends the frame
+// loop, so the server is stopped on the way out.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -27,6 +31,19 @@
 #include "runtime/tween/SystemClock.h"
 
 namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+void installStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 struct Arguments {
     rt::Application::Options app;
@@ -111,6 +128,7 @@ rt::LocalServerProcess::Options embeddedServer() {
     fs::path data = rt::UserFolders::dataHome() / "quillmere" / "server";
     fs::create_directories(data, ec);
     options.args = {"--content", (tree / "content").string(), "--data", data.string()};
+    options.stopRequested = [] { return stopSignal != 0; };
     return options;
 }
 
@@ -122,12 +140,14 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    installStopHandlers();
     try {
         std::unique_ptr<rt::LocalServerProcess> embedded;
         if (!args->offline) {
             std::string host = rt::LocalServerProcess::hostFor(args->host, embedded, embeddedServer());
             std::printf("quillmere: game and content host %s%s\n", host.c_str(),
                         embedded ? " (embedded server)" : "");
+            std::fflush(stdout);
         }
         rt::Device device(*rt::DeviceProfile::find(args->device));
         device.setHeadless(args->app.headless);
@@ -140,6 +160,10 @@ int main(int argc, char** argv) {
         // Buttons that must act inside the device's own release event hear it through this.
         rt::Subscription nativeRelease = app.stage().addEventListener(
             rt::Stage::NATIVE_RELEASE, [](rt::Event&) { tarnwick::ui::AnimButton::nativePointerReleased(); });
+        rt::Subscription stopOnSignal =
+            app.stage().addEventListener(rt::Event::ENTER_FRAME, [&app](rt::Event&) {
+                if (stopSignal != 0) app.requestQuit();
+            });
         std::unique_ptr<quillmere::DemoStage> demo;
         std::unique_ptr<quillmere::UiScreens> screen;
         if (args->screen.empty())
@@ -156,7 +180,7 @@ int main(int argc, char** argv) {
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmere: %s\n", e.what());
-        return 1;
+        return stopSignal != 0 ? 128 + stopSignal : 1;
     }
-    return 0;
+    return stopSignal != 0 ? 128 + stopSignal : 0;
 }

@@ -1,6 +1,7 @@
 // A stage of 2,000 images cut from 8 atlas textures, in nested, transformed containers, a tenth of
 // them moving: CPU time per frame for update and render, on the headless software back end and on
-// the recording back end, with the draw calls per frame as a counter.
+// the recording back end, with the draw calls per frame as a counter. The town form keeps every
+// image upright, as the town's buildings are, with every third one mirrored.
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +28,9 @@ struct Scene {
     std::vector<std::shared_ptr<rt::Texture>> atlases;
     std::vector<std::shared_ptr<rt::Image>> movers;
     double time = 0;
+    bool upright = false;
 
-    Scene() {
+    explicit Scene(bool uprightImages = false) : upright(uprightImages) {
         for (int a = 0; a < ATLASES; ++a) {
             rt::Bitmap pixels(CELLS * CELL, CELLS * CELL);
             for (int y = 0; y < pixels.height(); ++y)
@@ -41,13 +43,13 @@ struct Scene {
         for (int g = 0; g < GROUPS; ++g) {
             auto group = std::make_shared<rt::Sprite>();
             group->setPosition(STAGE_W / 2.0f, STAGE_H / 2.0f);
-            group->setRotation(0.1f * g);
+            if (!upright) group->setRotation(0.1f * g);
             group->setScale(0.9f + 0.05f * g);
             stage.addChild(group);
             for (int c = 0; c < CONTAINERS_PER_GROUP; ++c) {
                 auto container = std::make_shared<rt::Sprite>();
                 container->setPosition(-400.0f + 160.0f * c, -300.0f + 150.0f * g);
-                container->setRotation(-0.05f * c);
+                if (!upright) container->setRotation(-0.05f * c);
                 group->addChild(container);
                 for (int i = 0; i < IMAGES_PER_CONTAINER; ++i, ++n) {
                     const auto& atlas = atlases[(g * CONTAINERS_PER_GROUP + c + i / RUN) % ATLASES];
@@ -57,7 +59,8 @@ struct Scene {
                     auto image = std::make_shared<rt::Image>(texture);
                     image->setPosition(float(i % 10) * 14.0f, float(i / 10) * 12.0f);
                     image->setScale(0.4f + 0.002f * i);
-                    image->setRotation(0.01f * i);
+                    if (!upright) image->setRotation(0.01f * i);
+                    if (upright && i % 3 == 0) image->setScaleX(-image->scaleX());
                     image->setAlpha(i % 7 == 0 ? 0.8f : 1.0f);
                     container->addChild(image);
                     if (n % 10 == 0) movers.push_back(image);
@@ -71,14 +74,14 @@ struct Scene {
         for (size_t i = 0; i < movers.size(); ++i) {
             auto& m = movers[i];
             m->setX(m->x() + std::sin(float(time) + float(i)) * 0.5f);
-            m->setRotation(m->rotation() + 0.02f);
+            if (!upright) m->setRotation(m->rotation() + 0.02f);
         }
         stage.juggler().advanceTime(1.0 / 60.0);
     }
 };
 
-void runFrames(benchmark::State& state, rt::RenderBackend& backend) {
-    Scene scene;
+void runFrames(benchmark::State& state, rt::RenderBackend& backend, bool upright = false) {
+    Scene scene(upright);
     for (auto _ : state) {
         scene.update();
         scene.stage.render(backend);
@@ -93,12 +96,18 @@ void BM_StageFrameSoftware(benchmark::State& state) {
     runFrames(state, *backend);
 }
 
+void BM_TownFrameSoftware(benchmark::State& state) {
+    auto backend = rt::createSoftwareBackend();
+    runFrames(state, *backend, true);
+}
+
 void BM_StageFrameRecording(benchmark::State& state) {
     rt::RecordingBackend backend;
     runFrames(state, backend);
 }
 
 BENCHMARK(BM_StageFrameSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TownFrameSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StageFrameRecording)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,16 @@
 // quillmere-server: the local development server. Prints the bound port as the first line of standard
-// output, then serves until SIGTERM or SIGINT.
+// output, then serves until SIGTERM or SIGINT. Started by a client with --parent-fd, it also stops
+// when the client goes, however it goes: the client holds the other end of that inherited pipe, which
+// the kernel closes when the client exits, is killed or crashes; on Linux the client's death also
+// sends SIGTERM (a parent-death signal), in case the descriptor was lost.
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <chrono>
@@ -22,11 +31,12 @@ void usage() {
     std::fprintf(
         stderr,
         "usage: quillmere-server [--port N] [--content DIR] [--data DIR] [--dev] [--fault OP=ACTION]... "
-        "[--billing-key FILE]\n"
+        "[--billing-key FILE] [--parent-fd N]\n"
         "  --content defaults to the compiled content of this build tree (<build>/content).\n"
         "  --dev answers the debug operations and the test destination.\n"
         "  --billing-key FILE signs store purchases with this PEM key (default: DATA/billing-key.pem).\n"
         "  --port 0 picks a free loopback port; the port is printed on the first line.\n"
+        "  --parent-fd N stops the server when the other end of the inherited pipe N closes.\n"
         "  fault actions: error:CODE | drop | delay:MS | close | lose, each optionally followed by *COUNT\n");
 }
 
@@ -39,6 +49,21 @@ std::string builtContent() {
     return std::filesystem::is_directory(content, ec) ? content.string() : std::string();
 }
 
+// Waits until the other end of the pipe closes (whatever the parent writes is ignored), then stops
+// the server as SIGTERM does. Runs with the stop signals blocked, as every thread here.
+void watchParent(int fd) {
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        int n = ::poll(&p, 1, -1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || (p.revents & (POLLERR | POLLNVAL))) break;
+        char buffer[64];
+        ssize_t r = ::read(fd, buffer, sizeof buffer);
+        if (r == 0 || (r < 0 && errno != EINTR && errno != EAGAIN)) break;
+    }
+    ::kill(::getpid(), SIGTERM);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +71,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> faults;
     bool dev = false;
     std::string billingKey;
+    int parentFd = -1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -70,6 +96,16 @@ int main(int argc, char** argv) {
             dev = true;
         } else if (a == "--billing-key") {
             billingKey = next();
+        } else if (a == "--parent-fd") {
+            try {
+                parentFd = std::stoi(next());
+            } catch (...) {
+                parentFd = -1;
+            }
+            if (parentFd < 0 || ::fcntl(parentFd, F_GETFD) == -1) {
+                std::fprintf(stderr, "quillmere-server: --parent-fd needs an open descriptor\n");
+                return 2;
+            }
         } else if (a == "--fault") {
             faults.push_back(next());
         } else if (a == "--help" || a == "-h") {
@@ -91,6 +127,13 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    if (parentFd >= 0) {
+        // The watcher starts before the slow parts of start-up, so a parent that goes during them
+        // is noticed too; its SIGTERM waits, blocked, until the server listens and takes it.
+        ::fcntl(parentFd, F_SETFD, FD_CLOEXEC);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        std::thread(watchParent, parentFd).detach();
+    }
 
     try {
         qlmserver::DevServer server(options);

@@ -52,40 +52,65 @@ void writeKey(EVP_PKEY* key, const fs::path& file) {
     fs::rename(tmp, file);
 }
 
+std::string publicKeyOf(EVP_PKEY* key) {
+    unsigned char* der = nullptr;
+    int len = i2d_PUBKEY(key, &der);
+    if (len <= 0) throw std::runtime_error("[BillingKey] cannot encode the public key");
+    std::string text = base64Encode(std::string(reinterpret_cast<char*>(der), size_t(len)));
+    OPENSSL_free(der);
+    return text;
+}
+
 }  // namespace
 
 BillingKey::BillingKey(const std::string& keyFile, const std::string& dataDir) {
-    if (!keyFile.empty()) {
-        _key = readKey(keyFile);
+    fs::path file = !keyFile.empty()  ? fs::path(keyFile)
+                    : dataDir.empty() ? fs::path()
+                                      : fs::path(dataDir) / FILE_NAME;
+    if (!keyFile.empty() || (!file.empty() && fs::exists(file))) {
+        std::unique_ptr<EVP_PKEY, KeyFree> read(readKey(file));
+        _publicKey = publicKeyOf(read.get());
+        _key = read.release();
+        std::call_once(_made, [] {});
     } else {
-        fs::path file = dataDir.empty() ? fs::path() : fs::path(dataDir) / FILE_NAME;
-        if (!file.empty() && fs::exists(file)) {
-            _key = readKey(file);
-        } else {
-            _key = EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(2048));
-            if (!_key) throw std::runtime_error("[BillingKey] key generation failed");
-            _generated = true;
-            if (!file.empty()) {
-                fs::create_directories(dataDir);
-                writeKey(_key, file);
-            }
-        }
+        _file = file;
     }
-    unsigned char* der = nullptr;
-    int len = i2d_PUBKEY(_key, &der);
-    if (len <= 0) throw std::runtime_error("[BillingKey] cannot encode the public key");
-    _publicKey = base64Encode(std::string(reinterpret_cast<char*>(der), size_t(len)));
-    OPENSSL_free(der);
 }
 
 BillingKey::~BillingKey() {
     EVP_PKEY_free(_key);
 }
 
+EVP_PKEY* BillingKey::key() const {
+    std::call_once(_made, [this] {
+        std::unique_ptr<EVP_PKEY, KeyFree> made(EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(2048)));
+        if (!made) throw std::runtime_error("[BillingKey] key generation failed");
+        if (!_file.empty()) {
+            fs::create_directories(_file.parent_path());
+            writeKey(made.get(), _file);
+        }
+        _publicKey = publicKeyOf(made.get());
+        _key = made.release();
+        _generated = true;
+    });
+    return _key;
+}
+
+std::string BillingKey::publicKeyBase64() const {
+    key();
+    return _publicKey;
+}
+
+bool BillingKey::generated() const {
+    key();
+    return _generated;
+}
+
 std::string BillingKey::sign(const std::string& data) const {
+    EVP_PKEY* signer = key();
     std::unique_ptr<EVP_MD_CTX, MdFree> ctx(EVP_MD_CTX_new());
     size_t len = 0;
-    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha1(), nullptr, _key) != 1 ||
+    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha1(), nullptr, signer) != 1 ||
         EVP_DigestSign(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(data.data()),
                        data.size()) != 1)
         throw std::runtime_error("[BillingKey] signing failed");

@@ -1,11 +1,17 @@
 // The development store's RSA key pair. The private key is a setting, never part of the program: a
-// PEM file given by name, or "billing-key.pem" in the data folder, generated on first start when
-// absent and reused after (without a data folder, a key made for this run alone). Signs purchase
-// records as the device store does (SHA1withRSA, base64) and gives the public half as the store's
-// licence key (base64 of the DER SubjectPublicKeyInfo).
+// PEM file given by name, or "billing-key.pem" in the data folder, generated when absent and reused
+// after (without a data folder, a key made for this run alone). Signs purchase records as the device
+// store does (SHA1withRSA, base64) and gives the public half as the store's licence key (base64 of
+// the DER SubjectPublicKeyInfo).
+//
+// A key file that exists is read at construction, so a broken one stops the server's start; a key
+// to be generated (a few hundred milliseconds) is made on first use instead, so that a first start
+// does not wait for it. The first use may come from any of the server's threads.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -27,13 +33,19 @@ public:
     BillingKey& operator=(const BillingKey&) = delete;
 
     std::string sign(const std::string& data) const;  // base64 SHA1withRSA signature
-    std::string publicKeyBase64() const { return _publicKey; }
-    bool generated() const { return _generated; }
+    std::string publicKeyBase64() const;
+    // True once a key has been generated for this run (rather than read).
+    bool generated() const;
 
 private:
-    evp_pkey_st* _key = nullptr;
-    std::string _publicKey;
-    bool _generated = false;
+    // The key, generated (and written to the data folder's file) on the first call.
+    evp_pkey_st* key() const;
+
+    std::filesystem::path _file;  // where a generated key goes; empty: kept in memory
+    mutable std::once_flag _made;
+    mutable evp_pkey_st* _key = nullptr;
+    mutable std::string _publicKey;
+    mutable bool _generated = false;
 };
 
 // True when `signatureBase64` is a SHA1withRSA signature of exactly `data` by the holder of the

@@ -62,8 +62,14 @@ void AndroidCacheManager::store(const tarnwick::loading::CacheContent& content, 
         std::ostringstream text;
         (*xml)->save(text, "  ", pugi::format_default, pugi::encoding_utf8);
         _folder.writeText(path, text.str());
-    } else {
-        QLMConfig::traceString("Error caching, unknown type:  " + std::get<std::string>(content));
+    } else if (auto text = std::get_if<std::string>(&content)) {
+        // A text (a JSON document such as the asset map) is stored as its UTF-8 bytes; an empty one
+        // is what a failed download hands over, never a document worth keeping.
+        if (text->empty()) {
+            QLMConfig::traceString("[AndroidCacheManager : Warning] Not caching an empty text for " + path);
+            return;
+        }
+        _folder.writeText(path, *text);
     }
 }
 

@@ -6,8 +6,9 @@
 // would leave the folder (absolute, with "..", a backslash or a drive prefix) is refused: nothing
 // is read, written or deleted for it and a warning is logged. Files are written under a
 // temporary name and renamed, so an interrupted write never leaves a truncated copy behind.
-// Images are stored as PNG, raw bytes unchanged, XML documents as UTF-8 text; anything else is
-// not stored. File-system failures are logged and cost only a download at the next start.
+// Images are stored as PNG, raw bytes unchanged, XML documents and texts (the JSON asset maps) as
+// UTF-8 text; an empty text is not stored. No content ever goes to the log, only paths. File-system
+// failures are logged and cost only a download at the next start.
 #pragma once
 
 #include <filesystem>

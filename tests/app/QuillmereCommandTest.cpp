@@ -1,22 +1,49 @@
-// The quillmere program as a command: headless frames, a screenshot, and its argument errors.
+// The quillmere program as a command: headless frames, a screenshot, and its argument errors; every
+// interface screen at every device's size; the embedded server's end with the client's.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <time.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/device/DeviceProfile.h"
 #include "runtime/io/ImageCodec.h"
 #include "support/TempFolder.h"
 
+extern char** environ;
+
+namespace rt {
+void PrintTo(const DeviceProfile& device, std::ostream* out) {
+    *out << device.name;
+}
+}  // namespace rt
+
 namespace {
+
+namespace fs = std::filesystem;
+
+std::string quillmereBinary() {
+    return std::string(QLM_BINARY_DIR) + "/app/quillmere";
+}
 
 // Runs without the embedded server unless the arguments name a host; the server has tests of its own.
 int runQuillmere(const std::string& arguments) {
-    std::string command =
-        std::string(QLM_BINARY_DIR) + "/app/quillmere --offline " + arguments + " > /dev/null 2>&1";
+    std::string command = quillmereBinary() + " --offline " + arguments + " > /dev/null 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -58,5 +85,185 @@ TEST(QuillmereCommand, BadArgumentsAndUnwritableScreenshotsFail) {
     };
     for (const Row& row : rows) EXPECT_EQ(runQuillmere(row.arguments), row.status) << row.arguments;
 }
+
+// The screens `--help` offers: the choices of "--screen a|b|...".
+std::vector<std::string> listedScreens() {
+    std::string command = quillmereBinary() + " --help 2>&1";
+    std::string text;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+        pclose(out);
+    }
+    std::smatch found;
+    std::vector<std::string> screens;
+    if (!std::regex_search(text, found, std::regex(R"(--screen ([a-z0-9|-]+))"))) return screens;
+    std::stringstream choices(found[1].str());
+    for (std::string name; std::getline(choices, name, '|');) screens.push_back(name);
+    return screens;
+}
+
+class QuillmereScreens : public ::testing::TestWithParam<rt::DeviceProfile> {};
+
+TEST_P(QuillmereScreens, EveryListedScreenRunsItsFramesAtTheDevicesSize) {
+    const rt::DeviceProfile& device = GetParam();
+    std::vector<std::string> screens = listedScreens();
+    ASSERT_FALSE(screens.empty()) << "--help lists no screens";
+    qlmtest::TempFolder folder;
+    for (const std::string& screen : screens) {
+        SCOPED_TRACE(screen);
+        std::string shot = (folder.path() / (screen + ".png")).string();
+        EXPECT_EQ(runQuillmere("--headless --frames 90 --screen " + screen + " --device " + device.name +
+                               " --width " + std::to_string(device.screenWidth) + " --height " +
+                               std::to_string(device.screenHeight) + " --screenshot " + shot),
+                  0);
+        EXPECT_TRUE(fs::exists(shot));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, QuillmereScreens, ::testing::ValuesIn(rt::DeviceProfile::all()),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// ---------------------------------------------------------------- the embedded server's life
+
+void pause10ms() {
+    timespec step{0, 10 * 1000 * 1000};
+    nanosleep(&step, nullptr);
+}
+
+// Polls until `done`, at most `limitMs`; the limit is a bound on a hang, not a measure of speed.
+bool eventually(const std::function<bool()>& done, int limitMs = 60000) {
+    for (int waited = 0; waited < limitMs; waited += 10) {
+        if (done()) return true;
+        pause10ms();
+    }
+    return done();
+}
+
+// A file of /proc, empty when its process is gone or going (reading one that ends fails).
+std::string procFile(const fs::path& path) {
+    std::string text;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    ::close(fd);
+    return text;
+}
+
+// Live (not zombie) processes whose command line mentions `marker`.
+std::vector<pid_t> processesMentioning(const std::string& marker) {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string args = procFile(entry.path() / "cmdline");
+        if (args.find(marker) == std::string::npos || args.find("quillmere-server") == std::string::npos)
+            continue;
+        std::string stat = procFile(entry.path() / "stat");
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z') continue;
+        found.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return found;
+}
+
+// quillmere with the embedded server, its data folder (and so the server's command line) inside
+// `home`, its standard output in home/out.txt.
+pid_t startClient(const fs::path& home, const std::vector<std::string>& arguments) {
+    std::vector<std::string> args{quillmereBinary()};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env{"XDG_DATA_HOME=" + home.string()};
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string out = (home / "out.txt").string();
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+std::string output(const fs::path& home) {
+    std::ifstream in(home / "out.txt");
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+bool printed(const fs::path& home, const std::string& text) {
+    return output(home).find(text) != std::string::npos;
+}
+
+struct Ending {
+    const char* name;
+    int signal;          // sent to the client; 0: it runs its frames out
+    bool duringStartUp;  // sent as soon as the server exists, before it has reported its port
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << ending.name;
+}
+
+class QuillmereEmbeddedServer : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(QuillmereEmbeddedServer, EndsWithTheClient) {
+    const Ending& ending = GetParam();
+    qlmtest::TempFolder home;
+    std::string marker = home.path().string();
+    std::string frames = ending.signal ? "100000000" : "20";
+    pid_t client =
+        startClient(home.path(), {"--headless", "--width", "320", "--height", "240", "--frames", frames});
+    ASSERT_GT(client, 0);
+    int status = 0;
+    bool reaped = false;
+    auto clientEnded = [&] { return reaped || (reaped = waitpid(client, &status, WNOHANG) == client); };
+    // A failed step leaves no client behind (its server then goes with it).
+    std::shared_ptr<void> reaper(nullptr, [&](void*) {
+        if (reaped) return;
+        kill(client, SIGKILL);
+        waitpid(client, nullptr, 0);
+    });
+    if (ending.signal) {
+        ASSERT_TRUE(eventually([&] { return !processesMentioning(marker).empty(); }))
+            << "the client started no embedded server";
+        if (!ending.duringStartUp) {
+            ASSERT_TRUE(eventually([&] { return printed(home.path(), "embedded server"); }))
+                << "the client did not report the embedded server's host:\n"
+                << output(home.path());
+        }
+        kill(client, ending.signal);
+    }
+    ASSERT_TRUE(eventually(clientEnded)) << "the client did not end:\n" << output(home.path());
+    if (!ending.signal) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    EXPECT_TRUE(eventually([&] { return processesMentioning(marker).empty(); }))
+        << "an embedded server outlived its client:\n"
+        << output(home.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, QuillmereEmbeddedServer,
+                         ::testing::Values(Ending{"Quit", 0, false}, Ending{"Killed", SIGKILL, false},
+                                           Ending{"Crashed", SIGSEGV, false},
+                                           Ending{"Aborted", SIGABRT, false},
+                                           Ending{"Stopped", SIGTERM, false},
+                                           Ending{"StoppedDuringStartUp", SIGTERM, true},
+                                           Ending{"KilledDuringStartUp", SIGKILL, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -60,9 +60,14 @@ TEST_F(AndroidCacheManagerTest, ContentKinds) {
     ASSERT_TRUE(back.load_file(file("1", "xml/s.xml").c_str()));
     EXPECT_STREQ(back.child("Strings").child("String").text().get(), "\xC3\xA9");
 
-    cache.cacheLocal(std::string("{\"a\":\"b\"}"), "assetMap.v9.json");
-    EXPECT_EQ(cache.checkForLocal("assetMap.v9.json"), std::nullopt) << "texts are never cached";
-    EXPECT_TRUE(tracedLine("Error caching, unknown type:  {\"a\":\"b\"}"));
+    const std::string map = "{\"xml/items.xml\":\"xml/items.v4.xml\",\"name\":\"\xC3\xA9\"}";
+    cache.cacheLocal(map, "assetMap.v9.json");
+    EXPECT_TRUE(cache.checkForLocal("assetMap.v9.json")) << "texts are cached as texts";
+    EXPECT_EQ(slurp(file("1", "assetMap.v9.json")), map);
+    cache.cacheLocal(std::string(), "empty.v1.json");
+    EXPECT_EQ(cache.checkForLocal("empty.v1.json"), std::nullopt) << "an empty text is no document";
+    for (const std::string& line : traced())
+        EXPECT_EQ(line.find("items.v4"), std::string::npos) << "a document reached the log: " << line;
 }
 
 TEST_F(AndroidCacheManagerTest, NewApplicationVersionStartsAfreshAndClearEmpties) {

@@ -7,6 +7,7 @@
 #include "ServerFixture.h"
 #include "runtime/remoting/AcknowledgeMessage.h"
 #include "runtime/remoting/AmfPacket.h"
+#include "support/TempFolder.h"
 
 namespace qlmtest {
 namespace {
@@ -159,6 +160,22 @@ TEST(LocalServerProcess, ConfiguredHostIsUsedAsItIs) {
     std::string host = rt::LocalServerProcess::hostFor("", started, o);
     ASSERT_TRUE(started);
     EXPECT_EQ(host, "127.0.0.1:" + std::to_string(started->port()));
+}
+
+TEST(LocalServerProcess, AStopAskedForDuringStartUpAbandonsItAndTheServer) {
+    qlmtest::TempFolder data;
+    rt::LocalServerProcess::Options o;
+    o.binary = ServerFixture::serverBinary();
+    o.args = {"--data", data.path().string()};
+    int asked = 0;
+    o.stopRequested = [&asked] { return ++asked > 1; };  // the child is running by the second question
+    try {
+        rt::LocalServerProcess server(o);
+        ADD_FAILURE() << "the start went on after the stop";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("stopped"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(asked, 2);
 }
 
 TEST(LocalServerProcess, AProgramThatPrintsNoPortFailsToStart) {

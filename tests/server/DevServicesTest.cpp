@@ -272,14 +272,16 @@ TEST_F(DevServicesTest, APurchaseWhoseSigningFailsFailsAndLeavesNothingOwned) {
     EXPECT_TRUE(inventory->ownedIds.empty());
 }
 
-TEST_F(DevServicesTest, AMissingKeyIsGeneratedOnceAndReusedAcrossRestarts) {
+TEST_F(DevServicesTest, AMissingKeyIsGeneratedOnFirstUseOnceAndReusedAcrossRestarts) {
     auto keyFile = _dir / "data" / "billing-key.pem";
+    EXPECT_FALSE(std::filesystem::exists(keyFile))
+        << "the port comes before the key, which waits for its first use";
+    std::string first = publicKey();
+    ASSERT_FALSE(first.empty());
     ASSERT_TRUE(std::filesystem::exists(keyFile));
     EXPECT_EQ(std::filesystem::status(keyFile).permissions() & std::filesystem::perms::group_read,
               std::filesystem::perms::none);
     std::string pem = readFile(keyFile);
-    std::string first = publicKey();
-    ASSERT_FALSE(first.empty());
 
     _server->stop();
     _server = std::make_unique<rt::LocalServerProcess>(options(_dir / "data"));

@@ -27,13 +27,23 @@ int64_t monotonicMs() {
 }  // namespace
 
 LocalServerProcess::LocalServerProcess(Options options) : _options(std::move(options)) {
-    int fds[2];
+    int fds[2], life[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("[LocalServerProcess] pipe: " + std::string(strerror(errno)));
+    if (pipe2(life, O_CLOEXEC) != 0) {
+        int error = errno;
+        close(fds[0]);
+        close(fds[1]);
+        throw std::runtime_error("[LocalServerProcess] pipe: " + std::string(strerror(error)));
+    }
+    // Close-on-exec keeps the write end out of every other program this process starts, so that
+    // only its own exit closes it.
+    _lifeline = life[1];
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::vector<std::string> args{_options.binary, "--port", "0"};
+    posix_spawn_file_actions_adddup2(&actions, life[0], PARENT_FD);
+    std::vector<std::string> args{_options.binary, "--port", "0", "--parent-fd", std::to_string(PARENT_FD)};
     args.insert(args.end(), _options.args.begin(), _options.args.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -49,16 +59,23 @@ LocalServerProcess::LocalServerProcess(Options options) : _options(std::move(opt
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     close(fds[1]);
+    close(life[0]);
     if (rc != 0) {
         close(fds[0]);
+        close(_lifeline);
+        _lifeline = -1;
         _pid = -1;
         throw std::runtime_error("[LocalServerProcess] cannot start " + _options.binary + ": " +
                                  strerror(rc));
     }
     std::string line;
     int64_t deadline = monotonicMs() + _options.startTimeoutMs;
-    bool gotLine = false;
+    bool gotLine = false, abandoned = false;
     while (!gotLine) {
+        if (_options.stopRequested && _options.stopRequested()) {
+            abandoned = true;
+            break;
+        }
         int64_t left = deadline - monotonicMs();
         if (left <= 0) break;
         pollfd p{fds[0], POLLIN, 0};
@@ -81,6 +98,10 @@ LocalServerProcess::LocalServerProcess(Options options) : _options(std::move(opt
     } catch (...) {
         _port = 0;
     }
+    if (abandoned) {
+        stop();
+        throw std::runtime_error("[LocalServerProcess] start-up of " + _options.binary + " stopped");
+    }
     if (_port == 0) {
         stop();
         throw std::runtime_error("[LocalServerProcess] " + _options.binary + " did not report its port" +
@@ -93,6 +114,10 @@ LocalServerProcess::~LocalServerProcess() {
 }
 
 int LocalServerProcess::stop() {
+    if (_lifeline >= 0) {
+        close(_lifeline);
+        _lifeline = -1;
+    }
     if (_pid <= 0) return -1;
     kill(_pid, SIGTERM);
     int status = 0;

@@ -4,6 +4,8 @@
 #include <span>
 #include <stdexcept>
 
+#include "runtime/render/SoftwareGeometry.h"
+
 namespace rt {
 
 namespace {
@@ -31,7 +33,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::forWindow(SDL_Window* window
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(backend->_renderer, &info) == 0 && info.name &&
         std::string(info.name) == "software")
-        backend->_padTextures = true;
+        backend->_software = true;
     SDL_BlendMode screen = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
         SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -47,7 +49,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::headless() {
     if (!backend->_surface) throw sdlError("cannot create a surface");
     backend->_renderer = SDL_CreateSoftwareRenderer(backend->_surface);
     if (!backend->_renderer) throw sdlError("cannot create a software renderer");
-    backend->_padTextures = true;
+    backend->_software = true;
     return backend;
 }
 
@@ -69,7 +71,7 @@ std::string SdlRenderBackend::name() const {
 void SdlRenderBackend::upload(SDL_Texture* texture, const Bitmap& pixels) {
     int w = std::max(pixels.width(), 1);
     int h = std::max(pixels.height(), 1);
-    if (!_padTextures) {
+    if (!_software) {
         if (pixels.empty()) {
             uint32_t clear = 0;
             SDL_UpdateTexture(texture, nullptr, &clear, 4);
@@ -78,18 +80,26 @@ void SdlRenderBackend::upload(SDL_Texture* texture, const Bitmap& pixels) {
         }
         return;
     }
-    // One extra column and row repeating the edge (see the header).
-    int pw = w + 1;
-    _padScratch.assign(static_cast<size_t>(pw) * (h + 1), 0);
-    for (int y = 0; y <= h; ++y)
-        for (int x = 0; x <= w; ++x)
-            _padScratch[static_cast<size_t>(y) * pw + x] =
-                pixels.getPixel(std::min(x, w - 1), std::min(y, h - 1));
-    SDL_UpdateTexture(texture, nullptr, _padScratch.data(), pw * 4);
+    // One extra column and row repeating the edge (see the header): the rows as they are, each with
+    // its last texel once more, then the last padded row once more.
+    size_t pw = static_cast<size_t>(w) + 1;
+    _padScratch.resize(pw * (static_cast<size_t>(h) + 1));
+    if (pixels.empty()) {
+        std::fill(_padScratch.begin(), _padScratch.end(), 0u);
+    } else {
+        const uint32_t* from = pixels.data();
+        uint32_t* to = _padScratch.data();
+        for (int y = 0; y < h; ++y, from += w, to += pw) {
+            std::copy_n(from, w, to);
+            to[w] = from[w - 1];
+        }
+        std::copy_n(to - pw, pw, to);
+    }
+    SDL_UpdateTexture(texture, nullptr, _padScratch.data(), static_cast<int>(pw * 4));
 }
 
 SDL_Texture* SdlRenderBackend::makeTexture(const Bitmap& pixels, bool smoothing) {
-    int pad = _padTextures ? 1 : 0;
+    int pad = _software ? 1 : 0;
     int w = std::max(pixels.width(), 1) + pad;
     int h = std::max(pixels.height(), 1) + pad;
     SDL_Texture* texture =
@@ -155,6 +165,8 @@ void SdlRenderBackend::beginFrame(int width, int height, uint32_t clearArgb) {
     height = std::max(height, 1);
     _inFrame = true;
     _drawCalls = 0;
+    _targetWidth = width;
+    _targetHeight = height;
     if (ensureFrameTarget(width, height)) {
         SDL_SetRenderTarget(_renderer, _frame);
         SDL_RenderSetScale(_renderer, 1.0f, 1.0f);
@@ -198,10 +210,12 @@ void SdlRenderBackend::draw(const DrawBatch& batch) {
     if (!_inFrame) throw std::logic_error("[SdlRenderBackend] draw outside a frame");
     if (batch.vertices.empty()) return;
     SDL_Texture* texture = nullptr;
+    const TextureEntry* entry = nullptr;
     if (batch.texture != 0) {
         auto it = _textures.find(batch.texture);
         if (it == _textures.end() || !it->second.texture || it->second.stale) return;  // nothing to draw
-        texture = it->second.texture;
+        entry = &it->second;
+        texture = entry->texture;
     }
     if (!applyBlend(texture, batch.blend)) applyBlend(texture, BlendMode::Add);
 
@@ -213,6 +227,11 @@ void SdlRenderBackend::draw(const DrawBatch& batch) {
     } else {
         SDL_RenderSetClipRect(_renderer, nullptr);
     }
+    ++_drawCalls;
+    if (_software) {
+        drawSoftware(batch, texture, entry);
+        return;
+    }
 
     _scratch.resize(batch.vertices.size());
     for (size_t i = 0; i < batch.vertices.size(); ++i) {
@@ -222,7 +241,81 @@ void SdlRenderBackend::draw(const DrawBatch& batch) {
     const int* indices = batch.indices.empty() ? nullptr : batch.indices.data();
     SDL_RenderGeometry(_renderer, texture, _scratch.data(), static_cast<int>(_scratch.size()), indices,
                        static_cast<int>(batch.indices.size()));
-    ++_drawCalls;
+}
+
+void SdlRenderBackend::drawSoftware(const DrawBatch& batch, SDL_Texture* texture, const TextureEntry* entry) {
+    // What shows: the target, narrowed by the clip.
+    ClipRect bounds{0, 0, _targetWidth, _targetHeight};
+    if (batch.clip) {
+        int x0 = std::max(bounds.x, batch.clip->x), y0 = std::max(bounds.y, batch.clip->y);
+        int x1 = std::min(bounds.width, batch.clip->x + batch.clip->width);
+        int y1 = std::min(bounds.height, batch.clip->y + batch.clip->height);
+        if (x1 <= x0 || y1 <= y0) return;
+        bounds = ClipRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    // The texels of the texture's own pixels (the padding lies beyond them).
+    int texelsX = entry ? std::max(entry->width, 1) : 0, texelsY = entry ? std::max(entry->height, 1) : 0;
+    int tile = software::safeTileSize(texelsX + (entry ? 1 : 0), texelsY + (entry ? 1 : 0));
+    size_t count = batch.indices.empty() ? batch.vertices.size() : batch.indices.size();
+    auto vertexAt = [&](size_t k) -> const Vertex* {
+        size_t index = batch.indices.empty() ? k : static_cast<size_t>(batch.indices[k]);
+        if (!batch.indices.empty() && (batch.indices[k] < 0 || index >= batch.vertices.size()))
+            return nullptr;
+        return &batch.vertices[index];
+    };
+    _pieces.clear();
+    for (size_t k = 0; k + 3 <= count;) {
+        const Vertex* first[3] = {vertexAt(k), vertexAt(k + 1), vertexAt(k + 2)};
+        if (!first[0] || !first[1] || !first[2]) {
+            k += 3;
+            continue;
+        }
+        if (k + 6 <= count) {
+            const Vertex* second[3] = {vertexAt(k + 3), vertexAt(k + 4), vertexAt(k + 5)};
+            std::optional<software::ScreenRect> rect;
+            if (second[0] && second[1] && second[2]) rect = software::rectangleOf(first, second);
+            std::optional<software::RectCopy> copy;
+            if (rect) copy = software::rectCopy(*rect, bounds, texelsX, texelsY);
+            if (copy) {
+                k += 6;
+                if (copy->target.width == 0) continue;
+                drawPieces(texture);  // what came before goes first
+                SDL_Color c = toSdlColor(rect->color);
+                SDL_Rect target{copy->target.x, copy->target.y, copy->target.width, copy->target.height};
+                if (!texture) {
+                    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+                    SDL_RenderFillRect(_renderer, &target);
+                    continue;
+                }
+                SDL_Rect source{copy->source.x, copy->source.y, copy->source.width, copy->source.height};
+                SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(texture, c.a);
+                int flip =
+                    (copy->mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (copy->mirrorY ? SDL_FLIP_VERTICAL : 0);
+                if (flip == 0)
+                    SDL_RenderCopy(_renderer, texture, &source, &target);
+                else
+                    SDL_RenderCopyEx(_renderer, texture, &source, &target, 0, nullptr,
+                                     static_cast<SDL_RendererFlip>(flip));
+                continue;
+            }
+        }
+        software::appendClipped(*first[0], *first[1], *first[2], bounds, tile, _pieces);
+        k += 3;
+    }
+    drawPieces(texture);
+}
+
+void SdlRenderBackend::drawPieces(SDL_Texture* texture) {
+    if (_pieces.empty()) return;
+    software::spreadRectanglePairs(_pieces);
+    _scratch.resize(_pieces.size());
+    for (size_t i = 0; i < _pieces.size(); ++i) {
+        const Vertex& v = _pieces[i];
+        _scratch[i] = SDL_Vertex{SDL_FPoint{v.x, v.y}, toSdlColor(v.color), SDL_FPoint{v.u, v.v}};
+    }
+    SDL_RenderGeometry(_renderer, texture, _scratch.data(), static_cast<int>(_scratch.size()), nullptr, 0);
+    _pieces.clear();
 }
 
 void SdlRenderBackend::endFrame() {

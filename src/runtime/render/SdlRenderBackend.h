@@ -5,8 +5,15 @@
 //   - headless: SDL's software renderer on a memory surface, which needs no video driver.
 //
 // Both draw each frame into an offscreen target of the stage size, so the last frame can always be
-// read back; the window form then stretches that target over the window and presents it. Each
-// DrawBatch becomes one SDL_RenderGeometry call.
+// read back; the window form then stretches that target over the window and presents it. On a GPU
+// renderer each DrawBatch becomes one SDL_RenderGeometry call. Under the software renderer (the
+// headless form, and a window without a GPU) a batch is cut up first (see SoftwareGeometry.h): the
+// quads that are screen rectangles become rectangle copies (mirrored copies for mirrored texture
+// coordinates) or fills of the part inside the target and the clip, with their pixel edges rounded
+// to the nearest pixel; every other triangle is cut to the target and into tiles the rasteriser
+// handles. SDL's own rectangle detection in SDL_RenderGeometry is never relied on: it maps texture
+// coordinates differently from its triangles and loses a turn of the texture, so the pairs of
+// triangles it would take are drawn as four.
 //
 // Blend modes: Normal, None, Add and Multiply map to SDL's blend, none, add and mul modes. Screen is
 // a composed mode, src·(1 − dst) + dst on the colour (the source alpha does not weaken it, so it
@@ -89,6 +96,8 @@ private:
     void upload(SDL_Texture* texture, const Bitmap& pixels);
     bool ensureFrameTarget(int width, int height);
     bool applyBlend(SDL_Texture* texture, BlendMode mode);
+    void drawSoftware(const DrawBatch& batch, SDL_Texture* texture, const TextureEntry* entry);
+    void drawPieces(SDL_Texture* texture);
 
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;  // headless only
@@ -103,8 +112,11 @@ private:
     SDL_BlendMode _screenMode = SDL_BLENDMODE_ADD;
     TextureId _nextId = 1;
     std::unordered_map<TextureId, TextureEntry> _textures;
-    bool _padTextures = false;
+    int _targetWidth = 0;  // the stage size of the frame being drawn
+    int _targetHeight = 0;
+    bool _software = false;  // SDL's software renderer: padded textures, batches cut up
     std::vector<SDL_Vertex> _scratch;
+    std::vector<Vertex> _pieces;
     std::vector<uint32_t> _padScratch;
 };
 

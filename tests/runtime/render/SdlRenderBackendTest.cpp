@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace rt {
 namespace {
@@ -67,12 +70,16 @@ TEST_F(SdlRenderBackendTest, BlendModesCombineSourceAndDestination) {
         {"multiply darkens", BlendMode::Multiply, 0xFF808080, 0xFF808080, 0xFF404040},
         {"screen (add on software) brightens", BlendMode::Screen, 0xFF404040, 0xFF202020, 0xFF606060},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        backend->beginFrame(4, 4, row.clear);
-        backend->draw(Quad(0, 0, 4, 4, row.source).batch(0, row.blend));
-        backend->endFrame();
-        expectNear(backend->readPixels().getPixel(1, 1), row.expected, 3);
+    // The colour alone, and a white texture tinted by it: drawn as a fill and as a copy.
+    TextureId white = backend->createTexture(Bitmap(2, 2, 0xFFFFFFFF), false);
+    for (TextureId texture : {TextureId(0), white}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (texture ? ", textured" : ""));
+            backend->beginFrame(4, 4, row.clear);
+            backend->draw(Quad(0, 0, 4, 4, row.source).batch(texture, row.blend));
+            backend->endFrame();
+            expectNear(backend->readPixels().getPixel(1, 1), row.expected, 3);
+        }
     }
 }
 
@@ -145,6 +152,194 @@ TEST_F(SdlRenderBackendTest, TexturesMapOneToOneWithoutLosingTheLastTexel) {
     Bitmap frame = backend->readPixels();
     EXPECT_EQ(frame.copyRect(0, 0, 4, 3), pixels);
     for (int x = 0; x < 8; ++x) EXPECT_EQ(frame.getPixel(4 + x, 2), pixels.getPixel(x / 2, 2)) << "x " << x;
+}
+
+// A texture whose every texel tells where it is: red = x, blue = y.
+Bitmap coordinateTexture(int w, int h) {
+    Bitmap pixels(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels.setPixel(x, y, 0xFF000000u | uint32_t(x) << 16 | uint32_t(y));
+    return pixels;
+}
+
+// Corners in the painter's order, each with its own position and texture coordinates.
+DrawBatch cornersBatch(std::array<Vertex, 4>& corners, TextureId texture, std::optional<ClipRect> clip = {}) {
+    static const std::array<int, 6> painterSplit{0, 1, 2, 1, 3, 2};
+    return DrawBatch{texture, BlendMode::Normal, clip, corners, painterSplit};
+}
+
+TEST_F(SdlRenderBackendTest, QuadsShowTheTexelsUnderThemHoweverPlaced) {
+    struct Row {
+        const char* name;
+        std::array<Vertex, 4> corners;
+        std::optional<ClipRect> clip;
+        struct Probe {
+            int x, y;
+            int texelX, texelY;  // -1: the background shows
+        };
+        std::vector<Probe> probes;
+    };
+    auto v = [](float x, float y, float u, float w) { return Vertex{x, y, u, w, 0xFFFFFFFF}; };
+    const Row rows[] = {
+        {"one to one",
+         {v(2, 3, 0, 0), v(18, 3, 1, 0), v(2, 19, 0, 1), v(18, 19, 1, 1)},
+         {},
+         {{2, 3, 0, 0}, {17, 18, 15, 15}, {18, 3, -1, -1}, {1, 3, -1, -1}}},
+        {"a fraction off the pixel grid",
+         {v(2.3f, 3.4f, 0, 0), v(18.3f, 3.4f, 1, 0), v(2.3f, 19.4f, 0, 1), v(18.3f, 19.4f, 1, 1)},
+         {},
+         {{2, 3, 0, 0}, {17, 18, 15, 15}}},
+        {"mirrored across",
+         {v(18, 3, 0, 0), v(2, 3, 1, 0), v(18, 19, 0, 1), v(2, 19, 1, 1)},
+         {},
+         {{2, 3, 15, 0}, {17, 3, 0, 0}, {17, 18, 0, 15}}},
+        {"mirrored down",
+         {v(2, 19, 0, 0), v(18, 19, 1, 0), v(2, 3, 0, 1), v(18, 3, 1, 1)},
+         {},
+         {{2, 3, 0, 15}, {2, 18, 0, 0}, {17, 18, 15, 0}}},
+        {"twice the size",
+         {v(0, 0, 0, 0), v(32, 0, 1, 0), v(0, 32, 0, 1), v(32, 32, 1, 1)},
+         {},
+         {{0, 0, 0, 0}, {3, 5, 1, 2}, {31, 31, 15, 15}}},
+        {"a region",
+         {v(4, 4, 0.25f, 0.5f), v(8, 4, 0.5f, 0.5f), v(4, 8, 0.25f, 0.75f), v(8, 8, 0.5f, 0.75f)},
+         {},
+         {{4, 4, 4, 8}, {7, 7, 7, 11}, {8, 8, -1, -1}}},
+        {"half off the target",
+         {v(-8, -6, 0, 0), v(8, -6, 1, 0), v(-8, 10, 0, 1), v(8, 10, 1, 1)},
+         {},
+         {{0, 0, 8, 6}, {7, 9, 15, 15}, {8, 9, -1, -1}}},
+        {"mirrored, half off, scaled",
+         {v(-16, 0, 1, 0), v(16, 0, 0, 0), v(-16, 32, 1, 1), v(16, 32, 0, 1)},
+         {},
+         {{0, 0, 7, 0}, {15, 31, 0, 15}}},
+        {"cut by the clip",
+         {v(2, 3, 0, 0), v(18, 3, 1, 0), v(2, 19, 0, 1), v(18, 19, 1, 1)},
+         ClipRect{6, 6, 4, 4},
+         {{6, 6, 4, 3}, {9, 9, 7, 6}, {5, 6, -1, -1}, {10, 9, -1, -1}}},
+    };
+    TextureId id = backend->createTexture(coordinateTexture(16, 16), false);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::array<Vertex, 4> corners = row.corners;
+        backend->beginFrame(40, 36, 0xFF00FF00);
+        backend->draw(cornersBatch(corners, id, row.clip));
+        backend->endFrame();
+        Bitmap frame = backend->readPixels();
+        for (const auto& probe : row.probes) {
+            uint32_t expected = probe.texelX < 0
+                                    ? 0xFF00FF00u
+                                    : 0xFF000000u | uint32_t(probe.texelX) << 16 | uint32_t(probe.texelY);
+            EXPECT_EQ(frame.getPixel(probe.x, probe.y), expected) << "at " << probe.x << ", " << probe.y;
+        }
+    }
+}
+
+TEST_F(SdlRenderBackendTest, EachQuadOfABatchKeepsItsOwnTintAndAlpha) {
+    TextureId white = backend->createTexture(Bitmap(4, 4, 0xFFFFFFFF), false);
+    std::array<Vertex, 12> vertices;
+    std::array<int, 18> indices;
+    const uint32_t colours[] = {0xFFFF0000, 0x800000FF, 0xFFFFFFFF};
+    for (int q = 0; q < 3; ++q) {
+        float x = 4.0f * q;
+        for (int c = 0; c < 4; ++c)
+            vertices[q * 4 + c] =
+                Vertex{x + 4.0f * (c % 2), 4.0f * (c / 2), float(c % 2), float(c / 2), colours[q]};
+        const int split[] = {0, 1, 2, 1, 3, 2};
+        for (int i = 0; i < 6; ++i) indices[q * 6 + i] = q * 4 + split[i];
+    }
+    backend->beginFrame(12, 4, 0xFF000000);
+    backend->draw(DrawBatch{white, BlendMode::Normal, std::nullopt, vertices, indices});
+    backend->endFrame();
+    Bitmap frame = backend->readPixels();
+    expectNear(frame.getPixel(1, 1), 0xFFFF0000);
+    expectNear(frame.getPixel(5, 1), 0xFF000080);
+    expectNear(frame.getPixel(9, 1), 0xFFFFFFFF);
+}
+
+TEST_F(SdlRenderBackendTest, QuadsFarLargerThanTheTargetAreCutToIt) {
+    // A layer stretched to twice a tablet's stage, and large textures (a text field's) on it: the
+    // rasteriser's integer arithmetic gave garbage or crashed on them before they were cut.
+    struct Row {
+        const char* name;
+        int textureSide;        // 0: colour only
+        float angle;            // turned about the target's centre
+        uint32_t topLeftColor;  // the other corners are white
+    };
+    const Row rows[] = {
+        {"colour layer", 0, 0, 0xFFFFFFFF},
+        {"colour gradient", 0, 0, 0xFF000000},
+        {"text-sized texture", 1024, 0, 0xFFFFFFFF},
+        {"text-sized texture, tinted in one corner", 1024, 0, 0xFF000000},
+        {"large texture turned", 2048, 0.3f, 0xFFFFFFFF},
+    };
+    const int W = 2048, H = 1536;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextureId id = row.textureSide ? backend->createTexture(
+                                             Bitmap(row.textureSide, row.textureSide, 0xFF3366CC), false)
+                                       : 0;
+        uint32_t base = row.textureSide ? 0xFF3366CCu : 0xFFFFFFFFu;
+        std::array<Vertex, 4> corners;
+        const float cx = W / 2.0f, cy = H / 2.0f, s = std::sin(row.angle), c = std::cos(row.angle);
+        for (int i = 0; i < 4; ++i) {
+            float x = (i % 2 ? 1.0f : -1.0f) * W, y = (i / 2 ? 1.0f : -1.0f) * H;
+            corners[i] = Vertex{cx + x * c - y * s, cy + x * s + y * c, float(i % 2), float(i / 2),
+                                i == 0 ? row.topLeftColor : 0xFFFFFFFFu};
+        }
+        backend->beginFrame(W, H, 0xFF000000);
+        backend->draw(cornersBatch(corners, id));
+        backend->endFrame();
+        Bitmap frame = backend->readPixels();
+        ASSERT_EQ(frame.width(), W);
+        // Every probe lies well inside the quad; where its corner is darker, at most a little darker.
+        for (auto [x, y] : {std::pair{W / 2, H / 2}, {0, 0}, {W - 1, 0}, {0, H - 1}, {W - 1, H - 1}}) {
+            uint32_t p = frame.getPixel(x, y);
+            EXPECT_EQ(p >> 24, 0xFFu) << x << ", " << y;
+            if (row.topLeftColor == 0xFFFFFFFF) {
+                EXPECT_EQ(p, base) << std::hex << "0x" << p << " at " << std::dec << x << ", " << y;
+            } else {
+                for (int shift : {16, 8, 0})
+                    EXPECT_GE(channel(p, shift), channel(base, shift) / 3)
+                        << std::hex << "0x" << p << " at " << std::dec << x << ", " << y;
+            }
+        }
+        if (id) backend->destroyTexture(id);
+    }
+}
+
+TEST_F(SdlRenderBackendTest, ATurnedQuadCutIntoTilesKeepsItsTextureInEveryTile) {
+    // A 1024-texel texture (red and green: x, blue and the low green bits: y) on a turned quad
+    // larger than the target: the tiles inside the quad are squares the renderer must not take for
+    // rectangles of its own.
+    const int SIDE = 1024, W = 1200, H = 900;
+    Bitmap pixels(SIDE, SIDE);
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x) pixels.setPixel(x, y, 0xFF000000u | uint32_t(x) << 12 | uint32_t(y));
+    TextureId id = backend->createTexture(pixels, false);
+    const float cx = W / 2.0f, cy = H / 2.0f, halfW = 1000, halfH = 800, angle = 0.3f;
+    const float s = std::sin(angle), c = std::cos(angle);
+    std::array<Vertex, 4> corners;
+    for (int i = 0; i < 4; ++i) {
+        float x = (i % 2 ? 1.0f : -1.0f) * halfW, y = (i / 2 ? 1.0f : -1.0f) * halfH;
+        corners[i] = Vertex{cx + x * c - y * s, cy + x * s + y * c, float(i % 2), float(i / 2), 0xFFFFFFFF};
+    }
+    backend->beginFrame(W, H, 0xFF000000);
+    backend->draw(cornersBatch(corners, id));
+    backend->endFrame();
+    Bitmap frame = backend->readPixels();
+    for (int py = 30; py < H; py += 140) {
+        for (int px = 30; px < W; px += 140) {
+            // Back into the quad's own space, then to texels.
+            float dx = px + 0.5f - cx, dy = py + 0.5f - cy;
+            float lx = dx * c + dy * s, ly = -dx * s + dy * c;
+            int tx = int((lx + halfW) / (2 * halfW) * SIDE), ty = int((ly + halfH) / (2 * halfH) * SIDE);
+            uint32_t p = frame.getPixel(px, py);
+            int gotX = int((p >> 12) & 0xFFF), gotY = int(p & 0xFFF);
+            EXPECT_LE(std::abs(gotX - tx), 1) << "at " << px << ", " << py;
+            EXPECT_LE(std::abs(gotY - ty), 1) << "at " << px << ", " << py;
+        }
+    }
 }
 
 TEST_F(SdlRenderBackendTest, TextureIdsAreNotReusedAndUnknownUpdateThrows) {

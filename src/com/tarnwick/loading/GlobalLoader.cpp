@@ -373,7 +373,10 @@ void GlobalLoader::onItemComplete(const std::string& id) {
     if (info && !info->bundle() && usesCache() && !_fromCache.count(id)) {
         std::string path = mappedPath(*info);
         if (info->type() == AssetTypes::JSON) {
-            _cache->cacheLocal(_queue->getText(id).value_or(""), path);
+            // Only under a versioned path: the asset map itself, which the map does not version,
+            // must come from the server at every start, or new content would never be seen.
+            auto text = _queue->getText(id);
+            if (text && path != info->path()) _cache->cacheLocal(*text, path);
         } else if (auto bytes = _queue->getBinary(id)) {
             _cache->cacheLocal(std::move(*bytes), path);
         }

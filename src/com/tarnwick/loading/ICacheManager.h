@@ -19,7 +19,7 @@ class Bitmap;
 namespace tarnwick::loading {
 
 // What the download queue produced for a path: a decoded image, raw bytes, an XML document, or a
-// text (which the caches do not store).
+// text (a JSON document).
 using CacheContent = std::variant<std::shared_ptr<const rt::Bitmap>, std::vector<std::uint8_t>,
                                   std::shared_ptr<const pugi::xml_document>, std::string>;
 
