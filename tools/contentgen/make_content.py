@@ -323,9 +323,10 @@ def manifest(sounds):
         for target in ("tablet_high", "tablet_low", "phone"):
             rows.append("  <Anim " + attrs(id=aid, path=f"art/ui/{name}_atf.zip", tag=tag, target=target) + "/>")
     rows.append("  <!-- the town -->")
-    for aid, path in (("ISO_CONFIG_XML", "xml/isoconfig.xml"), ("ISO_TILES_XML", "xml/isotiles.xml"),
-                      ("ISO_OBJECTS_XML", "xml/iso_objects.xml"), ("GRAY_MAP", "xml/gray_map.xml")):
-        rows.append("  <Xml " + attrs(id=aid, path=path, tag="permanent") + "/>")
+    for aid, path, tag in (("ISO_CONFIG_XML", "xml/isoconfig.xml", "iso"), ("ISO_TILES_XML", "xml/isotiles.xml", "iso"),
+                           ("ISO_OBJECTS_XML", "xml/iso_objects.xml", "permanent"),
+                           ("GRAY_MAP", "xml/gray_map.xml", "permanent")):
+        rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
     for sheet in ISO_SHEETS:
         rows.append("  <Image " + attrs(id=sheet, path=f"art/iso/{sheet}.png", tag="iso") + "/>")
         rows.append("  <Xml " + attrs(id=sheet + "_XML", path=f"art/iso/{sheet}.xml", tag="iso") + "/>")
@@ -468,6 +469,10 @@ def chapter_pictures():
     write("images/chapters.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
 
 
+# Objects drawn as layered art (the ground and the figure on layers of their own).
+LAYERED = {"teapotHouse", "castleTower"}
+
+
 def iso():
     from iso_tables import BEACON_EMOJI, OBJECTS as ISO_OBJECTS
     write("xml/isoconfig.xml", """<isoconfig>
@@ -522,6 +527,8 @@ def iso():
                                           skipCost=skip, type="ISO") + "/>")
         kind = "path" if "path" in groups.split(",") and emoji is None else "object"
         entry = {"id": oid, "kind": kind, "width": w, "depth": d}
+        if oid in LAYERED:
+            entry["layers"] = 2
         if emoji:
             entry["emoji"] = emoji
         if kind == "path":
