@@ -39,9 +39,9 @@ pugi::xml_node IsoWorld::toXml(const IsoWorld& world, pugi::xml_node parent) {
     return e;
 }
 
-void IsoWorld::addExpansion(IsoCell corner) {
-    for (int i = 0; i < EXPANSION_SIZE; ++i)
-        for (int j = 0; j < EXPANSION_SIZE; ++j) _owned.insert(cellKey(corner.x - i, corner.z - j));
+void IsoWorld::addExpansion(IsoCell corner, int size) {
+    for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j) _owned.insert(cellKey(corner.x - i, corner.z - j));
 }
 
 bool IsoWorld::isOwned(int x, int z) const {

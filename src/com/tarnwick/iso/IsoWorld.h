@@ -35,7 +35,9 @@ public:
     // Appends the world's element to `parent`; border layers are not written.
     static pugi::xml_node toXml(const IsoWorld& world, pugi::xml_node parent);
 
-    void addExpansion(IsoCell corner);
+    void addExpansion(IsoCell corner) { addExpansion(corner, EXPANSION_SIZE); }
+    // A block of another side (the local server's land plots).
+    void addExpansion(IsoCell corner, int size);
     bool isOwned(int x, int z) const;
     void createUniformWorld(const std::string& tileId);
     void addLayer(std::shared_ptr<IsoLayer> layer);

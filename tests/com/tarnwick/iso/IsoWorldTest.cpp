@@ -74,6 +74,10 @@ TEST_F(IsoWorldTest, ExpansionOwnsTheBlockBehindItsCorner) {
     }
     IsoWorld w(4, 4);
     EXPECT_FALSE(w.isOwned(-1, -1));
+    w.addExpansion({13, 6}, 7);  // a plot of the local server: x 7 .. 13, z 0 .. 6
+    EXPECT_TRUE(w.isOwned(7, 0));
+    EXPECT_TRUE(w.isOwned(13, 6));
+    EXPECT_FALSE(w.isOwned(6, 0));
 }
 
 TEST_F(IsoWorldTest, FlairNeverBlocksButANeighboursBuildingDoes) {
