@@ -37,11 +37,11 @@ TEST_F(PathHelperTest, EveryNeighbourSetPicksItsFrame) {
         int sides;
         int frame;
     } rows[] = {
-        {15, IsoPathStates::CROSS},       {11, IsoPathStates::T_N},        {14, IsoPathStates::T_S},
-        {7, IsoPathStates::T_E},          {13, IsoPathStates::T_W},        {5, IsoPathStates::STRAIGHT_NS},
-        {10, IsoPathStates::STRAIGHT_WE}, {3, IsoPathStates::TURN_NE},     {9, IsoPathStates::TURN_NW},
-        {12, IsoPathStates::TURN_SW},     {6, IsoPathStates::TURN_SE},     {4, IsoPathStates::END_N},
-        {1, IsoPathStates::END_S},        {2, IsoPathStates::END_E},       {8, IsoPathStates::END_W},
+        {15, IsoPathStates::CROSS},       {11, IsoPathStates::T_N},    {14, IsoPathStates::T_S},
+        {7, IsoPathStates::T_E},          {13, IsoPathStates::T_W},    {5, IsoPathStates::STRAIGHT_NS},
+        {10, IsoPathStates::STRAIGHT_WE}, {3, IsoPathStates::TURN_NE}, {9, IsoPathStates::TURN_NW},
+        {12, IsoPathStates::TURN_SW},     {6, IsoPathStates::TURN_SE}, {4, IsoPathStates::END_N},
+        {1, IsoPathStates::END_S},        {2, IsoPathStates::END_E},   {8, IsoPathStates::END_W},
         {0, IsoPathStates::STAND_ALONE},
     };
     const int dx[4] = {0, 1, 0, -1}, dz[4] = {-1, 0, 1, 0};
