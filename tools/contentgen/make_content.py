@@ -515,8 +515,10 @@ def iso():
                                           level=0, cost=0, premium="no", appeal=appeal, xp=100 * number, seconds=0,
                                           width=size, depth=size, subgroups="beacon", friends=friends, value=0,
                                           lockedCost=0, skipCost=0, type="ISS") + "/>")
-        sheets.setdefault("commonAssets", []).append({"id": tile, "kind": "object", "width": size, "depth": size,
-                                                      "emoji": emoji, "base": "#c8b28a"})
+        beacon = {"id": tile, "kind": "object", "width": size, "depth": size, "emoji": emoji, "base": "#c8b28a"}
+        if tile in LAYERED:
+            beacon["layers"] = 2
+        sheets.setdefault("commonAssets", []).append(beacon)
     for (oid, en, pt, groups, w, d, cost, premium, level, appeal, xp, seconds, skip, locked, emoji,
          sheet) in ISO_OBJECTS:
         name = text(f"{oid}_NAME", en, pt)
@@ -535,7 +537,9 @@ def iso():
             entry["color"] = "#b08a5a" if oid == "DirtPath" else "#9e9e9e"
         if "flair" in groups or "generic" in groups:
             entry["shadow"] = False
-        sheets.setdefault(sheet, []).append(entry)
+        # The town draws its objects in depth order, so objects from different textures break the
+        # renderer's batches: every object that all profiles show goes into the one common sheet.
+        sheets.setdefault("commonAssets" if sheet == "commonAssets2" else sheet, []).append(entry)
     write("xml/iso_objects.xml", "\n".join(rows + ["</TileType>", ""]))
     sheets["commonAssets"] += [
         {"id": "Grass", "kind": "ground", "color": "#7fb069"}, {"id": "Water", "kind": "ground", "color": "#4f9ed8"},
@@ -545,7 +549,7 @@ def iso():
     for w, d in ((1, 1), (1, 2), (2, 2), (2, 3), (3, 3)):
         sheets["commonAssets"].append({"id": f"Construction{w}x{d}", "kind": "object", "width": w, "depth": d,
                                        "emoji": "🚧", "base": "#a1887f"})
-    sheets["commonAssets2"].append({"id": "GrassBorder", "kind": "border", "color": "#5c8a45"})
+    sheets.setdefault("commonAssets2", []).append({"id": "GrassBorder", "kind": "border", "color": "#5c8a45"})
     sheets["background"] = [{"id": "TownBackground", "kind": "ground", "color": "#176668"}]
     table = {name: {"path": f"art/iso/{name}", "tileWidth": 100, "tileHeight": 50, "tiles": tiles}
              for name, tiles in sheets.items()}
