@@ -81,6 +81,8 @@ void IsoPlacementController::onTileMouseOver(const rt::TouchEvent& event) {
 }
 
 void IsoPlacementController::onMouseClick(const rt::TouchEvent& event) {
+    // A listener of the confirmation may replace the world, and this controller with it.
+    auto keepAlive = weak_from_this().lock();
     if (_engineRef.scrolling || _startPlace) {
         _startPlace = false;
         return;
@@ -166,7 +168,7 @@ void IsoPlacementController::clearPlacementTileView() {
 
 void IsoPlacementController::confirmPlacement() {
     if (!_tileToPlaceView) return;
-    auto keepAlive = shared_from_this();
+    auto keepAlive = weak_from_this().lock();
     const auto& ghost = *_tileToPlaceView->model();
     std::shared_ptr<IsoTile> candidate;
     std::optional<IsoCell> oldPosition;
