@@ -38,12 +38,15 @@ void IsoLayerView::addTileView(const std::shared_ptr<IsoTileView>& view, int ind
     else
         addChildAt(view, index);
     auto key = keyOf(*view);
-    if (auto it = _coordIndex.find(key); it != _coordIndex.end() && it->second != view) {
+    auto it = _coordIndex.find(key);
+    // A view in the list is registered at its cell, which does not change while it is here.
+    bool already = it != _coordIndex.end() && it->second == view;
+    if (it != _coordIndex.end() && !already) {
         auto earlier = it->second;
         if (earlier->parent() == this) setChildIndex(view.get(), getChildIndex(earlier.get()));
         leave(*earlier);
     }
-    if (std::find(_tileViews.begin(), _tileViews.end(), view) == _tileViews.end()) _tileViews.push_back(view);
+    if (!already) _tileViews.push_back(view);
     _coordIndex[key] = view;
     view->reloadTextures();
     for (const auto& [type, listener] : _listenerMap)
