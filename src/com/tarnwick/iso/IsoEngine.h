@@ -59,7 +59,8 @@ public:
     static void setTileFactory(std::shared_ptr<AbstractTileFactory> factory);
     static ControllerFactory PLACEMENT_CONTROLLER_CLASS;
 
-    // The configuration must be loaded. Make engines with std::make_shared.
+    // The configuration must be loaded. Make engines with std::make_shared; the stage outlives the
+    // engine (its juggler is the tile views' animation clock and runs the camera tween).
     IsoEngine(std::shared_ptr<rt::DisplayObjectContainer> container, rt::Stage& stage);
     ~IsoEngine() override;
 
