@@ -2,8 +2,14 @@
 
 #include <functional>
 
+#include "com/halcyra/platform/AndroidFacebookSocialHandler.h"
+#include "com/halcyra/platform/FacebookWebSocialHandler.h"
 #include "com/halcyra/platform/offers/DefaultOfferManager.h"
 #include "dev/DevServices.h"
+#include "platform/PlatformService.h"
+#include "runtime/services/DeferredCalls.h"
+#include "runtime/services/LocalSocialExtension.h"
+#include "runtime/services/ServerGraphTransport.h"
 #include "server/platform/PlatformServerFixture.h"
 
 namespace {
@@ -232,6 +238,19 @@ TEST_F(PlatformServiceTest, EachOperationAnswersAsTheScreensReadIt) {
         EXPECT_EQ(line.find("token="), std::string::npos) << "no reset link in a log: " << line;
 }
 
+TEST_F(PlatformServiceTest, RepeatedWrongPasswordsAreLimitedPerAccount) {
+    ASSERT_EQ(
+        login([&](auto cb) { p2().createAccount("ada@example.com", "ada", "correct-horse", DEVICE, cb); }),
+        "ok");
+    auto attempt = [&](const char* password) {
+        return login([&](auto cb) { p2().loginEmailAndPassword("ada@example.com", password, DEVICE, cb); });
+    };
+    for (int i = 0; i < qlmserver::platform::PlatformService::LOGIN_FAILURES_PER_ACCOUNT; ++i)
+        ASSERT_EQ(attempt("wrong-horse"), "LOGIN_ERROR_INCORRECT_PASSWORD") << i;
+    EXPECT_EQ(attempt("correct-horse"), "LOGIN_ERROR_RATE_LIMIT_EXCEEDED")
+        << "even the right password, for a while";
+}
+
 TEST_F(PlatformServiceTest, SharesFriendsAndTheSocialSwitch) {
     // Ben's account makes a request; Ada's redeems it.
     std::string ben = socialToken(DevServices::TEST_USER_BEN), ada = socialToken(DevServices::TEST_USER_ADA);
@@ -305,6 +324,57 @@ TEST_F(PlatformServiceTest, AClosedConnectionIsRetriedFourTimesHalfASecondApart)
     ticker.advance(2000);
     EXPECT_EQ(serverCalls("redeemVEXCode"), 1);
     EXPECT_EQ(faults, (std::vector<std::pair<int, bool>>{{0, true}}));
+}
+
+TEST_F(PlatformServiceTest, TheSocialHandlersReachTheGraphHost) {
+    // The mobile handler's posts, through the social stand-in, as the server recorded them.
+    rt::DeferredCalls calls;
+    rt::LocalSocialExtension social(calls);
+    rt::ServerGraphTransport graph(*http, "http://" + host());
+    graph.attach(social);
+    social.login("public_profile,publish_actions", [](const auto&) {});
+    calls.advance(0);
+    halcyra::platform::AndroidFacebookSocialHandler mobile(
+        *p2().platform(), social, [] { return std::string(DevServices::TEST_USER_ADA); });
+    mobile.streamPublish("My town", std::string(DevServices::TEST_USER_BEN), "http://q/home",
+                         "http://q/p.png", std::string("Caption"));
+    mobile.appRequestToUser("Join me", std::string(DevServices::TEST_USER_BEN), std::string("gift;5"));
+    auto fetch = [&](const std::string& node) {
+        std::optional<rt::Value> got;
+        social.graphRequest(node, "GET", rt::Value(), "",
+                            [&](const rt::SocialExtension::GraphResult& r) { got = r.response; });
+        pollUntil([&] {
+            calls.advance(0);
+            return got.has_value() && got->get("data").size() > 0;
+        });
+        return got.value_or(rt::Value());
+    };
+    rt::Value feed = fetch("me/feed").get("data").at(0);
+    EXPECT_EQ(feed.get("name").toString(), "Quillmere");
+    EXPECT_EQ(feed.get("description").toString(), "Play Quillmere now!");
+    EXPECT_EQ(feed.get("to").toString(), DevServices::TEST_USER_BEN) << "a large social id arrives exact";
+    EXPECT_EQ(feed.get("actions").get("name").toString(), "Play Quillmere!");
+    EXPECT_EQ(feed.get("actions").get("link").toString(), "http://q/home");
+    EXPECT_EQ(feed.get("properties").get("body").toString(), "My town");
+    rt::Value request = fetch("me/apprequests").get("data").at(0);
+    EXPECT_EQ(request.get("message").toString(), "Join me");
+    EXPECT_EQ(request.get("to").toString(), DevServices::TEST_USER_BEN);
+    EXPECT_EQ(request.get("data").toString(), "gift;5");
+
+    // The web handler asks the graph host itself for a test user's permissions, with its token.
+    halcyra::platform::PlatformClient::setGraphHost(host());
+    std::string cleo = socialToken(DevServices::TEST_USER_CLEO);
+    p2().setAccessToken(cleo);
+    halcyra::platform::FacebookWebSocialHandler web(*p2().platform());
+    std::optional<std::optional<halcyra::platform::PermissionMap>> permissions;
+    web.retrievePermissions([&](const auto& map) { permissions = map; });
+    pollUntil([&] { return permissions.has_value(); });
+    ASSERT_TRUE(permissions && *permissions);
+    EXPECT_EQ(**permissions, (halcyra::platform::PermissionMap{{"email", "granted"},
+                                                               {"public_profile", "granted"},
+                                                               {"publish_actions", "declined"},
+                                                               {"user_friends", "granted"}}));
+    EXPECT_FALSE(logged(cleo)) << "no access token in a logged address";
 }
 
 }  // namespace
