@@ -1,5 +1,7 @@
 #include "dev/DevServices.h"
 
+#include "DevServer.h"
+
 #include <httplib.h>
 #include <openssl/rand.h>
 
@@ -81,6 +83,17 @@ void DevServices::install(httplib::Server& http) {
         handle(req, res);
         return httplib::Server::HandlerResponse::Handled;
     });
+    http.Post("/control/social/next-login", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!DevServer::isLoopbackPeer(req.remote_addr)) return reply(res, 403, {{"error", "loopback only"}});
+        auto body = objectBody(req);
+        if (!body) return reply(res, 400, {{"error", "the body is not a JSON object"}});
+        std::string outcome = stringField(*body, "outcome");
+        if (!outcome.empty() && outcome != "cancel" && outcome != "failure")
+            return reply(res, 400, {{"error", "outcome is cancel or failure"}});
+        std::lock_guard lock(_nextMutex);
+        _nextLogin = *body;
+        reply(res, 200, {{"ok", true}});
+    });
     http.Post(R"(/(graph|dev|v[0-9]+\.[0-9]+)/.*)",
               [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
 }
@@ -120,6 +133,17 @@ void DevServices::login(const httplib::Request& req, httplib::Response& res) {
     std::string permissions = stringField(body, "permissions");
     int64_t user = 0;
     std::string userId = stringField(body, "userId");
+    if (userId.empty()) {
+        std::optional<json> next;
+        {
+            std::lock_guard lock(_nextMutex);
+            next.swap(_nextLogin);
+        }
+        if (next && stringField(*next, "outcome") == "cancel")
+            return reply(res, 409, {{"error", "cancelled"}});
+        if (next && stringField(*next, "outcome") == "failure") return reply(res, 503, {{"error", "failed"}});
+        if (next) userId = stringField(*next, "userId");
+    }
     if (!userId.empty() && !_store.query("SELECT id FROM social_users WHERE id = ?;", {userId}).empty())
         user = std::stoll(userId);
     else

@@ -1,6 +1,8 @@
 // The device services' server halves, for the client's stand-ins:
 //  - the social network's graph: POST /dev/social/login issues an access token (kept only as a
-//    digest) for a new user or a chosen one ({"userId"}: the test users among them); GET and POST
+//    digest) for a new user or a chosen one ({"userId"}: the test users among them); the loopback
+//    setting POST /control/social/next-login ({"userId"}, or {"outcome": "cancel" | "failure"})
+//    decides the next login that names no user (a cancel answers 409, a failure 503); GET and POST
 //    /graph/<node> and /v2.2/<node> (the graph host's own form) answer "me", "me/permissions" and the edges
 //    of "me"
 //    ("me/feed", "me/apprequests", ...) in the graph's own form ({"id": ...}, {"data": [...]}, or
@@ -14,6 +16,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +79,8 @@ private:
 
     ServiceStore _store;
     BillingKey _key;
+    std::mutex _nextMutex;
+    std::optional<nlohmann::json> _nextLogin;
 };
 
 }  // namespace qlmserver::dev

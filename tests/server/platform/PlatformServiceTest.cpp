@@ -251,6 +251,36 @@ TEST_F(PlatformServiceTest, RepeatedWrongPasswordsAreLimitedPerAccount) {
         << "even the right password, for a while";
 }
 
+TEST_F(PlatformServiceTest, TheSocialStandInsNextLoginFollowsTheSetting) {
+    struct Row {
+        const char* name;
+        const char* setting;  // "" for none
+        int status;
+        const char* userId;  // "" for a new user
+    };
+    std::vector<Row> rows = {
+        {"a chosen test user", R"({"userId": "100000000000000003"})", 200, DevServices::TEST_USER_CLEO},
+        {"cancelled", R"({"outcome": "cancel"})", 409, ""},
+        {"failed", R"({"outcome": "failure"})", 503, ""},
+        {"no setting: a new user", "", 200, ""},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (*row.setting) {
+            ASSERT_EQ(request("POST", "/control/social/next-login", row.setting).status, 200);
+        }
+        auto r = request("POST", "/dev/social/login", "{}");
+        EXPECT_EQ(r.status, row.status);
+        auto j = nlohmann::json::parse(r.text(), nullptr, false);
+        if (row.status != 200) continue;
+        std::string id = j.value("userId", "");
+        if (*row.userId)
+            EXPECT_EQ(id, row.userId);
+        else
+            EXPECT_TRUE(id != DevServices::TEST_USER_ADA && id != DevServices::TEST_USER_CLEO) << id;
+    }
+}
+
 TEST_F(PlatformServiceTest, SharesFriendsAndTheSocialSwitch) {
     // Ben's account makes a request; Ada's redeems it.
     std::string ben = socialToken(DevServices::TEST_USER_BEN), ada = socialToken(DevServices::TEST_USER_ADA);
@@ -339,15 +369,19 @@ TEST_F(PlatformServiceTest, TheSocialHandlersReachTheGraphHost) {
     mobile.streamPublish("My town", std::string(DevServices::TEST_USER_BEN), "http://q/home",
                          "http://q/p.png", std::string("Caption"));
     mobile.appRequestToUser("Join me", std::string(DevServices::TEST_USER_BEN), std::string("gift;5"));
+    // The posts answer nobody, so ask again until the server has recorded them.
     auto fetch = [&](const std::string& node) {
-        std::optional<rt::Value> got;
-        social.graphRequest(node, "GET", rt::Value(), "",
-                            [&](const rt::SocialExtension::GraphResult& r) { got = r.response; });
-        pollUntil([&] {
-            calls.advance(0);
-            return got.has_value() && got->get("data").size() > 0;
-        });
-        return got.value_or(rt::Value());
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            std::optional<rt::Value> got;
+            social.graphRequest(node, "GET", rt::Value(), "",
+                                [&](const rt::SocialExtension::GraphResult& r) { got = r.response; });
+            pollUntil([&] {
+                calls.advance(0);
+                return got.has_value();
+            });
+            if (got && got->get("data").size() > 0) return *got;
+        }
+        return rt::Value();
     };
     rt::Value feed = fetch("me/feed").get("data").at(0);
     EXPECT_EQ(feed.get("name").toString(), "Quillmere");
