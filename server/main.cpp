@@ -111,16 +111,18 @@ int main(int argc, char** argv) {
         qlmserver::platform::PlatformService platform({options.contentDir, options.dataDir, sessionIdleMs},
                                                       services);
         platform.install(server.handlers(), server);
-        game.setPlatformSessions({[&platform](const std::string& key, const std::string& nonce)
-                                      -> std::optional<qlmserver::game::GameService::PlatformAccount> {
-                                      auto account = platform.takeGameLogin(key, nonce);
-                                      if (!account) return std::nullopt;
-                                      return qlmserver::game::GameService::PlatformAccount{
-                                          account->platformId, account->socialId, account->displayName};
-                                  },
-                                  [&platform](const std::string& platformId, int64_t userId) {
-                                      platform.mapPlayer(platformId, userId);
-                                  }});
+        game.setPlatformSessions(
+            {[&platform](const std::string& key, const std::string& nonce)
+                 -> std::optional<qlmserver::game::GameService::PlatformAccount> {
+                 auto account = platform.takeGameLogin(key, nonce);
+                 if (!account) return std::nullopt;
+                 return qlmserver::game::GameService::PlatformAccount{account->platformId, account->socialId,
+                                                                      account->displayName};
+             },
+             [&platform](const std::string& platformId, int64_t userId) {
+                 platform.mapPlayer(platformId, userId);
+             },
+             [&platform](const std::string& platformId) { return platform.takeShareCredits(platformId); }});
         for (auto& f : faults) server.faults().set(f);
         int port = server.bind();
         platform.setBaseUrl("http://127.0.0.1:" + std::to_string(port));

@@ -80,6 +80,9 @@ public:
     struct PlatformSessions {
         std::function<std::optional<PlatformAccount>(const std::string& key, const std::string& nonce)> take;
         std::function<void(const std::string& platformId, int64_t userId)> mapped;
+        // The share credits the platform holds for an account, taken out (currency, amount).
+        std::function<std::vector<std::pair<std::string, int64_t>>(const std::string& platformId)>
+            shareCredits;
     };
     void setPlatformSessions(PlatformSessions sessions) { _platform = std::move(sessions); }
 
@@ -112,10 +115,10 @@ private:
                        const std::string& displayName, const std::string& testId);
     int64_t nextId(const std::string& counter);
     void bind(const std::string& clientId, int64_t userId);
-    rt::Value signIn(Ctx& c, int64_t userId);
-    std::optional<PlatformAccount> takeTestSession(
-        const std::string& key,
-        const std::string& nonce);  // binds the client, loads the player, its login record
+    rt::Value signIn(Ctx& c, int64_t userId);  // binds the client, loads the player, its login record
+    std::optional<PlatformAccount> takeTestSession(const std::string& key, const std::string& nonce);
+    // Moves the share credits the platform holds for the player into the player's own.
+    void collectShareCredits(int64_t userId);
 
     rt::Value remoteUser(int64_t id, const nlohmann::json& u);
     rt::Value townTile(int64_t userId, const nlohmann::json& tile);

@@ -28,6 +28,18 @@ std::optional<GameService::PlatformAccount> GameService::takeTestSession(const s
                            GameStore::asText(rows[0][3])};
 }
 
+void GameService::collectShareCredits(int64_t userId) {
+    if (!_platform.shareCredits) return;
+    auto rows = _store.query("SELECT platform_id FROM users WHERE id = ?;", {userId});
+    if (rows.empty() || GameStore::isNull(rows[0][0])) return;
+    for (auto& [currency, amount] : _platform.shareCredits(GameStore::asText(rows[0][0])))
+        _store.exec(
+            "INSERT INTO share_credits (user_id, currency, amount) VALUES (?, ?, ?) ON CONFLICT(user_id, "
+            "currency) "
+            "DO UPDATE SET amount = amount + excluded.amount;",
+            {userId, currency, amount});
+}
+
 void GameService::registerSessionOperations(HandlerTable& table) {
     // Session, start-up and settings.
     add(table, "login", [this](Ctx& c) {

@@ -51,6 +51,11 @@ const std::vector<game::StoreMigration>& migrations() {
          "NOT "
          "NULL, at REAL NOT NULL, PRIMARY KEY (request_id, social_id));",
          {}},
+        // What redeemed share requests granted, until the game server pays it out.
+        {"CREATE TABLE share_credits (account_id INTEGER NOT NULL, currency TEXT NOT NULL, amount INTEGER "
+         "NOT "
+         "NULL, PRIMARY KEY (account_id, currency));",
+         {}},
     };
     return list;
 }
@@ -197,6 +202,17 @@ std::optional<PlatformIdentity> PlatformService::takeGameLogin(const std::string
     if (acc.empty()) return std::nullopt;
     return PlatformIdentity{std::to_string(account), GameStore::asText(acc[0][0]),
                             GameStore::asText(acc[0][1])};
+}
+
+std::vector<std::pair<std::string, int64_t>> PlatformService::takeShareCredits(
+    const std::string& platformId) {
+    std::lock_guard lock(_mutex);
+    std::vector<std::pair<std::string, int64_t>> out;
+    for (auto& r :
+         _store.query("SELECT currency, amount FROM share_credits WHERE account_id = ?;", {platformId}))
+        out.emplace_back(GameStore::asText(r[0]), GameStore::asInt(r[1]));
+    _store.exec("DELETE FROM share_credits WHERE account_id = ?;", {platformId});
+    return out;
 }
 
 void PlatformService::mapPlayer(const std::string& platformId, int64_t gameUserId) {

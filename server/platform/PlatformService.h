@@ -16,7 +16,9 @@
 // Password resets are limited per e-mail address; the mail (with its link) goes to the outbox table,
 // never to a log. Store items come from the content file "platform/store_items.json", offer providers
 // from "offer_providers.json" in the data folder (none by default). Social tokens are the social
-// stand-in's (DevServices). Share requests and their redemptions are kept here.
+// stand-in's (DevServices). Share requests and their redemptions are kept here; a redemption of a
+// request typed "<silver|gold|xp>;<amount>" (amount 1 to MAX_SHARE_AMOUNT) credits the redeemer,
+// and the game server pays that credit out, never more.
 #pragma once
 
 #include <functional>
@@ -25,6 +27,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "HandlerTable.h"
 #include "game/GameStore.h"
@@ -54,6 +58,7 @@ public:
     static constexpr int LOGIN_FAILURES_PER_PEER = 50;
     static constexpr int RESETS_PER_ADDRESS = 3;
     static constexpr double LIMIT_WINDOW_MS = 15 * 60 * 1000.0;
+    static constexpr int64_t MAX_SHARE_AMOUNT = 1000;  // what one redeemed share request may grant
 
     struct Options {
         std::string contentDir;
@@ -72,6 +77,9 @@ public:
     // The account of a session key and nonce this service issued, when the session is live and has
     // not signed in to the game before; that use is spent.
     std::optional<PlatformIdentity> takeGameLogin(const std::string& sessionKey, const std::string& nonce);
+    // The share credits the account's redemptions granted ("silver", "gold" or "xp" with an amount),
+    // taken out: the game server pays them.
+    std::vector<std::pair<std::string, int64_t>> takeShareCredits(const std::string& platformId);
     // Records the game player an account maps to.
     void mapPlayer(const std::string& platformId, int64_t gameUserId);
 

@@ -1,5 +1,7 @@
 // Share requests: made by a player for a type and an amount, redeemed by friends a limited number of
 // times, each redeemer once, never by its maker.
+#include <algorithm>
+
 #include "PlatformContext.h"
 #include "com/halcyra/platform/dto/PlatformRecords.h"
 
@@ -71,6 +73,22 @@ void PlatformService::registerRequestOperations(HandlerTable& table) {
             _store.exec(
                 "INSERT INTO redemptions (request_id, social_id, account_id, at) VALUES (?, ?, ?, ?);",
                 {id, redeemer, c.accountId, c.now});
+            // The credit the type names, when it is one the game pays and within bounds.
+            std::string type = *r.type;
+            auto cut = type.find(';');
+            std::string currency = cut == std::string::npos ? "" : type.substr(0, cut);
+            std::string amountText = cut == std::string::npos ? "" : type.substr(cut + 1);
+            bool digits = !amountText.empty() && amountText.size() <= 6 &&
+                          std::all_of(amountText.begin(), amountText.end(),
+                                      [](char ch) { return ch >= '0' && ch <= '9'; });
+            int64_t amount = digits ? std::stoll(amountText) : 0;
+            if ((currency == "silver" || currency == "gold" || currency == "xp") && amount >= 1 &&
+                amount <= MAX_SHARE_AMOUNT)
+                _store.exec(
+                    "INSERT INTO share_credits (account_id, currency, amount) VALUES (?, ?, ?) ON "
+                    "CONFLICT(account_id, "
+                    "currency) DO UPDATE SET amount = amount + excluded.amount;",
+                    {c.accountId, currency, amount});
             return answer(nullptr);
         },
         true);

@@ -130,10 +130,12 @@ protected:
         EXPECT_TRUE(j.is_object() && j.contains("accessToken")) << r.text();
         return j.is_object() ? j.value("accessToken", "") : "";
     }
-    // The game server's "login" with these arguments: the code of its answer.
-    std::string gameLogin(const rt::Value& key, const rt::Value& nonce) {
+    // A call of the game server on one remote object (one client id): its answer, or the fault code
+    // as "fault <code>".
+    rt::Value gameCall(const std::string& operation, std::vector<rt::Value> args) {
         if (!_game) {
-            _game = std::make_unique<rt::RemoteObject>("qlmService", std::vector<std::string>{"login"});
+            _game = std::make_unique<rt::RemoteObject>("qlmService",
+                                                       std::vector<std::string>{"login", "redeemSilver"});
             auto set = std::make_shared<rt::ChannelSet>(*http);
             set->addChannel("qlm-amf", _server->baseUrl() + "/qlm-service/amf");
             _game->setChannelSet(set);
@@ -141,14 +143,17 @@ protected:
                 _gameAnswer = static_cast<rt::ResultEvent&>(e).result();
             });
             _gameSubs += _game->addEventListener(rt::FaultEvent::FAULT, [this](rt::Event& e) {
-                _gameAnswer = rt::Value(static_cast<rt::FaultEvent&>(e).fault().faultCode);
+                _gameAnswer = rt::Value("fault " + static_cast<rt::FaultEvent&>(e).fault().faultCode);
             });
         }
         _gameAnswer.reset();
-        _game->getOperation("login")->send({key, nonce, "ANDROID"});
-        rt::Value answer = await(_gameAnswer, "login");
-        return answer.isString() ? "fault " + answer.asString()
-                                 : qlm::services::DatabaseService::errorCodeOf(answer);
+        _game->getOperation(operation)->send(std::move(args));
+        return await(_gameAnswer, operation.c_str());
+    }
+    // The game server's "login" with these arguments: the code of its answer.
+    std::string gameLogin(const rt::Value& key, const rt::Value& nonce) {
+        rt::Value answer = gameCall("login", {key, nonce, "ANDROID"});
+        return answer.isString() ? answer.asString() : qlm::services::DatabaseService::errorCodeOf(answer);
     }
     // How often the server was asked for an operation.
     int serverCalls(const std::string& operation) {

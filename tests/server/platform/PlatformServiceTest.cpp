@@ -315,6 +315,22 @@ TEST_F(PlatformServiceTest, SharesFriendsAndTheSocialSwitch) {
     EXPECT_EQ(await(friends, "getFriends"), std::string(DevServices::TEST_USER_BEN) + " ")
         << "friends who play";
 
+    // A redeemed share of gold pays the redeemer's player as much as the request named, never more.
+    rt::Value player = gameCall("login", {*p2().session()->sessionKey, p2().session()->nonce, "ANDROID"});
+    int gold = player.get("data").get("gameCurrency").toInt();
+    newClient();
+    p2().setAccessToken(ben);
+    ASSERT_EQ(login([&](auto cb) { p2().loginSocial(cb); }), "ok");
+    request =
+        std::stoi(data([&](auto cb) { p2().createRequest("silver;50", DevServices::TEST_USER_BEN, 1, cb); }));
+    newClient();
+    p2().setAccessToken(ada);
+    ASSERT_EQ(login([&](auto cb) { p2().loginSocial(cb); }), "ok");
+    EXPECT_EQ(redeem(DevServices::TEST_USER_ADA), "ok silver;50");
+    EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(gameCall("redeemSilver", {500})), "NONE");
+    rt::Value after = gameCall("login", {*p2().session()->sessionKey, p2().session()->nonce, "ANDROID"});
+    EXPECT_EQ(after.get("data").get("gameCurrency").toInt(), gold + 50);
+
     // Ada's device keeps its progress and takes Ben's social account over.
     std::optional<rt::Value> check;
     p2().isThisSocialAvailableOnThisAccount(ben, [&](const rt::Value& r) { check = r.get("data"); });
