@@ -122,7 +122,9 @@ int64_t PlatformService::sessionAccount(const std::string& key, double now) {
     auto rows =
         _store.query("SELECT account_id, last_seen FROM sessions WHERE key_digest = ?;", {game::digest(key)});
     if (rows.empty()) return 0;
-    if (now - std::get<double>(rows[0][1]) > _options.sessionIdleMs) {
+    const auto* seen = std::get_if<double>(&rows[0][1]);
+    double lastSeen = seen ? *seen : static_cast<double>(GameStore::asInt(rows[0][1]));
+    if (now - lastSeen > _options.sessionIdleMs) {
         _store.exec("DELETE FROM sessions WHERE key_digest = ?;", {game::digest(key)});
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "com/halcyra/platform/offers/DefaultOfferManager.h"
 #include "dev/DevServices.h"
 #include "platform/PlatformService.h"
+#include "qlm/QLMConfig.h"
 #include "runtime/services/DeferredCalls.h"
 #include "runtime/services/LocalSocialExtension.h"
 #include "runtime/services/ServerGraphTransport.h"
@@ -64,6 +65,7 @@ protected:
 };
 
 TEST_F(PlatformServiceTest, ADeviceAccountSignsInAgainAndIntoTheGameOnce) {
+    qlm::QLMConfig::DEBUG_MODE = true;  // every trace line written, none holding a secret
     createDeviceAccount();
     std::string created = *p2().session()->sessionKey;
 

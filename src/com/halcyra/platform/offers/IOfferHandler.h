@@ -3,6 +3,7 @@
 // true, and PROMO_RESULT when a reward was redeemed or failed.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,9 @@
 
 namespace halcyra::platform {
 
-class IOfferHandler : public rt::EventDispatcher {
+// Held by shared pointer (the manager's registry): a handler names itself in its events through
+// `weak_from_this()`.
+class IOfferHandler : public rt::EventDispatcher, public std::enable_shared_from_this<IOfferHandler> {
 public:
     ~IOfferHandler() override = default;
 

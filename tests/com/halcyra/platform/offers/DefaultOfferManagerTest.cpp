@@ -161,7 +161,7 @@ TEST_F(DefaultOfferManagerTest, ResultsArePassedOnAndASameNameHandlerReplacesThe
     });
     OfferEvent result(OfferEvent::PROMO_RESULT,
                       rt::Value::object({{"data", rt::Value::object({{"result", "OK"}})}}),
-                      std::string("ENERGY"), second);
+                      std::string("ENERGY"), second->weak_from_this());
     second->dispatchEvent(result);
     OfferEvent stale(OfferEvent::PROMO_RESULT, rt::Value::object(), std::string("ENERGY"), first);
     first->dispatchEvent(stale);
