@@ -283,6 +283,33 @@ TEST_F(PlatformServiceTest, TheSocialStandInsNextLoginFollowsTheSetting) {
     }
 }
 
+TEST_F(PlatformServiceTest, TheSocialStandInSignsInWithATokenThePlatformAccepts) {
+    rt::DeferredCalls calls;
+    rt::LocalSocialExtension social(calls);
+    rt::ServerGraphTransport graph(*http, "http://" + host());
+    graph.attach(social);
+    graph.attachLogin(social);
+    auto signIn = [&] {
+        std::optional<rt::SocialExtension::LoginOutcome> outcome;
+        social.login("public_profile,user_friends,email", [&](const auto& r) { outcome = r.outcome; });
+        pollUntil([&] {
+            calls.advance(0);
+            return outcome.has_value();
+        });
+        return outcome;
+    };
+    ASSERT_EQ(request("POST", "/control/social/next-login", R"({"outcome": "cancel"})").status, 200);
+    EXPECT_EQ(signIn(), rt::SocialExtension::LoginOutcome::Cancel);
+    EXPECT_FALSE(social.isSessionOpen());
+
+    ASSERT_EQ(request("POST", "/control/social/next-login", R"({"userId": "100000000000000002"})").status,
+              200);
+    EXPECT_EQ(signIn(), rt::SocialExtension::LoginOutcome::Success);
+    p2().setAccessToken(social.accessToken());
+    ASSERT_EQ(login([&](auto cb) { p2().loginSocial(cb); }), "ok");
+    EXPECT_EQ(p2().userData()->socialId, DevServices::TEST_USER_BEN);
+}
+
 TEST_F(PlatformServiceTest, SharesFriendsAndTheSocialSwitch) {
     // Ben's account makes a request; Ada's redeems it.
     std::string ben = socialToken(DevServices::TEST_USER_BEN), ada = socialToken(DevServices::TEST_USER_ADA);
