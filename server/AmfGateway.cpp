@@ -77,7 +77,7 @@ static GatewayAnswer packetAnswer(const rt::AmfPacket& p) {
     return a;
 }
 
-GatewayAnswer AmfGateway::handle(std::span<const uint8_t> request) {
+GatewayAnswer AmfGateway::handle(std::span<const uint8_t> request, const std::string& peer) {
     rt::AmfPacket in;
     rt::AmfPacket out;
     out.version = 3;
@@ -104,8 +104,11 @@ GatewayAnswer AmfGateway::handle(std::span<const uint8_t> request) {
             reply.get("headers").set("DSId", clientId);
         } else if (msg.isA(rt::RemotingMessage::CLASS_NAME)) {
             rt::RemotingMessage rm = rt::RemotingMessage::fromValue(msg);
-            Call call{rm.destination, rm.operation, rm.body.listItems(), {}, {}};
+            Call call{rm.destination, rm.operation, rm.body.listItems(), {}, {}, {}, peer};
             if (const rt::Value& id = rm.header("DSId"); id.isString()) call.clientId = id.asString();
+            if (const rt::Value& key = rm.header(SESSION_KEY_HEADER);
+                key.isString() && key.asString().size() <= 256)
+                call.sessionKey = key.asString();
             const rt::Value& requestId = rm.header(rt::RemotingMessage::REQUEST_ID_HEADER);
             bool badRequestId = false;
             if (requestId.isString() && rt::RemotingMessage::isValidRequestId(requestId.asString()))

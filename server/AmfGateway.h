@@ -8,6 +8,9 @@
 // the journal. A malformed request id is refused ("Server.Request.Invalid"), as is a request id used
 // again for another call ("Server.Request.Reused") or one whose answer could not be kept
 // ("Server.Request.AnswerNotKept").
+//
+// The platform session key travels in the message header SESSION_KEY_HEADER ("PlatformSessionKey");
+// the handlers find it in `Call::sessionKey`.
 #pragma once
 
 #include <span>
@@ -31,12 +34,15 @@ struct GatewayAnswer {
 
 class AmfGateway {
 public:
+    static constexpr const char* SESSION_KEY_HEADER = "PlatformSessionKey";
+
     // The database and the journal may be none.
     AmfGateway(const HandlerTable& handlers, FaultInjection& faults, Database* db,
                RequestJournal* journal = nullptr)
         : _handlers(handlers), _faults(faults), _db(db), _journal(journal) {}
 
-    GatewayAnswer handle(std::span<const uint8_t> request);
+    // `peer`: the address the request came from.
+    GatewayAnswer handle(std::span<const uint8_t> request, const std::string& peer = {});
 
 private:
     rt::Value answerCall(const Call& call, const std::string& messageId);

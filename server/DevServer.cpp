@@ -14,11 +14,11 @@ namespace qlmserver {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool isLoopbackPeer(const std::string& addr) {
+bool DevServer::isLoopbackPeer(const std::string& addr) {
     return addr.rfind("127.", 0) == 0 || addr == "::1" || addr == "::ffff:127.0.0.1";
 }
+
+namespace {
 
 std::string contentType(const fs::path& p) {
     static const std::map<std::string, std::string> types = {
@@ -65,8 +65,8 @@ void DevServer::waitFor(int ms) {
 void DevServer::routes() {
     auto amf = [this](const httplib::Request& req, httplib::Response& res) {
         AmfGateway gateway(_handlers, _faults, _db.get(), _journal.get());
-        GatewayAnswer a =
-            gateway.handle({reinterpret_cast<const uint8_t*>(req.body.data()), req.body.size()});
+        GatewayAnswer a = gateway.handle({reinterpret_cast<const uint8_t*>(req.body.data()), req.body.size()},
+                                         req.remote_addr);
         if (a.delayMs > 0) waitFor(a.delayMs);
         switch (a.kind) {
             case GatewayAnswer::Kind::Drop:
@@ -143,6 +143,7 @@ void DevServer::routes() {
 
     // Static files, confined to the content folder (no "..", no symbolic link out of it).
     _http->Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+        if (auto route = _gets.find(req.path); route != _gets.end()) return route->second(req, res);
         res.status = 404;
         if (_options.contentDir.empty()) return;
         std::string rel = req.matches[1];

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,7 +20,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace qlmserver {
 
@@ -35,12 +39,17 @@ public:
     static constexpr const char* PLATFORM_SECURE_PATH = "/p/flex/amf/secure";
     static constexpr size_t MAX_REQUEST_BYTES = size_t(16) << 20;
 
+    static bool isLoopbackPeer(const std::string& address);
+
     explicit DevServer(ServerOptions options);
     ~DevServer();
 
     HandlerTable& handlers() { return _handlers; }
     FaultInjection& faults() { return _faults; }
     httplib::Server& http() { return *_http; }  // for services that add routes of their own
+    // A GET route taken ahead of the static files (add before `run`).
+    using GetHandler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    void addGet(std::string path, GetHandler handler) { _gets[std::move(path)] = std::move(handler); }
 
     int bind();  // the bound port; throws when the port cannot be had
     void run();  // serves until stop
@@ -62,6 +71,7 @@ private:
     std::mutex _filesMutex;
     std::vector<std::string> _files;
     bool _stopping = false;
+    std::map<std::string, GetHandler> _gets;
 };
 
 }  // namespace qlmserver

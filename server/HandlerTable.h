@@ -24,6 +24,10 @@ struct Call {
     std::vector<rt::Value> arguments;
     std::string clientId;   // the DSId the client sent
     std::string requestId;  // the "RequestId" header: the same for every re-send of one call; may be empty
+    // The platform session key the client holds (the "PlatformSessionKey" header; never in an
+    // address), and the peer's address; each may be empty.
+    std::string sessionKey;
+    std::string peer;
 };
 
 class ServiceError : public std::runtime_error {

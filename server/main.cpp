@@ -24,6 +24,7 @@
 #include "DevServer.h"
 #include "dev/DevServices.h"
 #include "game/GameService.h"
+#include "platform/PlatformService.h"
 
 namespace {
 
@@ -31,10 +32,11 @@ void usage() {
     std::fprintf(
         stderr,
         "usage: quillmere-server [--port N] [--content DIR] [--data DIR] [--dev] [--fault OP=ACTION]... "
-        "[--billing-key FILE] [--parent-fd N]\n"
+        "[--billing-key FILE] [--parent-fd N] [--session-idle-ms MS]\n"
         "  --content defaults to the compiled content of this build tree (<build>/content).\n"
         "  --dev answers the debug operations and the test destination.\n"
         "  --billing-key FILE signs store purchases with this PEM key (default: DATA/billing-key.pem).\n"
+        "  --session-idle-ms MS ends a platform session idle for that long (default 30 minutes).\n"
         "  --port 0 picks a free loopback port; the port is printed on the first line.\n"
         "  --parent-fd N stops the server when the other end of the inherited pipe N closes.\n"
         "  fault actions: error:CODE | drop | delay:MS | close | lose, each optionally followed by *COUNT\n");
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
     bool dev = false;
     std::string billingKey;
     int parentFd = -1;
+    double sessionIdleMs = 30 * 60 * 1000.0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -104,6 +107,13 @@ int main(int argc, char** argv) {
             }
             if (parentFd < 0 || ::fcntl(parentFd, F_GETFD) == -1) {
                 std::fprintf(stderr, "quillmere-server: --parent-fd needs an open descriptor\n");
+                return 2;
+            }
+        } else if (a == "--session-idle-ms") {
+            try {
+                sessionIdleMs = std::stod(next());
+            } catch (...) {
+                usage();
                 return 2;
             }
         } else if (a == "--fault") {
@@ -141,8 +151,24 @@ int main(int argc, char** argv) {
         game.install(server.handlers());
         qlmserver::dev::DevServices services({options.dataDir, billingKey});
         services.install(server.http());
+        qlmserver::platform::PlatformService platform({options.contentDir, options.dataDir, sessionIdleMs},
+                                                      services);
+        platform.install(server.handlers(), server);
+        game.setPlatformSessions(
+            {[&platform](const std::string& key, const std::string& nonce)
+                 -> std::optional<qlmserver::game::GameService::PlatformAccount> {
+                 auto account = platform.takeGameLogin(key, nonce);
+                 if (!account) return std::nullopt;
+                 return qlmserver::game::GameService::PlatformAccount{account->platformId, account->socialId,
+                                                                      account->displayName};
+             },
+             [&platform](const std::string& platformId, int64_t userId) {
+                 platform.mapPlayer(platformId, userId);
+             },
+             [&platform](const std::string& platformId) { return platform.takeShareCredits(platformId); }});
         for (auto& f : faults) server.faults().set(f);
         int port = server.bind();
+        platform.setBaseUrl("http://127.0.0.1:" + std::to_string(port));
         std::cout << port << std::endl;
         std::atomic<bool> finished{false};
         std::thread waiter([&] {

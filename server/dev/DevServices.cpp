@@ -1,5 +1,7 @@
 #include "dev/DevServices.h"
 
+#include "DevServer.h"
+
 #include <httplib.h>
 #include <openssl/rand.h>
 
@@ -61,6 +63,12 @@ int64_t nowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// "/v2.2/me/permissions": the graph host's own form of a graph path.
+bool isVersionedGraphPath(const std::string& path) {
+    static const std::regex versioned(R"(^/v[0-9]+\.[0-9]+/.+)");
+    return std::regex_search(path, versioned);
+}
+
 }  // namespace
 
 DevServices::DevServices(const DevServicesOptions& options)
@@ -69,12 +77,24 @@ DevServices::DevServices(const DevServicesOptions& options)
 void DevServices::install(httplib::Server& http) {
     // The static file route matches every GET path, so GETs of ours are taken before routing.
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (req.method != "GET" || (req.path.rfind("/graph/", 0) != 0 && req.path.rfind("/dev/", 0) != 0))
+        if (req.method != "GET" || (req.path.rfind("/graph/", 0) != 0 && req.path.rfind("/dev/", 0) != 0 &&
+                                    !isVersionedGraphPath(req.path)))
             return httplib::Server::HandlerResponse::Unhandled;
         handle(req, res);
         return httplib::Server::HandlerResponse::Handled;
     });
-    http.Post(R"(/(graph|dev)/.*)",
+    http.Post("/control/social/next-login", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!DevServer::isLoopbackPeer(req.remote_addr)) return reply(res, 403, {{"error", "loopback only"}});
+        auto body = objectBody(req);
+        if (!body) return reply(res, 400, {{"error", "the body is not a JSON object"}});
+        std::string outcome = stringField(*body, "outcome");
+        if (!outcome.empty() && outcome != "cancel" && outcome != "failure")
+            return reply(res, 400, {{"error", "outcome is cancel or failure"}});
+        std::lock_guard lock(_nextMutex);
+        _nextLogin = *body;
+        reply(res, 200, {{"ok", true}});
+    });
+    http.Post(R"(/(graph|dev|v[0-9]+\.[0-9]+)/.*)",
               [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
 }
 
@@ -84,6 +104,8 @@ void DevServices::handle(const httplib::Request& req, httplib::Response& res) {
         bool post = req.method == "POST";
         if (p.rfind("/graph/", 0) == 0)
             graph(req, res, p.substr(7));
+        else if (isVersionedGraphPath(p))
+            graph(req, res, p.substr(1));
         else if (post && p == "/dev/social/login")
             login(req, res);
         else if (!post && p == "/dev/billing/public-key")
@@ -111,6 +133,17 @@ void DevServices::login(const httplib::Request& req, httplib::Response& res) {
     std::string permissions = stringField(body, "permissions");
     int64_t user = 0;
     std::string userId = stringField(body, "userId");
+    if (userId.empty()) {
+        std::optional<json> next;
+        {
+            std::lock_guard lock(_nextMutex);
+            next.swap(_nextLogin);
+        }
+        if (next && stringField(*next, "outcome") == "cancel")
+            return reply(res, 409, {{"error", "cancelled"}});
+        if (next && stringField(*next, "outcome") == "failure") return reply(res, 503, {{"error", "failed"}});
+        if (next) userId = stringField(*next, "userId");
+    }
     if (!userId.empty() && !_store.query("SELECT id FROM social_users WHERE id = ?;", {userId}).empty())
         user = std::stoll(userId);
     else
@@ -126,11 +159,12 @@ void DevServices::graph(const httplib::Request& req, httplib::Response& res, con
     std::string auth = req.get_header_value("Authorization");
     if (auth.rfind("Bearer ", 0) == 0) token = auth.substr(7);
     if (token.empty()) token = req.get_param_value("access_token");
-    auto owner = token.empty() ? std::vector<ServiceStore::Row>{}
-                               : _store.query(
-                                     "SELECT t.user_id, t.permissions, u.name FROM social_tokens t JOIN "
-                                     "social_users u ON u.id = t.user_id WHERE t.token_digest = ?;",
-                                     {sha256Hex(token)});
+    auto owner = token.empty()
+                     ? std::vector<ServiceStore::Row>{}
+                     : _store.query(
+                           "SELECT t.user_id, t.permissions, u.name, u.statuses FROM social_tokens t "
+                           "JOIN social_users u ON u.id = t.user_id WHERE t.token_digest = ?;",
+                           {sha256Hex(token)});
     if (owner.empty()) return graphError(res, "Invalid OAuth access token.", "OAuthException", 190);
     std::string user = *owner[0][0], permissions = *owner[0][1], name = *owner[0][2];
 
@@ -138,16 +172,22 @@ void DevServices::graph(const httplib::Request& req, httplib::Response& res, con
     bool post = req.method == "POST";
     if (node == "me" && !post) return reply(res, 200, {{"id", user}, {"name", name}});
     if (node == "me/permissions" && !post) {
+        json statuses = json::parse(owner[0][3].value_or("{}"), nullptr, false);
+        if (!statuses.is_object()) statuses = json::object();
         json data = json::array();
         size_t at = 0;
         while (at <= permissions.size() && !permissions.empty()) {
             size_t comma = permissions.find(',', at);
             std::string p =
                 permissions.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-            if (!p.empty()) data.push_back({{"permission", p}, {"status", "granted"}});
+            if (!p.empty() && !statuses.contains(p))
+                data.push_back({{"permission", p}, {"status", "granted"}});
             if (comma == std::string::npos) break;
             at = comma + 1;
         }
+        // What a test user answered stands beside what the token was granted.
+        for (auto& [p, status] : statuses.items())
+            if (status.is_string()) data.push_back({{"permission", p}, {"status", status}});
         return reply(res, 200, {{"data", data}});
     }
     if (node.rfind("me/", 0) != 0 || node.find('/', 3) != std::string::npos || node == "me/permissions")
@@ -223,6 +263,26 @@ void DevServices::issueAmazon(const httplib::Request& req, httplib::Response& re
     _store.exec("INSERT INTO amazon_receipts (receipt_id, user_id, sku, purchase_ms) VALUES (?, ?, ?, ?);",
                 {receipt, user, sku, std::to_string(nowMs())});
     reply(res, 200, {{"receiptId", receipt}, {"userId", user}, {"sku", sku}});
+}
+
+std::optional<SocialUser> DevServices::userOfToken(const std::string& token) {
+    if (token.empty()) return std::nullopt;
+    auto rows = _store.query(
+        "SELECT u.id, u.name, u.picture FROM social_tokens t JOIN social_users u ON u.id = t.user_id WHERE "
+        "t.token_digest = ?;",
+        {sha256Hex(token)});
+    if (rows.empty()) return std::nullopt;
+    return SocialUser{rows[0][0].value_or(""), rows[0][1].value_or(""), rows[0][2].value_or("")};
+}
+
+std::vector<SocialUser> DevServices::friendsOf(const std::string& userId) {
+    std::vector<SocialUser> out;
+    for (auto& r :
+         _store.query("SELECT u.id, u.name, u.picture FROM social_friends f JOIN social_users u ON u.id = "
+                      "f.friend_id WHERE f.user_id = ? ORDER BY u.id;",
+                      {userId}))
+        out.push_back({r[0].value_or(""), r[1].value_or(""), r[2].value_or("")});
+    return out;
 }
 
 std::optional<json> DevServices::verifyAmazonReceipt(const std::string& userId,

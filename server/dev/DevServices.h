@@ -1,6 +1,10 @@
 // The device services' server halves, for the client's stand-ins:
 //  - the social network's graph: POST /dev/social/login issues an access token (kept only as a
-//    digest); GET and POST /graph/<node> answer "me", "me/permissions" and the edges of "me"
+//    digest) for a new user or a chosen one ({"userId"}: the test users among them); the loopback
+//    setting POST /control/social/next-login ({"userId"}, or {"outcome": "cancel" | "failure"})
+//    decides the next login that names no user (a cancel answers 409, a failure 503); GET and POST
+//    /graph/<node> and /v2.2/<node> (the graph host's own form) answer "me", "me/permissions" and the edges
+//    of "me"
 //    ("me/feed", "me/apprequests", ...) in the graph's own form ({"id": ...}, {"data": [...]}, or
 //    {"error": {...}} with status 400), with or without a "vX.Y/" version prefix; posts are recorded.
 //  - Google Play: POST /dev/billing/google/sign signs a purchase record's exact text with the
@@ -12,8 +16,10 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,8 +39,20 @@ struct DevServicesOptions {
     std::string billingKey;  // a PEM private key file, or empty for the data folder's
 };
 
+// A user of the social stand-in; the id is text (test users' ids exceed 2^53).
+struct SocialUser {
+    std::string id;
+    std::string name;
+    std::string picture;
+};
+
 class DevServices {
 public:
+    // Test users with large social ids, friends and answered permissions, for the scripted runs.
+    static constexpr const char* TEST_USER_ADA = "100000000000000001";
+    static constexpr const char* TEST_USER_BEN = "100000000000000002";
+    static constexpr const char* TEST_USER_CLEO = "100000000000000003";
+
     explicit DevServices(const DevServicesOptions& options);
 
     // Adds the routes. GET routes go ahead of the server's static files.
@@ -46,6 +64,9 @@ public:
                                                         const std::string& signature) const;
     std::optional<nlohmann::json> verifyAmazonReceipt(const std::string& userId,
                                                       const std::string& receiptId);
+    // The social user an access token was issued to, and a user's friends (in id order).
+    std::optional<SocialUser> userOfToken(const std::string& token);
+    std::vector<SocialUser> friendsOf(const std::string& userId);
 
 private:
     void handle(const httplib::Request& req, httplib::Response& res);
@@ -58,6 +79,8 @@ private:
 
     ServiceStore _store;
     BillingKey _key;
+    std::mutex _nextMutex;
+    std::optional<nlohmann::json> _nextLogin;
 };
 
 }  // namespace qlmserver::dev

@@ -27,6 +27,20 @@ const std::vector<std::string>& migrations() {
         "signed_data_digest TEXT NOT NULL);"
         "CREATE TABLE amazon_receipts (receipt_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, sku TEXT NOT "
         "NULL, purchase_ms INTEGER NOT NULL);",
+        // Test users of the social network, with social ids beyond 2^53, pictures, friends and the
+        // statuses of the permissions they answered (a JSON object of permission to status).
+        "ALTER TABLE social_users ADD COLUMN picture TEXT NOT NULL DEFAULT '';"
+        "ALTER TABLE social_users ADD COLUMN statuses TEXT NOT NULL DEFAULT '{}';"
+        "CREATE TABLE social_friends (user_id INTEGER NOT NULL, friend_id INTEGER NOT NULL, "
+        "PRIMARY KEY (user_id, friend_id));"
+        "INSERT INTO social_users (id, name, picture, statuses) VALUES "
+        "(100000000000000001, 'Ada Tester', '/dev/social/pictures/ada.png', '{}'),"
+        "(100000000000000002, 'Ben Tester', '/dev/social/pictures/ben.png', '{}'),"
+        "(100000000000000003, 'Cleo Tester', '/dev/social/pictures/cleo.png', "
+        "'{\"publish_actions\": \"declined\"}');"
+        "INSERT INTO social_friends (user_id, friend_id) VALUES "
+        "(100000000000000001, 100000000000000002), (100000000000000002, 100000000000000001),"
+        "(100000000000000001, 100000000000000003), (100000000000000003, 100000000000000001);",
     };
     return list;
 }

@@ -4,7 +4,7 @@
 // records and rules defined here, and the call context of OperationContext.h.
 //
 // A player signs in with "login": the session key and nonce must be ones the platform side issued
-// (until the platform exists, the test destination's "issueSession" issues them); the first login of
+// (in development mode the test destination's "issueSession" issues them too); the first login of
 // an account creates its player with the starting figures the level table implies. From then on the
 // remoting client (its DSId) is bound to that player; a call from an unbound client answers
 // "SESSION_EXPIRED_NO_USER_OBJECT". Every operation answers in its documented form (an envelope, a
@@ -32,6 +32,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "GameContent.h"
@@ -69,6 +70,22 @@ public:
     explicit GameService(Options options);
     void install(HandlerTable& table);
 
+    // The platform side's sessions: `take` gives the account of a session key and nonce the platform
+    // issued (spending that use), or none; `mapped` records the player an account maps to.
+    struct PlatformAccount {
+        std::string platformId;
+        std::string socialId;
+        std::string displayName;
+    };
+    struct PlatformSessions {
+        std::function<std::optional<PlatformAccount>(const std::string& key, const std::string& nonce)> take;
+        std::function<void(const std::string& platformId, int64_t userId)> mapped;
+        // The share credits the platform holds for an account, taken out (currency, amount).
+        std::function<std::vector<std::pair<std::string, int64_t>>(const std::string& platformId)>
+            shareCredits;
+    };
+    void setPlatformSessions(PlatformSessions sessions) { _platform = std::move(sessions); }
+
     GameContent& content() { return _content; }
 
     struct Refusal {
@@ -99,6 +116,9 @@ private:
     int64_t nextId(const std::string& counter);
     void bind(const std::string& clientId, int64_t userId);
     rt::Value signIn(Ctx& c, int64_t userId);  // binds the client, loads the player, its login record
+    std::optional<PlatformAccount> takeTestSession(const std::string& key, const std::string& nonce);
+    // Moves the share credits the platform holds for the player into the player's own.
+    void collectShareCredits(int64_t userId);
 
     rt::Value remoteUser(int64_t id, const nlohmann::json& u);
     rt::Value townTile(int64_t userId, const nlohmann::json& tile);
@@ -126,6 +146,7 @@ private:
                                                                     const std::vector<std::string>& ids);
 
     Options _options;
+    PlatformSessions _platform;
     GameContent _content;
     GameStore _store;
     std::mutex _mutex;

@@ -48,10 +48,7 @@ void socialIdsAsText(GameStore& store) {
     }
 }
 
-struct Migration {
-    std::string sql;
-    std::function<void(GameStore&)> data;  // a change of the stored data beside the schema's, or none
-};
+using Migration = StoreMigration;
 
 // Entry N brings the schema from version N to N + 1. Append only.
 const std::vector<Migration>& migrations() {
@@ -112,11 +109,20 @@ void bind(sqlite3_stmt* st, const std::vector<SqlValue>& params) {
 
 }  // namespace
 
-GameStore::GameStore(const std::string& dataDir) {
+GameStore::GameStore(const std::string& dataDir)
+    : GameStore(dataDir, "quillmere-game.sqlite", migrations()) {}
+
+GameStore::GameStore(const std::string& dataDir, const std::string& fileName,
+                     const std::vector<StoreMigration>& list) {
+    open(dataDir, fileName);
+    migrate(list);
+}
+
+void GameStore::open(const std::string& dataDir, const std::string& fileName) {
     std::string path = ":memory:";
     if (!dataDir.empty()) {
         std::filesystem::create_directories(dataDir);
-        path = (std::filesystem::path(dataDir) / "quillmere-game.sqlite").string();
+        path = (std::filesystem::path(dataDir) / fileName).string();
     }
     if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -125,7 +131,6 @@ GameStore::GameStore(const std::string& dataDir) {
         throw std::runtime_error("[GameStore] cannot open " + path + ": " + msg);
     }
     sqlite3_busy_timeout(_db, 2000);
-    migrate();
 }
 
 GameStore::~GameStore() {
@@ -175,9 +180,8 @@ int GameStore::schemaVersion() {
     return rows.empty() ? 0 : static_cast<int>(asInt(rows[0][0]));
 }
 
-void GameStore::migrate() {
+void GameStore::migrate(const std::vector<StoreMigration>& list) {
     int version = schemaVersion();
-    const auto& list = migrations();
     if (version > static_cast<int>(list.size()))
         throw std::runtime_error("[GameStore] schema version " + std::to_string(version) +
                                  " is newer than this server");

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -17,9 +18,21 @@ namespace qlmserver::game {
 using SqlValue = std::variant<std::nullptr_t, int64_t, double, std::string>;
 using SqlRow = std::vector<SqlValue>;
 
+class GameStore;
+
+// One step of a store's schema: statements, and a change of the stored data beside them (or none).
+struct StoreMigration {
+    std::string sql;
+    std::function<void(GameStore&)> data;
+};
+
 class GameStore {
 public:
     explicit GameStore(const std::string& dataDir);
+    // Another store on the same terms: its own file in the data folder and its own migrations (entry
+    // N brings the schema from version N to N + 1).
+    GameStore(const std::string& dataDir, const std::string& fileName,
+              const std::vector<StoreMigration>& migrations);
     ~GameStore();
     GameStore(const GameStore&) = delete;
     GameStore& operator=(const GameStore&) = delete;
@@ -36,7 +49,8 @@ public:
     static bool isNull(const SqlValue& v) { return std::holds_alternative<std::nullptr_t>(v); }
 
 private:
-    void migrate();
+    void open(const std::string& dataDir, const std::string& fileName);
+    void migrate(const std::vector<StoreMigration>& migrations);
 
     sqlite3* _db = nullptr;
 };

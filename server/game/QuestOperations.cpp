@@ -43,6 +43,7 @@ void GameService::registerQuestOperations(HandlerTable& table) {
         std::string cur = currency, fld = field;
         add(table, op, [this, cur, fld](Ctx& c) {
             int64_t asked = std::max<int64_t>(0, c.integer(0));
+            collectShareCredits(c.userId);
             auto rows = _store.query("SELECT amount FROM share_credits WHERE user_id = ? AND currency = ?;",
                                      {c.userId, cur});
             int64_t credit = rows.empty() ? 0 : GameStore::asInt(rows[0][0]);

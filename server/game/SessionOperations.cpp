@@ -15,25 +15,58 @@ namespace qlmserver::game {
 
 using namespace qlm::persist;
 
+// A session the test destination issued (development mode only), spent by this use.
+std::optional<GameService::PlatformAccount> GameService::takeTestSession(const std::string& key,
+                                                                         const std::string& nonce) {
+    auto rows = _store.query(
+        "SELECT nonce_digest, platform_id, social_id, display_name, used FROM sessions WHERE key_digest = ?;",
+        {digest(key)});
+    if (rows.empty() || GameStore::asText(rows[0][0]) != digest(nonce)) return std::nullopt;
+    if (GameStore::asInt(rows[0][4]) != 0) refuse("LOGIN_ERROR", "the session was used already");
+    _store.exec("UPDATE sessions SET used = 1 WHERE key_digest = ?;", {digest(key)});
+    return PlatformAccount{GameStore::asText(rows[0][1]), GameStore::asText(rows[0][2]),
+                           GameStore::asText(rows[0][3])};
+}
+
+void GameService::collectShareCredits(int64_t userId) {
+    if (!_platform.shareCredits) return;
+    auto rows = _store.query("SELECT platform_id FROM users WHERE id = ?;", {userId});
+    if (rows.empty() || GameStore::isNull(rows[0][0])) return;
+    for (auto& [currency, amount] : _platform.shareCredits(GameStore::asText(rows[0][0])))
+        _store.exec(
+            "INSERT INTO share_credits (user_id, currency, amount) VALUES (?, ?, ?) ON CONFLICT(user_id, "
+            "currency) "
+            "DO UPDATE SET amount = amount + excluded.amount;",
+            {userId, currency, amount});
+}
+
 void GameService::registerSessionOperations(HandlerTable& table) {
     // Session, start-up and settings.
     add(table, "login", [this](Ctx& c) {
         // A platform session signs in once: its nonce is spent by the first login that shows it.
         std::string key = c.text(0), nonce = c.text(1);
-        auto rows = _store.query(
-            "SELECT nonce_digest, platform_id, social_id, display_name, used FROM sessions WHERE key_digest "
-            "= "
-            "?;",
-            {digest(key)});
-        if (rows.empty() || GameStore::asText(rows[0][0]) != digest(nonce))
-            refuse("LOGIN_ERROR", "the session is not valid");
-        if (GameStore::asInt(rows[0][4]) != 0) refuse("LOGIN_ERROR", "the session was used already");
-        _store.exec("UPDATE sessions SET used = 1 WHERE key_digest = ?;", {digest(key)});
-        std::string platformId = GameStore::asText(rows[0][1]);
-        auto found = _store.query("SELECT id FROM users WHERE platform_id = ?;", {platformId});
-        int64_t id = found.empty() ? createUser(platformId, GameStore::asText(rows[0][2]),
-                                                GameStore::asText(rows[0][3]), "")
-                                   : GameStore::asInt(found[0][0]);
+        std::optional<PlatformAccount> account;
+        if (_platform.take) account = _platform.take(key, nonce);
+        if (!account && _options.dev) account = takeTestSession(key, nonce);
+        if (!account) refuse("LOGIN_ERROR", "the session is not valid");
+        auto found =
+            _store.query("SELECT id, social_id FROM users WHERE platform_id = ?;", {account->platformId});
+        int64_t id = 0;
+        if (found.empty()) {
+            id = createUser(account->platformId, account->socialId, account->displayName, "");
+        } else {
+            id = GameStore::asInt(found[0][0]);
+            // A social account bound on the platform since: the player takes its social id over.
+            if (!account->socialId.empty() && GameStore::asText(found[0][1]) != account->socialId) {
+                _store.exec("UPDATE users SET social_id = NULL WHERE social_id = ? AND id <> ?;",
+                            {account->socialId, id});
+                _store.exec("UPDATE users SET social_id = ? WHERE id = ?;", {account->socialId, id});
+                json u = loadUser(id);
+                u["socialId"] = account->socialId;
+                saveUser(id, u);
+            }
+        }
+        if (_platform.mapped) _platform.mapped(account->platformId, id);
         return signIn(c, id);
     });
     add(table, "getSettings", [](Ctx&) {

@@ -24,6 +24,26 @@ void LocalSocialExtension::login(const std::string& permissions,
                                  std::function<void(const LoginResult&)> done) {
     _loginRequests.push_back(permissions);
     LoginResult result;
+    if (!_scripted && _network && _loginTransport) {
+        std::weak_ptr<void> alive = _lifetime.token();
+        DeferredCalls& calls = _calls;
+        _loginTransport(permissions,
+                        [this, alive, &calls, permissions, done = std::move(done)](const LoginResult& r) {
+                            if (alive.expired()) return;
+                            calls.post([this, alive, permissions, r, done] {
+                                if (alive.expired()) return;
+                                if (r.outcome == LoginOutcome::Success) {
+                                    _token = r.accessToken;
+                                    std::istringstream in(permissions);
+                                    std::string permission;
+                                    while (std::getline(in, permission, ','))
+                                        if (!permission.empty()) _granted.insert(permission);
+                                }
+                                if (done) done(r);
+                            });
+                        });
+        return;
+    }
     if (_scripted) {
         result.outcome = _scripted->first;
         result.error = _scripted->second;

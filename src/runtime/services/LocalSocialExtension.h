@@ -1,6 +1,7 @@
 #pragma once
 
-// The social extension's stand-in. It signs in with a made-up token ("LOCAL-TOKEN-<n>"), or with the
+// The social extension's stand-in. It signs in with a made-up token ("LOCAL-TOKEN-<n>"), with the
+// outcome and token a login transport gives (`setLoginTransport`, for the local server), or with the
 // outcome scripted by `scriptNextLogin`; a successful sign-in grants the permissions asked for.
 // Graph requests are recorded and answered from canned answers set with `setGraphAnswer` (by path),
 // else by a transport hook (`setGraphTransport`, for the local server), else with {"id": "<n>"};
@@ -34,6 +35,9 @@ public:
     };
     using GraphTransport =
         std::function<void(const GraphCall& call, std::function<void(const GraphResult&)> answer)>;
+    // Where a sign-in gets its outcome and token instead of making one up (the local server).
+    using LoginTransport =
+        std::function<void(const std::string& permissions, std::function<void(const LoginResult&)> answer)>;
 
     explicit LocalSocialExtension(DeferredCalls& calls) : _calls(calls) {}
 
@@ -64,6 +68,7 @@ public:
         _answers[normalise(path)] = std::move(answer);
     }
     void setGraphTransport(GraphTransport transport) { _transport = std::move(transport); }
+    void setLoginTransport(LoginTransport transport) { _loginTransport = std::move(transport); }
     void setDialogsCancelled(bool cancelled) { _dialogsCancelled = cancelled; }
     const std::string& appId() const { return _appId; }
     const std::vector<GraphCall>& graphCalls() const { return _graphCalls; }
@@ -88,6 +93,7 @@ private:
     std::set<std::string> _granted;
     std::map<std::string, GraphResult> _answers;
     GraphTransport _transport;
+    LoginTransport _loginTransport;
     std::vector<GraphCall> _graphCalls;
     std::vector<DialogCall> _dialogs;
     std::vector<std::string> _loginRequests;

@@ -146,4 +146,39 @@ void ServerGraphTransport::attach(LocalSocialExtension& social) {
     social.setGraphTransport(transport());
 }
 
+void ServerGraphTransport::attachLogin(LocalSocialExtension& social) {
+    using LoginResult = SocialExtension::LoginResult;
+    using LoginOutcome = SocialExtension::LoginOutcome;
+    std::weak_ptr<State> weak = _state;
+    social.setLoginTransport([weak](const std::string& permissions,
+                                    std::function<void(const LoginResult&)> answer) {
+        auto self = weak.lock();
+        if (!self)
+            return answer(LoginResult{LoginOutcome::Failure, "", "the local server transport is gone"});
+        HttpRequest req;
+        req.method = "POST";
+        req.url = self->baseUrl + "/dev/social/login";
+        req.headers = {{"Content-Type", "application/json"}};
+        std::string body = Json::stringifyValue(Value::object({{"permissions", Value(permissions)}}));
+        req.body.assign(body.begin(), body.end());
+        self->track(std::move(req), [weak, answer](const HttpResponse& r) {
+            if (r.status == 409) return answer(LoginResult{LoginOutcome::Cancel, "", "cancelled"});
+            std::string token;
+            if (r.ok()) {
+                try {
+                    auto json = Json::parse(r.text(), "social login answer");
+                    if (json.is_object() && json.contains("accessToken") && json["accessToken"].is_string())
+                        token = json["accessToken"].get<std::string>();
+                } catch (const JsonError&) {
+                }
+            }
+            if (token.empty())
+                return answer(
+                    LoginResult{LoginOutcome::Failure, "", r.ok() ? "malformed answer" : r.errorMessage});
+            if (auto self = weak.lock()) self->token = token;
+            answer(LoginResult{LoginOutcome::Success, token, ""});
+        });
+    });
+}
+
 }  // namespace rt

@@ -25,6 +25,10 @@ public:
     ServerGraphTransport& operator=(const ServerGraphTransport&) = delete;
 
     void attach(LocalSocialExtension& social);
+    // Lets the stand-in's sign-ins come from the server too ("/dev/social/login" with the permissions):
+    // its token is then the server's, which the platform side accepts, and graph requests use it. A
+    // 409 answer is a cancel, any other failure a failure.
+    void attachLogin(LocalSocialExtension& social);
     LocalSocialExtension::GraphTransport transport();
 
 private:

@@ -1,0 +1,117 @@
+// The publisher platform's side of the local server: destination "platformService" at both platform
+// paths, each operation answering in the envelope {errors, data} (errors: a list of {error: CODE}),
+// state in SQLite ("quillmere-platform.sqlite" in the data folder, in memory without one).
+//
+// Accounts hold an e-mail, a user name, the password and the device secret (both only as salted slow
+// hashes: PBKDF2-HMAC-SHA256 with a random salt), the bound social id and the game player the account
+// maps to. Logins (by e-mail and password, by e-mail and device secret, by social token) are limited
+// per account and per peer address; each success issues a fresh random session key and nonce.
+//
+// Platform sessions: an operation that acts for a player finds the caller by the session key carried
+// in the remoting message header "PlatformSessionKey" (never in an address). A missing, unknown or
+// idle-expired key answers "SESSION_NOT_VALID"; each use renews the session; the idle expiry is a
+// setting, and the loopback control POST /control/platform/expire-sessions ends every session at once.
+// The game server's "login" takes a session key and nonce only from `takeGameLogin`: once per session.
+//
+// Password resets are limited per e-mail address; the mail (with its link) goes to the outbox table,
+// never to a log. Store items come from the content file "platform/store_items.json", offer providers
+// from "offer_providers.json" in the data folder (none by default). Social tokens are the social
+// stand-in's (DevServices). Share requests and their redemptions are kept here; a redemption of a
+// request typed "<silver|gold|xp>;<amount>" (amount 1 to MAX_SHARE_AMOUNT) credits the redeemer,
+// and the game server pays that credit out, never more.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HandlerTable.h"
+#include "game/GameStore.h"
+
+namespace qlmserver {
+class DevServer;
+namespace dev {
+class DevServices;
+}
+}  // namespace qlmserver
+
+namespace qlmserver::platform {
+
+// The account behind a platform session, as the game server needs it.
+struct PlatformIdentity {
+    std::string platformId;  // the platform user id, in decimal
+    std::string socialId;    // empty when none is bound
+    std::string displayName;
+};
+
+class PlatformService {
+public:
+    static constexpr const char* DESTINATION = "platformService";
+    static constexpr const char* STORE_ITEMS_FILE = "platform/store_items.json";
+    static constexpr const char* HOME_PAGE = "/platform/home";
+    static constexpr int LOGIN_FAILURES_PER_ACCOUNT = 10;  // in LIMIT_WINDOW_MS
+    static constexpr int LOGIN_FAILURES_PER_PEER = 50;
+    static constexpr int RESETS_PER_ADDRESS = 3;
+    static constexpr double LIMIT_WINDOW_MS = 15 * 60 * 1000.0;
+    static constexpr int64_t MAX_SHARE_AMOUNT = 1000;  // what one redeemed share request may grant
+
+    struct Options {
+        std::string contentDir;
+        std::string dataDir;
+        double sessionIdleMs = 30 * 60 * 1000.0;
+        int hashIterations = 100000;
+    };
+
+    PlatformService(Options options, dev::DevServices& social);
+    ~PlatformService();
+
+    void install(HandlerTable& table, DevServer& server);
+    // Where the server answers, for the addresses it hands out ("http://127.0.0.1:PORT").
+    void setBaseUrl(std::string url) { _baseUrl = std::move(url); }
+
+    // The account of a session key and nonce this service issued, when the session is live and has
+    // not signed in to the game before; that use is spent.
+    std::optional<PlatformIdentity> takeGameLogin(const std::string& sessionKey, const std::string& nonce);
+    // The share credits the account's redemptions granted ("silver", "gold" or "xp" with an amount),
+    // taken out: the game server pays them.
+    std::vector<std::pair<std::string, int64_t>> takeShareCredits(const std::string& platformId);
+    // Records the game player an account maps to.
+    void mapPlayer(const std::string& platformId, int64_t gameUserId);
+
+    struct Refusal {
+        std::string code;
+    };
+    struct Ctx;
+
+private:
+    using Op = std::function<rt::Value(Ctx&)>;
+    void add(HandlerTable& table, const std::string& name, Op op, bool needsSession);
+    rt::Value run(const Call& call, const Op& op, bool needsSession);
+    void registerAccountOperations(HandlerTable& table);
+    void registerLoginOperations(HandlerTable& table);
+    void registerCatalogueOperations(HandlerTable& table);
+    void registerRequestOperations(HandlerTable& table);
+
+    double nowMs() const;
+    int64_t sessionAccount(const std::string& key, double now);
+    rt::Value issueLogin(int64_t accountId, double now);
+    rt::Value sharedUser(int64_t accountId);
+    std::string hashSecret(const std::string& secret) const;
+    static bool matches(const std::string& secret, const std::string& stored);
+    // Failures of a login in the window, for the account and for the peer: refused when over a limit.
+    bool overLoginLimit(Ctx& c, int64_t accountId);
+    void recordLoginFailure(Ctx& c, int64_t accountId);
+
+    Options _options;
+    dev::DevServices& _social;
+    game::GameStore _store;
+    std::mutex _mutex;
+    std::string _baseUrl;
+};
+
+}  // namespace qlmserver::platform
