@@ -19,7 +19,7 @@ TEST_F(TownOperationsTest, CoordinatesOutsideTheGridAreRefusedBeforeAnyArithmeti
     double me = signIn();
     call("updateUser", {0, 50, 100000, 100, false, false});
     call("cheatGiveItems", {"cottage", 1});
-    Value cottage = call("buyAndPlaceTownTile", {"cottage", 0, 0, false, false}).result.get("data");
+    Value cottage = call("buyAndPlaceTownTile", {"cottage", 1, 1, false, false}).result.get("data");
     double tile = cottage.get("id").toNumber();
     const double maxInt = 2147483647.0, minInt = -2147483648.0;
     struct Case {
@@ -67,7 +67,7 @@ TEST_F(TownOperationsTest, CoordinatesOutsideTheGridAreRefusedBeforeAnyArithmeti
     }
     // The server still runs and places inside the grid.
     EXPECT_EQ(codeOf(call("placeStoredTile", {"cottage", 61, 61, false})), "BAD_PLACEMENT") << "not owned";
-    EXPECT_EQ(codeOf(call("placeStoredTile", {"cottage", 2, 2, false})), "NONE");
+    EXPECT_EQ(codeOf(call("placeStoredTile", {"cottage", 3, 3, false})), "NONE");
 }
 
 // Buying and then selling an object, whether at once or after storing it (and placing it again),
@@ -95,7 +95,7 @@ TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPr
         SCOPED_TRACE(c.name);
         RemoteUser start = figures(me);
         for (int round = 0; round < 3; ++round) {
-            Answer bought = call("buyAndPlaceTownTile", {c.object, 0, 0, false, c.roses});
+            Answer bought = call("buyAndPlaceTownTile", {c.object, 1, 1, false, c.roses});
             ASSERT_EQ(codeOf(bought), "NONE") << bought.result.toDebugString();
             double id = bought.result.get("data").get("id").toNumber();
             std::string road = c.road;
@@ -111,7 +111,7 @@ TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPr
                 ASSERT_EQ(codeOf(call("sellItem", {c.object})), "NONE");
                 continue;
             }
-            Answer placed = call("placeStoredTile", {c.object, 4, 4, false});
+            Answer placed = call("placeStoredTile", {c.object, 5, 5, false});
             ASSERT_EQ(codeOf(placed), "NONE");
             ASSERT_EQ(codeOf(call("sellTownTile", {placed.result.get("data").get("id")})), "NONE");
         }
@@ -124,7 +124,7 @@ TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPr
     }
     // A bought object that stays keeps its experience.
     RemoteUser before = figures(me);
-    call("buyAndPlaceTownTile", {"cottage", 0, 0, false, false});
+    call("buyAndPlaceTownTile", {"cottage", 1, 1, false, false});
     EXPECT_EQ(figures(me).xp, before.xp + 15);
 }
 
@@ -149,7 +149,7 @@ TEST_F(TownOperationsTest, StaffIsPricedByTheRequirementsOwnLandmark) {
     link();
     double me = signIn();
     call("updateUser", {0, 50, 5000, 100, false, false});
-    call("buyAndPlaceTownTile", {"teapotHouse", 0, 0, false, false});
+    call("buyAndPlaceTownTile", {"teapotHouse", 1, 1, false, false});
     auto reqs = rt::fromValue<StaffingRequirement>(call("getStaffingRequirements").result.get("data").at(0));
     int gold = figures(me).gameCurrency;
     // The client names a free item: the landmark of chapter 1 prices each of its 2 posts at Staff_1's 250.
