@@ -130,7 +130,10 @@ private:
     int totalMastery(const nlohmann::json& u) const;
     void recharge(nlohmann::json& u, double now) const;
     int appealOf(const nlohmann::json& u) const;
-    void checkPlacement(const nlohmann::json& u, const std::string& tileId, int x, int z,
+    // Refuses a tile of `tileId` anchored at (x, z) unless the town's engine would accept it there
+    // (the same footprint, owned land and objects, flair never blocking), the tile `ignoreTileId`
+    // (-1: none) left out.
+    void checkPlacement(const nlohmann::json& u, const std::string& tileId, int x, int z, bool flipped,
                         int64_t ignoreTileId) const;
     bool ownsCell(const nlohmann::json& u, int x, int z) const;
     int sellPrice(const std::string& tileOrItemId) const;

@@ -7,6 +7,12 @@
 
 #include "OperationContext.h"
 
+#include "com/tarnwick/iso/IsoPlacementRule.h"
+#include "com/tarnwick/iso/IsoTile.h"
+#include "com/tarnwick/iso/IsoTileInfo.h"
+#include "com/tarnwick/iso/IsoTileTypes.h"
+#include "com/tarnwick/iso/IsoWorld.h"
+
 #include "qlm/persist/BoughtStaff.h"
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/persist/StaffingRequirement.h"
@@ -36,23 +42,55 @@ bool GameService::ownsCell(const json& u, int x, int z) const {
     return false;
 }
 
-void GameService::checkPlacement(const json& u, const std::string& tileId, int x, int z,
+// A placement is judged by the town engine's own rule on a world of just what can touch the
+// footprint: the plots under it and the objects whose footprints overlap it. A footprint stands at
+// its anchor, the corner with the largest x and z, and reaches back towards the origin, width and
+// depth swapped when flipped.
+//
+// Flair never blocks, so it stays out of that world: the engine asks only the first object that
+// covers a cell, and a layer keeps one tile per anchor, so a flair kept under an object (the
+// player's client sells swept flair separately) could otherwise hide that object.
+void GameService::checkPlacement(const json& u, const std::string& tileId, int x, int z, bool flipped,
                                  int64_t ignore) const {
+    namespace iso = tarnwick::iso;
     if (x < 0 || z < 0 || x >= GRID_CELLS || z >= GRID_CELLS) refuse("BAD_PLACEMENT", "outside the town");
-    auto* o = _content.townObject(tileId);
-    int w = o ? o->width : 1, d = o ? o->depth : 1;
-    for (int cx = x; cx < x + w; ++cx)
-        for (int cz = z; cz < z + d; ++cz)
-            if (!ownsCell(u, cx, cz))
-                refuse("BAD_PLACEMENT",
-                       "cell " + std::to_string(cx) + "," + std::to_string(cz) + " is not owned");
+    auto info = [&](const TownObjectDef* o, const std::string& id) {
+        return std::make_shared<iso::IsoTileInfo>(std::string(iso::IsoTileTypes::OBJECT), id,
+                                                  o ? o->width : 1, o ? o->depth : 1,
+                                                  o ? o->subgroups : std::vector<std::string>{});
+    };
+    iso::IsoTile candidate(x, z, info(_content.townObject(tileId), tileId), flipped);
+    const iso::IsoFootprint fp = candidate.footprint();
+    iso::IsoWorld world(GRID_CELLS, GRID_CELLS);
+    // Cells left of or below the grid stay unowned.
+    for (int bx = std::max(0, x - fp.w + 1) / PLOT_CELLS; bx <= x / PLOT_CELLS; ++bx)
+        for (int bz = std::max(0, z - fp.d + 1) / PLOT_CELLS; bz <= z / PLOT_CELLS; ++bz)
+            if (ownsCell(u, bx * PLOT_CELLS, bz * PLOT_CELLS))
+                world.addExpansion({bx * PLOT_CELLS + PLOT_CELLS - 1, bz * PLOT_CELLS + PLOT_CELLS - 1},
+                                   PLOT_CELLS);
+    auto* objects = world.getLayer(iso::IsoTileTypes::OBJECT);
     for (auto& t : u["tiles"]) {
         if (t["id"].get<int64_t>() == ignore) continue;
-        auto* other = _content.townObject(t["tileId"].get<std::string>());
+        const std::string& id = t["tileId"].get_ref<const std::string&>();
+        auto* o = _content.townObject(id);
+        if (o && std::find(o->subgroups.begin(), o->subgroups.end(), iso::IsoTileSubgroups::FLAIR) !=
+                     o->subgroups.end())
+            continue;
         int ox = t["x"].get<int>(), oz = t["z"].get<int>();
-        int ow = other ? other->width : 1, od = other ? other->depth : 1;
-        bool overlap = x < ox + ow && ox < x + w && z < oz + od && oz < z + d;
-        if (overlap) refuse("ITEM_ALREADY_PLACED_THERE", "the cells are taken");
+        bool oflipped = t.value("flipped", false);
+        auto other = iso::IsoFootprint::of(ox, oz, o ? o->width : 1, o ? o->depth : 1, oflipped);
+        bool overlaps =
+            other.x - other.w < x && fp.x - fp.w < ox && other.z - other.d < z && fp.z - fp.d < oz;
+        // Kept side by side, never one in place of another at the same anchor: each one blocks.
+        if (overlaps) objects->storeTile(std::make_shared<iso::IsoTile>(ox, oz, info(o, id), oflipped));
+    }
+    switch (iso::IsoPlacementRule::judge(world, candidate)) {
+        case iso::IsoPlacementRule::Verdict::Unowned:
+            refuse("BAD_PLACEMENT", "a cell of the footprint is not owned");
+        case iso::IsoPlacementRule::Verdict::Taken:
+            refuse("ITEM_ALREADY_PLACED_THERE", "the cells are taken");
+        case iso::IsoPlacementRule::Verdict::Valid:
+            break;
     }
 }
 
@@ -107,7 +145,7 @@ void GameService::registerTownOperations(HandlerTable& table) {
         if (!sale.empty() && o->premium && GameStore::asInt(sale[0][0]) > 0)
             price = static_cast<int>(std::min<int64_t>(price, GameStore::asInt(sale[0][0])));
         if (u[purse].get<int>() < price) refuse("INSUFFICIENT_MONEY", "cannot pay the object");
-        checkPlacement(u, tileId, x, z, -1);
+        checkPlacement(u, tileId, x, z, flipped, -1);
         u[purse] = u[purse].get<int>() - price;
         u["xp"] = u["xp"].get<int>() + o->xp;
         int staff = _content.staffPositions(tileId);
@@ -134,31 +172,37 @@ void GameService::registerTownOperations(HandlerTable& table) {
         json* t = findTile(c.user, c.integer(0));
         if (!t) refuse("NO_SUCH_ITEM", "no such tile");
         int x = c.cell(1), z = c.cell(2);
-        checkPlacement(c.user, (*t)["tileId"].get<std::string>(), x, z, (*t)["id"].get<int64_t>());
+        bool flipped = c.boolean(3);
+        checkPlacement(c.user, (*t)["tileId"].get<std::string>(), x, z, flipped, (*t)["id"].get<int64_t>());
         (*t)["x"] = x;
         (*t)["z"] = z;
-        (*t)["flipped"] = c.boolean(3);
+        (*t)["flipped"] = flipped;
         return rt::Value();
     });
-    add(table, "flipTownTile", [](Ctx& c) {
+    // A flip turns the footprint about its anchor, so it is judged as a placement there.
+    add(table, "flipTownTile", [this](Ctx& c) {
         json* t = findTile(c.user, c.integer(0));
         if (!t) refuse("NO_SUCH_ITEM", "no such tile");
-        (*t)["flipped"] = c.boolean(1);
+        bool flipped = c.boolean(1);
+        checkPlacement(c.user, (*t)["tileId"].get<std::string>(), (*t)["x"].get<int>(), (*t)["z"].get<int>(),
+                       flipped, (*t)["id"].get<int64_t>());
+        (*t)["flipped"] = flipped;
         return rt::Value();
     });
     add(table, "placeStoredTile", [this](Ctx& c) {
         std::string tileId = c.text(0);
         int x = c.cell(1), z = c.cell(2);
+        bool flipped = c.boolean(3);
         if (c.user["items"].value(tileId, 0) <= 0 || !_content.townObject(tileId))
             refuse("NO_SUCH_ITEM", "nothing of that in store");
-        checkPlacement(c.user, tileId, x, z, -1);
+        checkPlacement(c.user, tileId, x, z, flipped, -1);
         addItems(c.user, tileId, -1);
         int xp = unstackStoredXp(c.user, tileId);
         json t = {{"id", nextId("tile")},
                   {"tileId", tileId},
                   {"x", x},
                   {"z", z},
-                  {"flipped", c.boolean(3)},
+                  {"flipped", flipped},
                   {"createdMs", c.now},
                   {"completedMs", c.now},
                   {"fromInventory", true},

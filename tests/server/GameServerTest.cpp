@@ -84,18 +84,18 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
     EXPECT_TRUE(records<MessageCenter>(go("messageCenterInitialize")).empty());
     EXPECT_TRUE(records<MessageCenter>(go("messageCenterUpdate", {Value::null()})).empty());
 
-    auto beacon = record<UserTownTile>(go("buyAndPlaceTownTile", {"teapotHouse", 0, 0, false, false}));
+    auto beacon = record<UserTownTile>(go("buyAndPlaceTownTile", {"teapotHouse", 1, 1, false, false}));
     EXPECT_EQ(beacon.isoTile->item->internalId, "teapotHouse");
     auto reqs = records<StaffingRequirement>(go("getStaffingRequirements"));
     ASSERT_EQ(reqs.size(), 1u);
     auto help = record<UserHelpRequest>(go("sendHelpRequest", {reqs[0].id, 1, Value::array({"1002"})}));
     EXPECT_EQ(help.messageCenterResponses.size(), 1u);
     EXPECT_EQ(records<BoughtStaff>(go("purchaseAllStaffing", {"Staff_1", reqs[0].id, false})).size(), 2u);
-    auto cottage = record<UserTownTile>(go("buyAndPlaceTownTile", {"cottage", 2, 0, false, false}));
-    data(go("moveTownTile", {cottage.id, 3, 2, true}));
+    auto cottage = record<UserTownTile>(go("buyAndPlaceTownTile", {"cottage", 3, 1, false, false}));
+    data(go("moveTownTile", {cottage.id, 4, 3, true}));
     data(go("flipTownTile", {cottage.id, false}));
     data(go("storeTownTile", {cottage.id}));
-    auto placed = record<UserTownTile>(go("placeStoredTile", {"cottage", 4, 4, false}));
+    auto placed = record<UserTownTile>(go("placeStoredTile", {"cottage", 5, 5, false}));
     data(go("sellTownTile", {placed.id}));
     auto fountain = record<UserTownTile>(go("buyAndPlaceTownTile", {"fountain", 0, 3, false, true}));
     EXPECT_FALSE(record<UserTownTile>(go("completeTownTile", {fountain.id})).completedDate.has_value());
@@ -189,14 +189,14 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
 TEST_F(GameServerTest, RefusalsAnswerTheirCodeAndLeaveTheStateAlone) {
     link();
     double me = signIn();
-    call("buyAndPlaceTownTile", {"cottage", 0, 0, false, false});  // gold 1000 -> 700
+    call("buyAndPlaceTownTile", {"cottage", 1, 1, false, false});  // gold 1000 -> 700
     struct Case {
         const char* name;
         const char* operation;
         std::vector<Value> args;
         const char* code;
     } cases[] = {
-        {"gold short", "buyAndPlaceTownTile", {"cottage", 3, 3, false, false}, "INSUFFICIENT_MONEY"},
+        {"gold short", "buyAndPlaceTownTile", {"cottage", 4, 4, false, false}, "INSUFFICIENT_MONEY"},
         {"above the level without roses",
          "buyAndPlaceTownTile",
          {"statue", 3, 3, false, false},
@@ -208,7 +208,7 @@ TEST_F(GameServerTest, RefusalsAnswerTheirCodeAndLeaveTheStateAlone) {
         {"not started", "completeScene", {"scnteaparty", 10, 10, 100}, "SCENE_NOT_STARTED"},
         {"unknown scene", "startScene", {"scnnowhere"}, "NO_SUCH_SCENE"},
         {"roses short", "buyScene", {"scnteaparty"}, "INSUFFICIENT_MONEY"},
-        {"nothing stored", "placeStoredTile", {"cottage", 4, 4, false}, "NO_SUCH_ITEM"},
+        {"nothing stored", "placeStoredTile", {"cottage", 5, 5, false}, "NO_SUCH_ITEM"},
         {"bad token", "redeemToken2", {"forged"}, "TOKEN_NOT_VALID"},
     };
     // Spend the gold and ink the refusals need to be short of.
@@ -289,8 +289,8 @@ TEST_F(GameServerTest, LoginOfAPlayerWithAFullTownRoundTrips) {
     double me = signIn("acct-town", "2001", "Cleo Park");
     call("updateUser", {1200, 40, 50000, 100, true, false});
     call("buyAndPlaceTownTile", {"Expansion", 7, 0, false, false});
-    call("buyAndPlaceTownTile", {"teapotHouse", 0, 0, false, false});
-    call("buyAndPlaceTownTile", {"cottage", 7, 0, true, false});
+    call("buyAndPlaceTownTile", {"teapotHouse", 1, 1, false, false});
+    call("buyAndPlaceTownTile", {"cottage", 8, 1, true, false});
     call("buyAndPlaceTownTile", {"fountain", 4, 4, false, true});
     call("purchaseItem", {"pack_swapper_5", true});
     call("startScene", {"scnrabbithole"});

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <stdexcept>
+#include <tuple>
 
 #include "../GameServerFixture.h"
+#include "com/tarnwick/iso/IsoPlacementRule.h"
+#include "com/tarnwick/iso/IsoTile.h"
+#include "com/tarnwick/iso/IsoTileInfo.h"
+#include "com/tarnwick/iso/IsoWorld.h"
 #include "qlm/persist/BoughtStaff.h"
 #include "qlm/persist/StaffingRequirement.h"
 
@@ -19,7 +26,7 @@ TEST_F(TownOperationsTest, CoordinatesOutsideTheGridAreRefusedBeforeAnyArithmeti
     double me = signIn();
     call("updateUser", {0, 50, 100000, 100, false, false});
     call("cheatGiveItems", {"cottage", 1});
-    Value cottage = call("buyAndPlaceTownTile", {"cottage", 0, 0, false, false}).result.get("data");
+    Value cottage = call("buyAndPlaceTownTile", {"cottage", 1, 1, false, false}).result.get("data");
     double tile = cottage.get("id").toNumber();
     const double maxInt = 2147483647.0, minInt = -2147483648.0;
     struct Case {
@@ -67,7 +74,7 @@ TEST_F(TownOperationsTest, CoordinatesOutsideTheGridAreRefusedBeforeAnyArithmeti
     }
     // The server still runs and places inside the grid.
     EXPECT_EQ(codeOf(call("placeStoredTile", {"cottage", 61, 61, false})), "BAD_PLACEMENT") << "not owned";
-    EXPECT_EQ(codeOf(call("placeStoredTile", {"cottage", 2, 2, false})), "NONE");
+    EXPECT_EQ(codeOf(call("placeStoredTile", {"cottage", 3, 3, false})), "NONE");
 }
 
 // Buying and then selling an object, whether at once or after storing it (and placing it again),
@@ -95,7 +102,7 @@ TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPr
         SCOPED_TRACE(c.name);
         RemoteUser start = figures(me);
         for (int round = 0; round < 3; ++round) {
-            Answer bought = call("buyAndPlaceTownTile", {c.object, 0, 0, false, c.roses});
+            Answer bought = call("buyAndPlaceTownTile", {c.object, 1, 1, false, c.roses});
             ASSERT_EQ(codeOf(bought), "NONE") << bought.result.toDebugString();
             double id = bought.result.get("data").get("id").toNumber();
             std::string road = c.road;
@@ -111,7 +118,7 @@ TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPr
                 ASSERT_EQ(codeOf(call("sellItem", {c.object})), "NONE");
                 continue;
             }
-            Answer placed = call("placeStoredTile", {c.object, 4, 4, false});
+            Answer placed = call("placeStoredTile", {c.object, 5, 5, false});
             ASSERT_EQ(codeOf(placed), "NONE");
             ASSERT_EQ(codeOf(call("sellTownTile", {placed.result.get("data").get("id")})), "NONE");
         }
@@ -124,8 +131,161 @@ TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPr
     }
     // A bought object that stays keeps its experience.
     RemoteUser before = figures(me);
-    call("buyAndPlaceTownTile", {"cottage", 0, 0, false, false});
+    call("buyAndPlaceTownTile", {"cottage", 1, 1, false, false});
     EXPECT_EQ(figures(me).xp, before.xp + 15);
+}
+
+// The server accepts and refuses placements exactly as the town's engine does on the same town: the
+// footprint reaches back from the anchor, flipped along the other axis, over owned plots only, and
+// flair never blocks. The engine's verdict comes from its own rule on a world built as the client
+// builds it; the server's from buying, moving, flipping and placing from the store.
+TEST_F(TownOperationsTest, PlacementsAreJudgedAsTheIsometricEngineJudgesThem) {
+    namespace iso = tarnwick::iso;
+    struct Object {
+        const char* id;
+        int width, depth;
+        const char* subgroup;
+    } objects[] = {{"cottage", 2, 2, "building"},
+                   {"bench", 3, 1, "decoration"},
+                   {"lamp", 1, 1, "decoration"},
+                   {"leafPile", 1, 1, "flair"}};
+    link();
+    signIn();
+    restartServer([&] {
+        std::ofstream file(contentFile("xml/iso_objects.xml"));
+        file << R"(<TileType id="object" source="TERRAIN_SWF">)";
+        for (auto& o : objects)
+            file << "<IsoTile internalId=\"" << o.id << "\" displayName=\"" << o.id
+                 << R"(" level="1" cost="0" premium="no" appeal="0" xp="0" seconds="0" width=")" << o.width
+                 << "\" depth=\"" << o.depth << "\" subgroups=\"" << o.subgroup << "\"/>";
+        file << "</TileType>";
+        std::ofstream(contentFile("xml/expansions.xml"))
+            << R"(<Expansions><Expansion plot="2" goldCost="0" crownReq="0" gemCost="0" tiles="49" roseCost="0"/></Expansions>)";
+    });
+    double me = signIn();
+    auto info = [&](const std::string& id) {
+        for (auto& o : objects)
+            if (id == o.id)
+                return std::make_shared<iso::IsoTileInfo>("object", o.id, o.width, o.depth,
+                                                          std::vector<std::string>{o.subgroup});
+        ADD_FAILURE() << "no object " << id;
+        return std::make_shared<iso::IsoTileInfo>("object", id);
+    };
+    // The starting plot (cells 0 .. 6 each way) and the one bought beside it along x (7 .. 13).
+    ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", 7, 0, false, false})), "NONE");
+    const std::vector<iso::IsoCell> plots = {{6, 6}, {13, 6}};
+    struct Placed {
+        const char* name;
+        const char* object;
+        int x, z;
+        bool flipped;
+        double id = 0;
+    } town[] = {
+        {"cottage", "cottage", 3, 3, false},           // x 2 .. 3, z 2 .. 3
+        {"turned bench", "bench", 6, 4, true},         // x 6, z 2 .. 4
+        {"bench on the edge", "bench", 10, 0, false},  // x 8 .. 10, z 0
+        {"flair", "leafPile", 1, 5, false},
+        {"bench by the lamp", "bench", 12, 3, false},  // x 10 .. 12, z 3
+        {"lamp", "lamp", 12, 2, false},
+    };
+    for (auto& p : town) {
+        Answer a = call("buyAndPlaceTownTile", {p.object, p.x, p.z, p.flipped, false});
+        ASSERT_EQ(codeOf(a), "NONE") << p.name;
+        p.id = a.result.get("data").get("id").toNumber();
+    }
+    auto tile = [&](const char* name) -> Placed& {
+        for (auto& p : town)
+            if (std::string(name) == p.name) return p;
+        throw std::logic_error(name);
+    };
+
+    enum Road { Buy, Move, Flip, Stored };
+    using V = iso::IsoPlacementRule::Verdict;
+    struct Case {
+        const char* name;
+        Road road;
+        const char* what;  // the object bought or stored, or the name of the placed tile moved or flipped
+        int x, z;          // moved to (a flip keeps the tile's own anchor)
+        bool flipped;
+        V expected;
+    } cases[] = {
+        {"a 2 x 2 overlapping a neighbouring 2 x 2", Buy, "cottage", 4, 4, false, V::Taken},
+        {"a cell a 2 x 2 covers away from its anchor", Buy, "lamp", 2, 2, false, V::Taken},
+        {"beside a 2 x 2", Buy, "lamp", 4, 2, false, V::Valid},
+        {"the first cell of the town", Buy, "lamp", 0, 0, false, V::Valid},
+        {"a 2 x 2 at the origin reaches out of the town", Buy, "cottage", 0, 0, false, V::Unowned},
+        {"a 2 x 2 on the first cells", Buy, "cottage", 1, 1, false, V::Valid},
+        {"a bench along x into a 2 x 2", Buy, "bench", 5, 3, false, V::Taken},
+        {"the same bench flipped runs along z", Buy, "bench", 5, 3, true, V::Valid},
+        {"on flair", Buy, "lamp", 1, 5, false, V::Valid},
+        {"a 2 x 2 over flair", Buy, "cottage", 2, 6, false, V::Valid},
+        {"flair on a building", Buy, "leafPile", 3, 3, false, V::Taken},
+        {"across two plots", Buy, "bench", 8, 5, false, V::Valid},
+        {"partly past the bought plot", Buy, "cottage", 14, 1, false, V::Unowned},
+        {"unowned land before taken cells", Buy, "bench", 9, 1, true, V::Unowned},
+        {"the far corner of the bought plot", Buy, "lamp", 13, 6, false, V::Valid},
+        {"a 2 x 2 on the last cells of the first plot", Buy, "cottage", 6, 6, false, V::Valid},
+        {"one row past the owned land", Buy, "cottage", 7, 7, false, V::Unowned},
+        {"the last cell of the town", Buy, "lamp", 62, 62, false, V::Unowned},
+        {"a 2 x 2 onto its own cells", Move, "cottage", 4, 4, false, V::Valid},
+        {"a 2 x 2 onto a bench", Move, "cottage", 7, 4, false, V::Taken},
+        {"a bench turned as it moves", Move, "bench on the edge", 10, 2, true, V::Valid},
+        {"a bench turned onto a lamp", Move, "bench on the edge", 12, 2, true, V::Taken},
+        {"a flip along x", Flip, "turned bench", 0, 0, false, V::Valid},
+        {"a flip out of the town", Flip, "bench on the edge", 0, 0, true, V::Unowned},
+        {"a flip onto a lamp", Flip, "bench by the lamp", 0, 0, true, V::Taken},
+        {"a 2 x 2 flipped in place", Flip, "cottage", 0, 0, true, V::Valid},
+        {"a stored bench flipped", Stored, "bench", 5, 3, true, V::Valid},
+        {"a stored bench along x", Stored, "bench", 5, 3, false, V::Taken},
+    };
+    auto codeFor = [](V v) {
+        return v == V::Valid ? "NONE" : v == V::Unowned ? "BAD_PLACEMENT" : "ITEM_ALREADY_PLACED_THERE";
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Placed* moved = c.road == Move || c.road == Flip ? &tile(c.what) : nullptr;
+        // The engine: the owned plots and every placed object but the one that moves.
+        iso::IsoWorld world(63, 63);
+        for (auto corner : plots) world.addExpansion(corner, 7);
+        for (auto& p : town)
+            if (&p != moved)
+                world.addTile(std::make_shared<iso::IsoTile>(p.x, p.z, info(p.object), p.flipped));
+        int x = c.road == Flip ? moved->x : c.x, z = c.road == Flip ? moved->z : c.z;
+        V engine = iso::IsoPlacementRule::judge(
+            world, iso::IsoTile(x, z, info(moved ? moved->object : c.what), c.flipped));
+        EXPECT_EQ(engine, c.expected) << "the engine";
+
+        Answer a;
+        if (c.road == Buy) a = call("buyAndPlaceTownTile", {c.what, x, z, c.flipped, false});
+        if (c.road == Move) a = call("moveTownTile", {moved->id, x, z, c.flipped});
+        if (c.road == Flip) a = call("flipTownTile", {moved->id, c.flipped});
+        if (c.road == Stored) {
+            call("cheatGiveItems", {c.what, 1});
+            a = call("placeStoredTile", {c.what, x, z, c.flipped});
+        }
+        EXPECT_EQ(codeOf(a), codeFor(engine)) << a.result.toDebugString();
+        if (codeOf(a) != "NONE") continue;
+        // Put the town back as it was.
+        Answer undone;
+        if (c.road == Buy || c.road == Stored)
+            undone = call("sellTownTile", {a.result.get("data").get("id")});
+        if (c.road == Move) undone = call("moveTownTile", {moved->id, moved->x, moved->z, moved->flipped});
+        if (c.road == Flip) undone = call("flipTownTile", {moved->id, moved->flipped});
+        ASSERT_EQ(codeOf(undone), "NONE");
+    }
+    auto tiles = figures(me).townTiles;
+    ASSERT_EQ(tiles.size(), std::size(town));
+    for (auto& p : town) {
+        SCOPED_TRACE(p.name);
+        auto t = std::find_if(tiles.begin(), tiles.end(), [&](auto& r) { return r.id == p.id; });
+        ASSERT_NE(t, tiles.end());
+        EXPECT_EQ(std::tuple(t->x, t->z, t->flipped), std::tuple(p.x, p.z, p.flipped));
+    }
+
+    // A flair the client did not sell stays under the building placed over it; the building's cells
+    // stay taken, whichever of the two the town lists first.
+    ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"cottage", 2, 6, false, false})), "NONE");
+    EXPECT_EQ(codeOf(call("buyAndPlaceTownTile", {"lamp", 1, 5, false, false})), "ITEM_ALREADY_PLACED_THERE");
 }
 
 TEST_F(TownOperationsTest, ASaleLowersARosePriceButNeverMakesItFreeOrHigher) {
@@ -149,7 +309,7 @@ TEST_F(TownOperationsTest, StaffIsPricedByTheRequirementsOwnLandmark) {
     link();
     double me = signIn();
     call("updateUser", {0, 50, 5000, 100, false, false});
-    call("buyAndPlaceTownTile", {"teapotHouse", 0, 0, false, false});
+    call("buyAndPlaceTownTile", {"teapotHouse", 1, 1, false, false});
     auto reqs = rt::fromValue<StaffingRequirement>(call("getStaffingRequirements").result.get("data").at(0));
     int gold = figures(me).gameCurrency;
     // The client names a free item: the landmark of chapter 1 prices each of its 2 posts at Staff_1's 250.
