@@ -148,6 +148,14 @@ const MalformedCase MALFORMED[] = {
      "<chapter>\n  <quest id=\"q1\">\n    <title>OK</title>\n    <triggers>q0</triggers>\n  "
      "</quest>\n</chapter>\n",
      "xml/script/chapter_01.xml:4: trigger names no quest: q0"},
+    {"ScriptTaskNamesNoTownObject", "xml/script/chapter_01.xml",
+     "<chapter>\n  <quest id=\"q1\">\n    <title>OK</title>\n    <action id=\"a1\" type=\"BuildTileAction\">\n"
+     "      <object>nowhere</object>\n    </action>\n  </quest>\n</chapter>\n",
+     "xml/script/chapter_01.xml:5: the task names no town object: nowhere"},
+    {"ScriptTaskNamesNoScene", "xml/script/chapter_01.xml",
+     "<chapter>\n  <quest id=\"q1\">\n    <title>OK</title>\n    <action id=\"a1\" type=\"StartSceneAction\">\n"
+     "      <object>scnnowhere</object>\n    </action>\n  </quest>\n</chapter>\n",
+     "xml/script/chapter_01.xml:5: the task names no scene: scnnowhere"},
     {"ScriptUnknownTaskType", "xml/script/chapter_01.xml",
      "<chapter>\n  <quest id=\"q1\">\n    <title>OK</title>\n    <action id=\"a\" type=\"FlyAction\"/>\n"
      "  </quest>\n</chapter>\n",
