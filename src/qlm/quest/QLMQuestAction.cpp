@@ -95,7 +95,7 @@ void QLMQuestAction::handleActionComplete(const tarnwick::quest::ActionEvent&) {
 
 bool QLMQuestAction::tryToClaimReward() {
     // Readiness is tested again here: a quest loaded with open tasks heard no completion yet.
-    if (_ready && !hasActiveActions()) {
+    if (!completed() && _ready && !hasActiveActions()) {
         execute();
         return true;
     }
