@@ -173,7 +173,10 @@ void QLMQuestEngine::loadSavedState(const pugi::xml_node& document) {
     QuestEngine::loadSavedState(document);
     for (const auto& id : _world->boughtQuestActions()) {
         auto* task = dynamic_cast<QLMAction*>(getAction(id));
-        if (task && !dynamic_cast<QLMDialogAction*>(task) && !task->completed()) task->execute();
+        if (!task || dynamic_cast<QLMDialogAction*>(task) || task->completed()) continue;
+        task->execute();
+        remove(_enabledActions, *task);
+        if (auto ptr = getActionPtr(id); !holds(_completedActions, *ptr)) _completedActions.push_back(ptr);
     }
     auto serverList = _world->completedQuestsAtLoginTime();
     for (const auto& id : serverList) {
