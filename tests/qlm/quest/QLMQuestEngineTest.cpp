@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/debug/Console.h"
+#include "qlm/quest/QuestBusEvents.h"
 #include "qlm/quest/QuestTestSupport.h"
 
 namespace {
@@ -283,6 +285,36 @@ TEST_F(QLMQuestEngineTest, TheChapterShareNeedsASocialIdAndItsText) {
     EXPECT_EQ(world.tracked.back(), "Social/Social Share/Chapter 1 Complete");
     e.shareChapterComplete(99);
     EXPECT_TRUE(tracedLine("[QLMQuestEngine] Could not find chapter share text for chapter 99"));
+}
+
+TEST_F(QLMQuestEngineTest, IntroDialoguesRunTheirShowStepOnTheirCue) {
+    auto ticker = std::make_shared<tarnwick::core::ManualFrameTicker>();
+    tarnwick::core::FrameTicker::setCurrent(ticker);
+    world.setXml("T",
+                 "<chapter><quest id='hidden' visible='no'><intro>[A-1]hi</intro></quest>"
+                 "<quest id='shown'><intro>[A-1]hi</intro></quest></chapter>");
+    auto& e = makeEngine();
+    e.loadChapter(*world.xmlAsset("T"), 1);
+    e.enableListeners();
+    e.enableActions();
+    auto* automatic = e.getQuestIntroByID("hidden");
+    auto* waiting = e.getQuestIntroByID("shown");
+    ASSERT_TRUE(automatic && waiting);
+    EXPECT_TRUE(automatic->automatic());
+    ticker->advance(1999);
+    EXPECT_FALSE(automatic->shown());
+    ticker->advance(1);
+    EXPECT_TRUE(automatic->shown());
+    QuestHUDEvent other("hidden_intro");
+    raise(other);
+    EXPECT_FALSE(waiting->shown());
+    QuestHUDEvent own("shown_intro");
+    raise(own);
+    EXPECT_TRUE(waiting->shown());
+    // Neither completes by being shown: the quest log completes them.
+    EXPECT_FALSE(waiting->completed());
+    engine.reset();
+    tarnwick::core::FrameTicker::setCurrent(nullptr);
 }
 
 struct BraceCase {
