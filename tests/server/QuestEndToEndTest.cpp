@@ -62,7 +62,9 @@ protected:
     // Sends the last published state and waits for every quest call.
     void settle() {
         ASSERT_TRUE(pollUntil([&] { return world.inFlight == 0; }));
-        if (!last.empty()) ASSERT_EQ(codeOf(call("updateStoryProgress", {last})), "NONE");
+        if (!last.empty()) {
+            ASSERT_EQ(codeOf(call("updateStoryProgress", {last})), "NONE");
+        }
     }
     void TearDown() override {
         stored.cancel();

@@ -92,7 +92,9 @@ TEST_P(TaskTypesTest, CountsItsEventsAndCompletesAtItsTarget) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "ACTION_PROGRESS t"), c.progressEvents);
     EXPECT_EQ(std::count(events.begin(), events.end(), "ACTION_COMPLETE t"), c.completed ? 1 : 0);
     // A completed task no longer listens.
-    if (c.completed) EXPECT_FALSE(task.enabled());
+    if (c.completed) {
+        EXPECT_FALSE(task.enabled());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
