@@ -148,14 +148,6 @@ const MalformedCase MALFORMED[] = {
      "<chapter>\n  <quest id=\"q1\">\n    <title>OK</title>\n    <triggers>q0</triggers>\n  "
      "</quest>\n</chapter>\n",
      "xml/script/chapter_01.xml:4: trigger names no quest: q0"},
-    {"ScriptTaskNamesNoTownObject", "xml/script/chapter_01.xml",
-     "<chapter>\n  <quest id=\"q1\">\n    <title>OK</title>\n    <action id=\"a1\" type=\"BuildTileAction\">\n"
-     "      <object>nowhere</object>\n    </action>\n  </quest>\n</chapter>\n",
-     "xml/script/chapter_01.xml:5: the task names no town object: nowhere"},
-    {"ScriptTaskNamesNoScene", "xml/script/chapter_01.xml",
-     "<chapter>\n  <quest id=\"q1\">\n    <title>OK</title>\n    <action id=\"a1\" type=\"StartSceneAction\">\n"
-     "      <object>scnnowhere</object>\n    </action>\n  </quest>\n</chapter>\n",
-     "xml/script/chapter_01.xml:5: the task names no scene: scnnowhere"},
     {"ScriptUnknownTaskType", "xml/script/chapter_01.xml",
      "<chapter>\n  <quest id=\"q1\">\n    <title>OK</title>\n    <action id=\"a\" type=\"FlyAction\"/>\n"
      "  </quest>\n</chapter>\n",
@@ -180,4 +172,30 @@ TEST(ContentCompiler, ContactSheetOfEveryLibraryIsAPicture) {
     RunResult missing = runCompiler("--preview \"" + sheet.string() + "\" \"" + sourceContent().string() +
                                     "\" NoSuchLibrary");
     EXPECT_EQ(missing.status, 1) << "an unknown library is an error, not an empty sheet";
+}
+
+// A task names a town object or a scene of the sample catalogues, checked over the whole sample.
+TEST(ContentCompiler, AScriptTaskNamesAKnownObjectOrScene) {
+    struct Case {
+        const char* type;
+        const char* object;
+        const char* expected;
+    };
+    for (auto [type, object, expected] :
+         {Case{"BuildTileAction", "nowhere",
+               "xml/script/chapter_xmas.xml:5: the task names no town object: nowhere"},
+          Case{"StartSceneAction", "scnnowhere",
+               "xml/script/chapter_xmas.xml:5: the task names no scene: scnnowhere"}}) {
+        SCOPED_TRACE(type);
+        TempDir dir;
+        fs::copy(sourceContent(), dir.path() / "src", fs::copy_options::recursive);
+        writeAll(
+            dir.path() / "src" / "xml" / "script" / "chapter_xmas.xml",
+            std::string(
+                "<chapter>\n  <quest id=\"x1\">\n    <title>OK</title>\n    <action id=\"x1a\" type=\"") +
+                type + "\">\n      <object>" + object + "</object>\n    </action>\n  </quest>\n</chapter>\n");
+        RunResult result = compile(dir.path() / "src", dir.path() / "out");
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_NE(result.output.find(expected), std::string::npos) << result.output;
+    }
 }
