@@ -9,6 +9,7 @@
 #include "qlm/quest/QuestTestSupport.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/anim/Movie.h"
+#include "support/CompiledContent.h"
 #include "support/TouchDriver.h"
 #include "support/UiLibrary.h"
 
@@ -174,6 +175,28 @@ TEST_F(QuestConversationPopupTest, AQuestWithoutTheConversationShowsNone) {
     EXPECT_EQ(open("xmas_gift"), nullptr);
     EXPECT_TRUE(tracedLine("ERROR: null conversion in quest xmas_gift"));
     EXPECT_EQ(open("no_such_quest"), nullptr);
+}
+
+TEST_F(QuestConversationPopupTest, TheCompiledHudArtCarriesEveryScriptCharacter) {
+    if (!qlmtest::compiledContentExists()) GTEST_SKIP() << "the sample content is not compiled";
+    tarnwick::ui::UiLibraries::setLibrary("ISO_HUD", qlmtest::compiledLibrary("art/ui/IsoHud_atf.zip"));
+    auto& e = sampleEngine();
+    e.enableActions();
+    auto popup = open("c1_tutorial_1");
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(speaks(*popup, "WhiteRabbit", 0));
+    EXPECT_EQ(popup->nextBtn()->btnText()->text(), "OK");
+    auto* characters = dynamic_cast<rt::DisplayObjectContainer*>(popup->characters().get());
+    ASSERT_TRUE(characters);
+    for (const auto& action : e.actions()) {
+        auto* quest = dynamic_cast<qlm::quest::QLMQuestAction*>(action.get());
+        SCOPED_TRACE(quest->id());
+        bool found = false;
+        for (const auto& child : characters->children()) found = found || child->name() == quest->character();
+        EXPECT_TRUE(found);
+    }
+    press(popup->nextBtn());
+    EXPECT_EQ(QLMPopupManager::instance().currentPopup(), nullptr);
 }
 
 }  // namespace
