@@ -5,6 +5,7 @@
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/quest/QuestTestSupport.h"
+#include "support/CompiledContent.h"
 #include "support/TouchDriver.h"
 #include "support/UiLibrary.h"
 
@@ -93,6 +94,25 @@ TEST_F(QuestListTileTest, ALockedRowHasNoBannerNorButton) {
     tile->enableButtons();
     touch.tap({250, 95});  // on the row, beside its texts
     EXPECT_EQ(taps, std::vector<std::string>{"row c1s2"});
+}
+
+TEST_F(QuestListTileTest, TheCompiledHudArtShowsEveryScriptIcon) {
+    if (!qlmtest::compiledContentExists()) GTEST_SKIP() << "the sample content is not compiled";
+    tarnwick::ui::UiLibraries::setLibrary("ISO_HUD", qlmtest::compiledLibrary("art/ui/IsoHud_atf.zip"));
+    auto& e = sampleEngine();
+    e.enableActions();
+    for (const auto& action : e.actions()) {
+        auto& quest = dynamic_cast<qlm::quest::QLMQuestAction&>(*action);
+        SCOPED_TRACE(quest.id());
+        QuestListTile tile(quest, false);
+        auto icons = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(tile.child("CharacterBackground"));
+        ASSERT_TRUE(icons);
+        int visible = 0;
+        for (const auto& icon : icons->children()) visible += icon->visible();
+        EXPECT_EQ(visible, 1);
+        EXPECT_TRUE(tile.child("Locked")->visible());
+        tile.dispose();
+    }
 }
 
 }  // namespace
