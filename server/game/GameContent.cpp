@@ -118,15 +118,37 @@ GameContent::GameContent(const std::string& contentDir) {
         for (auto n : doc.child("Expansions").children("Expansion"))
             _expansions.push_back({intAttr(n, "plot"), intAttr(n, "goldCost"), intAttr(n, "roseCost"),
                                    intAttr(n, "crownReq"), intAttr(n, "tiles"), intAttr(n, "gemCost")});
-    // The quest scripts, one per chapter from chapter_01: the rose price of skipping each task.
+    // The quest scripts, one per chapter from chapter_01, then the holiday chapter: the rose price
+    // of skipping each task, and each quest's triggers and reward.
+    auto readScript = [this](const pugi::xml_document& script) {
+        for (auto quest : script.child("chapter").children("quest")) {
+            QuestDef q;
+            std::string list = quest.child("triggers").text().get();
+            for (size_t start = 0; start < list.size();) {
+                size_t comma = list.find(',', start);
+                std::string piece =
+                    list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                if (!piece.empty()) q.triggers.push_back(piece);
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+            auto reward = quest.child("reward_type");
+            q.rewardType = reward.text().get();
+            q.reported = !reward || (!q.rewardType.empty() && q.rewardType != "none");
+            q.rewardValue = quest.child("reward_value").text().get();
+            q.rewardQuantity = quest.child("reward_quantity").text().as_int(0);
+            _quests[textAttr(quest, "id")] = std::move(q);
+            for (auto action : quest.children("action"))
+                _questActions[textAttr(action, "id")] = action.child("premiumCost").text().as_int(0);
+        }
+    };
     for (int chapter = 1; chapter < 100; ++chapter) {
         std::string name = std::to_string(chapter);
         if (!files.load("xml/script/chapter_" + std::string(chapter < 10 ? "0" : "") + name + ".xml", doc))
             break;
-        for (auto quest : doc.child("chapter").children("quest"))
-            for (auto action : quest.children("action"))
-                _questActions[textAttr(action, "id")] = action.child("premiumCost").text().as_int(0);
+        readScript(doc);
     }
+    if (files.load("xml/script/chapter_xmas.xml", doc)) readScript(doc);
     if (files.load("xml/iso_objects.xml", doc)) {
         int id = 10000;
         for (auto n : doc.child("TileType").children("IsoTile")) {
@@ -191,6 +213,11 @@ int GameContent::staffPositions(const std::string& tileId) const {
     if (auto* o = townObject(tileId); o && o->friends > 0) return o->friends;
     auto it = _staffing.find(tileId);
     return it == _staffing.end() ? 0 : it->second;
+}
+
+const GameContent::QuestDef* GameContent::quest(const std::string& questId) const {
+    auto it = _quests.find(questId);
+    return it == _quests.end() ? nullptr : &it->second;
 }
 
 std::optional<int> GameContent::questActionCost(const std::string& actionId) const {

@@ -64,6 +64,15 @@ public:
     // The item whose cost is the gold price of one staff position of a landmark: "Staff_" and its
     // chapter, the landmark's place in the staffing file counted from 1; empty for no landmark.
     std::string staffItem(const std::string& tileId) const;
+    // A quest of the scripts as the server pays it: its triggers and its reward.
+    struct QuestDef {
+        std::vector<std::string> triggers;
+        std::string rewardType, rewardValue;
+        int rewardQuantity = 0;
+        // Whether completing it calls the server: every reward but "none" and the empty text.
+        bool reported = true;
+    };
+    const QuestDef* quest(const std::string& questId) const;
     // The rose price of skipping a quest task (an action of the quest scripts); none for no such task.
     std::optional<int> questActionCost(const std::string& actionId) const;
     // The table level reached with this experience (0 for a new player).
@@ -86,6 +95,7 @@ private:
     std::map<std::string, int> _staffing;
     std::vector<std::string> _landmarks;       // landmark tiles in chapter order
     std::map<std::string, int> _questActions;  // quest task id -> rose price of skipping it
+    std::map<std::string, QuestDef> _quests;
     std::vector<std::pair<int, int>> _levels;  // (level, xp) in file order
 };
 

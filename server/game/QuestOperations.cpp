@@ -1,5 +1,6 @@
 // Quests and rewards: bought tasks, completed quests, share redemptions, the daily login rewards
-// and the newspaper's marquees.
+// and the newspaper's marquees. The server pays quest rewards itself, from its own copy of the
+// scripts, and trusts no price, amount or completion the client claims.
 #include "GameService.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "qlm/persist/ConsecutiveReward.h"
 #include "qlm/persist/Marquee.h"
+#include "qlm/persist/StaffingRequirement.h"
 
 namespace qlmserver::game {
 
@@ -28,11 +30,48 @@ void GameService::registerQuestOperations(HandlerTable& table) {
         bought.push_back(id);
         return rt::Value();
     });
-    add(table, "completeQuest", [](Ctx& c) {
+    // A completed quest is paid from the server's own copy of its script, once. The client names
+    // the quest and nothing else: a quest whose triggers the record does not hold is refused, and
+    // a repeat is answered "NONE" without paying again.
+    add(table, "completeQuest", [this](Ctx& c) {
         std::string id = c.text(0);
+        const auto* quest = _content.quest(id);
+        if (!quest) refuse("NO_SUCH_ITEM", "no such quest");
         auto& done = c.user["completedQuests"];
-        if (std::find(done.begin(), done.end(), id) == done.end()) done.push_back(id);
+        auto holds = [&done](const std::string& q) {
+            return std::find(done.begin(), done.end(), q) != done.end();
+        };
         c.extra.set("data2", rt::Value::null());
+        if (holds(id)) return rt::Value();
+        for (const auto& trigger : quest->triggers) {
+            const auto* before = _content.quest(trigger);
+            // Quests without a reward never report their completion; they cannot be checked.
+            if (before && before->reported && !holds(trigger))
+                refuse("UNKNOWN", "the quest's triggers are open");
+        }
+        done.push_back(id);
+        const std::string& type = quest->rewardType;
+        auto amount = [&quest] {
+            char* end = nullptr;
+            long long v = std::strtoll(quest->rewardValue.c_str(), &end, 10);
+            return (end && *end == 0) ? std::clamp<long long>(v, 0, FIGURE_MAX) : 0;
+        };
+        if (type == "money") {
+            c.user["gold"] = std::min<int64_t>(c.user["gold"].get<int64_t>() + amount(), FIGURE_MAX);
+        } else if (type == "xp") {
+            c.user["xp"] = std::min<int64_t>(c.user["xp"].get<int64_t>() + amount(), FIGURE_MAX);
+        } else if (type == "item") {
+            int quantity = std::clamp(quest->rewardQuantity, 0, 1000);
+            if (quantity > 0 &&
+                (_content.item(quest->rewardValue) || _content.townObject(quest->rewardValue)))
+                addItems(c.user, quest->rewardValue, quantity);
+        } else if (type == "iso" && _content.staffPositions(quest->rewardValue) > 0) {
+            // The landmark's staffing requirement, so that the client can staff it once placed.
+            StaffingRequirement requirement;
+            requirement.userId = static_cast<double>(c.userId);
+            requirement.createdDate = rt::Date{c.now};
+            c.extra.set("data2", rt::toValue(requirement));
+        }
         return rt::Value();
     });
     // Rewards. A share redemption's amount comes from a request another player wrote: the server

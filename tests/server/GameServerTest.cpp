@@ -115,7 +115,7 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
     EXPECT_TRUE(data(go("getDailySale")).isString());
     EXPECT_FALSE(records<GiftItem>(go("getAllGiftItems")).empty());
     data(go("buyQuestAction", {"c3intro_play"}));
-    EXPECT_TRUE(data(go("completeQuest", {"q1"}), "data2").isNullish());
+    EXPECT_TRUE(data(go("completeQuest", {"c1_tutorial_1"}), "data2").isNullish());
     Value token = control("recordPurchase", {me, "premiumWithSunGemPack63"});
     Answer redeemed = go("redeemToken2", {token});
     EXPECT_EQ(record<RemoteItem>(redeemed, "data1").internalId, "premiumWithSunGemPack63");

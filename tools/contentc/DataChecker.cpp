@@ -218,6 +218,7 @@ void DataChecker::checkScenes(const XmlFile& f) {
             f.fail(scene, "scene " + name + " has no music");
         useKey(f, f.requireText(scene, "display"), f.lineOf(scene));
         _sceneKeys.push_back({upper(name.substr(0, name.find('_'))) + "_SCENE", f.name(), f.lineOf(scene)});
+        _sceneNames.insert(name);
     };
     int sections = 0;
     for (auto section : root.children()) {
@@ -431,6 +432,13 @@ void DataChecker::checkScript(const XmlFile& f) {
             if (std::find(TASK_TYPES.begin(), TASK_TYPES.end(), type) == TASK_TYPES.end())
                 f.fail(action, "unknown task type " + type);
             if (auto details = action.child("details")) useKey(f, details.text().get(), f.lineOf(details));
+            if (auto object = action.child("object")) {
+                Use use{object.text().get(), f.name(), f.lineOf(object)};
+                if (type == "BuildTileAction" || type == "PlaceTileAction") _taskObjects.push_back(use);
+                if (type == "CompleteSceneAction" || type == "StartSceneAction" ||
+                    type == "SceneMasteryAction")
+                    _taskScenes.push_back(use);
+            }
         }
     }
 }
@@ -506,6 +514,14 @@ void DataChecker::finish(const std::set<std::string>& served) const {
     for (const auto& ref : _packRefs)
         if (!_itemIds.count(ref.key))
             throw ContentError(ref.file, ref.line, "pack row names no item: " + ref.key);
+    if (!_isoObjectIds.empty())
+        for (const auto& use : _taskObjects)
+            if (!_isoObjectIds.count(use.key))
+                throw ContentError(use.file, use.line, "the task names no town object: " + use.key);
+    if (!_sceneNames.empty())
+        for (const auto& use : _taskScenes)
+            if (!_sceneNames.count(use.key))
+                throw ContentError(use.file, use.line, "the task names no scene: " + use.key);
     for (const auto& use : _triggers)
         if (!_scriptIds.count(use.key))
             throw ContentError(use.file, use.line, "trigger names no quest: " + use.key);

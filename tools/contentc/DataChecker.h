@@ -64,6 +64,9 @@ private:
     std::vector<Use> _triggers;
     std::vector<Use> _isoRewards;
     std::set<std::string> _isoObjectIds;
+    std::set<std::string> _sceneNames;
+    std::vector<Use> _taskObjects;  // town-object types that script tasks name
+    std::vector<Use> _taskScenes;   // scenes that script tasks name
     std::vector<Use> _assetUses;
     std::set<std::string> _manifestIds;
     std::string _manifestFile;

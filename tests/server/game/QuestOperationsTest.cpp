@@ -27,5 +27,49 @@ TEST_F(QuestOperationsTest, ASkippedQuestTaskCostsItsScriptsRosePriceOnce) {
     EXPECT_EQ(figures(me).premiumCurrency, 2);
 }
 
+// The server pays a completed quest from its own script copy, once, and only after its triggers.
+TEST_F(QuestOperationsTest, ACompletedQuestIsPaidFromTheScriptOnce) {
+    link();
+    double me = signIn();
+    RemoteUser start = figures(me);
+    struct Refusal {
+        const char* quest;
+        const char* code;
+    };
+    for (auto [quest, code] : {Refusal{"no_such_quest", "NO_SUCH_ITEM"}, Refusal{"c1intro", "UNKNOWN"}}) {
+        SCOPED_TRACE(quest);
+        rt::Bytes before = stateOf(me);
+        EXPECT_EQ(codeOf(call("completeQuest", {quest})), code);
+        EXPECT_EQ(stateOf(me), before);
+    }
+    ASSERT_EQ(codeOf(call("completeQuest", {"c1_tutorial_1"})), "NONE");
+    ASSERT_EQ(codeOf(call("completeQuest", {"c1_tutorial_1"})), "NONE");
+    EXPECT_EQ(figures(me).xp, start.xp + 20);
+    ASSERT_EQ(codeOf(call("completeQuest", {"c1intro"})), "NONE");
+    ASSERT_EQ(codeOf(call("completeQuest", {"c1s2"})), "NONE");
+    EXPECT_EQ(figures(me).gameCurrency, start.gameCurrency + 200);
+    ASSERT_EQ(codeOf(call("completeQuest", {"c1build"})), "NONE");
+    EXPECT_EQ(held(figures(me), "Energy10"), held(start, "Energy10") + 1);
+    ASSERT_EQ(codeOf(call("completeQuest", {"c1s3"})), "NONE");
+    Answer landmark = call("completeQuest", {"complete_c1s4"});
+    ASSERT_EQ(codeOf(landmark), "NONE");
+    EXPECT_FALSE(landmark.result.get("data2").isNullish());
+    EXPECT_EQ(figures(me).completedQuests, (std::vector<std::string>{"c1_tutorial_1", "c1intro", "c1s2",
+                                                                     "c1build", "c1s3", "complete_c1s4"}));
+    EXPECT_TRUE(call("completeQuest", {"complete_c1s4"}).result.get("data2").isNullish());
+}
+
+TEST_F(QuestOperationsTest, TheStoredQuestStateIsBoundedAndHandedBackAtLogin) {
+    link();
+    double me = signIn();
+    rt::Bytes before = stateOf(me);
+    EXPECT_EQ(codeOf(call("updateStoryProgress", {std::string(1024 * 1024 + 1, 'x')})), "STRING_TOO_LONG");
+    EXPECT_EQ(stateOf(me), before);
+    ASSERT_EQ(codeOf(call("updateStoryProgress", {"<SavedState/>"})), "NONE");
+    auto user = figures(me);
+    ASSERT_TRUE(user.story);
+    EXPECT_EQ(user.story->storyXml, "<SavedState/>");
+}
+
 }  // namespace
 }  // namespace qlmtest

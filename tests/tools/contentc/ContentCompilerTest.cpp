@@ -186,3 +186,29 @@ TEST(ContentCompiler, ContactSheetOfEveryLibraryIsAPicture) {
                                     "\" NoSuchLibrary");
     EXPECT_EQ(missing.status, 1) << "an unknown library is an error, not an empty sheet";
 }
+
+// A task names a town object or a scene of the sample catalogues, checked over the whole sample.
+TEST(ContentCompiler, AScriptTaskNamesAKnownObjectOrScene) {
+    struct Case {
+        const char* type;
+        const char* object;
+        const char* expected;
+    };
+    for (auto [type, object, expected] :
+         {Case{"BuildTileAction", "nowhere",
+               "xml/script/chapter_xmas.xml:5: the task names no town object: nowhere"},
+          Case{"StartSceneAction", "scnnowhere",
+               "xml/script/chapter_xmas.xml:5: the task names no scene: scnnowhere"}}) {
+        SCOPED_TRACE(type);
+        TempDir dir;
+        fs::copy(sourceContent(), dir.path() / "src", fs::copy_options::recursive);
+        writeAll(
+            dir.path() / "src" / "xml" / "script" / "chapter_xmas.xml",
+            std::string(
+                "<chapter>\n  <quest id=\"x1\">\n    <title>OK</title>\n    <action id=\"x1a\" type=\"") +
+                type + "\">\n      <object>" + object + "</object>\n    </action>\n  </quest>\n</chapter>\n");
+        RunResult result = compile(dir.path() / "src", dir.path() / "out");
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_NE(result.output.find(expected), std::string::npos) << result.output;
+    }
+}
