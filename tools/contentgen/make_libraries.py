@@ -303,6 +303,151 @@ def hog_gui():
     lib.write("HogGui.json")
 
 
+def crown_movie(lib):
+    """The five-crown row pieces (the same art as the scene screens' crowns)."""
+    lib.image("CrownGrey", 48, 40, [{"op": "polygon", "points": [[4, 34], [4, 10], [14, 20], [24, 4], [34, 20],
+                                                                  [44, 10], [44, 34]],
+                                     "fill": "#8a8a8a", "stroke": "#555555", "line": 2}], origin=[24, 20], trim=False)
+    lib.image("CrownFill", 48, 40, [{"op": "emoji", "char": "👑", "x": 24, "y": 20, "size": 40}], trim=False)
+    lib.image("CrownGlow", 64, 56, [{"op": "ellipse", "x": 32, "y": 28, "rx": 31, "ry": 27,
+                                     "fill": {"radial": ["#fff59dff", "#fff59d00"]}}], origin=[32, 28])
+    lib.movie("Crown", [layer("CrownFilledGlow", "CrownGlow"), layer("CrownEmpty", "CrownGrey"),
+                        layer("CrownFilled", "CrownFill", -24, -20)])
+
+
+CHAPTER_COLOURS = {"Doz": "#c0392b", "Green": "#43a047", "Blue": "#1e88e5", "Yellow": "#fbc02d", "HOG": "#8d6e63"}
+
+
+def popups():
+    lib = Library("art/ui/Popups")
+    crown_movie(lib)
+    # One scene button: a round frame in the chapter's colour around the scene's thumbnail.
+    BW, BH = 200, 200
+    for name, colour in CHAPTER_COLOURS.items():
+        for locked in (False, True):
+            c = "#8a8a8a" if locked else colour
+            image = name if not locked else ("Red_Locked" if name == "Doz" else name + "_Locked")
+            lib.image("Face_" + image, BW, BH, [
+                {"op": "circle", "x": 100, "y": 90, "r": 82, "fill": {"radial": [shade(c, 1.3), c]},
+                 "stroke": shade(c, 0.5), "line": 6},
+                {"op": "circle", "x": 100, "y": 90, "r": 66, "fill": "#00000060"}], origin=[100, 90])
+    lib.image("ThumbPlaceholder", 120, 90, [{"op": "panel", "x": 0, "y": 0, "w": 120, "h": 90, "radius": 10,
+                                             "fill": ["#d7ccc8", "#a1887f"]},
+                                            {"op": "emoji", "char": "🖼", "x": 60, "y": 45, "size": 40}],
+              origin=[60, 45], trim=False)
+    lib.image("Flare", 220, 220, [{"op": "circle", "x": 110, "y": 110, "r": 108,
+                                   "fill": {"radial": ["#fff9c4ff", "#fff9c400"]}}], origin=[110, 110])
+    for name, colour, text in (("PlayHover", "#43a047", "▶"), ("BuyHover", "#d0506e", "🌹"),
+                               ("SoonHover", "#607d8b", "⌛")):
+        lib.image(name, 170, 170, [{"op": "circle", "x": 85, "y": 85, "r": 82, "fill": colour + "b0"},
+                                   {"op": "emoji", "char": text, "x": 85, "y": 85, "size": 60}], origin=[85, 85])
+    lib.image("EnchantIcon", 44, 44, [{"op": "emoji", "char": "✨", "x": 22, "y": 22, "size": 38}], origin=[22, 22])
+    lib.image("FriendFrame", 56, 56, [{"op": "circle", "x": 28, "y": 28, "r": 27, "fill": "#ffffff",
+                                       "stroke": "#3b5998", "line": 4}], origin=[28, 28])
+    lib.image("FriendPicture", 44, 44, [{"op": "emoji", "char": "🙂", "x": 22, "y": 22, "size": 38}], origin=[22, 22])
+    lib.movie("FriendIconMovie", [layer("frame", "FriendFrame"), layer("FBIcon", "FriendPicture")])
+    sparkle = lib.image("UnlockSparkle", 200, 200, [{"op": "star", "x": 100, "y": 100, "r": 96, "points": 8,
+                                                      "inner": 0.35, "fill": {"radial": ["#ffffffff", "#ffd54f00"]}}],
+                        origin=[100, 100])
+    lib.movie("UnlockAnim", [{"name": "burst", "keyframes": [
+        {"ref": sparkle, "duration": 6, "scale": [0.2, 0.2], "alpha": 0.2, "tweened": True},
+        {"ref": sparkle, "duration": 6, "scale": [1.2, 1.2], "alpha": 1, "tweened": True},
+        {"ref": sparkle, "duration": 1, "scale": [1.4, 1.4], "alpha": 0}]}])
+    lib.placeholder("AppealPlaceholder", 110, 44, origin=[0, 44])
+    lib.placeholder("LabelPlaceholder", 180, 34, origin=[90, 17])
+    lib.placeholder("TopLinePlaceholder", 190, 34, origin=[95, 17])
+    lib.placeholder("BottomLinePlaceholder", 190, 46, origin=[95, 23])
+    lib.placeholder("NamePlaceholder", 190, 24, origin=[95, 12])
+    faces = []
+    for name in CHAPTER_COLOURS:
+        for locked in (False, True):
+            image = name if not locked else ("Red_Locked" if name == "Doz" else name + "_Locked")
+            faces.append(layer(image, "Face_" + image))
+    lib.movie("MapSceneButton", faces + [
+        layer("Thumbnail", "ThumbPlaceholder", 0, -2),
+        layer("Hover Bg Flare", "Flare", 0, -10),
+        layer("HogHoverState", "PlayHover", 0, -10),
+        layer("BuyHoverState", "BuyHover", 0, -10),
+        layer("ComingSoonHoverState", "SoonHover", 0, -10),
+        layer("EnchantmentIcon", "EnchantIcon", -50, 40),
+        layer("EnchantmentText", "AppealPlaceholder", -34, 62),
+        layer("LeftToUnlockText", "LabelPlaceholder", 0, 40),
+        layer("MapTopLine_txt", "TopLinePlaceholder", 0, -40),
+        layer("MapBottomLine_txt", "BottomLinePlaceholder", 0, 0),
+        layer("SceneNameText", "NamePlaceholder", 0, 96),
+        layer("FriendIcon", "FriendIconMovie", 70, -60),
+    ] + [layer(f"Crown{i}", "Crown", -64 + (i - 1) * 32, 70, scale=[0.6, 0.6]) for i in range(1, 6)] + [
+        layer("Unlock_Anim", "UnlockAnim", 0, -10)])
+
+    # A map section: four chapter slots stacked from the bottom (slot 1) to the top (slot 4). Its
+    # bottom edge is at the map's bottom edge (y 768) so that the map at rest shows the first slots.
+    SW, SH, SLOT = 1024, 1460, 350
+    TOP = 768 - SH
+    lib.image("SectionGround", 256, 365, [
+        {"op": "panel", "x": 0, "y": 0, "w": 256, "h": 365, "fill": ["#a5d6a7", "#689f38"]},
+        {"op": "circle", "x": 40, "y": 60, "r": 24, "fill": "#33691e80"},
+        {"op": "circle", "x": 210, "y": 300, "r": 30, "fill": "#33691e80"},
+        {"op": "circle", "x": 130, "y": 180, "r": 14, "fill": "#1b5e2080"}], trim=False)
+    lib.image("PathOff", 860, 60, [{"op": "panel", "x": 0, "y": 20, "w": 860, "h": 20, "radius": 10,
+                                    "fill": "#8d6e63"}], origin=[430, 30], trim=False)
+    lib.image("PathLit", 860, 60, [{"op": "panel", "x": 0, "y": 14, "w": 860, "h": 32, "radius": 16,
+                                    "fill": ["#fff59d", "#ffb300"], "stroke": "#8d5a00", "line": 2}],
+              origin=[430, 30], trim=False)
+    lib.image("PathCoverArt", 160, 90, [{"op": "ellipse", "x": 80, "y": 45, "rx": 78, "ry": 43,
+                                         "fill": ["#7cb342", "#558b2f"]},
+                                        {"op": "emoji", "char": "🌳", "x": 80, "y": 40, "size": 60}],
+              origin=[80, 45])
+    lib.image("TitleBanner", 420, 96, [{"op": "panel", "x": 0, "y": 0, "w": 420, "h": 96, "radius": 20, "fill": WOOD,
+                                        "stroke": "#3b2412", "line": 4}], origin=[210, 48])
+    lib.placeholder("ChapterNumberPlaceholder", 400, 44, origin=[200, 44])
+    lib.placeholder("ChapterNamePlaceholder", 400, 36, origin=[200, 0])
+    layers = [layer("ground", "SectionGround", 0, TOP, scale=[4, 4])]
+    scene_layers = []
+    for slot in range(1, 5):
+        top = TOP + SH - slot * SLOT - 10
+        layers.append(layer(f"Path{slot}Off", "PathOff", SW / 2, top + 200))
+        layers.append(layer(f"Path{slot}On", "PathLit", SW / 2, top + 200))
+        layers.append(layer(f"Banner{slot}", "TitleBanner", SW / 2, top + 56))
+        layers.append(layer(f"ChapterNumber{slot}", "ChapterNumberPlaceholder", SW / 2, top + 52))
+        layers.append(layer(f"ChapterName{slot}", "ChapterNamePlaceholder", SW / 2, top + 54))
+        for j in range(4):
+            n = (slot - 1) * 4 + j + 1
+            scene_layers.append(layer(f"Scene_{n}", "MapSceneButton", 152 + j * 240, top + 210 + (20 if j % 2 else -10)))
+    layers += scene_layers
+    layers.append(layer("PathCover", "PathCoverArt", 70, TOP + SH - 150))
+    lib.movie("MapSection", layers)
+
+    # The map: the scrolling content, the page buttons and the scroll bar on the right.
+    lib.image("ScrollTrack", 24, 560, [{"op": "panel", "x": 0, "y": 0, "w": 24, "h": 560, "radius": 12,
+                                        "fill": ["#3b2a1a", "#20160d"], "stroke": "#e0c090", "line": 2}],
+              origin=[12, 280], trim=False)
+    lib.image("ScrollThumb", 36, 60, [{"op": "panel", "x": 0, "y": 0, "w": 36, "h": 60, "radius": 14,
+                                       "fill": ["#ffe082", "#ff8f00"], "stroke": "#8d5a00", "line": 3}],
+              origin=[18, 30], trim=False)
+    lib.image("QuestsPanel", 200, 120, [{"op": "panel", "x": 0, "y": 0, "w": 200, "h": 120, "radius": 16,
+                                         "fill": PARCHMENT, "stroke": "#8b5e34", "line": 4}])
+    lib.image("ContentAnchor", 4, 4, [{"op": "panel", "x": 0, "y": 0, "w": 4, "h": 4, "fill": "#00000000"}],
+              trim=False)
+    up = [{"op": "polygon", "points": [[30, 14], [50, 42], [10, 42]], "fill": "#ffffff"}]
+    down = [{"op": "polygon", "points": [[10, 18], [50, 18], [30, 46]], "fill": "#ffffff"}]
+    # Single-frame buttons: the toolkit's brightness filters show the press and the hover.
+    for name, arrow in (("PageUpButton", up), ("PageDownButton", down)):
+        lib.image(name + "_face", 60, 60, [{"op": "circle", "x": 30, "y": 30, "r": 28,
+                                            "fill": {"radial": ["#5dade2", "#2e86c1"]}, "stroke": "#1b4f72",
+                                            "line": 3}] + arrow, origin=[30, 30])
+        lib.movie(name, [layer("skin", name + "_face")])
+    lib.movie("ScrollBar", [layer("track", "ScrollTrack"), layer("ScrollBarMain", "ScrollThumb")])
+    lib.movie("ContentHolder", [layer("anchor", "ContentAnchor")])
+    lib.movie("Map", [
+        layer("MapContentContainer", "ContentHolder"),
+        layer("Quests", "QuestsPanel", 20, 120),
+        layer("ScrollBtn", "ScrollBar", 990, 420),
+        layer("BtnPageUp", "PageUpButton", 990, 120),
+        layer("BtnPageDown", "PageDownButton", 990, 720),
+    ])
+    lib.write("Popups.json")
+
+
 def loading_screen():
     lib = Library("art/ui/LoadingScreen")
     lib.image("LoadingPicture", 320, 240, [
@@ -334,4 +479,4 @@ if __name__ == "__main__":
     hog_gui()
     loading_screen()
     simple("art/ui/ShopUI", "ShopUI.json", "Shop")
-    simple("art/ui/Popups", "Popups.json", "Realm Map")
+    popups()

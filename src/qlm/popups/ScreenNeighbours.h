@@ -1,0 +1,86 @@
+// What the realm map and the scene screens call of screens they do not own: the game root's map
+// and social login, the purchase lists, the can't-afford, sale-confirmation and ink popups, the
+// after-scene reminders, the scene leaderboard, the town-object icon and the chapter share. The
+// shell installs the hooks; a missing hook means "not there": nothing opens, and a popup factory
+// without a hook gives no popup (the flow that needed it ends).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "com/tarnwick/core/Singleton.h"
+#include "qlm/data/Item.h"
+#include "qlm/data/Scene.h"
+#include "qlm/ui/GenericSmallPopup.h"
+#include "qlm/ui/QLMPopup.h"
+
+namespace qlm::popups {
+
+enum class PurchaseList { Ink, Roses, Gold };
+
+// A screen that the ink popup's "get more" sends to the ink list.
+class InkListHost {
+public:
+    virtual ~InkListHost() = default;
+    virtual void onAddPagesClick() = 0;
+};
+
+// The friends' scores of a scene on a panel of a screen.
+class SceneLeaderboard {
+public:
+    virtual ~SceneLeaderboard() = default;
+    virtual void disableButtons() = 0;
+    virtual void enableButtons() = 0;
+    virtual void dispose() = 0;
+};
+
+class ScreenNeighbours : public tarnwick::core::Singleton<ScreenNeighbours> {
+public:
+    struct Hooks {
+        std::function<void()> showRealmsMap;
+        std::function<void()> facebookLogin;
+        // The build's word ("FACEBOOK" for the social-network build).
+        std::function<std::string()> version;
+        // Opens a purchase list through the popup manager; `from` is the screen to return to: the
+        // list keeps it alive and shows it again when it closes (the realms map is built anew).
+        std::function<void(PurchaseList list, std::shared_ptr<ui::QLMPopup> from)> showPurchaseList;
+        // The can't-afford popup (item name, roses or gold, amount short, decoration picture).
+        std::function<std::shared_ptr<ui::GenericSmallPopup>(const std::string& item, bool premium,
+                                                             int shortBy, int picture)>
+            cantAfford;
+        std::function<std::shared_ptr<ui::GenericSmallPopup>(const data::Scene& scene)> sceneSaleConfirm;
+        std::function<std::shared_ptr<ui::GenericSmallPopup>(const data::Item& pack)> powerupSaleConfirm;
+        // The out-of-ink popup; its "get more" calls the host.
+        std::function<std::shared_ptr<ui::QLMPopup>(InkListHost& host)> outOfInk;
+        std::function<std::shared_ptr<ui::QLMPopup>()> freeRefill;
+        std::function<std::shared_ptr<ui::QLMPopup>()> platformSwitchReminder;
+        // The leaderboard strip on a panel (the panel, the scene, the crop and header pieces, the
+        // player's own score or -1).
+        std::function<std::unique_ptr<SceneLeaderboard>(
+            std::shared_ptr<rt::DisplayObject> panel, const data::Scene& scene,
+            std::shared_ptr<rt::DisplayObject> crop, std::shared_ptr<rt::DisplayObject> header,
+            long ownScore)>
+            leaderboard;
+        std::function<void(int chapter)> shareChapterComplete;
+    };
+
+    ScreenNeighbours()
+        : Singleton("[ScreenNeighbours : Error] Can not instantiate singleton ScreenNeighbours.") {}
+    static ScreenNeighbours& instance() { return Singleton::instance(); }
+
+    Hooks hooks;
+
+    void showRealmsMap() const {
+        if (hooks.showRealmsMap) hooks.showRealmsMap();
+    }
+    void facebookLogin() const {
+        if (hooks.facebookLogin) hooks.facebookLogin();
+    }
+    std::string version() const { return hooks.version ? hooks.version() : std::string("FACEBOOK"); }
+    void showPurchaseList(PurchaseList list, std::shared_ptr<ui::QLMPopup> from) const {
+        if (hooks.showPurchaseList) hooks.showPurchaseList(list, std::move(from));
+    }
+};
+
+}  // namespace qlm::popups
