@@ -300,7 +300,58 @@ def hog_gui():
                               layer("woodCover", "WoodCover"), layer("CoolDownIce", "Ice"),
                               layer("BuyPowerups", "BuyPowerupsButton", 0, 62)])
     lib.movie("PowerupBar", [layer(f"Powerup{i}", "PowerupSlot", 80 + (i - 1) * 150, 75) for i in range(1, 4)])
+    hog_entry_screen(lib)
     lib.write("HogGui.json")
+
+
+def leaderboard_piece(lib):
+    """The leaderboard frame of the scene screens: a panel for the rows, its crop area and header."""
+    lib.image("LeaderboardPlate", 300, 360, [{"op": "panel", "x": 0, "y": 0, "w": 300, "h": 360, "radius": 20,
+                                              "fill": PARCHMENT, "stroke": "#8b5e34", "line": 5}], origin=[150, 180])
+    lib.placeholder("LeaderboardRows", 260, 280, origin=[130, 140])
+    lib.placeholder("LeaderboardTitle", 260, 40, origin=[130, 20])
+    lib.movie("LeaderboardPiece", [layer("plate", "LeaderboardPlate"), layer("LeaderboardPanel", "LeaderboardRows", 0, 20),
+                                   layer("LeaderboardCropAsset", "LeaderboardRows", 0, 20),
+                                   layer("LeaderboardHeader", "LeaderboardTitle", 0, -150)])
+
+
+def hog_entry_screen(lib):
+    leaderboard_piece(lib)
+    lib.image("EntryFade", 32, 32, [{"op": "panel", "x": 0, "y": 0, "w": 32, "h": 32, "fill": "#000000"}],
+              origin=[16, 16], trim=False)
+    lib.image("PlayRays", 360, 360, [{"op": "star", "x": 180, "y": 180, "r": 178, "points": 12, "inner": 0.55,
+                                      "fill": {"radial": ["#fff59dc0", "#fff59d00"]}}], origin=[180, 180])
+    lib.image("PlayRing", 260, 260, [{"op": "circle", "x": 130, "y": 130, "r": 124, "fill": "#00000000",
+                                      "stroke": "#ffd54f", "line": 10},
+                                     {"op": "star", "x": 130, "y": 14, "r": 12, "fill": "#ffd54f"}], origin=[130, 130])
+    lib.image("PlayFace", 220, 220, [{"op": "circle", "x": 110, "y": 110, "r": 106, "fill": {"radial": ["#fff8e1", "#ffb74d"]},
+                                      "stroke": "#8d5a00", "line": 6}], origin=[110, 110])
+    lib.placeholder("PlayLabelBox", 200, 50, origin=[100, 25])
+    lib.movie("PlayNowText", [layer("Layer 1", "PlayLabelBox")])
+    lib.movie("PlayInner", [layer("face", "PlayFace"), layer("PlayNow_txt", "PlayNowText", 0, -20)])
+    lib.image("Feather", 80, 80, [{"op": "emoji", "char": "🪶", "x": 40, "y": 40, "size": 70}], origin=[40, 40])
+    lib.movie("FeatherMovie", [{"name": "quill", "keyframes": [
+        {"ref": "Feather", "duration": 6, "loc": [0, 0], "tweened": True},
+        {"ref": "Feather", "duration": 6, "loc": [0, -8], "tweened": True}]}])
+    lib.image("InkCost", 90, 50, [{"op": "panel", "x": 0, "y": 0, "w": 90, "h": 50, "radius": 25,
+                                   "fill": ["#90caf9", "#1565c0"], "stroke": "#0d2c54", "line": 3},
+                                  {"op": "emoji", "char": "🖋", "x": 20, "y": 25, "size": 30}], origin=[45, 25])
+    lib.placeholder("CostBox", 60, 40, origin=[30, 20])
+    lib.movie("StartArea", [layer("PlayBtnRays", "PlayRays"), layer("PlayBtnAnimation", "PlayRing"),
+                            layer("PlayBtn_Inner", "PlayInner"), layer("feather", "FeatherMovie", 60, -70),
+                            layer("costPlate", "InkCost", 0, 60), layer("PlayCost_txt", "CostBox", 20, 60)])
+    lib.image("BarPlate", 256, 180, [{"op": "panel", "x": 0, "y": 0, "w": 256, "h": 180, "radius": 24, "fill": WOOD,
+                                      "stroke": "#3b2412", "line": 5}], origin=[128, 180], trim=False)
+    lib.placeholder("ToolsBox", 300, 34, origin=[150, 17])
+    lib.movie("EntryBottomBar", [layer("plate", "BarPlate", scale=[4, 1]), layer("toolsText", "ToolsBox", -300, -160)] +
+              [layer(f"Powerup{i}", "PowerupSlot", -450 + (i - 1) * 150, -80, scale=[0.8, 0.8]) for i in range(1, 4)] +
+              [layer(f"Crown{i}", "Crown", 150 + (i - 1) * 56, -90) for i in range(1, 6)])
+    lib.movie("HogEntryScreen", [
+        layer("backgroundFadeForHogEntry", "EntryFade", 512, 384, scale=[32, 24]),
+        layer("Leaderboard", "LeaderboardPiece", 850, 300),
+        layer("PlayBtn", "StartArea", 420, 330),
+        layer("BottomHogEntryUI", "EntryBottomBar", 512, 768),
+    ])
 
 
 def crown_movie(lib):

@@ -106,7 +106,9 @@ public:
     void addDeeds(int n);
 
     // Purchases.
-    void handleItemPurchase(const data::Item& item, int quantity, int price = -1);
+    // Adds the items and takes the price (the item's cost when -1) from the roses, or from the gold
+    // when `roses` is false (a pack priced in gold).
+    void handleItemPurchase(const data::Item& item, int quantity, int price = -1, bool roses = true);
     void handleEnergyPurchase(const data::Item& item);
     void handleCurrencyExchange(const data::Item& item);
     // The store's gold exchange: booked at once, then "purchaseItem"; a refusal takes it back.
