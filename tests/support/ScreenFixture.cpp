@@ -54,7 +54,6 @@ void ScreenFixture::SetUp() {
 
     auto& hooks = ScreenNeighbours::instance().hooks;
     hooks.showRealmsMap = [this] { ++mapRequests; };
-    hooks.facebookLogin = [this] { ++facebookLogins; };
     hooks.showPurchaseList = [this](qlm::popups::PurchaseList list, std::shared_ptr<qlm::ui::QLMPopup> from) {
         if (from) from->dontDispose = true;
         lists.push_back({list, std::move(from)});

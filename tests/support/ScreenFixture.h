@@ -60,7 +60,6 @@ protected:
     std::unique_ptr<qlm::model::UserManagerPlayerStats> stats;
     std::vector<Opened> opened;
     std::vector<ListShown> lists;
-    int facebookLogins = 0;
     int mapRequests = 0;
     bool contentMissing = false;
 };

@@ -176,6 +176,13 @@ def generic_popup():
         layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
         layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
     ])
+    beam = lib.image("SunBeam", 600, 400, [{"op": "polygon", "points": [[300, 0], [0, 400], [120, 400], [300, 0],
+                                                                        [240, 400], [360, 400], [300, 0], [480, 400],
+                                                                        [600, 400]],
+                                            "fill": ["#fff59dc0", "#fff59d00"]}], origin=[300, 0])
+    lib.movie("SunBeamAnim", [{"name": "beams", "keyframes": [
+        {"ref": beam, "duration": 12, "alpha": 0.6, "tweened": True}, {"ref": beam, "duration": 12, "alpha": 1,
+                                                                       "tweened": True}]}])
     lib.write("GenericPopup.json")
 
 
@@ -301,7 +308,71 @@ def hog_gui():
                               layer("BuyPowerups", "BuyPowerupsButton", 0, 62)])
     lib.movie("PowerupBar", [layer(f"Powerup{i}", "PowerupSlot", 80 + (i - 1) * 150, 75) for i in range(1, 4)])
     hog_entry_screen(lib)
+    hog_results_screen(lib)
     lib.write("HogGui.json")
+
+
+def hog_results_screen(lib):
+    """The results screen: the score card, the bottom bar with Replay and the power-ups, the
+    leaderboard piece; and the cleared banner shown over it."""
+    lib.image("CardPlate", 420, 420, [{"op": "panel", "x": 0, "y": 0, "w": 420, "h": 420, "radius": 28,
+                                       "fill": PARCHMENT, "stroke": "#8b5e34", "line": 6}], origin=[210, 210])
+    lib.image("ScoreBack", 300, 80, [{"op": "panel", "x": 0, "y": 0, "w": 300, "h": 80, "radius": 20,
+                                      "fill": ["#6d4c2f", "#4a3220"]}], origin=[150, 40])
+    lib.placeholder("ScoreBox", 280, 70, origin=[140, 35])
+    lib.placeholder("TitleBox", 280, 40, origin=[140, 20])
+    lib.placeholder("AmountBox", 110, 36, origin=[0, 18])
+    lib.placeholder("SmallLabel", 110, 30, origin=[55, 15])
+    lib.image("XpStar", 48, 48, [{"op": "star", "x": 24, "y": 24, "r": 22, "fill": ["#fff176", "#f9a825"],
+                                  "stroke": "#8d5a00", "line": 2}], origin=[24, 24])
+    lib.image("Coins", 48, 48, [{"op": "emoji", "char": "🪙", "x": 24, "y": 24, "size": 40}], origin=[24, 24])
+    lib.image("Burst", 120, 120, [{"op": "star", "x": 60, "y": 60, "r": 58, "points": 10, "inner": 0.5,
+                                   "fill": {"radial": ["#ffffffff", "#ffeb3b00"]}}], origin=[60, 60])
+    for name, emoji in (("FablesArt", "🗺"), ("ShareArt", "📣")):
+        lib.image(name, 64, 64, [{"op": "emoji", "char": emoji, "x": 32, "y": 32, "size": 54}], origin=[32, 32])
+    lib.image("CardButtonFace", 110, 90, [{"op": "panel", "x": 0, "y": 0, "w": 110, "h": 90, "radius": 18,
+                                           "fill": "#ffffff30", "stroke": "#8b5e34", "line": 3}], origin=[55, 45])
+    lib.movie("CardButton", [layer("face", "CardButtonFace")])
+    lib.movie("ScoreCardPiece", [
+        layer("plate", "CardPlate"), layer("ScoreBG", "ScoreBack", 0, -110),
+        layer("FinalScore_txt", "TitleBox", 0, -175), layer("Score_txt", "ScoreBox", 0, -110),
+        layer("Xp_Burst", "Burst", -120, -20), layer("XP", "XpStar", -120, -20), layer("Xp_txt", "AmountBox", -90, -20),
+        layer("Gold_Burst", "Burst", 60, -20), layer("GoldCoins", "Coins", 60, -20),
+        layer("Gold_txt", "AmountBox", 90, -20)] +
+        [layer(f"Crown{i}", "Crown", -112 + (i - 1) * 56, 55) for i in range(1, 6)] + [
+        layer("FablesIcon", "FablesArt", -90, 140), layer("Fables_txt", "SmallLabel", -90, 180),
+        layer("FablesBtn", "CardButton", -90, 150),
+        layer("ShareIcon", "ShareArt", 90, 140), layer("share_txt", "SmallLabel", 90, 180),
+        layer("ShareBtn", "CardButton", 90, 150)])
+    lib.image("ReplayFace", 200, 80, [{"op": "panel", "x": 0, "y": 0, "w": 200, "h": 80, "radius": 30,
+                                       "fill": ["#81c784", "#388e3c"], "stroke": "#1b5e20", "line": 4}],
+              origin=[100, 40])
+    lib.image("InkDrop", 40, 40, [{"op": "emoji", "char": "🖋", "x": 20, "y": 20, "size": 32}], origin=[20, 20])
+    lib.placeholder("ReplayLabel", 130, 40, origin=[65, 20])
+    lib.movie("ReplayButton", [layer("face", "ReplayFace"), layer("Replay_txt", "ReplayLabel", -20, 0),
+                               layer("ReplyIncIcon", "InkDrop", 70, 0)])
+    lib.movie("ResultsBottomBar", [layer("plate", "BarPlate", scale=[4, 1]), layer("HintTools_txt", "ToolsBox", -300, -160)] +
+              [layer(f"Powerup{i}", "PowerupSlot", -450 + (i - 1) * 150, -80, scale=[0.8, 0.8]) for i in range(1, 4)] +
+              [layer("ReplayBtn", "ReplayButton", 330, -90)])
+    lib.movie("HogResultsScreen", [
+        layer("ScoreCard", "ScoreCardPiece", 400, 330),
+        layer("Leaderboard", "LeaderboardPiece", 850, 300),
+        layer("BottomBar", "ResultsBottomBar", 512, 768),
+    ])
+    # The cleared banner: a leaf ribbon with its text, sized by the invisible guide "template".
+    lib.image("BannerGuide", 64, 48, [{"op": "panel", "x": 0, "y": 0, "w": 64, "h": 48, "fill": "#00000000"}],
+              trim=False)
+    lib.image("Ribbon", 700, 160, [{"op": "polygon", "points": [[0, 30], [60, 0], [640, 0], [700, 30], [660, 80],
+                                                                [700, 130], [640, 160], [60, 160], [0, 130], [40, 80]],
+                                    "fill": ["#66bb6a", "#2e7d32"], "stroke": "#1b5e20", "line": 5}],
+              origin=[350, 80])
+    lib.placeholder("BannerText", 560, 90, origin=[280, 45])
+    lib.movie("BannerLeaf", [layer("ribbon", "Ribbon"), layer("Layer 3", "BannerText")])
+    lib.movie("HogWin", [layer("template", "BannerGuide", scale=[16, 16]),
+                         {"name": "Leaf", "keyframes": [
+                             {"ref": "BannerLeaf", "duration": 8, "loc": [512, 300], "scale": [0.1, 0.1], "tweened": True},
+                             {"ref": "BannerLeaf", "duration": 8, "loc": [512, 300], "scale": [1.1, 1.1], "tweened": True},
+                             {"ref": "BannerLeaf", "duration": 1, "loc": [512, 300], "scale": [1, 1]}]}])
 
 
 def leaderboard_piece(lib):

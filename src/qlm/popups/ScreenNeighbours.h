@@ -1,5 +1,5 @@
-// What the realm map and the scene screens call of screens they do not own: the game root's map
-// and social login, the purchase lists, the can't-afford, sale-confirmation and ink popups, the
+// What the realm map and the scene screens call of screens they do not own: the game root's map,
+// the purchase lists, the can't-afford, sale-confirmation and ink popups, the
 // after-scene reminders, the scene leaderboard, the town-object icon and the chapter share. The
 // shell installs the hooks; a missing hook means "not there": nothing opens, and a popup factory
 // without a hook gives no popup (the flow that needed it ends).
@@ -39,7 +39,6 @@ class ScreenNeighbours : public tarnwick::core::Singleton<ScreenNeighbours> {
 public:
     struct Hooks {
         std::function<void()> showRealmsMap;
-        std::function<void()> facebookLogin;
         // The build's word ("FACEBOOK" for the social-network build).
         std::function<std::string()> version;
         // Opens a purchase list through the popup manager; `from` is the screen to return to: the
@@ -73,9 +72,6 @@ public:
 
     void showRealmsMap() const {
         if (hooks.showRealmsMap) hooks.showRealmsMap();
-    }
-    void facebookLogin() const {
-        if (hooks.facebookLogin) hooks.facebookLogin();
     }
     std::string version() const { return hooks.version ? hooks.version() : std::string("FACEBOOK"); }
     void showPurchaseList(PurchaseList list, std::shared_ptr<ui::QLMPopup> from) const {
