@@ -90,7 +90,9 @@ TEST_F(HOGResultsScreenTest, SequenceRunsOnTheClockWithoutTaps) {
         EXPECT_EQ(screen->bonusText()->text(), "");
         run(frameMs == 10 ? 40 : 500, frameMs);
         EXPECT_EQ(screen->scoreText()->text(), "12,345");
-        if (frameMs == 10) EXPECT_EQ(soundCount("SCORE_SUMMARY_TALLY"), 1);
+        if (frameMs == 10) {
+            EXPECT_EQ(soundCount("SCORE_SUMMARY_TALLY"), 1);
+        }
         EXPECT_EQ(screen->bonusText()->text(), "Bonus 2000");
         run(1600, frameMs);
         EXPECT_EQ(soundCount("SCORE_SUMMARY_TALLY"), 2);
