@@ -183,7 +183,95 @@ def generic_popup():
     lib.movie("SunBeamAnim", [{"name": "beams", "keyframes": [
         {"ref": beam, "duration": 12, "alpha": 0.6, "tweened": True}, {"ref": beam, "duration": 12, "alpha": 1,
                                                                        "tweened": True}]}])
+    celebrations(lib)
     lib.write("GenericPopup.json")
+
+
+def celebrations(lib):
+    """The level-up popup "LevelUp" and the scene-unlocked / chapter-complete art "SceneUnlock"."""
+    W, H = 820, 560
+    lib.image("CelebrationPanel", W, H, [
+        {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 36, "fill": PARCHMENT, "stroke": "#8b5e34", "line": 8},
+        {"op": "frame", "x": 16, "y": 16, "w": W - 32, "h": H - 32, "radius": 24, "color": "#c49a6c", "line": 4}],
+        origin=[W / 2, H / 2])
+    lib.placeholder("BigText", 600, 120, origin=[300, 60])
+    lib.placeholder("MidText", 500, 44, origin=[250, 22])
+    lib.placeholder("LevelDigits", 260, 170, origin=[130, 85])
+    lib.placeholder("FrameText", 170, 40, origin=[85, 20])
+    lib.placeholder("ButtonLabel", 180, 44, origin=[90, 22])
+    lib.image("Characters", 300, 200, [{"op": "emoji", "char": "🐇", "x": 70, "y": 120, "size": 110},
+                                       {"op": "emoji", "char": "🦉", "x": 230, "y": 110, "size": 100}],
+              origin=[150, 100])
+    lib.movie("LevelCharacters", [{"name": "cast", "keyframes": [
+        {"ref": "Characters", "duration": 6, "loc": [0, 20], "alpha": 0, "tweened": True},
+        {"ref": "Characters", "duration": 1, "loc": [0, 0], "alpha": 1}]},
+        layer("Title", "BigText", 0, -210), layer("LevelUp", "MidText", 0, -130),
+        layer("NowAvailableText", "MidText", 0, 120)])
+    lib.image("LeafRow", 820, 120, [{"op": "emoji", "char": "🍃", "x": 60 + i * 140, "y": 60, "size": 60}
+                                   for i in range(6)], origin=[410, 60])
+    lib.movie("Leaves", [{"name": "leaves", "keyframes": [
+        {"ref": "LeafRow", "duration": 8, "loc": [0, -20], "alpha": 0, "tweened": True},
+        {"ref": "LeafRow", "duration": 1, "loc": [0, 0], "alpha": 1}]}])
+    lib.image("RewardFrame", 170, 170, [{"op": "panel", "x": 0, "y": 0, "w": 170, "h": 170, "radius": 24,
+                                         "fill": ["#fff8e1", "#ffe0b2"], "stroke": "#8b5e34", "line": 5}],
+              origin=[85, 85])
+    lib.image("HintReward", 90, 90, [{"op": "emoji", "char": "🔍", "x": 45, "y": 45, "size": 76}], origin=[45, 45])
+    lib.image("RoseReward", 90, 90, [{"op": "emoji", "char": "🌹", "x": 45, "y": 45, "size": 76}], origin=[45, 45])
+    lib.image("ObjectPlace", 90, 90, [{"op": "panel", "x": 0, "y": 0, "w": 90, "h": 90, "fill": "#00000000"}],
+              origin=[45, 45], trim=False)
+    lib.image("WideButtonFace", 220, 70, [{"op": "panel", "x": 0, "y": 0, "w": 220, "h": 70, "radius": 22,
+                                           "fill": ["#66bb6a", "#2e7d32"], "stroke": "#1b5e20", "line": 4}],
+              origin=[110, 35])
+    lib.image("CloseFace", 56, 56, [{"op": "circle", "x": 28, "y": 28, "r": 27, "fill": "#c0392b", "stroke": "#7b241c",
+                                     "line": 3},
+                                    {"op": "polygon", "points": [[15, 19], [19, 15], [40, 36], [36, 40]], "fill": "#ffffff"},
+                                    {"op": "polygon", "points": [[36, 15], [40, 19], [19, 40], [15, 36]], "fill": "#ffffff"}],
+              origin=[28, 28])
+    lib.movie("WideButton", [layer("face", "WideButtonFace"), layer("label", "ButtonLabel")])
+    lib.movie("RoundClose", [layer("face", "CloseFace")])
+    lib.movie("LevelUp", [
+        layer("Panel", "CelebrationPanel", W / 2, H / 2),
+        layer("SunBeam", "SunBeamAnim", W / 2, 0),
+        layer("AnimLeaves", "Leaves", W / 2, 40),
+        layer("animCharacters", "LevelCharacters", W / 2, H / 2),
+        layer("LevelNumber", "LevelDigits", W / 2, 190),
+        layer("IconFrame1", "RewardFrame", W / 2 - 210, 360), layer("Reward1", "HintReward", W / 2 - 210, 350),
+        layer("IconFrame1TextBox", "FrameText", W / 2 - 210, 425),
+        layer("IconFrame2", "RewardFrame", W / 2, 360), layer("Reward2", "RoseReward", W / 2, 350),
+        layer("IconFrame2TextBox", "FrameText", W / 2, 425),
+        layer("IconFrame3", "RewardFrame", W / 2 + 210, 360), layer("Reward3", "ObjectPlace", W / 2 + 210, 350),
+        layer("IconFrame3TextBox", "FrameText", W / 2 + 210, 425),
+        layer("shareBtn", "WideButton", W / 2, H - 40), layer("share_txt", "ButtonLabel", W / 2, H - 40),
+        layer("closeBtn", "RoundClose", W - 30, 30),
+    ])
+    lib.image("ChapterPictureSpot", 400, 250, [{"op": "panel", "x": 0, "y": 0, "w": 400, "h": 250, "radius": 12,
+                                                "fill": ["#d7ccc8", "#a1887f"]},
+                                               {"op": "emoji", "char": "🖼", "x": 200, "y": 125, "size": 90}],
+              origin=[200, 125], trim=False)
+    lib.image("NameBack", 420, 44, [{"op": "panel", "x": 0, "y": 0, "w": 420, "h": 44, "radius": 14, "fill": WOOD}],
+              origin=[210, 22])
+    lib.image("Glow", 240, 90, [{"op": "ellipse", "x": 120, "y": 45, "rx": 118, "ry": 43,
+                                 "fill": {"radial": ["#fff59dc0", "#fff59d00"]}}], origin=[120, 45])
+    lib.image("MapIcon", 60, 60, [{"op": "emoji", "char": "🗺", "x": 30, "y": 30, "size": 50}], origin=[30, 30])
+    sparkle = lib.image("FableSparkle", 120, 120, [{"op": "star", "x": 60, "y": 60, "r": 58, "points": 8, "inner": 0.4,
+                                                     "fill": {"radial": ["#ffffffff", "#ffd54f00"]}}], origin=[60, 60])
+    lib.movie("FableSparkles", [{"name": "spark", "keyframes": [
+        {"ref": sparkle, "duration": 8, "scale": [0.2, 0.2], "tweened": True},
+        {"ref": sparkle, "duration": 1, "scale": [1.5, 1.5], "alpha": 0}]}])
+    lib.movie("SceneUnlock", [
+        layer("NewFableBackground", "CelebrationPanel", W / 2, H / 2),
+        layer("Title", "MidText", W / 2, 50, scale=[1, 1.6]),
+        layer("SubTitle", "MidText", W / 2, 110),
+        layer("chapterImage", "ChapterPictureSpot", W / 2, 270, alpha=0.5),
+        layer("SceneNameBG", "NameBack", W / 2, 420), layer("SceneName", "MidText", W / 2, 420),
+        layer("Anim", "FableSparkles", W / 2, 270),
+        layer("FablesGlow", "Glow", W / 2 - 160, H - 60), layer("fablesBtn", "WideButton", W / 2 - 160, H - 60),
+        layer("FablesIcon", "MapIcon", W / 2 - 250, H - 60), layer("Fables_txt", "ButtonLabel", W / 2 - 160, H - 60),
+        layer("ContinueGlow", "Glow", W / 2 + 160, H - 60), layer("ContinueBtn", "WideButton", W / 2 + 160, H - 60),
+        layer("Continue_txt", "ButtonLabel", W / 2 + 160, H - 60),
+        layer("CloseBtn", "RoundClose", W - 30, 30),
+    ])
+
 
 
 def stat_bar(lib, name, w, colours, icon):

@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "com/tarnwick/core/Singleton.h"
 #include "qlm/data/Item.h"
 #include "qlm/data/Scene.h"
+#include "qlm/data/TownObjectInfo.h"
 #include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/QLMPopup.h"
 
@@ -26,6 +28,15 @@ public:
     virtual void onAddPagesClick() = 0;
 };
 
+// A town object drawn as an icon; its textures can be drawn again once the town's are back.
+class TownObjectIcon {
+public:
+    virtual ~TownObjectIcon() = default;
+    virtual std::shared_ptr<rt::DisplayObject> display() = 0;
+    virtual void reloadTextures() = 0;
+    virtual void dispose() = 0;
+};
+
 // The friends' scores of a scene on a panel of a screen.
 class SceneLeaderboard {
 public:
@@ -35,7 +46,8 @@ public:
     virtual void dispose() = 0;
 };
 
-class ScreenNeighbours : public tarnwick::core::Singleton<ScreenNeighbours> {
+// The root passes its announcements that these screens follow on through `dispatchEvent`.
+class ScreenNeighbours : public tarnwick::core::Singleton<ScreenNeighbours>, public rt::EventDispatcher {
 public:
     struct Hooks {
         std::function<void()> showRealmsMap;
@@ -62,7 +74,13 @@ public:
             long ownScore)>
             leaderboard;
         std::function<void(int chapter)> shareChapterComplete;
+        // The town's object descriptions in catalogue order, and an icon for one of them.
+        std::function<std::vector<data::TownObjectInfo>()> townCatalogue;
+        std::function<std::unique_ptr<TownObjectIcon>(const data::TownObjectInfo& object)> townObjectIcon;
     };
+
+    // The root's announcement that the town's textures are back after the background.
+    static constexpr std::string_view ISO_ASSETS_RELOADED = "QLMStage.ISO_ASSETS_RELOADED";
 
     ScreenNeighbours()
         : Singleton("[ScreenNeighbours : Error] Can not instantiate singleton ScreenNeighbours.") {}
