@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <stdexcept>
 
 #include "com/tarnwick/conf/PellSettings.h"
@@ -11,10 +12,21 @@
 #include "com/tarnwick/ui/AnimText.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
+#include "com/tarnwick/utils/Localization.h"
+#include "qlm/data/SceneLibrary.h"
+#include "qlm/hog/HOGEntryScreen.h"
+#include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/model/UserManager.h"
+#include "qlm/persist/RemoteUser.h"
+#include "qlm/popups/LevelUpPopup.h"
+#include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/components/MapContent.h"
 #include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/PlayerStats.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/anim/Library.h"
+#include "runtime/display/TextureAtlas.h"
+#include "runtime/io/ImageCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +48,17 @@ public:
 
 namespace {
 
+// The thumbnails at once, from the compiled atlas.
+class GivenThumbnails : public qlm::popups::components::ThumbnailSource {
+public:
+    explicit GivenThumbnails(std::shared_ptr<rt::TextureAtlas> atlas) : _atlas(std::move(atlas)) {}
+    void request(Arrived arrived) override { arrived(_atlas); }
+    void release() override {}
+
+private:
+    std::shared_ptr<rt::TextureAtlas> _atlas;
+};
+
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("[UiScreens] cannot read " + path.string());
@@ -53,7 +76,8 @@ std::shared_ptr<rt::anim::Library> compiledLibrary(const fs::path& root, const n
 }  // namespace
 
 bool UiScreens::known(const std::string& name) {
-    return name == "small-popup" || name == "panel-list";
+    return name == "small-popup" || name == "panel-list" || name == "realms-map" || name == "scene-entry" ||
+           name == "scene-results" || name == "level-up";
 }
 
 UiScreens::UiScreens(rt::Stage& stage, const fs::path& contentRoot, const std::string& name)
@@ -72,13 +96,68 @@ UiScreens::UiScreens(rt::Stage& stage, const fs::path& contentRoot, const std::s
     stage.addChild(_layer);
     if (name == "small-popup")
         showSmallPopup();
-    else
+    else if (name == "panel-list")
         showPanelList();
+    else
+        showRealmScreen(contentRoot, map, name);
+}
+
+void UiScreens::showRealmScreen(const fs::path& contentRoot, const nlohmann::json& map,
+                                const std::string& name) {
+    auto file = [&](const std::string& logical) {
+        if (!map.contains(logical)) throw std::runtime_error("[UiScreens] the asset map lacks " + logical);
+        return readFile(contentRoot / map.at(logical).get<std::string>());
+    };
+    tarnwick::ui::UiLibraries::setLibrary("POPUPS",
+                                          compiledLibrary(contentRoot, map, "art/ui/Popups_atf.zip"));
+    tarnwick::ui::UiLibraries::setLibrary("HOG_GUI",
+                                          compiledLibrary(contentRoot, map, "art/ui/HogGui_atf.zip"));
+    _documents.resize(2);
+    std::string scenes = file("xml/scenes.xml"), strings = file("xml/en-us/strings.xml");
+    _documents[0].load_buffer(scenes.data(), scenes.size());
+    _documents[1].load_buffer(strings.data(), strings.size());
+    qlm::data::SceneLibrary::instance().loadSceneXml(_documents[0]);
+    tarnwick::utils::Localization::instance().loadXML(_documents[1].document_element());
+    qlm::persist::RemoteUser demo;
+    demo.id = 1;
+    demo.maxAppeal = 500;
+    demo.premiumCurrency = 250;
+    demo.gameCurrency = 12345;
+    demo.energy = 50;
+    qlm::model::UserManager::instance().setUser(qlm::model::User::fromRemoteUser(demo));
+    std::string png = file("art/hog/Thumbnails.png");
+    auto atlas = std::make_shared<rt::TextureAtlas>(
+        rt::Texture::fromBitmap(
+            rt::ImageCodec::decode(std::span(reinterpret_cast<const uint8_t*>(png.data()), png.size()))),
+        file("art/hog/Thumbnails.xml"));
+    qlm::popups::components::MapContent::setThumbnailSourceFactory(
+        [atlas] { return std::make_unique<GivenThumbnails>(atlas); });
+    auto& manager = qlm::ui::QLMPopupManager::instance();
+    manager.init(_layer);
+    auto scene = *qlm::data::SceneLibrary::instance().getSceneById("scnrabbithole");
+    qlm::popups::events::SceneSelectEvent select(qlm::popups::events::SceneSelectEvent::SELECT_SCENE, scene,
+                                                 "FIND");
+    if (name == "realms-map") {
+        manager.showPopup(std::make_shared<qlm::popups::RealmsMapPopup>());
+    } else if (name == "scene-entry") {
+        auto entry = std::make_shared<qlm::hog::HOGEntryScreen>(select);
+        entry->setFullscreen();
+        manager.showPopup(entry);
+    } else if (name == "scene-results") {
+        auto results = std::make_shared<qlm::hog::HOGResultsScreen>(
+            select, qlm::hog::HOGResultsScreen::Play{12345, 300, 150, 2000, 0, 14345}, nullptr, nullptr);
+        results->setFullscreen();
+        manager.showPopup(results);
+    } else {
+        manager.showPopup(std::make_shared<qlm::popups::LevelUpPopup>(4));
+    }
 }
 
 UiScreens::~UiScreens() {
     if (_list) _list->dispose();
     qlm::ui::QLMPopupManager::instance().dispose();
+    qlm::popups::components::MapContent::setThumbnailSourceFactory(nullptr);
+    if (qlm::model::UserManager::exists()) qlm::model::UserManager::instance().setUser(std::nullopt);
     _stage.removeChildren(0, -1, true);
     qlm::ui::PlayerStats::setCurrent(nullptr);
     // The popup manager lives to the end of the process, past the stage.

@@ -2,12 +2,16 @@
 
 // A few screens of the interface toolkit on the compiled sample content, shown by
 // `quillmere --screen NAME` until the game's root opens them itself: "small-popup" (the small
-// popup with a rose price over the map's top bar) and "panel-list" (a paged list of 13 panels).
-// The player's figures are fixed demonstration values.
+// popup with a rose price over the map's top bar), "panel-list" (a paged list of 13 panels),
+// "realms-map", "scene-entry", "scene-results" (the sequence runs) and "level-up". The player's
+// figures are fixed demonstration values.
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -31,11 +35,14 @@ private:
 
     void showSmallPopup();
     void showPanelList();
+    void showRealmScreen(const std::filesystem::path& contentRoot, const nlohmann::json& map,
+                         const std::string& name);
 
     rt::Stage& _stage;
     std::unique_ptr<DemoStats> _stats;
     std::shared_ptr<rt::Sprite> _layer;
     std::unique_ptr<tarnwick::ui::AnimPanelList> _list;
+    std::vector<pugi::xml_document> _documents;
 };
 
 }  // namespace quillmere

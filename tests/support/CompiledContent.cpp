@@ -36,6 +36,7 @@ std::shared_ptr<rt::anim::Library> compiledLibrary(const std::string& logicalPat
 
 std::string compiledFile(const std::string& logicalPath) {
     auto map = nlohmann::json::parse(readFile(contentRoot() / "asset_map.json"));
+    if (!map.contains(logicalPath)) return {};
     return readFile(contentRoot() / map.at(logicalPath).get<std::string>());
 }
 

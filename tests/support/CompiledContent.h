@@ -12,7 +12,7 @@ namespace qlmtest {
 
 bool compiledContentExists();
 std::shared_ptr<rt::anim::Library> compiledLibrary(const std::string& logicalPath);
-// The bytes of a compiled file by its logical path through the asset map.
+// The bytes of a compiled file by its logical path ("" when the map lacks it).
 std::string compiledFile(const std::string& logicalPath);
 
 }  // namespace qlmtest

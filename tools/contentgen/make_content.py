@@ -386,6 +386,8 @@ def strings():
         text(key, en, pt)
     for code, (en, pt) in ERROR_CODES.items():
         text("ERROR_" + code, en, pt)
+    for number, title_en, title_pt, *_ in CHAPTERS:
+        text(f"ChapterComplete_{number}", f"You finished {title_en}.", f"Você terminou {title_pt}.")
     for locale, column, context in (("en-us", 0, "en-us"), ("pt-br", 1, "pt-br")):
         rows = [f'<Strings context="{context}">']
         for key in sorted(STRINGS):

@@ -176,7 +176,102 @@ def generic_popup():
         layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
         layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
     ])
+    beam = lib.image("SunBeam", 600, 400, [{"op": "polygon", "points": [[300, 0], [0, 400], [120, 400], [300, 0],
+                                                                        [240, 400], [360, 400], [300, 0], [480, 400],
+                                                                        [600, 400]],
+                                            "fill": ["#fff59dc0", "#fff59d00"]}], origin=[300, 0])
+    lib.movie("SunBeamAnim", [{"name": "beams", "keyframes": [
+        {"ref": beam, "duration": 12, "alpha": 0.6, "tweened": True}, {"ref": beam, "duration": 12, "alpha": 1,
+                                                                       "tweened": True}]}])
+    celebrations(lib)
     lib.write("GenericPopup.json")
+
+
+def celebrations(lib):
+    """The level-up popup "LevelUp" and the scene-unlocked / chapter-complete art "SceneUnlock"."""
+    W, H = 820, 560
+    lib.image("CelebrationPanel", W, H, [
+        {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 36, "fill": PARCHMENT, "stroke": "#8b5e34", "line": 8},
+        {"op": "frame", "x": 16, "y": 16, "w": W - 32, "h": H - 32, "radius": 24, "color": "#c49a6c", "line": 4}],
+        origin=[W / 2, H / 2])
+    lib.placeholder("BigText", 600, 120, origin=[300, 60])
+    lib.placeholder("MidText", 500, 44, origin=[250, 22])
+    lib.placeholder("LevelDigits", 260, 170, origin=[130, 85])
+    lib.placeholder("FrameText", 170, 40, origin=[85, 20])
+    lib.placeholder("ButtonLabel", 180, 44, origin=[90, 22])
+    lib.image("Characters", 300, 200, [{"op": "emoji", "char": "🐇", "x": 70, "y": 120, "size": 110},
+                                       {"op": "emoji", "char": "🦉", "x": 230, "y": 110, "size": 100}],
+              origin=[150, 100])
+    lib.movie("LevelCharacters", [{"name": "cast", "keyframes": [
+        {"ref": "Characters", "duration": 6, "loc": [0, 20], "alpha": 0, "tweened": True},
+        {"ref": "Characters", "duration": 1, "loc": [0, 0], "alpha": 1}]},
+        layer("Title", "BigText", 0, -210), layer("LevelUp", "MidText", 0, -130),
+        layer("NowAvailableText", "MidText", 0, 120)])
+    lib.image("LeafRow", 820, 120, [{"op": "emoji", "char": "🍃", "x": 60 + i * 140, "y": 60, "size": 60}
+                                   for i in range(6)], origin=[410, 60])
+    lib.movie("Leaves", [{"name": "leaves", "keyframes": [
+        {"ref": "LeafRow", "duration": 8, "loc": [0, -20], "alpha": 0, "tweened": True},
+        {"ref": "LeafRow", "duration": 1, "loc": [0, 0], "alpha": 1}]}])
+    lib.image("RewardFrame", 170, 170, [{"op": "panel", "x": 0, "y": 0, "w": 170, "h": 170, "radius": 24,
+                                         "fill": ["#fff8e1", "#ffe0b2"], "stroke": "#8b5e34", "line": 5}],
+              origin=[85, 85])
+    lib.image("HintReward", 90, 90, [{"op": "emoji", "char": "🔍", "x": 45, "y": 45, "size": 76}], origin=[45, 45])
+    lib.image("RoseReward", 90, 90, [{"op": "emoji", "char": "🌹", "x": 45, "y": 45, "size": 76}], origin=[45, 45])
+    lib.image("ObjectPlace", 90, 90, [{"op": "panel", "x": 0, "y": 0, "w": 90, "h": 90, "fill": "#00000000"}],
+              origin=[45, 45], trim=False)
+    lib.image("WideButtonFace", 220, 70, [{"op": "panel", "x": 0, "y": 0, "w": 220, "h": 70, "radius": 22,
+                                           "fill": ["#66bb6a", "#2e7d32"], "stroke": "#1b5e20", "line": 4}],
+              origin=[110, 35])
+    lib.image("CloseFace", 56, 56, [{"op": "circle", "x": 28, "y": 28, "r": 27, "fill": "#c0392b", "stroke": "#7b241c",
+                                     "line": 3},
+                                    {"op": "polygon", "points": [[15, 19], [19, 15], [40, 36], [36, 40]], "fill": "#ffffff"},
+                                    {"op": "polygon", "points": [[36, 15], [40, 19], [19, 40], [15, 36]], "fill": "#ffffff"}],
+              origin=[28, 28])
+    lib.movie("WideButton", [layer("face", "WideButtonFace"), layer("label", "ButtonLabel")])
+    lib.movie("RoundClose", [layer("face", "CloseFace")])
+    lib.movie("LevelUp", [
+        layer("Panel", "CelebrationPanel", W / 2, H / 2),
+        layer("SunBeam", "SunBeamAnim", W / 2, 0),
+        layer("AnimLeaves", "Leaves", W / 2, 40),
+        layer("animCharacters", "LevelCharacters", W / 2, H / 2),
+        layer("LevelNumber", "LevelDigits", W / 2, 190),
+        layer("IconFrame1", "RewardFrame", W / 2 - 210, 360), layer("Reward1", "HintReward", W / 2 - 210, 350),
+        layer("IconFrame1TextBox", "FrameText", W / 2 - 210, 425),
+        layer("IconFrame2", "RewardFrame", W / 2, 360), layer("Reward2", "RoseReward", W / 2, 350),
+        layer("IconFrame2TextBox", "FrameText", W / 2, 425),
+        layer("IconFrame3", "RewardFrame", W / 2 + 210, 360), layer("Reward3", "ObjectPlace", W / 2 + 210, 350),
+        layer("IconFrame3TextBox", "FrameText", W / 2 + 210, 425),
+        layer("shareBtn", "WideButton", W / 2, H - 40), layer("share_txt", "ButtonLabel", W / 2, H - 40),
+        layer("closeBtn", "RoundClose", W - 30, 30),
+    ])
+    lib.image("ChapterPictureSpot", 400, 250, [{"op": "panel", "x": 0, "y": 0, "w": 400, "h": 250, "radius": 12,
+                                                "fill": ["#d7ccc8", "#a1887f"]},
+                                               {"op": "emoji", "char": "🖼", "x": 200, "y": 125, "size": 90}],
+              origin=[200, 125], trim=False)
+    lib.image("NameBack", 420, 44, [{"op": "panel", "x": 0, "y": 0, "w": 420, "h": 44, "radius": 14, "fill": WOOD}],
+              origin=[210, 22])
+    lib.image("Glow", 240, 90, [{"op": "ellipse", "x": 120, "y": 45, "rx": 118, "ry": 43,
+                                 "fill": {"radial": ["#fff59dc0", "#fff59d00"]}}], origin=[120, 45])
+    lib.image("MapIcon", 60, 60, [{"op": "emoji", "char": "🗺", "x": 30, "y": 30, "size": 50}], origin=[30, 30])
+    sparkle = lib.image("FableSparkle", 120, 120, [{"op": "star", "x": 60, "y": 60, "r": 58, "points": 8, "inner": 0.4,
+                                                     "fill": {"radial": ["#ffffffff", "#ffd54f00"]}}], origin=[60, 60])
+    lib.movie("FableSparkles", [{"name": "spark", "keyframes": [
+        {"ref": sparkle, "duration": 8, "scale": [0.2, 0.2], "tweened": True},
+        {"ref": sparkle, "duration": 1, "scale": [1.5, 1.5], "alpha": 0}]}])
+    lib.movie("SceneUnlock", [
+        layer("NewFableBackground", "CelebrationPanel", W / 2, H / 2),
+        layer("Title", "MidText", W / 2, 50, scale=[1, 1.6]),
+        layer("SubTitle", "MidText", W / 2, 110),
+        layer("chapterImage", "ChapterPictureSpot", W / 2, 270, alpha=0.5),
+        layer("SceneNameBG", "NameBack", W / 2, 420), layer("SceneName", "MidText", W / 2, 420),
+        layer("Anim", "FableSparkles", W / 2, 270),
+        layer("FablesGlow", "Glow", W / 2 - 160, H - 60), layer("fablesBtn", "WideButton", W / 2 - 160, H - 60),
+        layer("FablesIcon", "MapIcon", W / 2 - 250, H - 60), layer("Fables_txt", "ButtonLabel", W / 2 - 160, H - 60),
+        layer("ContinueGlow", "Glow", W / 2 + 160, H - 60), layer("ContinueBtn", "WideButton", W / 2 + 160, H - 60),
+        layer("Continue_txt", "ButtonLabel", W / 2 + 160, H - 60),
+        layer("CloseBtn", "RoundClose", W - 30, 30),
+    ])
+
 
 
 def stat_bar(lib, name, w, colours, icon):
@@ -303,7 +398,267 @@ def hog_gui():
     # The mark of a misclick, centred on the tap.
     lib.image("misclickSprite", 48, 48, [{"op": "star", "x": 24, "y": 24, "r": 22, "points": 8, "inner": 0.35,
                                           "fill": "#ff5252"}], origin=[24, 24])
+    hog_entry_screen(lib)
+    hog_results_screen(lib)
     lib.write("HogGui.json")
+
+
+def hog_results_screen(lib):
+    """The results screen: the score card, the bottom bar with Replay and the power-ups, the
+    leaderboard piece; and the cleared banner shown over it."""
+    lib.image("CardPlate", 420, 420, [{"op": "panel", "x": 0, "y": 0, "w": 420, "h": 420, "radius": 28,
+                                       "fill": PARCHMENT, "stroke": "#8b5e34", "line": 6}], origin=[210, 210])
+    lib.image("ScoreBack", 300, 80, [{"op": "panel", "x": 0, "y": 0, "w": 300, "h": 80, "radius": 20,
+                                      "fill": ["#6d4c2f", "#4a3220"]}], origin=[150, 40])
+    lib.placeholder("ScoreBox", 280, 70, origin=[140, 35])
+    lib.placeholder("TitleBox", 280, 40, origin=[140, 20])
+    lib.placeholder("AmountBox", 110, 36, origin=[0, 18])
+    lib.placeholder("SmallLabel", 110, 30, origin=[55, 15])
+    lib.image("XpStar", 48, 48, [{"op": "star", "x": 24, "y": 24, "r": 22, "fill": ["#fff176", "#f9a825"],
+                                  "stroke": "#8d5a00", "line": 2}], origin=[24, 24])
+    lib.image("Coins", 48, 48, [{"op": "emoji", "char": "🪙", "x": 24, "y": 24, "size": 40}], origin=[24, 24])
+    lib.image("Burst", 120, 120, [{"op": "star", "x": 60, "y": 60, "r": 58, "points": 10, "inner": 0.5,
+                                   "fill": {"radial": ["#ffffffff", "#ffeb3b00"]}}], origin=[60, 60])
+    for name, emoji in (("FablesArt", "🗺"), ("ShareArt", "📣")):
+        lib.image(name, 64, 64, [{"op": "emoji", "char": emoji, "x": 32, "y": 32, "size": 54}], origin=[32, 32])
+    lib.image("CardButtonFace", 110, 90, [{"op": "panel", "x": 0, "y": 0, "w": 110, "h": 90, "radius": 18,
+                                           "fill": "#ffffff30", "stroke": "#8b5e34", "line": 3}], origin=[55, 45])
+    lib.movie("CardButton", [layer("face", "CardButtonFace")])
+    lib.movie("ScoreCardPiece", [
+        layer("plate", "CardPlate"), layer("ScoreBG", "ScoreBack", 0, -110),
+        layer("FinalScore_txt", "TitleBox", 0, -175), layer("Score_txt", "ScoreBox", 0, -110),
+        layer("Xp_Burst", "Burst", -120, -20), layer("XP", "XpStar", -120, -20), layer("Xp_txt", "AmountBox", -90, -20),
+        layer("Gold_Burst", "Burst", 60, -20), layer("GoldCoins", "Coins", 60, -20),
+        layer("Gold_txt", "AmountBox", 90, -20)] +
+        [layer(f"Crown{i}", "Crown", -112 + (i - 1) * 56, 55) for i in range(1, 6)] + [
+        layer("FablesIcon", "FablesArt", -90, 140), layer("Fables_txt", "SmallLabel", -90, 180),
+        layer("FablesBtn", "CardButton", -90, 150),
+        layer("ShareIcon", "ShareArt", 90, 140), layer("share_txt", "SmallLabel", 90, 180),
+        layer("ShareBtn", "CardButton", 90, 150)])
+    lib.image("ReplayFace", 200, 80, [{"op": "panel", "x": 0, "y": 0, "w": 200, "h": 80, "radius": 30,
+                                       "fill": ["#81c784", "#388e3c"], "stroke": "#1b5e20", "line": 4}],
+              origin=[100, 40])
+    lib.image("InkDrop", 40, 40, [{"op": "emoji", "char": "🖋", "x": 20, "y": 20, "size": 32}], origin=[20, 20])
+    lib.placeholder("ReplayLabel", 130, 40, origin=[65, 20])
+    lib.movie("ReplayButton", [layer("face", "ReplayFace"), layer("Replay_txt", "ReplayLabel", -20, 0),
+                               layer("ReplyIncIcon", "InkDrop", 70, 0)])
+    lib.movie("ResultsBottomBar", [layer("plate", "BarPlate", scale=[4, 1]), layer("HintTools_txt", "ToolsBox", -300, -160)] +
+              [layer(f"Powerup{i}", "PowerupSlot", -450 + (i - 1) * 150, -80, scale=[0.8, 0.8]) for i in range(1, 4)] +
+              [layer("ReplayBtn", "ReplayButton", 330, -90)])
+    lib.movie("HogResultsScreen", [
+        layer("ScoreCard", "ScoreCardPiece", 400, 330),
+        layer("Leaderboard", "LeaderboardPiece", 850, 300),
+        layer("BottomBar", "ResultsBottomBar", 512, 768),
+    ])
+    # The cleared banner: a leaf ribbon with its text, sized by the invisible guide "template".
+    lib.image("BannerGuide", 64, 48, [{"op": "panel", "x": 0, "y": 0, "w": 64, "h": 48, "fill": "#00000000"}],
+              trim=False)
+    lib.image("Ribbon", 700, 160, [{"op": "polygon", "points": [[0, 30], [60, 0], [640, 0], [700, 30], [660, 80],
+                                                                [700, 130], [640, 160], [60, 160], [0, 130], [40, 80]],
+                                    "fill": ["#66bb6a", "#2e7d32"], "stroke": "#1b5e20", "line": 5}],
+              origin=[350, 80])
+    lib.placeholder("BannerText", 560, 90, origin=[280, 45])
+    lib.movie("BannerLeaf", [layer("ribbon", "Ribbon"), layer("Layer 3", "BannerText")])
+    lib.movie("HogWin", [layer("template", "BannerGuide", scale=[16, 16]),
+                         {"name": "Leaf", "keyframes": [
+                             {"ref": "BannerLeaf", "duration": 8, "loc": [512, 300], "scale": [0.1, 0.1], "tweened": True},
+                             {"ref": "BannerLeaf", "duration": 8, "loc": [512, 300], "scale": [1.1, 1.1], "tweened": True},
+                             {"ref": "BannerLeaf", "duration": 1, "loc": [512, 300], "scale": [1, 1]}]}])
+
+
+def leaderboard_piece(lib):
+    """The leaderboard frame of the scene screens: a panel for the rows, its crop area and header."""
+    lib.image("LeaderboardPlate", 300, 360, [{"op": "panel", "x": 0, "y": 0, "w": 300, "h": 360, "radius": 20,
+                                              "fill": PARCHMENT, "stroke": "#8b5e34", "line": 5}], origin=[150, 180])
+    lib.placeholder("LeaderboardRows", 260, 280, origin=[130, 140])
+    lib.placeholder("LeaderboardTitle", 260, 40, origin=[130, 20])
+    lib.movie("LeaderboardPiece", [layer("plate", "LeaderboardPlate"), layer("LeaderboardPanel", "LeaderboardRows", 0, 20),
+                                   layer("LeaderboardCropAsset", "LeaderboardRows", 0, 20),
+                                   layer("LeaderboardHeader", "LeaderboardTitle", 0, -150)])
+
+
+def hog_entry_screen(lib):
+    leaderboard_piece(lib)
+    lib.image("EntryFade", 32, 32, [{"op": "panel", "x": 0, "y": 0, "w": 32, "h": 32, "fill": "#000000"}],
+              origin=[16, 16], trim=False)
+    lib.image("PlayRays", 360, 360, [{"op": "star", "x": 180, "y": 180, "r": 178, "points": 12, "inner": 0.55,
+                                      "fill": {"radial": ["#fff59dc0", "#fff59d00"]}}], origin=[180, 180])
+    lib.image("PlayRing", 260, 260, [{"op": "circle", "x": 130, "y": 130, "r": 124, "fill": "#00000000",
+                                      "stroke": "#ffd54f", "line": 10},
+                                     {"op": "star", "x": 130, "y": 14, "r": 12, "fill": "#ffd54f"}], origin=[130, 130])
+    lib.image("PlayFace", 220, 220, [{"op": "circle", "x": 110, "y": 110, "r": 106, "fill": {"radial": ["#fff8e1", "#ffb74d"]},
+                                      "stroke": "#8d5a00", "line": 6}], origin=[110, 110])
+    lib.placeholder("PlayLabelBox", 200, 50, origin=[100, 25])
+    lib.movie("PlayNowText", [layer("Layer 1", "PlayLabelBox")])
+    lib.movie("PlayInner", [layer("face", "PlayFace"), layer("PlayNow_txt", "PlayNowText", 0, -20)])
+    lib.image("Feather", 80, 80, [{"op": "emoji", "char": "🪶", "x": 40, "y": 40, "size": 70}], origin=[40, 40])
+    lib.movie("FeatherMovie", [{"name": "quill", "keyframes": [
+        {"ref": "Feather", "duration": 6, "loc": [0, 0], "tweened": True},
+        {"ref": "Feather", "duration": 6, "loc": [0, -8], "tweened": True}]}])
+    lib.image("InkCost", 90, 50, [{"op": "panel", "x": 0, "y": 0, "w": 90, "h": 50, "radius": 25,
+                                   "fill": ["#90caf9", "#1565c0"], "stroke": "#0d2c54", "line": 3},
+                                  {"op": "emoji", "char": "🖋", "x": 20, "y": 25, "size": 30}], origin=[45, 25])
+    lib.placeholder("CostBox", 60, 40, origin=[30, 20])
+    lib.movie("StartArea", [layer("PlayBtnRays", "PlayRays"), layer("PlayBtnAnimation", "PlayRing"),
+                            layer("PlayBtn_Inner", "PlayInner"), layer("feather", "FeatherMovie", 60, -70),
+                            layer("costPlate", "InkCost", 0, 60), layer("PlayCost_txt", "CostBox", 20, 60)])
+    lib.image("BarPlate", 256, 180, [{"op": "panel", "x": 0, "y": 0, "w": 256, "h": 180, "radius": 24, "fill": WOOD,
+                                      "stroke": "#3b2412", "line": 5}], origin=[128, 180], trim=False)
+    lib.placeholder("ToolsBox", 300, 34, origin=[150, 17])
+    lib.movie("EntryBottomBar", [layer("plate", "BarPlate", scale=[4, 1]), layer("toolsText", "ToolsBox", -300, -160)] +
+              [layer(f"Powerup{i}", "PowerupSlot", -450 + (i - 1) * 150, -80, scale=[0.8, 0.8]) for i in range(1, 4)] +
+              [layer(f"Crown{i}", "Crown", 150 + (i - 1) * 56, -90) for i in range(1, 6)])
+    lib.movie("HogEntryScreen", [
+        layer("backgroundFadeForHogEntry", "EntryFade", 512, 384, scale=[32, 24]),
+        layer("Leaderboard", "LeaderboardPiece", 850, 300),
+        layer("PlayBtn", "StartArea", 420, 330),
+        layer("BottomHogEntryUI", "EntryBottomBar", 512, 768),
+    ])
+
+
+def crown_movie(lib):
+    """The five-crown row pieces (the same art as the scene screens' crowns)."""
+    lib.image("CrownGrey", 48, 40, [{"op": "polygon", "points": [[4, 34], [4, 10], [14, 20], [24, 4], [34, 20],
+                                                                  [44, 10], [44, 34]],
+                                     "fill": "#8a8a8a", "stroke": "#555555", "line": 2}], origin=[24, 20], trim=False)
+    lib.image("CrownFill", 48, 40, [{"op": "emoji", "char": "👑", "x": 24, "y": 20, "size": 40}], trim=False)
+    lib.image("CrownGlow", 64, 56, [{"op": "ellipse", "x": 32, "y": 28, "rx": 31, "ry": 27,
+                                     "fill": {"radial": ["#fff59dff", "#fff59d00"]}}], origin=[32, 28])
+    lib.movie("Crown", [layer("CrownFilledGlow", "CrownGlow"), layer("CrownEmpty", "CrownGrey"),
+                        layer("CrownFilled", "CrownFill", -24, -20)])
+
+
+CHAPTER_COLOURS = {"Doz": "#c0392b", "Green": "#43a047", "Blue": "#1e88e5", "Yellow": "#fbc02d", "HOG": "#8d6e63"}
+
+
+def popups():
+    lib = Library("art/ui/Popups")
+    crown_movie(lib)
+    # One scene button: a round frame in the chapter's colour around the scene's thumbnail.
+    BW, BH = 200, 200
+    for name, colour in CHAPTER_COLOURS.items():
+        for locked in (False, True):
+            c = "#8a8a8a" if locked else colour
+            image = name if not locked else ("Red_Locked" if name == "Doz" else name + "_Locked")
+            lib.image("Face_" + image, BW, BH, [
+                {"op": "circle", "x": 100, "y": 90, "r": 82, "fill": {"radial": [shade(c, 1.3), c]},
+                 "stroke": shade(c, 0.5), "line": 6},
+                {"op": "circle", "x": 100, "y": 90, "r": 66, "fill": "#00000060"}], origin=[100, 90])
+    lib.image("ThumbPlaceholder", 120, 90, [{"op": "panel", "x": 0, "y": 0, "w": 120, "h": 90, "radius": 10,
+                                             "fill": ["#d7ccc8", "#a1887f"]},
+                                            {"op": "emoji", "char": "🖼", "x": 60, "y": 45, "size": 40}],
+              origin=[60, 45], trim=False)
+    lib.image("Flare", 220, 220, [{"op": "circle", "x": 110, "y": 110, "r": 108,
+                                   "fill": {"radial": ["#fff9c4ff", "#fff9c400"]}}], origin=[110, 110])
+    for name, colour, text in (("PlayHover", "#43a047", "▶"), ("BuyHover", "#d0506e", "🌹"),
+                               ("SoonHover", "#607d8b", "⌛")):
+        lib.image(name, 170, 170, [{"op": "circle", "x": 85, "y": 85, "r": 82, "fill": colour + "b0"},
+                                   {"op": "emoji", "char": text, "x": 85, "y": 85, "size": 60}], origin=[85, 85])
+    lib.image("EnchantIcon", 44, 44, [{"op": "emoji", "char": "✨", "x": 22, "y": 22, "size": 38}], origin=[22, 22])
+    lib.image("FriendFrame", 56, 56, [{"op": "circle", "x": 28, "y": 28, "r": 27, "fill": "#ffffff",
+                                       "stroke": "#3b5998", "line": 4}], origin=[28, 28])
+    lib.image("FriendPicture", 44, 44, [{"op": "emoji", "char": "🙂", "x": 22, "y": 22, "size": 38}], origin=[22, 22])
+    lib.movie("FriendIconMovie", [layer("frame", "FriendFrame"), layer("FBIcon", "FriendPicture")])
+    sparkle = lib.image("UnlockSparkle", 200, 200, [{"op": "star", "x": 100, "y": 100, "r": 96, "points": 8,
+                                                      "inner": 0.35, "fill": {"radial": ["#ffffffff", "#ffd54f00"]}}],
+                        origin=[100, 100])
+    lib.movie("UnlockAnim", [{"name": "burst", "keyframes": [
+        {"ref": sparkle, "duration": 6, "scale": [0.2, 0.2], "alpha": 0.2, "tweened": True},
+        {"ref": sparkle, "duration": 6, "scale": [1.2, 1.2], "alpha": 1, "tweened": True},
+        {"ref": sparkle, "duration": 1, "scale": [1.4, 1.4], "alpha": 0}]}])
+    lib.placeholder("AppealPlaceholder", 110, 44, origin=[0, 44])
+    lib.placeholder("LabelPlaceholder", 180, 34, origin=[90, 17])
+    lib.placeholder("TopLinePlaceholder", 190, 34, origin=[95, 17])
+    lib.placeholder("BottomLinePlaceholder", 190, 46, origin=[95, 23])
+    lib.placeholder("NamePlaceholder", 190, 24, origin=[95, 12])
+    faces = []
+    for name in CHAPTER_COLOURS:
+        for locked in (False, True):
+            image = name if not locked else ("Red_Locked" if name == "Doz" else name + "_Locked")
+            faces.append(layer(image, "Face_" + image))
+    lib.movie("MapSceneButton", faces + [
+        layer("Thumbnail", "ThumbPlaceholder", 0, -2),
+        layer("Hover Bg Flare", "Flare", 0, -10),
+        layer("HogHoverState", "PlayHover", 0, -10),
+        layer("BuyHoverState", "BuyHover", 0, -10),
+        layer("ComingSoonHoverState", "SoonHover", 0, -10),
+        layer("EnchantmentIcon", "EnchantIcon", -50, 40),
+        layer("EnchantmentText", "AppealPlaceholder", -34, 62),
+        layer("LeftToUnlockText", "LabelPlaceholder", 0, 40),
+        layer("MapTopLine_txt", "TopLinePlaceholder", 0, -40),
+        layer("MapBottomLine_txt", "BottomLinePlaceholder", 0, 0),
+        layer("SceneNameText", "NamePlaceholder", 0, 96),
+        layer("FriendIcon", "FriendIconMovie", 70, -60),
+    ] + [layer(f"Crown{i}", "Crown", -64 + (i - 1) * 32, 70, scale=[0.6, 0.6]) for i in range(1, 6)] + [
+        layer("Unlock_Anim", "UnlockAnim", 0, -10)])
+
+    # A map section: four chapter slots stacked from the bottom (slot 1) to the top (slot 4). Its
+    # bottom edge is at the map's bottom edge (y 768) so that the map at rest shows the first slots.
+    SW, SH, SLOT = 1024, 1460, 350
+    TOP = 768 - SH
+    lib.image("SectionGround", 256, 365, [
+        {"op": "panel", "x": 0, "y": 0, "w": 256, "h": 365, "fill": ["#a5d6a7", "#689f38"]},
+        {"op": "circle", "x": 40, "y": 60, "r": 24, "fill": "#33691e80"},
+        {"op": "circle", "x": 210, "y": 300, "r": 30, "fill": "#33691e80"},
+        {"op": "circle", "x": 130, "y": 180, "r": 14, "fill": "#1b5e2080"}], trim=False)
+    lib.image("PathOff", 860, 60, [{"op": "panel", "x": 0, "y": 20, "w": 860, "h": 20, "radius": 10,
+                                    "fill": "#8d6e63"}], origin=[430, 30], trim=False)
+    lib.image("PathLit", 860, 60, [{"op": "panel", "x": 0, "y": 14, "w": 860, "h": 32, "radius": 16,
+                                    "fill": ["#fff59d", "#ffb300"], "stroke": "#8d5a00", "line": 2}],
+              origin=[430, 30], trim=False)
+    lib.image("PathCoverArt", 160, 90, [{"op": "ellipse", "x": 80, "y": 45, "rx": 78, "ry": 43,
+                                         "fill": ["#7cb342", "#558b2f"]},
+                                        {"op": "emoji", "char": "🌳", "x": 80, "y": 40, "size": 60}],
+              origin=[80, 45])
+    lib.image("TitleBanner", 420, 96, [{"op": "panel", "x": 0, "y": 0, "w": 420, "h": 96, "radius": 20, "fill": WOOD,
+                                        "stroke": "#3b2412", "line": 4}], origin=[210, 48])
+    lib.placeholder("ChapterNumberPlaceholder", 400, 44, origin=[200, 44])
+    lib.placeholder("ChapterNamePlaceholder", 400, 36, origin=[200, 0])
+    layers = [layer("ground", "SectionGround", 0, TOP, scale=[4, 4])]
+    scene_layers = []
+    for slot in range(1, 5):
+        top = TOP + SH - slot * SLOT - 10
+        layers.append(layer(f"Path{slot}Off", "PathOff", SW / 2, top + 200))
+        layers.append(layer(f"Path{slot}On", "PathLit", SW / 2, top + 200))
+        layers.append(layer(f"Banner{slot}", "TitleBanner", SW / 2, top + 56))
+        layers.append(layer(f"ChapterNumber{slot}", "ChapterNumberPlaceholder", SW / 2, top + 52))
+        layers.append(layer(f"ChapterName{slot}", "ChapterNamePlaceholder", SW / 2, top + 54))
+        for j in range(4):
+            n = (slot - 1) * 4 + j + 1
+            scene_layers.append(layer(f"Scene_{n}", "MapSceneButton", 152 + j * 240, top + 210 + (20 if j % 2 else -10)))
+    layers += scene_layers
+    layers.append(layer("PathCover", "PathCoverArt", 70, TOP + SH - 150))
+    lib.movie("MapSection", layers)
+
+    # The map: the scrolling content, the page buttons and the scroll bar on the right.
+    lib.image("ScrollTrack", 24, 560, [{"op": "panel", "x": 0, "y": 0, "w": 24, "h": 560, "radius": 12,
+                                        "fill": ["#3b2a1a", "#20160d"], "stroke": "#e0c090", "line": 2}],
+              origin=[12, 280], trim=False)
+    lib.image("ScrollThumb", 36, 60, [{"op": "panel", "x": 0, "y": 0, "w": 36, "h": 60, "radius": 14,
+                                       "fill": ["#ffe082", "#ff8f00"], "stroke": "#8d5a00", "line": 3}],
+              origin=[18, 30], trim=False)
+    lib.image("QuestsPanel", 200, 120, [{"op": "panel", "x": 0, "y": 0, "w": 200, "h": 120, "radius": 16,
+                                         "fill": PARCHMENT, "stroke": "#8b5e34", "line": 4}])
+    lib.image("ContentAnchor", 4, 4, [{"op": "panel", "x": 0, "y": 0, "w": 4, "h": 4, "fill": "#00000000"}],
+              trim=False)
+    up = [{"op": "polygon", "points": [[30, 14], [50, 42], [10, 42]], "fill": "#ffffff"}]
+    down = [{"op": "polygon", "points": [[10, 18], [50, 18], [30, 46]], "fill": "#ffffff"}]
+    # Single-frame buttons: the toolkit's brightness filters show the press and the hover.
+    for name, arrow in (("PageUpButton", up), ("PageDownButton", down)):
+        lib.image(name + "_face", 60, 60, [{"op": "circle", "x": 30, "y": 30, "r": 28,
+                                            "fill": {"radial": ["#5dade2", "#2e86c1"]}, "stroke": "#1b4f72",
+                                            "line": 3}] + arrow, origin=[30, 30])
+        lib.movie(name, [layer("skin", name + "_face")])
+    lib.movie("ScrollBar", [layer("track", "ScrollTrack"), layer("ScrollBarMain", "ScrollThumb")])
+    lib.movie("ContentHolder", [layer("anchor", "ContentAnchor")])
+    lib.movie("Map", [
+        layer("MapContentContainer", "ContentHolder"),
+        layer("Quests", "QuestsPanel", 20, 120),
+        layer("ScrollBtn", "ScrollBar", 990, 420),
+        layer("BtnPageUp", "PageUpButton", 990, 120),
+        layer("BtnPageDown", "PageDownButton", 990, 720),
+    ])
+    lib.write("Popups.json")
 
 
 def loading_screen():
@@ -337,4 +692,4 @@ if __name__ == "__main__":
     hog_gui()
     loading_screen()
     simple("art/ui/ShopUI", "ShopUI.json", "Shop")
-    simple("art/ui/Popups", "Popups.json", "Realm Map")
+    popups()

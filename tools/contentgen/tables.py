@@ -187,6 +187,22 @@ UI_STRINGS = {
     "ITEM_SOLD": ("Sold!", "Vendido!"),
     "POWERUP_HINTS": ("Power-ups", "Poderes"), "POWERUP_COST": ("Cost", "Custo"),
     "POWERUP_YOU_HAVE": ("You have", "Você tem"),
+    # The realms map, the scene screens and their celebration popups.
+    "CHAPTER_NUM": ("Chapter {num}", "Capítulo {num}"),
+    "MAP_TO_BE_CONT": ("To be continued...", "Continua..."),
+    "HOG_APPEAL_LEFT": ("enchantment to go", "de encanto faltando"),
+    "HOG_PLAY_NOW": ("Play Now", "Jogar Agora"), "HOG_UNLOCK_NOW": ("Unlock Now", "Desbloquear Agora"),
+    "HOG_COMING_SOON": ("Coming Soon", "Em Breve"), "COMING_SOON": ("Coming soon", "Em breve"),
+    "HOG_HINT_TOOLS": ("Power-ups", "Poderes"), "HOG_REPLAY": ("Replay", "Jogar de novo"),
+    "HOG_CLEARED": ("Fable Cleared!", "Fábula Concluída!"), "HOG_BONUS": ("Bonus {bonusScore}", "Bônus {bonusScore}"),
+    "HOG_FINAL_SCORE": ("Final Score", "Pontuação Final"), "TAP_TO_SKIP": ("Tap to skip", "Toque para pular"),
+    "CLICK_TO_SKIP": ("Click to skip", "Clique para pular"), "FABLES": ("Fables", "Fábulas"),
+    "SHARE": ("Share", "Compartilhar"), "HOG_LEADERBOARD": ("Friends", "Amigos"),
+    "LEVEL_UP_BODY": ("Level Up!", "Subiu de Nível!"), "LEVEL_UP_TITLE": ("You reached level", "Você chegou ao nível"),
+    "LEVEL_UP_NOW_AVAILABLE": ("Now available", "Agora disponível"), "HINT_REWARD": ("Hint reward", "Dica extra"),
+    "UNLOCKED": ("Unlocked", "Desbloqueado"), "FABLE_UNLOCKED": ("Fable Unlocked!", "Fábula Desbloqueada!"),
+    "FABLE_UNLOCKED_MSG": ("A new fable is ready to play.", "Uma nova fábula está pronta para jogar."),
+    "CHAPTER_N_COMPLETE": ("Chapter {n} Complete!", "Capítulo {n} Concluído!"),
 }
 
 ERROR_CODES = {

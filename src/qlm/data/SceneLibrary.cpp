@@ -122,6 +122,12 @@ const Scene* SceneLibrary::getSceneById(const std::string& id) const {
     return nullptr;
 }
 
+void SceneLibrary::markUnlockWatched(const std::string& id) {
+    for (auto& [group, scenes] : _groups)
+        for (auto& s : scenes)
+            if (equalsIgnoringCase(s.internalID, id)) s.unlockWatched = true;
+}
+
 std::optional<std::string> SceneLibrary::getSceneType(const std::string& id) const {
     for (const char* g : GROUP_ORDER) {
         auto it = _groups.find(g);

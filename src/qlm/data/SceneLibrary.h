@@ -57,6 +57,9 @@ public:
     const Scene* getRandomBlitzScene() const;
     const std::vector<std::optional<Scene>>& blitzScenes() const { return _blitz; }
 
+    // Marks in memory that the scene's unlock animation has been watched (nothing for an unknown id).
+    void markUnlockWatched(const std::string& id);
+
     void markChallengedScene(const std::string& id);
     bool isSceneMarkedForChallenge(const std::string& id) const;
     void clearChallengedScene(const std::string& id);
