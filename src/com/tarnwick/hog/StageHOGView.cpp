@@ -76,8 +76,9 @@ StageHOGView::StageHOGView(std::shared_ptr<rt::TextureAtlas> sceneAtlas,
     _container = std::make_shared<rt::Sprite>();
     _container->setName("sceneContainer");
     _viewport->addChild(_container);
-    _asset->addChild(_matte);
-    _asset->addChild(_viewport);
+    auto& root = static_cast<rt::Sprite&>(*_asset);
+    root.addChild(_matte);
+    root.addChild(_viewport);
     _subs += _asset->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) { onAddedToStage(); });
 }
 
