@@ -102,6 +102,20 @@ struct ComboTextChange {
     static ComboTextChange between(int shown, int count);
 };
 
+// Pauses of the play come from several places (the leave prompt, a purchase, the background) and
+// may overlap: each pause counts, and only the resume that brings the count back to 0 resumes.
+class PauseCount {
+public:
+    // True for the pause that starts a paused span.
+    bool pause() { return ++_depth == 1; }
+    // True for the resume that ends it; a resume with no pause open does nothing.
+    bool resume() { return _depth > 0 && --_depth == 0; }
+    int depth() const { return _depth; }
+
+private:
+    int _depth = 0;
+};
+
 struct StripScales {
     double topX, topY, bottomX, bottomY;
     static StripScales forStage(double width, double uiScale);

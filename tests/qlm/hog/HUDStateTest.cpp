@@ -170,6 +170,16 @@ TEST(ComboTextChange, EachChangeOfTheShownValue) {
     EXPECT_FALSE(ComboTextChange::between(3, 3).changes);
 }
 
+TEST(PauseCount, OnlyTheResumeThatClosesTheLastPauseResumes) {
+    PauseCount pauses;
+    EXPECT_FALSE(pauses.resume()) << "no pause open";
+    EXPECT_TRUE(pauses.pause());   // the leave prompt
+    EXPECT_FALSE(pauses.pause());  // the background
+    EXPECT_FALSE(pauses.resume()) << "the root's resume while the prompt is still open";
+    EXPECT_TRUE(pauses.resume());
+    EXPECT_EQ(pauses.depth(), 0);
+}
+
 TEST(StripScales, ByStageWidthTimesTheUiScale) {
     struct Case {
         double width, uiScale, topX, bottomX, bottomY;
