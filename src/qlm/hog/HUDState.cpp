@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/tarnwick/hog/HiddenObject.h"
 #include "com/tarnwick/hog/HiddenObjectGroup.h"
 #include "com/tarnwick/utils/StringUtils.h"
 
 namespace qlm::hog {
 
+using tarnwick::hog::HiddenObject;
 using tarnwick::hog::HiddenObjectGroup;
 
 std::string HUDSlots::getGroupText(const HiddenObjectGroup* group) {
@@ -50,6 +52,60 @@ int HUDSlots::slotOf(const HiddenObjectGroup* group) const {
     for (int i = 0; i < COUNT; ++i)
         if (_items[i] == group) return i;
     return -1;
+}
+
+HUDSlots::Landing HUDSlots::land(HiddenObjectGroup* group, HiddenObjectGroup* next, bool otherFlightOfGroup) {
+    Landing out;
+    out.slot = slotOf(group);
+    if (out.slot < 0) return out;
+    if (group->complete() && !otherFlightOfGroup) {
+        _items[out.slot] = next;
+        out.closingText = getGroupText(next);
+        out.sound = next ? "HOG_SHUTTER_SLIDE" : "HOG_SHUTTER_DONE";
+    } else {
+        out.closingText = getGroupText(group);
+    }
+    return out;
+}
+
+HiddenObject* HUDSlots::magnifierTarget(const std::function<std::size_t(std::size_t)>& pick) const {
+    std::vector<HiddenObject*> candidates;
+    for (auto* g : _items)
+        if (g && !g->complete())
+            for (auto* o : g->unfoundObjects()) candidates.push_back(o);
+    if (candidates.empty()) return nullptr;
+    std::size_t i = pick ? pick(candidates.size()) : 0;
+    return candidates[i < candidates.size() ? i : 0];
+}
+
+int FlightList::begin(const Flight& flight) {
+    _flights.emplace_back(_nextId, flight);
+    return _nextId++;
+}
+
+std::optional<FlightList::Flight> FlightList::land(int id) {
+    for (auto it = _flights.begin(); it != _flights.end(); ++it)
+        if (it->first == id) {
+            Flight f = it->second;
+            _flights.erase(it);
+            return f;
+        }
+    return std::nullopt;
+}
+
+bool FlightList::carries(const HiddenObjectGroup* group) const {
+    for (const auto& [id, f] : _flights)
+        if (f.group == group) return true;
+    return false;
+}
+
+tarnwick::hog::GroupSet FlightList::locked() const {
+    tarnwick::hog::GroupSet out;
+    for (const auto& [id, f] : _flights) {
+        if (f.group) out.insert(f.group);
+        if (f.next) out.insert(f.next);
+    }
+    return out;
 }
 
 void ScoreCountUp::retarget(int target) {

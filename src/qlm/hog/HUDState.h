@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +13,9 @@
 #include "com/tarnwick/hog/IHiddenObjectDisplay.h"
 
 namespace tarnwick::hog {
+class HiddenObject;
 class HiddenObjectGroup;
-}
+}  // namespace tarnwick::hog
 
 namespace qlm::hog {
 
@@ -42,6 +44,22 @@ public:
     // The end of a slot's fade: the text of the group it stands for then, or nothing.
     void finishSwap(int slot);
 
+    // What a landing does to the slot of the found object's group (none: the group stands in no
+    // slot). A complete group with no other flight of it in the air hands its slot to the next group
+    // (shutter "HOG_SHUTTER_SLIDE") or empties it ("HOG_SHUTTER_DONE"); otherwise the slot keeps its
+    // group and its text counts the objects not yet found.
+    struct Landing {
+        int slot = -1;
+        std::string closingText;
+        std::string sound;
+    };
+    Landing land(tarnwick::hog::HiddenObjectGroup* group, tarnwick::hog::HiddenObjectGroup* next,
+                 bool otherFlightOfGroup);
+
+    // The magnifier's choice: an unfound object of a slotted, incomplete group, or none (nothing is
+    // then spent). `pick` chooses among the candidates by index.
+    tarnwick::hog::HiddenObject* magnifierTarget(const std::function<std::size_t(std::size_t)>& pick) const;
+
     int slotOf(const tarnwick::hog::HiddenObjectGroup* group) const;
     tarnwick::hog::HiddenObjectGroup* item(int slot) const { return _items.at(slot); }
     const std::string& text(int slot) const { return _texts.at(slot); }
@@ -50,6 +68,28 @@ public:
 private:
     std::array<tarnwick::hog::HiddenObjectGroup*, COUNT> _items{};
     std::array<std::string, COUNT> _texts;
+};
+
+// The flights in the air, in the order they began; the groups they concern stay in their slots at
+// a swap.
+class FlightList {
+public:
+    struct Flight {
+        tarnwick::hog::HiddenObject* object = nullptr;
+        tarnwick::hog::HiddenObjectGroup* group = nullptr;
+        tarnwick::hog::HiddenObjectGroup* next = nullptr;
+    };
+    int begin(const Flight& flight);
+    // Takes the flight out of the air; none when it is not there.
+    std::optional<Flight> land(int id);
+    bool carries(const tarnwick::hog::HiddenObjectGroup* group) const;
+    tarnwick::hog::GroupSet locked() const;
+    std::size_t inAir() const { return _flights.size(); }
+    void clear() { _flights.clear(); }
+
+private:
+    std::vector<std::pair<int, Flight>> _flights;
+    int _nextId = 1;
 };
 
 // The shown score counting up to the play's score: 51 ticks from a retarget, at most the target.

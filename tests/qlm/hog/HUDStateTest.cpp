@@ -101,6 +101,49 @@ TEST_F(HUDStateTest, TwoLandingsOnOneSlotShowTheGroupItStandsForWhenTheFadeEnds)
     EXPECT_EQ(slots.text(0), "");
 }
 
+TEST_F(HUDStateTest, TwoFindsOfOneGroupLandOneByOne) {
+    for (bool withNext : {true, false}) {
+        SCOPED_TRACE(withNext);
+        auto* pair = group("Boot", 2);
+        auto* next = withNext ? group("Lamp", 1) : nullptr;
+        HUDSlots slots;
+        slots.initialize({pair});
+        FlightList flights;
+        pair->objects[0]->setFound(true);  // clicked objects count as found at once
+        int first = flights.begin({pair->objects[0], pair, next});
+        pair->objects[1]->setFound(true);
+        int second = flights.begin({pair->objects[1], pair, next});
+        EXPECT_EQ(flights.locked().size(), withNext ? 2u : 1u);
+
+        ASSERT_TRUE(flights.land(first));
+        auto l1 = slots.land(pair, next, flights.carries(pair));
+        EXPECT_EQ(l1.slot, 0);
+        EXPECT_EQ(l1.closingText, "Boot");
+        EXPECT_EQ(l1.sound, "");
+        EXPECT_EQ(slots.item(0), pair);
+
+        ASSERT_TRUE(flights.land(second));
+        EXPECT_EQ(flights.inAir(), 0u);
+        auto l2 = slots.land(pair, next, flights.carries(pair));
+        EXPECT_EQ(l2.closingText, withNext ? "Lamp" : "");
+        EXPECT_EQ(l2.sound, withNext ? "HOG_SHUTTER_SLIDE" : "HOG_SHUTTER_DONE");
+        EXPECT_EQ(slots.item(0), next);
+        EXPECT_FALSE(flights.land(second)) << "landed once";
+    }
+}
+
+TEST_F(HUDStateTest, TheMagnifierPicksAnUnfoundObjectOfAnIncompleteSlottedGroupOrNothing) {
+    auto* done = group("Done", 1);
+    auto* open = group("Open", 2);
+    done->objects[0]->setFound(true);
+    open->objects[0]->setFound(true);
+    HUDSlots slots;
+    slots.initialize({done, open});
+    EXPECT_EQ(slots.magnifierTarget([](std::size_t n) { return n - 1; }), open->objects[1]);
+    open->objects[1]->setFound(true);
+    EXPECT_EQ(slots.magnifierTarget({}), nullptr) << "nothing to circle: the use is declined";
+}
+
 TEST(ScoreCountUp, CountsUpInFiftyStepsAndRetargetsFromTheShownScore) {
     ScoreCountUp count;
     EXPECT_EQ(count.tick(0), "0") << "the first tick writes the score";
