@@ -647,11 +647,14 @@ void UserManager::addDeeds(int n) {
 
 // ---- Purchases ----
 
-void UserManager::handleItemPurchase(const data::Item& item, int quantity, int price) {
+void UserManager::handleItemPurchase(const data::Item& item, int quantity, int price, bool inRoses) {
     if (!_user) return;
     _user->addUserItem(item.internalId, quantity);
     int taken = price == -1 ? item.cost : price;
-    updateUserPremiumCurrency(_user->premiumCurrency - taken);
+    if (inRoses)
+        updateUserPremiumCurrency(_user->premiumCurrency - taken);
+    else
+        updateUserGameCurrency(_user->gameCurrency - taken);
     std::string label = price == -1 ? item.display : item.display + "x" + std::to_string(quantity);
     analytics().track(
         {{"category", "Economy"}, {"action", "Item Purchased"}, {"label", label}, {"value", taken}});

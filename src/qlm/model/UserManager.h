@@ -106,7 +106,9 @@ public:
     void addDeeds(int n);
 
     // Purchases.
-    void handleItemPurchase(const data::Item& item, int quantity, int price = -1);
+    // Adds the items and takes the price (the item's cost when -1) in roses, or in gold when
+    // `inRoses` is false (a pack priced in gold pays for the items it brings in gold).
+    void handleItemPurchase(const data::Item& item, int quantity, int price = -1, bool inRoses = true);
     // Ink bought for roses: the ink the server's answer to "purchaseItem" carries in `energy`, or
     // without one the ink plus the item's value; roses less its cost.
     void handleEnergyPurchase(const data::Item& item, const rt::Value& answer = {});
