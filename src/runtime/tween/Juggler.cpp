@@ -79,9 +79,21 @@ uint32_t Juggler::repeatCall(std::function<void()> call, double interval, int re
     return add(std::make_shared<DelayedCall>(std::move(call), interval, repeatCount));
 }
 
+namespace {
+
+// The entry's object while it lives: an object kept weakly may be gone, its raw pointer dangling.
+std::shared_ptr<Animatable> liveObject(const std::shared_ptr<Animatable>& strong,
+                                       const std::weak_ptr<Animatable>& weak) {
+    return strong ? strong : weak.lock();
+}
+
+}  // namespace
+
 void Juggler::removeTweens(const std::weak_ptr<void>& target) {
     for (auto& e : _entries) {
-        auto* t = e.raw ? dynamic_cast<Tween*>(e.raw) : nullptr;
+        if (!e.raw) continue;
+        auto live = liveObject(e.strong, e.weak);
+        auto* t = dynamic_cast<Tween*>(live.get());
         if (t && t->isTweening(target)) clearSlot(e);
     }
     compact();
@@ -89,7 +101,9 @@ void Juggler::removeTweens(const std::weak_ptr<void>& target) {
 
 bool Juggler::containsTweens(const std::weak_ptr<void>& target) const {
     for (auto& e : _entries) {
-        auto* t = e.raw ? dynamic_cast<Tween*>(e.raw) : nullptr;
+        if (!e.raw) continue;
+        auto live = liveObject(e.strong, e.weak);
+        auto* t = dynamic_cast<Tween*>(live.get());
         if (t && t->isTweening(target)) return true;
     }
     return false;

@@ -155,6 +155,21 @@ TEST(Juggler, KeepsWeaklyHeldObjectsOnlyWhileAlive) {
     EXPECT_EQ(j.size(), 0);
 }
 
+TEST(Juggler, AWeaklyHeldObjectGoneBeforeTheNextFrameIsSkippedByTheTweenQueries) {
+    struct Clip : Counter {
+        bool keptWeakly() const override { return true; }
+    };
+    Juggler j;
+    auto a = std::make_shared<int>(0);
+    auto clip = std::make_shared<Clip>();
+    j.add(clip);
+    j.add(std::make_shared<Tween>(a, 1.0));
+    clip.reset();  // gone while its entry still stands
+    EXPECT_TRUE(j.containsTweens(a));
+    j.removeTweens(a);
+    EXPECT_FALSE(j.containsTweens(a));
+}
+
 TEST(Juggler, NestedJugglerAdvancesItsObjects) {
     Juggler outer;
     auto inner = std::make_shared<Juggler>();

@@ -111,6 +111,8 @@ public:
     // The hit test of a point in picture pixels: the name of the upper enabled object whose pixel
     // there is not fully transparent.
     std::optional<std::string> hitTestPicture(rt::Point picturePoint) const;
+    // The atlas pixels the hit test reads.
+    const std::shared_ptr<const rt::Bitmap>& atlasPixels() const { return _pixels; }
 
     void dispose() override;
 

@@ -1,0 +1,82 @@
+// Scene plays against quillmere-server: a completion needs its start and a score within the scene's
+// maximum, and grants no more than the server reckons for the play from its own records; power-ups
+// are consumed from the stored count and their packs bought in the currency they are priced in.
+#include <gtest/gtest.h>
+
+#include "../GameServerFixture.h"
+
+namespace qlmtest {
+namespace {
+
+using namespace qlm::persist;
+using rt::Value;
+
+class SceneOperationsTest : public GameServerFixture {
+protected:
+    double sumPoints(const RemoteUser& u, const std::string& scene) {
+        for (auto& m : u.sceneMasteries)
+            for (auto& s : m.scenes)
+                if (s.item && s.item->internalId.rfind(scene, 0) == 0) return m.sumPoints;
+        return 0;
+    }
+};
+
+TEST_F(SceneOperationsTest, ACompletionIsTakenOnlyAfterItsStartAndWithinTheServersReckoning) {
+    link();
+    double me = signIn();
+    call("updateUser", {0, 100, 1000, 20, false, false});
+    EXPECT_EQ(codeOf(call("completeScene", {"scnrabbithole", 150, 300, 7800})), "SCENE_NOT_STARTED");
+    ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
+    rt::Bytes before = stateOf(me);
+    EXPECT_EQ(codeOf(call("completeScene", {"scnrabbithole", 150, 300, 9999999})), "POINTS_OVER_SCENE_MAX")
+        << "the win command's score is over the scene's maximum";
+    EXPECT_EQ(stateOf(me), before);
+    struct Case {
+        const char* name;
+        int xp, gold;
+        double score;
+        int grantedXp, grantedGold;
+    } asked[] = {
+        {"gold and experience above 300 at no mastery and no level", 999, 999, 7800, 150, 300},
+        {"the play as the client reckons it, one level gained", 150, 301, 20000, 150, 301},
+        {"less than the reckoning", 10, 20, 100, 10, 20},
+    };
+    for (auto& c : asked) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
+        RemoteUser start = figures(me);
+        ASSERT_EQ(codeOf(call("completeScene", {"scnrabbithole", c.xp, c.gold, c.score})), "NONE");
+        RemoteUser after = figures(me);
+        EXPECT_EQ(after.gameCurrency - start.gameCurrency, c.grantedGold);
+        EXPECT_EQ(after.xp - start.xp, c.grantedXp);
+        EXPECT_EQ(sumPoints(after, "scnrabbithole") - sumPoints(start, "scnrabbithole"), c.score);
+        EXPECT_EQ(codeOf(call("completeScene", {"scnrabbithole", 150, 300, 7800})), "SCENE_NOT_STARTED")
+            << "one start, one completion";
+    }
+    RemoteUser after = figures(me);
+    // Leaving early: three zeros, nothing granted.
+    ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
+    ASSERT_EQ(codeOf(call("completeScene", {"scnrabbithole", 0, 0, 0})), "NONE");
+    EXPECT_EQ(figures(me).gameCurrency, after.gameCurrency);
+}
+
+TEST_F(SceneOperationsTest, PowerUpsAreConsumedFromTheStoreAndTheirPacksBoughtInRoses) {
+    link();
+    double me = signIn();
+    call("updateUser", {0, 20, 1000, 5, false, false});
+    EXPECT_EQ(codeOf(call("purchaseItem", {"pack_multiplier_5", true})), "INSUFFICIENT_MONEY")
+        << "6 roses, 5 held";
+    EXPECT_EQ(held(figures(me), "multiplierHint"), 0);
+    EXPECT_EQ(codeOf(call("consumeItem", {"multiplierHint"})), "NO_SUCH_ITEM");
+    call("updateUser", {0, 20, 1000, 6, false, false});
+    ASSERT_EQ(codeOf(call("purchaseItem", {"pack_multiplier_5", true})), "NONE");
+    RemoteUser bought = figures(me);
+    EXPECT_EQ(bought.premiumCurrency, 0);
+    EXPECT_EQ(bought.gameCurrency, 1000);
+    EXPECT_EQ(held(bought, "multiplierHint"), 5);
+    ASSERT_EQ(codeOf(call("consumeItem", {"multiplierHint"})), "NONE");
+    EXPECT_EQ(held(figures(me), "multiplierHint"), 4);
+}
+
+}  // namespace
+}  // namespace qlmtest
