@@ -319,7 +319,8 @@ void Amf3Writer::writeTraits(const ObjectData& o, size_t sealed) {
     auto sameNames = [&](const Traits& t) {
         if (t.kind != kind || t.sealed.size() != sealed) return false;
         for (size_t i = 0; i < sealed; ++i)
-            if (!sameText(t.sealed[i], o.members[i].first)) return false;
+            if (!t.sealed[i].sameText(o.members[i].first) && !sameText(t.sealed[i], o.members[i].first))
+                return false;
         return true;
     };
     if (_lastTraits && sameText(*_lastClass, o.className) && sameNames(*_lastTraits)) {

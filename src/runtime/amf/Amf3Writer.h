@@ -62,7 +62,7 @@ private:
     enum class TraitsKind : uint8_t { Externalizable, Dynamic, Sealed };
     struct Traits {
         TraitsKind kind;
-        std::vector<std::string> sealed;
+        std::vector<MemberName> sealed;
         uint32_t index;
     };
 

@@ -1,12 +1,16 @@
 #include "runtime/amf/Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace rt {
 
@@ -41,7 +45,71 @@ uint32_t toUint32(double d) {
     return static_cast<uint32_t>(m);
 }
 
+// The shared text of member names: a bounded store that lives as long as the process, so that a name
+// pointing into it needs no count of its users.
+class NamePool {
+public:
+    static NamePool& instance() {
+        static NamePool* pool = new NamePool;  // never destroyed: names outlive every static value
+        return *pool;
+    }
+
+    // The shared copy of `text`, or nullptr once the store is full.
+    const char* find(std::string_view text) {
+        if (text.size() > MAX_NAME) return nullptr;
+        std::lock_guard lock(_mutex);
+        if (auto it = _names.find(text); it != _names.end()) return it->data();
+        if (_bytes + text.size() > MAX_BYTES) return nullptr;
+        if (_blocks.empty() || _used + text.size() > BLOCK) {
+            _blocks.push_back(std::make_unique<char[]>(BLOCK));
+            _used = 0;
+        }
+        char* copy = _blocks.back().get() + _used;
+        std::copy(text.begin(), text.end(), copy);
+        _used += text.size();
+        _bytes += text.size();
+        _names.insert(std::string_view(copy, text.size()));
+        return copy;
+    }
+
+private:
+    static constexpr size_t MAX_NAME = 256;
+    static constexpr size_t BLOCK = 64 * 1024;
+    static constexpr size_t MAX_BYTES = 4 * 1024 * 1024;
+    std::mutex _mutex;
+    std::unordered_set<std::string_view> _names;
+    std::vector<std::unique_ptr<char[]>> _blocks;
+    size_t _used = 0;
+    size_t _bytes = 0;
+};
+
 }  // namespace
+
+MemberName::MemberName(std::string_view text) {
+    if (text.empty()) return;
+    if (text.size() > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("[Value] member name too long");
+    _size = uint32_t(text.size());
+    if (const char* shared = NamePool::instance().find(text)) {
+        _data = shared;
+        return;
+    }
+    char* copy = new char[text.size()];
+    std::copy(text.begin(), text.end(), copy);
+    _data = copy;
+    _owned = true;
+}
+
+void MemberName::copyOwned() {
+    char* copy = new char[_size];
+    std::copy(_data, _data + _size, copy);
+    _data = copy;
+    _owned = true;
+}
+
+std::ostream& operator<<(std::ostream& os, const MemberName& n) {
+    return os << n.view();
+}
 
 std::string_view valueKindName(ValueKind kind) {
     switch (kind) {
@@ -443,7 +511,7 @@ Value& Value::set(std::string_view name, Value v) const {
             m.second = std::move(v);
             return m.second;
         }
-    members->emplace_back(std::string(name), std::move(v));
+    members->emplace_back(MemberName(name), std::move(v));
     return members->back().second;
 }
 

@@ -13,8 +13,10 @@
 // (`asString()` on a number) throws, while the `to...` conversions never do.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <initializer_list>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,7 +59,79 @@ struct Xml {
     bool operator==(const Xml&) const = default;
 };
 
-using Member = std::pair<std::string, Value>;
+// The name of a member or of an associative entry: text fixed once made, cheap to copy. Names are
+// shared: the same text gives one copy, kept for the life of the process, which every name of that
+// text points at, so that the decoders give each member the name of its traits without copying it.
+// Past a bounded total of shared text (outside input may send any number of names) a name keeps its
+// own copy. A name reads as a `std::string_view`, converts to `std::string` and compares with texts.
+class MemberName {
+public:
+    MemberName() = default;
+    MemberName(std::string_view text);
+    MemberName(const char* text) : MemberName(std::string_view(text)) {}
+    MemberName(const std::string& text) : MemberName(std::string_view(text)) {}
+    MemberName(const MemberName& o) : _data(o._data), _size(o._size) {
+        if (o._owned) copyOwned();
+    }
+    MemberName(MemberName&& o) noexcept : _data(o._data), _size(o._size), _owned(o._owned) {
+        o._data = "";
+        o._size = 0;
+        o._owned = false;
+    }
+    MemberName& operator=(MemberName o) noexcept {
+        swap(o);
+        return *this;
+    }
+    ~MemberName() {
+        if (_owned) delete[] _data;
+    }
+    void swap(MemberName& o) noexcept {
+        std::swap(_data, o._data);
+        std::swap(_size, o._size);
+        std::swap(_owned, o._owned);
+    }
+
+    std::string_view view() const { return {_data, _size}; }
+    operator std::string_view() const { return view(); }
+    operator std::string() const { return std::string(view()); }
+    std::string str() const { return std::string(view()); }
+    const char* data() const { return _data; }
+    size_t size() const { return _size; }
+    size_t length() const { return _size; }
+    bool empty() const { return _size == 0; }
+    // Both names point at the same shared text (so they are equal, without comparing the text).
+    bool sameText(const MemberName& o) const { return _data == o._data && _size == o._size; }
+
+    friend bool operator==(const MemberName& a, const MemberName& b) {
+        return a.sameText(b) || a.view() == b.view();
+    }
+    friend bool operator==(const MemberName& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const MemberName& a, const std::string& b) { return a.view() == b; }
+    friend bool operator==(const MemberName& a, const char* b) { return a.view() == b; }
+    friend std::strong_ordering operator<=>(const MemberName& a, const MemberName& b) {
+        return a.view().compare(b.view()) <=> 0;
+    }
+    friend std::string operator+(const MemberName& a, std::string_view b) {
+        std::string s(a.view());
+        s += b;
+        return s;
+    }
+    friend std::string operator+(std::string_view a, const MemberName& b) {
+        std::string s(a);
+        s += b.view();
+        return s;
+    }
+
+private:
+    void copyOwned();  // makes `_data` this name's own copy
+    const char* _data = "";
+    uint32_t _size = 0;
+    bool _owned = false;  // `_data` is this name's own copy
+};
+
+std::ostream& operator<<(std::ostream& os, const MemberName& n);
+
+using Member = std::pair<MemberName, Value>;
 
 struct ArrayData {
     std::vector<Value> dense;

@@ -69,6 +69,30 @@ TEST(Value, MembersKeepOrderAndMissingOnesAreUndefined) {
     EXPECT_TRUE(Value::array({1}).at(5).isUndefined());
 }
 
+TEST(MemberName, ComparesConvertsAndSharesItsText) {
+    MemberName a("level"), b(std::string("level")), other("levels");
+    EXPECT_TRUE(a.sameText(b));  // one shared copy of the text
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, other);
+    EXPECT_LT(a, other);
+    EXPECT_EQ(a, "level");
+    EXPECT_EQ(a, std::string("level"));
+    EXPECT_EQ(a, std::string_view("level"));
+    EXPECT_EQ(std::string(a), "level");
+    EXPECT_EQ(a + ": 1", "level: 1");
+    EXPECT_TRUE(MemberName().empty());
+    EXPECT_EQ(MemberName(), "");
+    // Text with NUL bytes and long text keep every byte, through copies and moves.
+    for (std::string text : {std::string("a\0b", 3), std::string(1000, 'x')}) {
+        SCOPED_TRACE(text.size());
+        MemberName n(text), copy = n;
+        MemberName moved = std::move(copy);
+        EXPECT_EQ(n.size(), text.size());
+        EXPECT_EQ(moved, text);
+        EXPECT_EQ(n, moved);
+    }
+}
+
 TEST(Value, DebugStringPrintsASharedCompositeOnceThenByReference) {
     Value leaf = Value::object({{"x", 1}});
     Value cyclic = Value::object("Node");
