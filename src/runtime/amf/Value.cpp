@@ -148,34 +148,42 @@ void Value::wrongKind(const char* wanted, ValueKind got) {
                            std::string(valueKindName(got)));
 }
 
+Value::Value(Xml x) : _kind(ValueKind::Xml) {
+    new (&_data) std::shared_ptr<void>(std::make_shared<Xml>(std::move(x)));
+}
+
 Value::Value(uint32_t u) {
-    if (u <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
-        _v = static_cast<int32_t>(u);
-    else
-        _v = static_cast<double>(u);
+    _raw = 0;
+    if (u <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
+        _kind = ValueKind::Int;
+        _i = static_cast<int32_t>(u);
+    } else {
+        _kind = ValueKind::Double;
+        _d = static_cast<double>(u);
+    }
 }
 
 Value::Value(int64_t i) {
-    if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
-        _v = static_cast<int32_t>(i);
-    else
-        _v = static_cast<double>(i);
+    _raw = 0;
+    if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max()) {
+        _kind = ValueKind::Int;
+        _i = static_cast<int32_t>(i);
+    } else {
+        _kind = ValueKind::Double;
+        _d = static_cast<double>(i);
+    }
 }
 
 Value Value::array(std::vector<Value> dense) {
     auto d = std::make_shared<ArrayData>();
     d->dense = std::move(dense);
-    Value v;
-    v._v = Shared<ArrayData>(std::move(d));
-    return v;
+    return holding(std::move(d));
 }
 
 Value Value::object(std::string className) {
     auto d = std::make_shared<ObjectData>();
     d->className = std::move(className);
-    Value v;
-    v._v = Shared<ObjectData>(std::move(d));
-    return v;
+    return holding(std::move(d));
 }
 
 Value Value::object(std::initializer_list<Member> members) {
@@ -185,9 +193,7 @@ Value Value::object(std::initializer_list<Member> members) {
 }
 
 Value Value::byteArray(Bytes bytes) {
-    Value v;
-    v._v = Shared<Bytes>(std::make_shared<Bytes>(std::move(bytes)));
-    return v;
+    return holding(std::make_shared<Bytes>(std::move(bytes)));
 }
 
 Value Value::vector(VectorType type, std::vector<Value> items, std::string typeName, bool fixed) {
@@ -196,17 +202,13 @@ Value Value::vector(VectorType type, std::vector<Value> items, std::string typeN
     d->items = std::move(items);
     d->typeName = std::move(typeName);
     d->fixed = fixed;
-    Value v;
-    v._v = Shared<VectorData>(std::move(d));
-    return v;
+    return holding(std::move(d));
 }
 
 Value Value::dictionary(bool weakKeys) {
     auto d = std::make_shared<DictionaryData>();
     d->weakKeys = weakKeys;
-    Value v;
-    v._v = Shared<DictionaryData>(std::move(d));
-    return v;
+    return holding(std::move(d));
 }
 
 bool Value::isA(std::string_view className) const {
@@ -215,11 +217,11 @@ bool Value::isA(std::string_view className) const {
 }
 
 int32_t Value::asInt() const {
-    if (auto* i = std::get_if<int32_t>(&_v)) return *i;
-    if (auto* d = std::get_if<double>(&_v)) {
-        if (std::trunc(*d) == *d && *d >= std::numeric_limits<int32_t>::min() &&
-            *d <= std::numeric_limits<int32_t>::max())
-            return static_cast<int32_t>(*d);
+    if (_kind == ValueKind::Int) return _i;
+    if (_kind == ValueKind::Double) {
+        if (std::trunc(_d) == _d && _d >= std::numeric_limits<int32_t>::min() &&
+            _d <= std::numeric_limits<int32_t>::max())
+            return static_cast<int32_t>(_d);
     }
     wrongKind("int", kind());
 }
@@ -230,15 +232,15 @@ bool Value::toBool() const {
         case ValueKind::Null:
             return false;
         case ValueKind::Bool:
-            return std::get<bool>(_v);
+            return _b;
         case ValueKind::Int:
-            return std::get<int32_t>(_v) != 0;
+            return _i != 0;
         case ValueKind::Double: {
-            double d = std::get<double>(_v);
+            double d = _d;
             return d != 0 && !std::isnan(d);
         }
         case ValueKind::String:
-            return !std::get<std::string>(_v).empty();
+            return !_s.empty();
         default:
             return !isNull();
     }
@@ -249,15 +251,15 @@ double Value::toNumber() const {
         case ValueKind::Null:
             return 0;
         case ValueKind::Bool:
-            return std::get<bool>(_v) ? 1 : 0;
+            return _b ? 1 : 0;
         case ValueKind::Int:
-            return std::get<int32_t>(_v);
+            return _i;
         case ValueKind::Double:
-            return std::get<double>(_v);
+            return _d;
         case ValueKind::Date:
-            return std::get<Date>(_v).ms;
+            return _date.ms;
         case ValueKind::String: {
-            const auto& s = std::get<std::string>(_v);
+            const auto& s = _s;
             size_t b = s.find_first_not_of(" \t\r\n");
             if (b == std::string::npos) return 0;
             const char* start = s.c_str() + b;
@@ -273,12 +275,12 @@ double Value::toNumber() const {
 }
 
 int32_t Value::toInt() const {
-    if (auto* i = std::get_if<int32_t>(&_v)) return *i;
+    if (_kind == ValueKind::Int) return _i;
     return static_cast<int32_t>(toUint32(toNumber()));
 }
 
 uint32_t Value::toUint() const {
-    if (auto* i = std::get_if<int32_t>(&_v)) return static_cast<uint32_t>(*i);
+    if (_kind == ValueKind::Int) return static_cast<uint32_t>(_i);
     return toUint32(toNumber());
 }
 
@@ -289,15 +291,15 @@ std::string Value::toString() const {
         case ValueKind::Null:
             return "null";
         case ValueKind::Bool:
-            return std::get<bool>(_v) ? "true" : "false";
+            return _b ? "true" : "false";
         case ValueKind::Int:
-            return std::to_string(std::get<int32_t>(_v));
+            return std::to_string(_i);
         case ValueKind::Double:
-            return numberText(std::get<double>(_v));
+            return numberText(_d);
         case ValueKind::String:
-            return std::get<std::string>(_v);
+            return _s;
         case ValueKind::Xml:
-            return std::get<Xml>(_v).text;
+            return asXml().text;
         default:
             return toDebugString();
     }
@@ -586,18 +588,11 @@ bool Value::sameRef(const Value& other) const {
 }
 
 Value Value::weak() const {
+    if (!isComposite() || _weak) return *this;
     Value v;
-    v._v = std::visit(
-        [](auto& s) -> Storage {
-            using S = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<S, Shared<ArrayData>> || std::is_same_v<S, Shared<ObjectData>> ||
-                          std::is_same_v<S, Shared<Bytes>> || std::is_same_v<S, Shared<VectorData>> ||
-                          std::is_same_v<S, Shared<DictionaryData>>)
-                return s.weak();
-            else
-                return s;
-        },
-        _v);
+    v._kind = _kind;
+    v._weak = true;
+    new (&v._weakData) std::weak_ptr<void>(_data);
     return v;
 }
 

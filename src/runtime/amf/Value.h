@@ -18,10 +18,11 @@
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace rt {
@@ -162,40 +163,36 @@ struct DictionaryData {
     std::vector<std::pair<Value, Value>> entries;
 };
 
-// A handle to a shared composite, strong or weak.
-template <class T>
-class Shared {
-public:
-    Shared() = default;
-    explicit Shared(std::shared_ptr<T> p) : _strong(std::move(p)) {}
-    T* get() const { return _strong ? _strong.get() : _weak.lock().get(); }
-    std::shared_ptr<T> lock() const { return _strong ? _strong : _weak.lock(); }
-    bool isWeak() const { return !_strong; }
-    Shared weak() const {
-        Shared s;
-        s._weak = lock();
-        return s;
-    }
-
-private:
-    std::shared_ptr<T> _strong;
-    std::weak_ptr<T> _weak;
-};
-
 class Value {
 public:
-    Value() = default;  // undefined
-    Value(std::nullptr_t) : _v(NullTag{}) {}
-    Value(bool b) : _v(b) {}
-    Value(int32_t i) : _v(i) {}
+    Value() : _raw(0) {}  // undefined
+    Value(std::nullptr_t) : _kind(ValueKind::Null), _raw(0) {}
+    Value(bool b) : _kind(ValueKind::Bool), _raw(0) { _b = b; }
+    Value(int32_t i) : _kind(ValueKind::Int), _raw(0) { _i = i; }
     Value(uint32_t u);  // an int when it fits, else a double
     Value(int64_t i);   // an int when it fits, else a double (exact below 2^53)
-    Value(double d) : _v(d) {}
-    Value(const char* s) : _v(std::string(s)) {}
-    Value(std::string s) : _v(std::move(s)) {}
-    Value(std::string_view s) : _v(std::string(s)) {}
-    Value(Date d) : _v(d) {}
-    Value(Xml x) : _v(std::move(x)) {}
+    Value(double d) : _kind(ValueKind::Double), _d(d) {}
+    Value(const char* s) : _kind(ValueKind::String), _s(s) {}
+    Value(std::string s) : _kind(ValueKind::String), _s(std::move(s)) {}
+    Value(std::string_view s) : _kind(ValueKind::String), _s(s) {}
+    Value(Date d) : _kind(ValueKind::Date), _date(d) {}
+    Value(Xml x);
+    Value(const Value& o) : _kind(o._kind), _weak(o._weak) { copyFrom(o); }
+    Value(Value&& o) noexcept : _kind(o._kind), _weak(o._weak) { moveFrom(o); }
+    Value& operator=(const Value& o) {
+        Value copy(o);  // first, as `o` may live inside what this value holds
+        return *this = std::move(copy);
+    }
+    Value& operator=(Value&& o) noexcept {
+        if (this == &o) return *this;
+        Value moved(std::move(o));  // first, as `o` may live inside what this value holds
+        destroy();
+        _kind = moved._kind;
+        _weak = moved._weak;
+        moveFrom(moved);
+        return *this;
+    }
+    ~Value() { destroy(); }
     template <class T>
     Value(const T*) = delete;  // no accidental pointer-to-bool
 
@@ -210,7 +207,7 @@ public:
                         bool fixed = false);
     static Value dictionary(bool weakKeys = false);
 
-    ValueKind kind() const { return static_cast<ValueKind>(_v.index()); }
+    ValueKind kind() const { return _kind; }
     bool isUndefined() const { return kind() == ValueKind::Undefined; }
     bool isNull() const;  // null, or a weak handle whose target is gone
     bool isNullish() const { return isUndefined() || isNull(); }
@@ -280,21 +277,72 @@ public:
     bool operator==(const Value& other) const;
 
 private:
-    struct NullTag {
-        bool operator==(const NullTag&) const = default;
+    // Scalars and text are kept in the value; a composite (and XML text, shared as it never changes)
+    // by a strong or a weak pointer to its shared data.
+    ValueKind _kind = ValueKind::Undefined;
+    bool _weak = false;  // a composite held by `_weakData`
+    union {
+        uint64_t _raw;  // the bits of a scalar, copied as they are
+        bool _b;
+        int32_t _i;
+        double _d;
+        Date _date;
+        std::string _s;
+        std::shared_ptr<void> _data;
+        std::weak_ptr<void> _weakData;
     };
-    struct UndefinedTag {
-        bool operator==(const UndefinedTag&) const = default;
-    };
-    using Storage =
-        std::variant<UndefinedTag, NullTag, bool, int32_t, double, std::string, Date, Xml, Shared<ArrayData>,
-                     Shared<ObjectData>, Shared<Bytes>, Shared<VectorData>, Shared<DictionaryData>>;
-    Storage _v;
 
+    static bool isTrivial(ValueKind k) { return k <= ValueKind::Double || k == ValueKind::Date; }
+    bool holdsData() const { return _kind == ValueKind::Xml || _kind >= ValueKind::Array; }
+    void copyFrom(const Value& o) {
+        if (isTrivial(_kind))
+            _raw = o._raw;
+        else if (_kind == ValueKind::String)
+            new (&_s) std::string(o._s);
+        else if (_weak)
+            new (&_weakData) std::weak_ptr<void>(o._weakData);
+        else
+            new (&_data) std::shared_ptr<void>(o._data);
+    }
+    void moveFrom(Value& o) noexcept {
+        if (isTrivial(_kind))
+            _raw = o._raw;
+        else if (_kind == ValueKind::String)
+            new (&_s) std::string(std::move(o._s));
+        else if (_weak)
+            new (&_weakData) std::weak_ptr<void>(std::move(o._weakData));
+        else
+            new (&_data) std::shared_ptr<void>(std::move(o._data));
+    }
+    void destroy() noexcept {
+        if (isTrivial(_kind)) return;
+        if (_kind == ValueKind::String)
+            _s.~basic_string();
+        else if (_weak)
+            _weakData.~weak_ptr();
+        else
+            _data.~shared_ptr();
+    }
+    template <class T>
+    static constexpr ValueKind kindOf() {
+        if constexpr (std::is_same_v<T, ArrayData>) return ValueKind::Array;
+        if constexpr (std::is_same_v<T, ObjectData>) return ValueKind::Object;
+        if constexpr (std::is_same_v<T, Bytes>) return ValueKind::ByteArray;
+        if constexpr (std::is_same_v<T, VectorData>) return ValueKind::Vector;
+        if constexpr (std::is_same_v<T, DictionaryData>) return ValueKind::Dictionary;
+        if constexpr (std::is_same_v<T, Xml>) return ValueKind::Xml;
+    }
+    void* data() const { return _weak ? _weakData.lock().get() : _data.get(); }
+    template <class T>
+    static Value holding(std::shared_ptr<T> d) {
+        Value v;
+        v._kind = kindOf<T>();
+        new (&v._data) std::shared_ptr<void>(std::move(d));
+        return v;
+    }
     template <class T>
     T* composite() const {
-        if (auto* s = std::get_if<Shared<T>>(&_v)) return s->get();
-        return nullptr;
+        return _kind == kindOf<T>() ? static_cast<T*>(data()) : nullptr;
     }
     template <class T>
     T& compositeOrThrow(const char* label) const {
@@ -306,20 +354,7 @@ private:
 
 // The accessors the codecs call once a value are defined here, so that they inline.
 inline const void* Value::identity() const {
-    switch (kind()) {
-        case ValueKind::Array:
-            return composite<ArrayData>();
-        case ValueKind::Object:
-            return composite<ObjectData>();
-        case ValueKind::ByteArray:
-            return composite<Bytes>();
-        case ValueKind::Vector:
-            return composite<VectorData>();
-        case ValueKind::Dictionary:
-            return composite<DictionaryData>();
-        default:
-            return nullptr;
-    }
+    return isComposite() ? data() : nullptr;
 }
 
 inline bool Value::isNull() const {
@@ -329,28 +364,28 @@ inline bool Value::isNull() const {
 }
 
 inline bool Value::asBool() const {
-    if (auto* b = std::get_if<bool>(&_v)) return *b;
+    if (_kind == ValueKind::Bool) return _b;
     wrongKind("bool", kind());
 }
 
 inline double Value::asNumber() const {
-    if (auto* i = std::get_if<int32_t>(&_v)) return *i;
-    if (auto* d = std::get_if<double>(&_v)) return *d;
+    if (_kind == ValueKind::Int) return _i;
+    if (_kind == ValueKind::Double) return _d;
     wrongKind("number", kind());
 }
 
 inline const std::string& Value::asString() const {
-    if (auto* s = std::get_if<std::string>(&_v)) return *s;
+    if (_kind == ValueKind::String) return _s;
     wrongKind("string", kind());
 }
 
 inline Date Value::asDate() const {
-    if (auto* d = std::get_if<Date>(&_v)) return *d;
+    if (_kind == ValueKind::Date) return _date;
     wrongKind("date", kind());
 }
 
 inline const Xml& Value::asXml() const {
-    if (auto* x = std::get_if<Xml>(&_v)) return *x;
+    if (_kind == ValueKind::Xml) return *static_cast<const Xml*>(_data.get());
     wrongKind("xml", kind());
 }
 
