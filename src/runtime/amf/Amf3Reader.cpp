@@ -131,7 +131,7 @@ Value Amf3Reader::readMarker(uint8_t marker) {
         case DOUBLE:
             return Value(_in.f64());
         case STRING:
-            return Value(readString());
+            return Value(readStringView());
         case XML_DOC:
         case XML: {
             uint32_t h = readU29();

@@ -77,7 +77,7 @@ std::optional<uint32_t> Amf3Writer::TextIndex::findOrAdd(std::string_view text) 
 
 void Amf3Writer::TextIndex::grow() {
     std::vector<Slot> old = std::move(_slots);
-    _slots.assign(old.empty() ? 64 : old.size() * 4, Slot{});
+    _slots.assign(old.empty() ? 1024 : old.size() * 4, Slot{});
     size_t mask = _slots.size() - 1;
     for (auto& o : old) {
         if (o.index == 0) continue;
