@@ -59,7 +59,9 @@ private:
             size_t offset;  // in `_text`
             size_t size;
         };
-        std::string_view key(uint32_t index) const { return {_text.data() + _keys[index].offset, _keys[index].size}; }
+        std::string_view key(uint32_t index) const {
+            return {_text.data() + _keys[index].offset, _keys[index].size};
+        }
         void grow();
         std::vector<Slot> _slots;
         std::vector<Key> _keys;

@@ -41,7 +41,7 @@ concept Record = requires {
 
 template <class R>
 struct Field {
-    std::string name;
+    MemberName name;  // made once, shared by the members of every value made of a record
     std::function<Value(const R&)> get;
     std::function<void(R&, const Value&)> set;
 };

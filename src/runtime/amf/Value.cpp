@@ -1,6 +1,7 @@
 #include "runtime/amf/Value.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -54,9 +55,20 @@ public:
         return *pool;
     }
 
-    // The shared copy of `text`, or nullptr once the store is full.
+    // The shared copy of `text`, or nullptr once the store is full. Each thread remembers the names it
+    // asked for last, so that the names a program makes over and over cost no lock.
     const char* find(std::string_view text) {
         if (text.size() > MAX_NAME) return nullptr;
+        thread_local std::array<std::string_view, RECENT> recent{};
+        std::string_view& slot = recent[std::hash<std::string_view>{}(text) % RECENT];
+        if (slot == text) return slot.data();
+        const char* shared = findShared(text);
+        if (shared) slot = std::string_view(shared, text.size());
+        return shared;
+    }
+
+private:
+    const char* findShared(std::string_view text) {
         std::lock_guard lock(_mutex);
         if (auto it = _names.find(text); it != _names.end()) return it->data();
         if (_bytes + text.size() > MAX_BYTES) return nullptr;
@@ -72,7 +84,7 @@ public:
         return copy;
     }
 
-private:
+    static constexpr size_t RECENT = 256;
     static constexpr size_t MAX_NAME = 256;
     static constexpr size_t BLOCK = 64 * 1024;
     static constexpr size_t MAX_BYTES = 4 * 1024 * 1024;
