@@ -229,7 +229,9 @@ Value Amf3Reader::readObject() {
     if (!(h & 1)) return readReference(h);
     auto level = nest();
     const Traits& traits = readTraits(h);
-    Value v = Value::object(std::string(traits.className));
+    Value v =
+        Value::objectWithRoom(std::string(traits.className),
+                              traits.externalizable ? 1 : traits.sealed.size() + (traits.dynamic ? 2 : 0));
     size_t idx = addComposite(v);
     auto& o = v.asObject();
     o.dynamic = traits.dynamic;

@@ -198,6 +198,79 @@ Value Value::object(std::string className) {
     return holding(std::move(d));
 }
 
+Value Value::objectWithRoom(std::string className, size_t members) {
+    auto make = [&](auto d) {
+        d->className = std::move(className);
+        return holding(std::shared_ptr<ObjectData>(std::move(d)));
+    };
+    if (members == 0) return object(std::move(className));
+    if (members <= 2) return make(std::make_shared<ObjectDataWithRoom<2>>());
+    if (members <= 4) return make(std::make_shared<ObjectDataWithRoom<4>>());
+    if (members <= 8) return make(std::make_shared<ObjectDataWithRoom<8>>());
+    if (members <= 16) return make(std::make_shared<ObjectDataWithRoom<16>>());
+    Value v = object(std::move(className));
+    v.asObject().members.reserve(members);
+    return v;
+}
+
+Member& MemberList::at(size_t i) {
+    if (i >= _size) throw std::out_of_range("[Value] member " + std::to_string(i) + " out of range");
+    return _data[i];
+}
+
+MemberList& MemberList::operator=(MemberList&& o) noexcept {
+    if (this == &o) return *this;
+    clear();
+    if (o._data != o._room) {  // on the heap: taken as it is
+        freeHeap();
+        _data = o._data;
+        _size = o._size;
+        _capacity = o._capacity;
+        o._data = o._room;
+        o._size = 0;
+        o._capacity = o._roomCapacity;
+        return *this;
+    }
+    for (auto& m : o) emplace_back(std::move(m));
+    o.clear();
+    return *this;
+}
+
+MemberList& MemberList::operator=(std::vector<Member>&& o) {
+    clear();
+    reserve(o.size());
+    for (auto& m : o) emplace_back(std::move(m));
+    o.clear();
+    return *this;
+}
+
+void MemberList::grow(size_t n) {
+    auto* bigger = static_cast<Member*>(::operator new(n * sizeof(Member)));
+    for (size_t i = 0; i < _size; ++i) {
+        new (bigger + i) Member(std::move(_data[i]));
+        _data[i].~Member();
+    }
+    freeHeap();
+    _data = bigger;
+    _capacity = n;
+}
+
+MemberList::iterator MemberList::insert(const_iterator at, Member m) {
+    size_t index = size_t(at - begin());
+    emplace_back(std::move(m));
+    std::rotate(begin() + index, end() - 1, end());
+    return begin() + index;
+}
+
+MemberList::iterator MemberList::erase(const_iterator first, const_iterator last) {
+    auto* to = begin() + (first - begin());
+    auto* from = begin() + (last - begin());
+    if (to == from) return to;
+    auto* out = std::move(from, end(), to);
+    while (end() != out) pop_back();
+    return to;
+}
+
 Value Value::object(std::initializer_list<Member> members) {
     Value v = object(std::string());
     v.asObject().members.assign(members.begin(), members.end());
@@ -512,21 +585,18 @@ bool Value::has(std::string_view name) const {
 }
 
 Value& Value::set(std::string_view name, Value v) const {
-    std::vector<Member>* members = nullptr;
-    if (auto* o = composite<ObjectData>())
-        members = &o->members;
-    else if (auto* a = composite<ArrayData>())
-        members = &a->assoc;
-    else
-        throw std::logic_error("[Value] set(\"" + std::string(name) + "\") on a " +
-                               std::string(valueKindName(kind())));
-    for (auto& m : *members)
-        if (m.first == name) {
-            m.second = std::move(v);
-            return m.second;
-        }
-    members->emplace_back(MemberName(name), std::move(v));
-    return members->back().second;
+    auto setIn = [&](auto& members) -> Value& {
+        for (auto& m : members)
+            if (m.first == name) {
+                m.second = std::move(v);
+                return m.second;
+            }
+        return members.emplace_back(MemberName(name), std::move(v)).second;
+    };
+    if (auto* o = composite<ObjectData>()) return setIn(o->members);
+    if (auto* a = composite<ArrayData>()) return setIn(a->assoc);
+    throw std::logic_error("[Value] set(\"" + std::string(name) + "\") on a " +
+                           std::string(valueKindName(kind())));
 }
 
 bool Value::remove(std::string_view name) const {
@@ -614,7 +684,8 @@ using Seen = std::set<std::pair<const void*, const void*>>;
 
 bool deepEqual(const Value& a, const Value& b, Seen& seen);
 
-bool membersEqual(const std::vector<Member>& x, const std::vector<Member>& y, Seen& seen) {
+template <class Members>
+bool membersEqual(const Members& x, const Members& y, Seen& seen) {
     if (x.size() != y.size()) return false;
     for (size_t i = 0; i < x.size(); ++i)
         if (x[i].first != y[i].first || !deepEqual(x[i].second, y[i].second, seen)) return false;

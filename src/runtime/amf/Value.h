@@ -139,13 +139,7 @@ struct ArrayData {
     std::vector<Member> assoc;  // in the order received or set
 };
 
-struct ObjectData {
-    std::string className;  // empty for an anonymous object
-    bool dynamic = true;
-    bool externalizable = false;
-    size_t sealedCount = 0;       // the first `sealedCount` members are the sealed ones, in traits order
-    std::vector<Member> members;  // sealed members first, then dynamic ones
-};
+struct ObjectData;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -200,6 +194,8 @@ public:
     static Value null() { return Value(nullptr); }
     static Value array(std::vector<Value> dense = {});
     static Value object(std::string className = {});
+    // An object with room for `members` members before it allocates again (a decoder knows how many).
+    static Value objectWithRoom(std::string className, size_t members);
     // An anonymous dynamic object with the given members, in order.
     static Value object(std::initializer_list<Member> members);
     static Value byteArray(Bytes bytes = {});
@@ -350,6 +346,133 @@ private:
         wrongKind(label, isNull() ? ValueKind::Null : kind());
     }
     [[noreturn]] static void wrongKind(const char* wanted, ValueKind got);
+};
+
+// The members of an object: a vector of members (the operations of `std::vector` the tree uses) that
+// keeps its first members in room given by the object that holds it, so that a decoded object and its
+// members take one allocation.
+class MemberList {
+public:
+    using value_type = Member;
+    using iterator = Member*;
+    using const_iterator = const Member*;
+    using size_type = size_t;
+    using reference = Member&;
+    using const_reference = const Member&;
+
+    MemberList() = default;
+    MemberList(std::initializer_list<Member> members) { assign(members.begin(), members.end()); }
+    MemberList(const MemberList& o) { assign(o.begin(), o.end()); }
+    MemberList(MemberList&& o) noexcept { *this = std::move(o); }
+    MemberList(const std::vector<Member>& o) { assign(o.begin(), o.end()); }
+    MemberList& operator=(const MemberList& o) {
+        if (this != &o) assign(o.begin(), o.end());
+        return *this;
+    }
+    MemberList& operator=(MemberList&& o) noexcept;
+    MemberList& operator=(std::vector<Member>&& o);
+    MemberList& operator=(const std::vector<Member>& o) {
+        assign(o.begin(), o.end());
+        return *this;
+    }
+    MemberList& operator=(std::initializer_list<Member> members) {
+        assign(members.begin(), members.end());
+        return *this;
+    }
+    ~MemberList() {
+        clear();
+        freeHeap();
+    }
+
+    iterator begin() { return _data; }
+    iterator end() { return _data + _size; }
+    const_iterator begin() const { return _data; }
+    const_iterator end() const { return _data + _size; }
+    const_iterator cbegin() const { return _data; }
+    const_iterator cend() const { return _data + _size; }
+    size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    size_t capacity() const { return _capacity; }
+    Member* data() { return _data; }
+    const Member* data() const { return _data; }
+    Member& operator[](size_t i) { return _data[i]; }
+    const Member& operator[](size_t i) const { return _data[i]; }
+    Member& at(size_t i);
+    const Member& at(size_t i) const { return const_cast<MemberList*>(this)->at(i); }
+    Member& front() { return _data[0]; }
+    const Member& front() const { return _data[0]; }
+    Member& back() { return _data[_size - 1]; }
+    const Member& back() const { return _data[_size - 1]; }
+
+    void reserve(size_t n) {
+        if (n > _capacity) grow(n);
+    }
+    template <class... Args>
+    Member& emplace_back(Args&&... args) {
+        if (_size == _capacity) {
+            Member m(std::forward<Args>(args)...);  // first, as the arguments may be members of this list
+            grow(_capacity ? _capacity * 2 : 4);
+            return *new (_data + _size++) Member(std::move(m));
+        }
+        return *new (_data + _size++) Member(std::forward<Args>(args)...);
+    }
+    void push_back(const Member& m) { emplace_back(m); }
+    void push_back(Member&& m) { emplace_back(std::move(m)); }
+    void pop_back() { _data[--_size].~Member(); }
+    iterator insert(const_iterator at, Member m);
+    iterator erase(const_iterator at) { return erase(at, at + 1); }
+    iterator erase(const_iterator first, const_iterator last);
+    void clear() {
+        while (_size) pop_back();
+    }
+    template <class It>
+    void assign(It first, It last) {
+        clear();
+        for (; first != last; ++first) emplace_back(*first);
+    }
+
+    friend bool operator==(const MemberList& a, const MemberList& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
+private:
+    template <size_t N>
+    friend struct ObjectDataWithRoom;
+    // Room for `capacity` members that the owner of this empty list gives, used before any allocation.
+    void giveRoom(Member* room, size_t capacity) {
+        _data = _room = room;
+        _capacity = _roomCapacity = capacity;
+    }
+    void grow(size_t n);
+    void freeHeap() {
+        if (_data != _room) ::operator delete(_data);
+    }
+    Member* _data = nullptr;
+    size_t _size = 0;
+    size_t _capacity = 0;
+    Member* _room = nullptr;
+    size_t _roomCapacity = 0;
+};
+
+struct ObjectData {
+    std::string className;  // empty for an anonymous object
+    bool dynamic = true;
+    bool externalizable = false;
+    size_t sealedCount = 0;  // the first `sealedCount` members are the sealed ones, in traits order
+    MemberList members;      // sealed members first, then dynamic ones
+};
+
+// An object with room for its first `N` members in the same allocation.
+template <size_t N>
+struct ObjectDataWithRoom : ObjectData {
+    ObjectDataWithRoom() { members.giveRoom(reinterpret_cast<Member*>(room), N); }
+    ObjectDataWithRoom(const ObjectDataWithRoom&) = delete;
+    ObjectDataWithRoom& operator=(const ObjectDataWithRoom&) = delete;
+    ~ObjectDataWithRoom() { members.clear(); }
+    alignas(Member) unsigned char room[N * sizeof(Member)];
 };
 
 // The accessors the codecs call once a value are defined here, so that they inline.
