@@ -383,6 +383,7 @@ public:
         clear();
         freeHeap();
     }
+    operator std::vector<Member>() const { return {begin(), end()}; }
 
     iterator begin() { return _data; }
     iterator end() { return _data + _size; }

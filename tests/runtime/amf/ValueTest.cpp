@@ -124,6 +124,8 @@ TEST(MemberList, BehavesAsAVectorInItsRoomAndPastIt) {
 
         list = std::vector<Member>{{"a", 1}, {"b", 2}};
         EXPECT_EQ(names(list), "a=1 b=2 ");
+        std::vector<Member> asVector = list;
+        EXPECT_EQ(MemberList(asVector), list);
         list = std::move(other.asObject().members);
         EXPECT_EQ(names(list), "first=9 m0=0 m3=3 m4=4 ");
         EXPECT_TRUE(other.asObject().members.empty());
