@@ -37,14 +37,15 @@ Value Amf0Reader::read() {
     return readMarker(_in.u8());
 }
 
-void Amf0Reader::readMembers(std::vector<Member>& into) {
+template <class Members>
+void Amf0Reader::readMembers(Members& into) {
     // The list ends at an empty name followed by the end marker; an empty name followed by a value is a
     // member of that name, as other writers send it.
     for (;;) {
         std::string key = readUtf8();
         uint8_t marker = _in.u8();
         if (key.empty() && marker == OBJECT_END) return;
-        into.emplace_back(std::move(key), readMarker(marker));
+        into.emplace_back(MemberName(key), readMarker(marker));
     }
 }
 

@@ -20,7 +20,8 @@ public:
 
 private:
     Value readMarker(uint8_t marker);
-    void readMembers(std::vector<Member>& into);
+    template <class Members>
+    void readMembers(Members& into);
     NestingLevel nest();  // fails past the depth limit
     [[noreturn]] void fail(const std::string& what) const;
 

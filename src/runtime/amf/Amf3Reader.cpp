@@ -31,6 +31,7 @@ Amf3Reader::Amf3Reader(ByteReader& in, const DecodeLimits& limits) : _in(in), _l
 
 void Amf3Reader::reset() {
     _strings.clear();
+    _names.clear();
     _composites.clear();
     _open.clear();
     _traits.clear();
@@ -60,19 +61,32 @@ uint32_t Amf3Reader::readU29() {
     return v << 8 | _in.u8();
 }
 
-std::string_view Amf3Reader::readStringView() {
+std::string_view Amf3Reader::readStringView(size_t* index) {
     uint32_t h = readU29();
     if (!(h & 1)) {
         uint32_t idx = h >> 1;
         if (idx >= _strings.size()) fail("string reference " + std::to_string(idx) + " out of range");
         spend(_strings[idx].size());
+        if (index) *index = idx;
         return _strings[idx];
     }
     size_t len = h >> 1;
     std::string_view s = _in.textView(len);
     spend(len);
-    if (!s.empty()) _strings.push_back(s);
+    if (!s.empty()) {
+        if (index) *index = _strings.size();
+        _strings.push_back(s);
+    }
     return s;
+}
+
+MemberName Amf3Reader::readName() {
+    size_t idx = 0;
+    std::string_view s = readStringView(&idx);
+    if (s.empty()) return {};
+    if (_names.size() <= idx) _names.resize(idx + 1);
+    if (_names[idx].empty()) _names[idx] = MemberName(s);
+    return _names[idx];
 }
 
 std::string Amf3Reader::readString() {
@@ -117,7 +131,7 @@ Value Amf3Reader::readMarker(uint8_t marker) {
         case DOUBLE:
             return Value(_in.f64());
         case STRING:
-            return Value(readString());
+            return Value(readStringView());
         case XML_DOC:
         case XML: {
             uint32_t h = readU29();
@@ -179,9 +193,9 @@ Value Amf3Reader::readArray() {
     size_t idx = addComposite(v);
     auto& a = v.asArray();
     for (;;) {
-        std::string_view key = readStringView();
+        MemberName key = readName();
         if (key.empty()) break;
-        a.assoc.emplace_back(std::string(key), read());
+        a.assoc.emplace_back(std::move(key), read());
     }
     a.dense.reserve(count);
     for (uint32_t i = 0; i < count; ++i) a.dense.push_back(read());
@@ -206,7 +220,7 @@ const Amf3Reader::Traits& Amf3Reader::readTraits(uint32_t h) {
     }
     checkCount(sealedCount, 1);
     traits.sealed.reserve(sealedCount);
-    for (uint32_t i = 0; i < sealedCount; ++i) traits.sealed.push_back(readStringView());
+    for (uint32_t i = 0; i < sealedCount; ++i) traits.sealed.push_back(readName());
     return _traits.emplace_back(std::move(traits));
 }
 
@@ -215,7 +229,9 @@ Value Amf3Reader::readObject() {
     if (!(h & 1)) return readReference(h);
     auto level = nest();
     const Traits& traits = readTraits(h);
-    Value v = Value::object(std::string(traits.className));
+    Value v =
+        Value::objectWithRoom(std::string(traits.className),
+                              traits.externalizable ? 1 : traits.sealed.size() + (traits.dynamic ? 2 : 0));
     size_t idx = addComposite(v);
     auto& o = v.asObject();
     o.dynamic = traits.dynamic;
@@ -225,13 +241,13 @@ Value Amf3Reader::readObject() {
     } else {
         checkCount(traits.sealed.size(), 1);
         o.members.reserve(traits.sealed.size());
-        for (auto name : traits.sealed) o.members.emplace_back(std::string(name), read());
+        for (auto& name : traits.sealed) o.members.emplace_back(name, read());
         o.sealedCount = o.members.size();
         if (traits.dynamic) {
             for (;;) {
-                std::string_view key = readStringView();
+                MemberName key = readName();
                 if (key.empty()) break;
-                o.members.emplace_back(std::string(key), read());
+                o.members.emplace_back(std::move(key), read());
             }
         }
     }
@@ -282,7 +298,7 @@ void Amf3Reader::readMessageFlags(ObjectData& obj, int level) {
     const auto& names = messageform::levelNames(level);
     for (size_t i = 0; i < names.count; ++i)
         if (!fields[i].isUndefined())
-            obj.members.emplace_back(std::string(names.names[i]), std::move(fields[i]));
+            obj.members.emplace_back(MemberName(names.names[i]), std::move(fields[i]));
 }
 
 Value Amf3Reader::readVector(uint8_t marker) {

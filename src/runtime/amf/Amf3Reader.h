@@ -39,10 +39,11 @@ private:
         std::string_view className;
         bool dynamic = false;
         bool externalizable = false;
-        std::vector<std::string_view> sealed;
+        std::vector<MemberName> sealed;
     };
 
-    std::string_view readStringView();
+    std::string_view readStringView(size_t* index = nullptr);  // `index`: its place in the table
+    MemberName readName();  // a string read as a member name, made once per string of the table
     const Traits& readTraits(uint32_t header);
 
     Value readMarker(uint8_t marker);
@@ -63,6 +64,7 @@ private:
     ByteReader& _in;
     DecodeLimits _limits;
     std::vector<std::string_view> _strings;
+    std::vector<MemberName> _names;  // the names made of `_strings`, by index; empty where none yet
     std::vector<Value> _composites;
     std::vector<bool> _open;     // composites still being decoded
     std::deque<Traits> _traits;  // a deque, so that a traits stays put while later ones are added

@@ -66,17 +66,18 @@ std::optional<uint32_t> Amf3Writer::TextIndex::findOrAdd(std::string_view text) 
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& s = _slots[i];
         if (s.index == 0) {
-            _keys.emplace_back(text);
+            _keys.push_back({_text.size(), text.size()});
+            _text.append(text);
             s = {hash, uint32_t(_keys.size())};
             return std::nullopt;
         }
-        if (s.hash == hash && sameText(_keys[s.index - 1], text)) return s.index - 1;
+        if (s.hash == hash && sameText(key(s.index - 1), text)) return s.index - 1;
     }
 }
 
 void Amf3Writer::TextIndex::grow() {
     std::vector<Slot> old = std::move(_slots);
-    _slots.assign(old.empty() ? 64 : old.size() * 4, Slot{});
+    _slots.assign(old.empty() ? 1024 : old.size() * 4, Slot{});
     size_t mask = _slots.size() - 1;
     for (auto& o : old) {
         if (o.index == 0) continue;
@@ -89,6 +90,7 @@ void Amf3Writer::TextIndex::grow() {
 void Amf3Writer::TextIndex::clear() {
     _slots.clear();
     _keys.clear();
+    _text.clear();
 }
 
 Amf3Writer::Amf3Writer(Bytes& out) : _out(out) {}
@@ -157,7 +159,7 @@ std::optional<uint32_t> Amf3Writer::AddressIndex::findOrAdd(const void* address,
 
 void Amf3Writer::AddressIndex::grow() {
     std::vector<Slot> old = std::move(_slots);
-    _slots.assign(old.empty() ? 64 : old.size() * 4, Slot{});
+    _slots.assign(old.empty() ? 1024 : old.size() * 4, Slot{});
     _count = 0;
     for (auto& s : old)
         if (s.address) findOrAdd(s.address, s.index);
@@ -319,7 +321,8 @@ void Amf3Writer::writeTraits(const ObjectData& o, size_t sealed) {
     auto sameNames = [&](const Traits& t) {
         if (t.kind != kind || t.sealed.size() != sealed) return false;
         for (size_t i = 0; i < sealed; ++i)
-            if (!sameText(t.sealed[i], o.members[i].first)) return false;
+            if (!t.sealed[i].sameText(o.members[i].first) && !sameText(t.sealed[i], o.members[i].first))
+                return false;
         return true;
     };
     if (_lastTraits && sameText(*_lastClass, o.className) && sameNames(*_lastTraits)) {

@@ -55,14 +55,22 @@ private:
             uint32_t hash = 0;
             uint32_t index = 0;  // in `_keys`, plus one; 0 for a free slot
         };
+        struct Key {
+            size_t offset;  // in `_text`
+            size_t size;
+        };
+        std::string_view key(uint32_t index) const {
+            return {_text.data() + _keys[index].offset, _keys[index].size};
+        }
         void grow();
         std::vector<Slot> _slots;
-        std::vector<std::string> _keys;
+        std::vector<Key> _keys;
+        std::string _text;  // the text of every key, one after the other
     };
     enum class TraitsKind : uint8_t { Externalizable, Dynamic, Sealed };
     struct Traits {
         TraitsKind kind;
-        std::vector<std::string> sealed;
+        std::vector<MemberName> sealed;
         uint32_t index;
     };
 

@@ -41,7 +41,7 @@ concept Record = requires {
 
 template <class R>
 struct Field {
-    std::string name;
+    MemberName name;  // made once, shared by the members of every value made of a record
     std::function<Value(const R&)> get;
     std::function<void(R&, const Value&)> set;
 };
@@ -75,10 +75,9 @@ std::string aliasOf() {
 template <Record R>
 Value toValue(const R& r) {
     const auto& t = R::recordType();
-    Value v = Value::object(aliasOf<R>());
+    Value v = Value::objectWithRoom(aliasOf<R>(), t.fields().size());
     auto& o = v.asObject();
     o.dynamic = false;
-    o.members.reserve(t.fields().size());
     for (auto& f : t.fields()) o.members.emplace_back(f.name, f.get(r));
     o.sealedCount = o.members.size();
     return v;

@@ -1,12 +1,17 @@
 #include "runtime/amf/Value.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace rt {
 
@@ -41,7 +46,82 @@ uint32_t toUint32(double d) {
     return static_cast<uint32_t>(m);
 }
 
+// The shared text of member names: a bounded store that lives as long as the process, so that a name
+// pointing into it needs no count of its users.
+class NamePool {
+public:
+    static NamePool& instance() {
+        static NamePool* pool = new NamePool;  // never destroyed: names outlive every static value
+        return *pool;
+    }
+
+    // The shared copy of `text`, or nullptr once the store is full. Each thread remembers the names it
+    // asked for last, so that the names a program makes over and over cost no lock.
+    const char* find(std::string_view text) {
+        if (text.size() > MAX_NAME) return nullptr;
+        thread_local std::array<std::string_view, RECENT> recent{};
+        std::string_view& slot = recent[std::hash<std::string_view>{}(text) % RECENT];
+        if (slot == text) return slot.data();
+        const char* shared = findShared(text);
+        if (shared) slot = std::string_view(shared, text.size());
+        return shared;
+    }
+
+private:
+    const char* findShared(std::string_view text) {
+        std::lock_guard lock(_mutex);
+        if (auto it = _names.find(text); it != _names.end()) return it->data();
+        if (_bytes + text.size() > MAX_BYTES) return nullptr;
+        if (_blocks.empty() || _used + text.size() > BLOCK) {
+            _blocks.push_back(std::make_unique<char[]>(BLOCK));
+            _used = 0;
+        }
+        char* copy = _blocks.back().get() + _used;
+        std::copy(text.begin(), text.end(), copy);
+        _used += text.size();
+        _bytes += text.size();
+        _names.insert(std::string_view(copy, text.size()));
+        return copy;
+    }
+
+    static constexpr size_t RECENT = 256;
+    static constexpr size_t MAX_NAME = 256;
+    static constexpr size_t BLOCK = 64 * 1024;
+    static constexpr size_t MAX_BYTES = 4 * 1024 * 1024;
+    std::mutex _mutex;
+    std::unordered_set<std::string_view> _names;
+    std::vector<std::unique_ptr<char[]>> _blocks;
+    size_t _used = 0;
+    size_t _bytes = 0;
+};
+
 }  // namespace
+
+MemberName::MemberName(std::string_view text) {
+    if (text.empty()) return;
+    if (text.size() > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("[Value] member name too long");
+    _size = uint32_t(text.size());
+    if (const char* shared = NamePool::instance().find(text)) {
+        _data = shared;
+        return;
+    }
+    char* copy = new char[text.size()];
+    std::copy(text.begin(), text.end(), copy);
+    _data = copy;
+    _owned = true;
+}
+
+void MemberName::copyOwned() {
+    char* copy = new char[_size];
+    std::copy(_data, _data + _size, copy);
+    _data = copy;
+    _owned = true;
+}
+
+std::ostream& operator<<(std::ostream& os, const MemberName& n) {
+    return os << n.view();
+}
 
 std::string_view valueKindName(ValueKind kind) {
     switch (kind) {
@@ -80,34 +160,115 @@ void Value::wrongKind(const char* wanted, ValueKind got) {
                            std::string(valueKindName(got)));
 }
 
+Value::Value(Xml x) : _kind(ValueKind::Xml) {
+    new (&_data) std::shared_ptr<void>(std::make_shared<Xml>(std::move(x)));
+}
+
 Value::Value(uint32_t u) {
-    if (u <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
-        _v = static_cast<int32_t>(u);
-    else
-        _v = static_cast<double>(u);
+    _raw = 0;
+    if (u <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
+        _kind = ValueKind::Int;
+        _i = static_cast<int32_t>(u);
+    } else {
+        _kind = ValueKind::Double;
+        _d = static_cast<double>(u);
+    }
 }
 
 Value::Value(int64_t i) {
-    if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
-        _v = static_cast<int32_t>(i);
-    else
-        _v = static_cast<double>(i);
+    _raw = 0;
+    if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max()) {
+        _kind = ValueKind::Int;
+        _i = static_cast<int32_t>(i);
+    } else {
+        _kind = ValueKind::Double;
+        _d = static_cast<double>(i);
+    }
 }
 
 Value Value::array(std::vector<Value> dense) {
     auto d = std::make_shared<ArrayData>();
     d->dense = std::move(dense);
-    Value v;
-    v._v = Shared<ArrayData>(std::move(d));
-    return v;
+    return holding(std::move(d));
 }
 
 Value Value::object(std::string className) {
     auto d = std::make_shared<ObjectData>();
     d->className = std::move(className);
-    Value v;
-    v._v = Shared<ObjectData>(std::move(d));
+    return holding(std::move(d));
+}
+
+Value Value::objectWithRoom(std::string className, size_t members) {
+    auto make = [&](auto d) {
+        d->className = std::move(className);
+        return holding(std::shared_ptr<ObjectData>(std::move(d)));
+    };
+    if (members == 0) return object(std::move(className));
+    if (members <= 2) return make(std::make_shared<ObjectDataWithRoom<2>>());
+    if (members <= 4) return make(std::make_shared<ObjectDataWithRoom<4>>());
+    if (members <= 8) return make(std::make_shared<ObjectDataWithRoom<8>>());
+    if (members <= 16) return make(std::make_shared<ObjectDataWithRoom<16>>());
+    Value v = object(std::move(className));
+    v.asObject().members.reserve(members);
     return v;
+}
+
+Member& MemberList::at(size_t i) {
+    if (i >= _size) throw std::out_of_range("[Value] member " + std::to_string(i) + " out of range");
+    return _data[i];
+}
+
+MemberList& MemberList::operator=(MemberList&& o) noexcept {
+    if (this == &o) return *this;
+    clear();
+    if (o._data != o._room) {  // on the heap: taken as it is
+        freeHeap();
+        _data = o._data;
+        _size = o._size;
+        _capacity = o._capacity;
+        o._data = o._room;
+        o._size = 0;
+        o._capacity = o._roomCapacity;
+        return *this;
+    }
+    for (auto& m : o) emplace_back(std::move(m));
+    o.clear();
+    return *this;
+}
+
+MemberList& MemberList::operator=(std::vector<Member>&& o) {
+    clear();
+    reserve(o.size());
+    for (auto& m : o) emplace_back(std::move(m));
+    o.clear();
+    return *this;
+}
+
+void MemberList::grow(size_t n) {
+    auto* bigger = static_cast<Member*>(::operator new(n * sizeof(Member)));
+    for (size_t i = 0; i < _size; ++i) {
+        new (bigger + i) Member(std::move(_data[i]));
+        _data[i].~Member();
+    }
+    freeHeap();
+    _data = bigger;
+    _capacity = n;
+}
+
+MemberList::iterator MemberList::insert(const_iterator at, Member m) {
+    size_t index = size_t(at - begin());
+    emplace_back(std::move(m));
+    std::rotate(begin() + index, end() - 1, end());
+    return begin() + index;
+}
+
+MemberList::iterator MemberList::erase(const_iterator first, const_iterator last) {
+    auto* to = begin() + (first - begin());
+    auto* from = begin() + (last - begin());
+    if (to == from) return to;
+    auto* out = std::move(from, end(), to);
+    while (end() != out) pop_back();
+    return to;
 }
 
 Value Value::object(std::initializer_list<Member> members) {
@@ -117,9 +278,7 @@ Value Value::object(std::initializer_list<Member> members) {
 }
 
 Value Value::byteArray(Bytes bytes) {
-    Value v;
-    v._v = Shared<Bytes>(std::make_shared<Bytes>(std::move(bytes)));
-    return v;
+    return holding(std::make_shared<Bytes>(std::move(bytes)));
 }
 
 Value Value::vector(VectorType type, std::vector<Value> items, std::string typeName, bool fixed) {
@@ -128,17 +287,13 @@ Value Value::vector(VectorType type, std::vector<Value> items, std::string typeN
     d->items = std::move(items);
     d->typeName = std::move(typeName);
     d->fixed = fixed;
-    Value v;
-    v._v = Shared<VectorData>(std::move(d));
-    return v;
+    return holding(std::move(d));
 }
 
 Value Value::dictionary(bool weakKeys) {
     auto d = std::make_shared<DictionaryData>();
     d->weakKeys = weakKeys;
-    Value v;
-    v._v = Shared<DictionaryData>(std::move(d));
-    return v;
+    return holding(std::move(d));
 }
 
 bool Value::isA(std::string_view className) const {
@@ -147,11 +302,11 @@ bool Value::isA(std::string_view className) const {
 }
 
 int32_t Value::asInt() const {
-    if (auto* i = std::get_if<int32_t>(&_v)) return *i;
-    if (auto* d = std::get_if<double>(&_v)) {
-        if (std::trunc(*d) == *d && *d >= std::numeric_limits<int32_t>::min() &&
-            *d <= std::numeric_limits<int32_t>::max())
-            return static_cast<int32_t>(*d);
+    if (_kind == ValueKind::Int) return _i;
+    if (_kind == ValueKind::Double) {
+        if (std::trunc(_d) == _d && _d >= std::numeric_limits<int32_t>::min() &&
+            _d <= std::numeric_limits<int32_t>::max())
+            return static_cast<int32_t>(_d);
     }
     wrongKind("int", kind());
 }
@@ -162,15 +317,15 @@ bool Value::toBool() const {
         case ValueKind::Null:
             return false;
         case ValueKind::Bool:
-            return std::get<bool>(_v);
+            return _b;
         case ValueKind::Int:
-            return std::get<int32_t>(_v) != 0;
+            return _i != 0;
         case ValueKind::Double: {
-            double d = std::get<double>(_v);
+            double d = _d;
             return d != 0 && !std::isnan(d);
         }
         case ValueKind::String:
-            return !std::get<std::string>(_v).empty();
+            return !_s.empty();
         default:
             return !isNull();
     }
@@ -181,15 +336,15 @@ double Value::toNumber() const {
         case ValueKind::Null:
             return 0;
         case ValueKind::Bool:
-            return std::get<bool>(_v) ? 1 : 0;
+            return _b ? 1 : 0;
         case ValueKind::Int:
-            return std::get<int32_t>(_v);
+            return _i;
         case ValueKind::Double:
-            return std::get<double>(_v);
+            return _d;
         case ValueKind::Date:
-            return std::get<Date>(_v).ms;
+            return _date.ms;
         case ValueKind::String: {
-            const auto& s = std::get<std::string>(_v);
+            const auto& s = _s;
             size_t b = s.find_first_not_of(" \t\r\n");
             if (b == std::string::npos) return 0;
             const char* start = s.c_str() + b;
@@ -205,12 +360,12 @@ double Value::toNumber() const {
 }
 
 int32_t Value::toInt() const {
-    if (auto* i = std::get_if<int32_t>(&_v)) return *i;
+    if (_kind == ValueKind::Int) return _i;
     return static_cast<int32_t>(toUint32(toNumber()));
 }
 
 uint32_t Value::toUint() const {
-    if (auto* i = std::get_if<int32_t>(&_v)) return static_cast<uint32_t>(*i);
+    if (_kind == ValueKind::Int) return static_cast<uint32_t>(_i);
     return toUint32(toNumber());
 }
 
@@ -221,15 +376,15 @@ std::string Value::toString() const {
         case ValueKind::Null:
             return "null";
         case ValueKind::Bool:
-            return std::get<bool>(_v) ? "true" : "false";
+            return _b ? "true" : "false";
         case ValueKind::Int:
-            return std::to_string(std::get<int32_t>(_v));
+            return std::to_string(_i);
         case ValueKind::Double:
-            return numberText(std::get<double>(_v));
+            return numberText(_d);
         case ValueKind::String:
-            return std::get<std::string>(_v);
+            return _s;
         case ValueKind::Xml:
-            return std::get<Xml>(_v).text;
+            return asXml().text;
         default:
             return toDebugString();
     }
@@ -430,21 +585,18 @@ bool Value::has(std::string_view name) const {
 }
 
 Value& Value::set(std::string_view name, Value v) const {
-    std::vector<Member>* members = nullptr;
-    if (auto* o = composite<ObjectData>())
-        members = &o->members;
-    else if (auto* a = composite<ArrayData>())
-        members = &a->assoc;
-    else
-        throw std::logic_error("[Value] set(\"" + std::string(name) + "\") on a " +
-                               std::string(valueKindName(kind())));
-    for (auto& m : *members)
-        if (m.first == name) {
-            m.second = std::move(v);
-            return m.second;
-        }
-    members->emplace_back(std::string(name), std::move(v));
-    return members->back().second;
+    auto setIn = [&](auto& members) -> Value& {
+        for (auto& m : members)
+            if (m.first == name) {
+                m.second = std::move(v);
+                return m.second;
+            }
+        return members.emplace_back(MemberName(name), std::move(v)).second;
+    };
+    if (auto* o = composite<ObjectData>()) return setIn(o->members);
+    if (auto* a = composite<ArrayData>()) return setIn(a->assoc);
+    throw std::logic_error("[Value] set(\"" + std::string(name) + "\") on a " +
+                           std::string(valueKindName(kind())));
 }
 
 bool Value::remove(std::string_view name) const {
@@ -518,18 +670,11 @@ bool Value::sameRef(const Value& other) const {
 }
 
 Value Value::weak() const {
+    if (!isComposite() || _weak) return *this;
     Value v;
-    v._v = std::visit(
-        [](auto& s) -> Storage {
-            using S = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<S, Shared<ArrayData>> || std::is_same_v<S, Shared<ObjectData>> ||
-                          std::is_same_v<S, Shared<Bytes>> || std::is_same_v<S, Shared<VectorData>> ||
-                          std::is_same_v<S, Shared<DictionaryData>>)
-                return s.weak();
-            else
-                return s;
-        },
-        _v);
+    v._kind = _kind;
+    v._weak = true;
+    new (&v._weakData) std::weak_ptr<void>(_data);
     return v;
 }
 
@@ -539,7 +684,8 @@ using Seen = std::set<std::pair<const void*, const void*>>;
 
 bool deepEqual(const Value& a, const Value& b, Seen& seen);
 
-bool membersEqual(const std::vector<Member>& x, const std::vector<Member>& y, Seen& seen) {
+template <class Members>
+bool membersEqual(const Members& x, const Members& y, Seen& seen) {
     if (x.size() != y.size()) return false;
     for (size_t i = 0; i < x.size(); ++i)
         if (x[i].first != y[i].first || !deepEqual(x[i].second, y[i].second, seen)) return false;

@@ -13,13 +13,16 @@
 // (`asString()` on a number) throws, while the `to...` conversions never do.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <initializer_list>
+#include <iosfwd>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace rt {
@@ -57,20 +60,86 @@ struct Xml {
     bool operator==(const Xml&) const = default;
 };
 
-using Member = std::pair<std::string, Value>;
+// The name of a member or of an associative entry: text fixed once made, cheap to copy. Names are
+// shared: the same text gives one copy, kept for the life of the process, which every name of that
+// text points at, so that the decoders give each member the name of its traits without copying it.
+// Past a bounded total of shared text (outside input may send any number of names) a name keeps its
+// own copy. A name reads as a `std::string_view`, converts to `std::string` and compares with texts.
+class MemberName {
+public:
+    MemberName() = default;
+    MemberName(std::string_view text);
+    MemberName(const char* text) : MemberName(std::string_view(text)) {}
+    MemberName(const std::string& text) : MemberName(std::string_view(text)) {}
+    MemberName(const MemberName& o) : _data(o._data), _size(o._size) {
+        if (o._owned) copyOwned();
+    }
+    MemberName(MemberName&& o) noexcept : _data(o._data), _size(o._size), _owned(o._owned) {
+        o._data = "";
+        o._size = 0;
+        o._owned = false;
+    }
+    MemberName& operator=(MemberName o) noexcept {
+        swap(o);
+        return *this;
+    }
+    ~MemberName() {
+        if (_owned) delete[] _data;
+    }
+    void swap(MemberName& o) noexcept {
+        std::swap(_data, o._data);
+        std::swap(_size, o._size);
+        std::swap(_owned, o._owned);
+    }
+
+    std::string_view view() const { return {_data, _size}; }
+    operator std::string_view() const { return view(); }
+    operator std::string() const { return std::string(view()); }
+    std::string str() const { return std::string(view()); }
+    const char* data() const { return _data; }
+    size_t size() const { return _size; }
+    size_t length() const { return _size; }
+    bool empty() const { return _size == 0; }
+    // Both names point at the same shared text (so they are equal, without comparing the text).
+    bool sameText(const MemberName& o) const { return _data == o._data && _size == o._size; }
+
+    friend bool operator==(const MemberName& a, const MemberName& b) {
+        return a.sameText(b) || a.view() == b.view();
+    }
+    friend bool operator==(const MemberName& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const MemberName& a, const std::string& b) { return a.view() == b; }
+    friend bool operator==(const MemberName& a, const char* b) { return a.view() == b; }
+    friend std::strong_ordering operator<=>(const MemberName& a, const MemberName& b) {
+        return a.view().compare(b.view()) <=> 0;
+    }
+    friend std::string operator+(const MemberName& a, std::string_view b) {
+        std::string s(a.view());
+        s += b;
+        return s;
+    }
+    friend std::string operator+(std::string_view a, const MemberName& b) {
+        std::string s(a);
+        s += b.view();
+        return s;
+    }
+
+private:
+    void copyOwned();  // makes `_data` this name's own copy
+    const char* _data = "";
+    uint32_t _size = 0;
+    bool _owned = false;  // `_data` is this name's own copy
+};
+
+std::ostream& operator<<(std::ostream& os, const MemberName& n);
+
+using Member = std::pair<MemberName, Value>;
 
 struct ArrayData {
     std::vector<Value> dense;
     std::vector<Member> assoc;  // in the order received or set
 };
 
-struct ObjectData {
-    std::string className;  // empty for an anonymous object
-    bool dynamic = true;
-    bool externalizable = false;
-    size_t sealedCount = 0;       // the first `sealedCount` members are the sealed ones, in traits order
-    std::vector<Member> members;  // sealed members first, then dynamic ones
-};
+struct ObjectData;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -88,40 +157,36 @@ struct DictionaryData {
     std::vector<std::pair<Value, Value>> entries;
 };
 
-// A handle to a shared composite, strong or weak.
-template <class T>
-class Shared {
-public:
-    Shared() = default;
-    explicit Shared(std::shared_ptr<T> p) : _strong(std::move(p)) {}
-    T* get() const { return _strong ? _strong.get() : _weak.lock().get(); }
-    std::shared_ptr<T> lock() const { return _strong ? _strong : _weak.lock(); }
-    bool isWeak() const { return !_strong; }
-    Shared weak() const {
-        Shared s;
-        s._weak = lock();
-        return s;
-    }
-
-private:
-    std::shared_ptr<T> _strong;
-    std::weak_ptr<T> _weak;
-};
-
 class Value {
 public:
-    Value() = default;  // undefined
-    Value(std::nullptr_t) : _v(NullTag{}) {}
-    Value(bool b) : _v(b) {}
-    Value(int32_t i) : _v(i) {}
+    Value() : _raw(0) {}  // undefined
+    Value(std::nullptr_t) : _kind(ValueKind::Null), _raw(0) {}
+    Value(bool b) : _kind(ValueKind::Bool), _raw(0) { _b = b; }
+    Value(int32_t i) : _kind(ValueKind::Int), _raw(0) { _i = i; }
     Value(uint32_t u);  // an int when it fits, else a double
     Value(int64_t i);   // an int when it fits, else a double (exact below 2^53)
-    Value(double d) : _v(d) {}
-    Value(const char* s) : _v(std::string(s)) {}
-    Value(std::string s) : _v(std::move(s)) {}
-    Value(std::string_view s) : _v(std::string(s)) {}
-    Value(Date d) : _v(d) {}
-    Value(Xml x) : _v(std::move(x)) {}
+    Value(double d) : _kind(ValueKind::Double), _d(d) {}
+    Value(const char* s) : _kind(ValueKind::String), _s(s) {}
+    Value(std::string s) : _kind(ValueKind::String), _s(std::move(s)) {}
+    Value(std::string_view s) : _kind(ValueKind::String), _s(s) {}
+    Value(Date d) : _kind(ValueKind::Date), _date(d) {}
+    Value(Xml x);
+    Value(const Value& o) : _kind(o._kind), _weak(o._weak) { copyFrom(o); }
+    Value(Value&& o) noexcept : _kind(o._kind), _weak(o._weak) { moveFrom(o); }
+    Value& operator=(const Value& o) {
+        Value copy(o);  // first, as `o` may live inside what this value holds
+        return *this = std::move(copy);
+    }
+    Value& operator=(Value&& o) noexcept {
+        if (this == &o) return *this;
+        Value moved(std::move(o));  // first, as `o` may live inside what this value holds
+        destroy();
+        _kind = moved._kind;
+        _weak = moved._weak;
+        moveFrom(moved);
+        return *this;
+    }
+    ~Value() { destroy(); }
     template <class T>
     Value(const T*) = delete;  // no accidental pointer-to-bool
 
@@ -129,6 +194,8 @@ public:
     static Value null() { return Value(nullptr); }
     static Value array(std::vector<Value> dense = {});
     static Value object(std::string className = {});
+    // An object with room for `members` members before it allocates again (a decoder knows how many).
+    static Value objectWithRoom(std::string className, size_t members);
     // An anonymous dynamic object with the given members, in order.
     static Value object(std::initializer_list<Member> members);
     static Value byteArray(Bytes bytes = {});
@@ -136,7 +203,7 @@ public:
                         bool fixed = false);
     static Value dictionary(bool weakKeys = false);
 
-    ValueKind kind() const { return static_cast<ValueKind>(_v.index()); }
+    ValueKind kind() const { return _kind; }
     bool isUndefined() const { return kind() == ValueKind::Undefined; }
     bool isNull() const;  // null, or a weak handle whose target is gone
     bool isNullish() const { return isUndefined() || isNull(); }
@@ -206,21 +273,72 @@ public:
     bool operator==(const Value& other) const;
 
 private:
-    struct NullTag {
-        bool operator==(const NullTag&) const = default;
+    // Scalars and text are kept in the value; a composite (and XML text, shared as it never changes)
+    // by a strong or a weak pointer to its shared data.
+    ValueKind _kind = ValueKind::Undefined;
+    bool _weak = false;  // a composite held by `_weakData`
+    union {
+        uint64_t _raw;  // the bits of a scalar, copied as they are
+        bool _b;
+        int32_t _i;
+        double _d;
+        Date _date;
+        std::string _s;
+        std::shared_ptr<void> _data;
+        std::weak_ptr<void> _weakData;
     };
-    struct UndefinedTag {
-        bool operator==(const UndefinedTag&) const = default;
-    };
-    using Storage =
-        std::variant<UndefinedTag, NullTag, bool, int32_t, double, std::string, Date, Xml, Shared<ArrayData>,
-                     Shared<ObjectData>, Shared<Bytes>, Shared<VectorData>, Shared<DictionaryData>>;
-    Storage _v;
 
+    static bool isTrivial(ValueKind k) { return k <= ValueKind::Double || k == ValueKind::Date; }
+    bool holdsData() const { return _kind == ValueKind::Xml || _kind >= ValueKind::Array; }
+    void copyFrom(const Value& o) {
+        if (isTrivial(_kind))
+            _raw = o._raw;
+        else if (_kind == ValueKind::String)
+            new (&_s) std::string(o._s);
+        else if (_weak)
+            new (&_weakData) std::weak_ptr<void>(o._weakData);
+        else
+            new (&_data) std::shared_ptr<void>(o._data);
+    }
+    void moveFrom(Value& o) noexcept {
+        if (isTrivial(_kind))
+            _raw = o._raw;
+        else if (_kind == ValueKind::String)
+            new (&_s) std::string(std::move(o._s));
+        else if (_weak)
+            new (&_weakData) std::weak_ptr<void>(std::move(o._weakData));
+        else
+            new (&_data) std::shared_ptr<void>(std::move(o._data));
+    }
+    void destroy() noexcept {
+        if (isTrivial(_kind)) return;
+        if (_kind == ValueKind::String)
+            _s.~basic_string();
+        else if (_weak)
+            _weakData.~weak_ptr();
+        else
+            _data.~shared_ptr();
+    }
+    template <class T>
+    static constexpr ValueKind kindOf() {
+        if constexpr (std::is_same_v<T, ArrayData>) return ValueKind::Array;
+        if constexpr (std::is_same_v<T, ObjectData>) return ValueKind::Object;
+        if constexpr (std::is_same_v<T, Bytes>) return ValueKind::ByteArray;
+        if constexpr (std::is_same_v<T, VectorData>) return ValueKind::Vector;
+        if constexpr (std::is_same_v<T, DictionaryData>) return ValueKind::Dictionary;
+        if constexpr (std::is_same_v<T, Xml>) return ValueKind::Xml;
+    }
+    void* data() const { return _weak ? _weakData.lock().get() : _data.get(); }
+    template <class T>
+    static Value holding(std::shared_ptr<T> d) {
+        Value v;
+        v._kind = kindOf<T>();
+        new (&v._data) std::shared_ptr<void>(std::move(d));
+        return v;
+    }
     template <class T>
     T* composite() const {
-        if (auto* s = std::get_if<Shared<T>>(&_v)) return s->get();
-        return nullptr;
+        return _kind == kindOf<T>() ? static_cast<T*>(data()) : nullptr;
     }
     template <class T>
     T& compositeOrThrow(const char* label) const {
@@ -230,22 +348,137 @@ private:
     [[noreturn]] static void wrongKind(const char* wanted, ValueKind got);
 };
 
+// The members of an object: a vector of members (the operations of `std::vector` the tree uses) that
+// keeps its first members in room given by the object that holds it, so that a decoded object and its
+// members take one allocation.
+class MemberList {
+public:
+    using value_type = Member;
+    using iterator = Member*;
+    using const_iterator = const Member*;
+    using size_type = size_t;
+    using reference = Member&;
+    using const_reference = const Member&;
+
+    MemberList() = default;
+    MemberList(std::initializer_list<Member> members) { assign(members.begin(), members.end()); }
+    MemberList(const MemberList& o) { assign(o.begin(), o.end()); }
+    MemberList(MemberList&& o) noexcept { *this = std::move(o); }
+    MemberList(const std::vector<Member>& o) { assign(o.begin(), o.end()); }
+    MemberList& operator=(const MemberList& o) {
+        if (this != &o) assign(o.begin(), o.end());
+        return *this;
+    }
+    MemberList& operator=(MemberList&& o) noexcept;
+    MemberList& operator=(std::vector<Member>&& o);
+    MemberList& operator=(const std::vector<Member>& o) {
+        assign(o.begin(), o.end());
+        return *this;
+    }
+    MemberList& operator=(std::initializer_list<Member> members) {
+        assign(members.begin(), members.end());
+        return *this;
+    }
+    ~MemberList() {
+        clear();
+        freeHeap();
+    }
+    operator std::vector<Member>() const { return {begin(), end()}; }
+
+    iterator begin() { return _data; }
+    iterator end() { return _data + _size; }
+    const_iterator begin() const { return _data; }
+    const_iterator end() const { return _data + _size; }
+    const_iterator cbegin() const { return _data; }
+    const_iterator cend() const { return _data + _size; }
+    size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    size_t capacity() const { return _capacity; }
+    Member* data() { return _data; }
+    const Member* data() const { return _data; }
+    Member& operator[](size_t i) { return _data[i]; }
+    const Member& operator[](size_t i) const { return _data[i]; }
+    Member& at(size_t i);
+    const Member& at(size_t i) const { return const_cast<MemberList*>(this)->at(i); }
+    Member& front() { return _data[0]; }
+    const Member& front() const { return _data[0]; }
+    Member& back() { return _data[_size - 1]; }
+    const Member& back() const { return _data[_size - 1]; }
+
+    void reserve(size_t n) {
+        if (n > _capacity) grow(n);
+    }
+    template <class... Args>
+    Member& emplace_back(Args&&... args) {
+        if (_size == _capacity) {
+            Member m(std::forward<Args>(args)...);  // first, as the arguments may be members of this list
+            grow(_capacity ? _capacity * 2 : 4);
+            return *new (_data + _size++) Member(std::move(m));
+        }
+        return *new (_data + _size++) Member(std::forward<Args>(args)...);
+    }
+    void push_back(const Member& m) { emplace_back(m); }
+    void push_back(Member&& m) { emplace_back(std::move(m)); }
+    void pop_back() { _data[--_size].~Member(); }
+    iterator insert(const_iterator at, Member m);
+    iterator erase(const_iterator at) { return erase(at, at + 1); }
+    iterator erase(const_iterator first, const_iterator last);
+    void clear() {
+        while (_size) pop_back();
+    }
+    template <class It>
+    void assign(It first, It last) {
+        clear();
+        for (; first != last; ++first) emplace_back(*first);
+    }
+
+    friend bool operator==(const MemberList& a, const MemberList& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
+private:
+    template <size_t N>
+    friend struct ObjectDataWithRoom;
+    // Room for `capacity` members that the owner of this empty list gives, used before any allocation.
+    void giveRoom(Member* room, size_t capacity) {
+        _data = _room = room;
+        _capacity = _roomCapacity = capacity;
+    }
+    void grow(size_t n);
+    void freeHeap() {
+        if (_data != _room) ::operator delete(_data);
+    }
+    Member* _data = nullptr;
+    size_t _size = 0;
+    size_t _capacity = 0;
+    Member* _room = nullptr;
+    size_t _roomCapacity = 0;
+};
+
+struct ObjectData {
+    std::string className;  // empty for an anonymous object
+    bool dynamic = true;
+    bool externalizable = false;
+    size_t sealedCount = 0;  // the first `sealedCount` members are the sealed ones, in traits order
+    MemberList members;      // sealed members first, then dynamic ones
+};
+
+// An object with room for its first `N` members in the same allocation.
+template <size_t N>
+struct ObjectDataWithRoom : ObjectData {
+    ObjectDataWithRoom() { members.giveRoom(reinterpret_cast<Member*>(room), N); }
+    ObjectDataWithRoom(const ObjectDataWithRoom&) = delete;
+    ObjectDataWithRoom& operator=(const ObjectDataWithRoom&) = delete;
+    ~ObjectDataWithRoom() { members.clear(); }
+    alignas(Member) unsigned char room[N * sizeof(Member)];
+};
+
 // The accessors the codecs call once a value are defined here, so that they inline.
 inline const void* Value::identity() const {
-    switch (kind()) {
-        case ValueKind::Array:
-            return composite<ArrayData>();
-        case ValueKind::Object:
-            return composite<ObjectData>();
-        case ValueKind::ByteArray:
-            return composite<Bytes>();
-        case ValueKind::Vector:
-            return composite<VectorData>();
-        case ValueKind::Dictionary:
-            return composite<DictionaryData>();
-        default:
-            return nullptr;
-    }
+    return isComposite() ? data() : nullptr;
 }
 
 inline bool Value::isNull() const {
@@ -255,28 +488,28 @@ inline bool Value::isNull() const {
 }
 
 inline bool Value::asBool() const {
-    if (auto* b = std::get_if<bool>(&_v)) return *b;
+    if (_kind == ValueKind::Bool) return _b;
     wrongKind("bool", kind());
 }
 
 inline double Value::asNumber() const {
-    if (auto* i = std::get_if<int32_t>(&_v)) return *i;
-    if (auto* d = std::get_if<double>(&_v)) return *d;
+    if (_kind == ValueKind::Int) return _i;
+    if (_kind == ValueKind::Double) return _d;
     wrongKind("number", kind());
 }
 
 inline const std::string& Value::asString() const {
-    if (auto* s = std::get_if<std::string>(&_v)) return *s;
+    if (_kind == ValueKind::String) return _s;
     wrongKind("string", kind());
 }
 
 inline Date Value::asDate() const {
-    if (auto* d = std::get_if<Date>(&_v)) return *d;
+    if (_kind == ValueKind::Date) return _date;
     wrongKind("date", kind());
 }
 
 inline const Xml& Value::asXml() const {
-    if (auto* x = std::get_if<Xml>(&_v)) return *x;
+    if (_kind == ValueKind::Xml) return *static_cast<const Xml*>(_data.get());
     wrongKind("xml", kind());
 }
 

@@ -200,6 +200,17 @@ TEST(AmfCodec, DecodedReferencesShareIdentity) {
     }
 }
 
+TEST(AmfCodec, DecodedObjectsOfOneTraitsShareTheirMemberNames) {
+    Value list =
+        Value::array({typed("qlm.Tile", {{"x", 1}, {"z", 2}}), typed("qlm.Tile", {{"x", 3}, {"z", 4}}),
+                      Value::object({{"dyn", 5}}), Value::object({{"dyn", 6}})});
+    Value back = AmfCodec::decode(AmfCodec::encode(list, AmfFormat::Amf3), AmfFormat::Amf3);
+    ASSERT_EQ(back, list);
+    for (size_t m = 0; m < 2; ++m)
+        EXPECT_TRUE(back.at(0).asObject().members[m].first.sameText(back.at(1).asObject().members[m].first));
+    EXPECT_TRUE(back.at(2).asObject().members[0].first.sameText(back.at(3).asObject().members[0].first));
+}
+
 TEST(AmfCodec, CyclicGraphsRoundTripAndAreFreedWithTheirRoot) {
     for (auto format : {AmfFormat::Amf3, AmfFormat::Amf0}) {
         Value watch;

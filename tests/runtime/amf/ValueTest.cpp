@@ -69,6 +69,72 @@ TEST(Value, MembersKeepOrderAndMissingOnesAreUndefined) {
     EXPECT_TRUE(Value::array({1}).at(5).isUndefined());
 }
 
+TEST(MemberName, ComparesConvertsAndSharesItsText) {
+    MemberName a("level"), b(std::string("level")), other("levels");
+    EXPECT_TRUE(a.sameText(b));  // one shared copy of the text
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, other);
+    EXPECT_LT(a, other);
+    EXPECT_EQ(a, "level");
+    EXPECT_EQ(a, std::string("level"));
+    EXPECT_EQ(a, std::string_view("level"));
+    EXPECT_EQ(std::string(a), "level");
+    EXPECT_EQ(a + ": 1", "level: 1");
+    EXPECT_TRUE(MemberName().empty());
+    EXPECT_EQ(MemberName(), "");
+    // Text with NUL bytes and long text keep every byte, through copies and moves.
+    for (std::string text : {std::string("a\0b", 3), std::string(1000, 'x')}) {
+        SCOPED_TRACE(text.size());
+        MemberName n(text), copy = n;
+        MemberName moved = std::move(copy);
+        EXPECT_EQ(n.size(), text.size());
+        EXPECT_EQ(moved, text);
+        EXPECT_EQ(n, moved);
+    }
+}
+
+// Members of an object kept in its own room and, past it, on the heap behave as a vector's would.
+TEST(MemberList, BehavesAsAVectorInItsRoomAndPastIt) {
+    auto names = [](const MemberList& list) {
+        std::string s;
+        for (auto& [name, value] : list) s += name + "=" + value.toString() + " ";
+        return s;
+    };
+    for (size_t members : {size_t(0), size_t(2), size_t(4), size_t(16), size_t(40)}) {
+        SCOPED_TRACE(members);
+        Value object = Value::objectWithRoom("qlm.Thing", members);
+        auto& list = object.asObject().members;
+        for (int i = 0; i < 8; ++i) list.emplace_back("m" + std::to_string(i), i);
+        list.push_back(list[0]);  // an element of the list itself, as it grows
+        EXPECT_EQ(names(list), "m0=0 m1=1 m2=2 m3=3 m4=4 m5=5 m6=6 m7=7 m0=0 ");
+        list.erase(list.begin() + 1, list.begin() + 3);
+        list.erase(list.end() - 1);
+        list.erase(list.end() - 3, list.end());
+        list.insert(list.begin(), Member("first", 9));
+        EXPECT_EQ(names(list), "first=9 m0=0 m3=3 m4=4 ");
+        EXPECT_THROW(list.at(5), std::out_of_range);
+
+        MemberList copy = list;
+        Value other = Value::objectWithRoom("qlm.Thing", members);
+        other.asObject().members = std::move(copy);
+        EXPECT_EQ(names(other.asObject().members), names(list));
+        EXPECT_TRUE(copy.empty());
+        copy.emplace_back("again", 1);  // a list moved from is usable again
+        EXPECT_EQ(names(copy), "again=1 ");
+
+        list = std::vector<Member>{{"a", 1}, {"b", 2}};
+        EXPECT_EQ(names(list), "a=1 b=2 ");
+        std::vector<Member> asVector = list;
+        EXPECT_EQ(MemberList(asVector), list);
+        list = std::move(other.asObject().members);
+        EXPECT_EQ(names(list), "first=9 m0=0 m3=3 m4=4 ");
+        EXPECT_TRUE(other.asObject().members.empty());
+        other.asObject().members.emplace_back("x", 1);
+        EXPECT_EQ(other.get("x"), Value(1));
+        EXPECT_EQ(object.get("m4"), Value(4));
+    }
+}
+
 TEST(Value, DebugStringPrintsASharedCompositeOnceThenByReference) {
     Value leaf = Value::object({{"x", 1}});
     Value cyclic = Value::object("Node");
