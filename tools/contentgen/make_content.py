@@ -12,9 +12,12 @@ from xml.sax.saxutils import escape, quoteattr
 
 from tables import (CHAPTERS, ERROR_CODES, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
                     UI_STRINGS)
+from tables import (QUEST_ACTION_IDS, QUEST_ACTION_TYPES, QUEST_EXTRA_ACTIONS, QUEST_SCRIPTED,
+                    QUEST_UI_STRINGS)
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
 STRINGS = {}  # key -> (en, pt), in insertion order
+QUEST_STRINGS = {}  # key -> (en, pt) of the hand-made quests, written after the others in insertion order
 
 
 def text(key, en, pt):
@@ -392,6 +395,8 @@ def strings():
         rows = [f'<Strings context="{context}">']
         for key in sorted(STRINGS):
             rows.append(f"  <String id={quoteattr(key)}>{escape(STRINGS[key][column])}</String>")
+        for key, texts in list(QUEST_STRINGS.items()) + list(QUEST_UI_STRINGS.items()):
+            rows.append(f"  <String id={quoteattr(key)}>{escape(texts[column])}</String>")
         write(f"xml/{locale}/strings.xml", "\n".join(rows + ["</Strings>", ""]))
 
 
@@ -574,6 +579,60 @@ CHARACTERS = ["WhiteRabbit", "Tinker", "Grandma", "Clockmaker", "Mermaid", "Godm
               "SnowQueen", "Stargazer"]
 
 
+def quest_head(qid, priority, triggers, who, icon, intro, outro_expression, reward):
+    """A quest's rows up to its actions."""
+    key = f"Q_{qid}"
+    rows = [f'  <quest id="{qid}" priority="{priority}">', f"    <title>{key}_TITLE</title>"]
+    if triggers:
+        rows.append(f"    <triggers>{triggers}</triggers>")
+    rows += [f"    <character>{who}</character>", f"    <icon>{icon}</icon>"]
+    if intro:
+        rows.append(f"    <intro>[{who}-1]{{{key}_INTRO}}[buttonText]{{OK}}</intro>")
+    rows += [f"    <header>{key}_HEADER</header>",
+             f"    <outro>[{who}-{outro_expression}]{{{key}_OUTRO}}[buttonText]{{CONTINUE}}</outro>",
+             f"    <reward_type>{reward[0]}</reward_type>", f"    <reward_value>{reward[1]}</reward_value>",
+             f"    <reward_quantity>{reward[2]}</reward_quantity>"]
+    return rows
+
+
+def quest_action(aid, atype, value, obj, cost, dkey, icon):
+    rows = [f'    <action id="{aid}" type="{atype}">']
+    if value is not None:
+        rows.append(f"      <value>{value}</value>")
+    if obj is not None:
+        rows.append(f"      <object>{obj}</object>")
+    return rows + [f"      <premiumCost>{cost}</premiumCost>", f"      <details>{dkey}</details>",
+                   f"      <detail_icon>{icon}</detail_icon>", "    </action>"]
+
+
+def quest_text(key, en, pt):
+    QUEST_STRINGS[key] = (en, pt)
+    return key
+
+
+def quest_actions(actions):
+    rows = []
+    for aid, atype, value, obj, cost, icon, en_task, pt_task in actions:
+        rows += quest_action(aid, atype, value, obj, cost, quest_text(f"Q_{aid}_DETAILS", en_task, pt_task), icon)
+    return rows
+
+
+def quest_extra_actions(qid):
+    rows = quest_actions(QUEST_EXTRA_ACTIONS.get(qid, []))
+    if rows:
+        rows[0] = rows[0][2:]  # the committed scripts open these tasks two columns to the left
+    return rows
+
+
+def quest_scripted(who, priority, triggers, entry):
+    """A hand-made quest of QUEST_SCRIPTED, as a script's text."""
+    qid, icon, title, intro, header, outro, reward, actions = entry
+    for suffix, texts in (("_TITLE", title), ("_INTRO", intro), ("_HEADER", header), ("_OUTRO", outro)):
+        quest_text(f"Q_{qid}{suffix}", *texts)
+    rows = quest_head(qid, priority, triggers, who, icon, True, 3, reward) + quest_actions(actions)
+    return "\n".join(rows + ["  </quest>"])
+
+
 def chapter_scripts():
     """One quest script per chapter: play its scenes, decorate, master, earn the landmark, place it."""
     text("GOLD", "gold", "ouro")
@@ -582,6 +641,8 @@ def chapter_scripts():
         scenes = [sid for sid, _, _, _ in chapter_scenes]
         names = {sid: (en, pt) for sid, _, en, pt in chapter_scenes}
         quests = []
+        scripted = {entry[0]: entry[1:] for entry in QUEST_SCRIPTED.get(number, [])}
+        inserted = [0]  # hand-made quests so far, which take the priority of the quest they precede
 
         def quest(qid, triggers, en_title, pt_title, actions, reward, intro=True):
             key = f"Q_{qid}"
@@ -589,23 +650,17 @@ def chapter_scripts():
             text(key + "_HEADER", f"{en_title}: help {who} in {title_en}.", f"{pt_title}: ajude {who} em {title_pt}.")
             text(key + "_INTRO", f"Hello! {en_title} needs your help.", f"Olá! {pt_title} precisa da sua ajuda.")
             text(key + "_OUTRO", "Wonderful work!", "Trabalho maravilhoso!")
-            rows = [f'  <quest id="{qid}" priority="{len(quests)}">', f"    <title>{key}_TITLE</title>"]
-            if triggers:
-                rows.append(f"    <triggers>{triggers}</triggers>")
-            rows += [f"    <character>{who}</character>",
-                     f"    <icon>{actions[0][4]}</icon>"]
-            if intro:
-                rows.append(f"    <intro>[{who}-1]{{{key}_INTRO}}[buttonText]{{OK}}</intro>")
-            rows += [f"    <header>{key}_HEADER</header>",
-                     f"    <outro>[{who}-2]{{{key}_OUTRO}}[buttonText]{{CONTINUE}}</outro>",
-                     f"    <reward_type>{reward[0]}</reward_type>", f"    <reward_value>{reward[1]}</reward_value>",
-                     f"    <reward_quantity>{reward[2]}</reward_quantity>"]
+            priority = len(quests) - inserted[0]
+            if qid in scripted:
+                quests.append(quest_scripted(who, priority, triggers, scripted[qid]))
+                inserted[0] += 1
+                triggers = scripted[qid][0]
+            rows = quest_head(qid, priority, triggers, who, actions[0][4], intro, 2, reward)
             for aid, atype, obj, value, icon, en_task, pt_task in actions:
                 dkey = text(f"Q_{aid}_DETAILS", en_task, pt_task)
-                rows += [f'    <action id="{aid}" type="{atype}">', f"      <value>{value}</value>",
-                         f"      <object>{obj}</object>", f"      <premiumCost>{2 + number}</premiumCost>",
-                         f"      <details>{dkey}</details>", f"      <detail_icon>{icon}</detail_icon>",
-                         "    </action>"]
+                rows += quest_action(QUEST_ACTION_IDS.get(aid, aid), QUEST_ACTION_TYPES.get(aid, atype), value, obj,
+                                     2 + number, dkey, icon)
+            rows += quest_extra_actions(qid)
             rows.append("  </quest>")
             quests.append("\n".join(rows))
 

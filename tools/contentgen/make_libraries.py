@@ -359,7 +359,78 @@ def iso_hud():
     lib.image("HudPanel", 300, 80, [{"op": "panel", "x": 0, "y": 0, "w": 300, "h": 80, "radius": 16, "fill": WOOD,
                                      "stroke": "#3b2412", "line": 4}])
     lib.movie("HudPlaceholder", [layer("panel", "HudPanel")])
+    quest_hud(lib)
     lib.write("IsoHud.json")
+
+
+# The quest screens' art in the town HUD library.
+QUEST_CHARACTERS = ["Clockmaker", "FrogPrince", "Godmother", "Grandma", "Jack", "Mermaid", "SnowQueen", "Stargazer",
+                    "Tinker", "WhiteRabbit"]
+QUEST_EXPRESSIONS = ["🙂", "😃", "😮", "😟"]
+# layer name -> (image, emoji); the first two reuse the HUD's own icons.
+QUEST_REWARD_ICONS = [("xp_icon", "Experience_flyoff", None), ("money_icon", "IconGoldCoins", None),
+                      ("SungemIcon", "QuestSungem", "💎"), ("MagnifyingIcon", "QuestMagnifier", "🔍"),
+                      ("SwapperIcon", "QuestSwapper", "🔄"), ("EnergyIcon", "QuestEnergy", "🖋️"),
+                      ("MutliplierIcon", "QuestMultiplier", "✖️")]
+QUEST_ICONS = [("build", "QuestIconBuild", "🔨"), ("crown", "QuestIconCrown", "👑"), ("hog", "QuestIconHog", "🔎"),
+               ("money", "QuestIconMoney", "💰")]
+
+
+def quest_panel(lib, name, w, h, radius, fill, stroke, line):
+    return lib.image(name, w, h, [{"op": "panel", "x": 0, "y": 0, "w": w, "h": h, "radius": radius, "fill": fill,
+                                   "stroke": stroke, "line": line}])
+
+
+def quest_emoji(lib, name, size, char):
+    return lib.image(name, size, size, [{"op": "emoji", "char": char, "x": size // 2, "y": size // 2,
+                                         "size": int(size * 0.85)}])
+
+
+def quest_hud(lib):
+    """The quest conversation popup and the quest log's row template, with their faces and icons."""
+    quest_panel(lib, "QuestConversationPanel", 640, 420, 16, ["#f4e3c1", "#d9b98a"], "#3b2412", 4)
+    quest_panel(lib, "QuestFade", 64, 64, 0, ["#000000", "#000000"], "#000000", 4)
+    quest_panel(lib, "QuestButtonFace", 180, 56, 16, ["#6aa84f", "#38761d"], "#3b2412", 4)
+    quest_emoji(lib, "QuestCloseFace", 44, "✖️")
+    lib.placeholder("QuestContentBox", 380, 180)
+    lib.placeholder("QuestRewardBox", 380, 40)
+    lib.placeholder("QuestTitleBox", 460, 40)
+    expressions = [quest_emoji(lib, f"QuestExpression_{i + 1}", 150, c) for i, c in enumerate(QUEST_EXPRESSIONS)]
+    for _, image, char in QUEST_REWARD_ICONS:
+        if char:
+            quest_emoji(lib, image, 40, char)
+    quest_panel(lib, "QuestRowFace", 520, 96, 12, ["#fbeed3", "#e2c79a"], "#3b2412", 3)
+    quest_panel(lib, "QuestRowLocked", 520, 96, 12, ["#7f7f7f", "#4f4f4f"], "#2f2f2f", 3)
+    lib.placeholder("QuestRowTitleBox", 300, 36)
+    lib.placeholder("QuestRowStatusBox", 220, 30)
+    quest_emoji(lib, "QuestNewBanner", 44, "🆕")
+    quest_emoji(lib, "QuestArrowFace", 36, "▶️")
+    quest_panel(lib, "QuestRewardFace", 120, 44, 12, ["#f6b26b", "#e69138"], "#3b2412", 3)
+    quest_emoji(lib, "QuestClockFace", 30, "⏰")
+    for _, image, char in QUEST_ICONS:
+        quest_emoji(lib, image, 64, char)
+
+    lib.movie("QuestCharacters", [{"name": who, "keyframes": [{"ref": e} for e in expressions]}
+                                  for who in QUEST_CHARACTERS])
+    lib.movie("QuestButton", [layer("face", "QuestButtonFace")])
+    lib.movie("QuestCloseButton", [layer("face", "QuestCloseFace")])
+    lib.movie("QuestRewardIconSet", [layer(name, image) for name, image, _ in QUEST_REWARD_ICONS])
+    lib.movie("QuestConversation", [
+        layer("backgroundFadeLayer", "QuestFade", 320, 210, alpha=0.44), layer("Panel", "QuestConversationPanel"),
+        layer("Characters", "QuestCharacters", 40, 90), layer("Content_txt", "QuestContentBox", 220, 90),
+        layer("QuestRewardIcons", "QuestRewardIconSet", 400, 280), layer("reward_txt", "QuestRewardBox", 220, 300),
+        layer("Tutorial_txt", "QuestTitleBox", 90, 20), layer("Continue_btn", "QuestButton", 230, 350),
+        layer("Close_btn", "QuestCloseButton", 590, 10)])
+    lib.movie("QuestRowButton", [layer("face", "QuestRowFace")])
+    lib.movie("QuestArrowButton", [layer("face", "QuestArrowFace")])
+    lib.movie("QuestRewardButton", [layer("face", "QuestRewardFace")])
+    lib.movie("QuestCharacterIcons", [layer(name, image) for name, image, _ in QUEST_ICONS])
+    lib.movie("QuestTileTemplate", [
+        layer("QuestRollover", "QuestRowButton"), layer("CharacterBackground", "QuestCharacterIcons", 14, 16),
+        layer("QuestTitleText", "QuestRowTitleBox", 92, 10), layer("QuestStatusText", "QuestRowStatusBox", 92, 54),
+        layer("Dembanger", "QuestNewBanner", 470, 4), layer("ArrowBtn", "QuestArrowButton", 330, 54),
+        layer("GetRewardBtn", "QuestRewardButton", 386, 46), layer("ExpirationClock", "QuestClockFace", 300, 8),
+        layer("QuestExpirationText", "QuestRowStatusBox", 300, 40), layer("Locked", "QuestRowLocked")])
 
 
 def hog_gui():

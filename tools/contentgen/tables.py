@@ -226,3 +226,67 @@ ERROR_CODES = {
     "TOKEN_NOT_VALID": ("That code is not valid.", "Esse código não é válido."),
     "FREE_ENERGY_LIMIT_EXCEEDED": ("No more free ink today.", "Sem mais tinta grátis hoje."),
 }
+
+# Hand-made quests of the chapter scripts, set among the generated ones.
+# chapter -> [(quest id placed before, quest id, icon, title, intro, header, outro (en, pt each), reward, actions)].
+# The quest placed before is then triggered by the new one and shares its priority; the new one is triggered by
+# whatever triggered it. An action: (id, type, value or None, object or None, premium cost, icon, task en, task pt).
+QUEST_SCRIPTED = {
+    1: [("c1intro", "c1_tutorial_1", "quest_hog",
+         ("A Tumble Down the Hole", "Uma Queda na Toca"),
+         ("Quick, find what I dropped on the way down!", "Depressa, ache o que eu deixei cair!"),
+         ("Help the White Rabbit find his things.", "Ajude o Coelho Branco a achar suas coisas."),
+         ("Splendid! You have a keen eye.", "Esplêndido! Você tem olho bom."),
+         ("xp", 20, 0),
+         [("c1_tutorial_1_a", "TutorialAction", 1, None, 0, "quest_hog", "Finish your first search",
+           "Termine sua primeira busca")]),
+        ("c1finale", "complete_c1s4", "quest_build",
+         ("A House for Tea", "Uma Casa para o Chá"),
+         ("A bakery first, then a proper teapot house!", "Primeiro uma padaria, depois uma casa de bule!"),
+         ("Build a bakery to earn the Teapot House.", "Construa uma padaria para ganhar a Casa de Bule."),
+         ("The Teapot House is yours to place.", "A Casa de Bule é sua."),
+         ("iso", "teapotHouse", 0),
+         [("complete_c1s4_build", "BuildTileAction", 1, "bakery", 3, "quest_build", "Build a bakery",
+           "Construa uma padaria")])],
+}
+
+# Further tasks of generated quests, one of every kind the scripts know: quest id -> actions as above.
+QUEST_EXTRA_ACTIONS = {
+    "c2build": [("c2build_tile", "BuildTileAction", 1, "Windmill", 3, "quest_build", "Build a windmill",
+                 "Construa um moinho"),
+                ("c2build_expand", "ExpandGridAction", 1, None, 5, "quest_build", "Buy a land expansion",
+                 "Compre uma expansão de terreno")],
+    "c3s2": [("c3s2_versus", "WinVersusChallengeAction", 2, None, 4, "quest_hog", "Win two challenges",
+              "Vença dois desafios"),
+             ("c3s2_mastery", "ChapterMasteryAction", 2, 1, 4, "quest_crown", "Earn mastery in chapter 1 scenes",
+              "Ganhe maestria nas cenas do capítulo 1")],
+    "c3build": [("c3build_return", "ReturnUserAction", 2, None, 3, "quest_money", "Come back two days in a row",
+                 "Volte dois dias seguidos"),
+                ("c3build_appeal", "AppealValueAction", 300, None, 3, "quest_build", "Reach 300 appeal",
+                 "Alcance 300 de encanto"),
+                ("c3build_visit", "VisitNeighborAction", 2, None, 3, "quest_build", "Visit two neighbours",
+                 "Visite dois vizinhos"),
+                ("c3build_ask", "QLMAction", None, None, 5, "quest_build", "Ask Grandma for her recipe",
+                 "Peça a receita à Vovó")],
+}
+
+# Generated actions shown under another id (their task text keeps the generated key) or of another type.
+QUEST_ACTION_IDS = {"complete_c1s4": "c1s3_croquet"}
+QUEST_ACTION_TYPES = {"c2s4_play": "StartSceneAction"}
+
+# The texts of the quest screens.
+QUEST_UI_STRINGS = {
+    "QUESTS_MORE": ("More", "Mais"),
+    "QUESTS_START": ("Start", "Começar"),
+    "QUESTS_DONE": ("Done", "Pronto"),
+    "QUESTS_NEXT": ("Next", "Próximo"),
+    "REWARD": ("Reward", "Recompensa"),
+    "QUESTS_NEW_QUEST": ("New quest!", "Nova missão!"),
+    "QUESTS_FINISHED": ("Finished", "Concluída"),
+    "QUESTS_GET_REWARD": ("Get reward", "Receber prêmio"),
+    "QUESTS_BEGIN_QUEST": ("Begin quest", "Começar missão"),
+    "QUESTS_CHAPTER_PROGRESS": ("Chapter {chapter}: {curr} of {total}", "Capítulo {chapter}: {curr} de {total}"),
+    "QUESTS_COMPLETE_TO_UNLOCK": ("Complete {remaining} more quests of chapter {chapter} to unlock {reward}",
+                                  "Complete mais {remaining} missões do capítulo {chapter} para liberar {reward}"),
+    "QUESTS_REWARD_UNLOCKED": ("{reward} unlocked!", "{reward} liberado!"),
+}
