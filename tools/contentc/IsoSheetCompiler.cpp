@@ -1,6 +1,7 @@
 #include "IsoSheetCompiler.h"
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "AtlasPacker.h"
@@ -37,7 +38,21 @@ void diamondPath(cairo_t* cr, const Footprint& f, double cx, double cy) {
     cairo_close_path(cr);
 }
 
-Canvas drawTile(const json& tile, double tw, double th) {
+// Road pieces: which sides (N, E, S, W) each of the sixteen frames joins, in frame order.
+constexpr bool ROAD_SIDES[16][4] = {
+    {1, 1, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 1, 1, 0}, {1, 0, 1, 1}, {1, 0, 1, 0},
+    {0, 1, 0, 1}, {1, 1, 0, 0}, {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 1, 0}, {0, 0, 1, 0},
+    {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 0},
+};
+
+// What one texture of a tile shows: a frame of a road piece (-1: the plain picture) or a layer of
+// layered art (-1: every layer at once).
+struct Part {
+    int roadFrame = -1;
+    int layer = -1;
+};
+
+Canvas drawTile(const json& tile, double tw, double th, Part part = {}) {
     std::string kind = tile.at("kind").get<std::string>();
     Footprint f{tw, th, std::max(1, tile.value("width", 1)), std::max(1, tile.value("depth", 1))};
     std::string emoji = tile.value("emoji", "");
@@ -66,6 +81,25 @@ Canvas drawTile(const json& tile, double tw, double th) {
             cairo_set_source_rgba(cr, 1, 1, 1, kind == "path" ? 0.35 : 0.2);
             cairo_fill(cr);
         }
+        if (part.roadFrame >= 0) {
+            // The edge midpoints of the diamond towards N (up right), E (down right), S (down
+            // left) and W (up left).
+            const double ends[4][2] = {{f.width() / 4, -f.height() / 4},
+                                       {f.width() / 4, f.height() / 4},
+                                       {-f.width() / 4, f.height() / 4},
+                                       {-f.width() / 4, -f.height() / 4}};
+            cairo_set_source_rgba(cr, 0.35, 0.25, 0.15, 0.9);
+            cairo_set_line_width(cr, f.height() / 5);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            for (int side = 0; side < 4; ++side) {
+                if (!ROAD_SIDES[part.roadFrame][side]) continue;
+                cairo_move_to(cr, cx, cy);
+                cairo_line_to(cr, cx + ends[side][0], cy + ends[side][1]);
+                cairo_stroke(cr);
+            }
+            cairo_arc(cr, cx, cy, f.height() / 8, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
     } else if (kind == "marker") {
         diamondPath(cr, f, cx, cy);
         setSource(cr, parseColor(tile.at("color").get<std::string>()));
@@ -85,7 +119,9 @@ Canvas drawTile(const json& tile, double tw, double th) {
         setSource(cr, col);
         cairo_fill(cr);
     } else if (kind == "object") {
-        if (tile.contains("base")) {
+        bool ground = part.layer <= 0, figure = part.layer != 0;
+        if (!ground) {
+        } else if (tile.contains("base")) {
             diamondPath(cr, f, cx, cy);
             setSource(cr, parseColor(tile["base"].get<std::string>()));
             cairo_fill(cr);
@@ -98,7 +134,7 @@ Canvas drawTile(const json& tile, double tw, double th) {
             cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
             cairo_fill(cr);
         }
-        if (!emoji.empty()) drawEmoji(cr, emoji, cx, cy + f.height() * 0.25 - size / 2, size, 0);
+        if (figure && !emoji.empty()) drawEmoji(cr, emoji, cx, cy + f.height() * 0.25 - size / 2, size, 0);
     } else {
         throw std::invalid_argument("unknown tile kind \"" + kind + "\"");
     }
@@ -119,19 +155,48 @@ void compileIsoSheets(const std::string& sourceName, const std::string& text, Ou
             double tw = desc.value("tileWidth", 100.0), th = desc.value("tileHeight", 50.0);
             std::vector<Canvas> trimmed;
             std::vector<AtlasRegion> regions;
-            for (const auto& tile : desc.at("tiles")) {
-                Canvas full = drawTile(tile, tw, th);
+            // Texture names: plain art is the id and a four-digit frame number ("Grass0001"; a
+            // road piece has sixteen, in the order of the road states); layered art is the id,
+            // "_SW_0", the layer digit and a two-digit frame number ("teapotHouse_SW_0001").
+            std::vector<std::pair<std::string, std::vector<std::string>>> namesById;
+            auto add = [&](const std::string& name, Canvas full) {
                 PixelBox box = full.opaqueBox();
                 if (box.empty()) box = {0, 0, full.width(), full.height()};
-                regions.push_back({tile.at("id").get<std::string>() + "_0001",
-                                   {},
-                                   true,
-                                   -box.x,
-                                   -box.y,
-                                   full.width(),
-                                   full.height()});
+                regions.push_back({name, {}, true, -box.x, -box.y, full.width(), full.height()});
                 trimmed.push_back(full.copy(box));
+                namesById.back().second.push_back(name);
+            };
+            auto frameName = [](const std::string& id, int n) {
+                char digits[8];
+                std::snprintf(digits, sizeof digits, "%04d", n);
+                return id + digits;
+            };
+            for (const auto& tile : desc.at("tiles")) {
+                std::string id = tile.at("id").get<std::string>();
+                namesById.push_back({id, {}});
+                int layers = tile.value("layers", 0);
+                if (layers < 0 || layers > 10)
+                    throw std::invalid_argument("tile " + id + ": layers must be 0 to 10");
+                if (layers > 0) {
+                    for (int n = 0; n < layers; ++n)
+                        add(id + "_SW_0" + std::to_string(n) + "01", drawTile(tile, tw, th, Part{-1, n}));
+                } else if (tile.at("kind").get<std::string>() == "path") {
+                    for (int frame = 0; frame < 16; ++frame)
+                        add(frameName(id, frame + 1), drawTile(tile, tw, th, Part{frame, -1}));
+                } else {
+                    add(frameName(id, 1), drawTile(tile, tw, th));
+                }
             }
+            // Plain art takes every texture whose name begins with its id, so no id of a sheet may
+            // begin another id's texture names.
+            for (const auto& [id, names] : namesById)
+                for (const auto& [other, otherNames] : namesById)
+                    if (other != id)
+                        for (const auto& name : otherNames)
+                            if (name.compare(0, id.size(), id) == 0)
+                                throw std::invalid_argument("tile id " + id +
+                                                            " is the beginning of the art name " + name +
+                                                            " of " + other);
             std::vector<const Canvas*> images;
             for (const auto& c : trimmed) images.push_back(&c);
             PackedAtlas atlas = packAtlas(images);

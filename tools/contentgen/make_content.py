@@ -323,9 +323,10 @@ def manifest(sounds):
         for target in ("tablet_high", "tablet_low", "phone"):
             rows.append("  <Anim " + attrs(id=aid, path=f"art/ui/{name}_atf.zip", tag=tag, target=target) + "/>")
     rows.append("  <!-- the town -->")
-    for aid, path in (("ISO_CONFIG_XML", "xml/isoconfig.xml"), ("ISO_TILES_XML", "xml/isotiles.xml"),
-                      ("ISO_OBJECTS_XML", "xml/iso_objects.xml"), ("GRAY_MAP", "xml/gray_map.xml")):
-        rows.append("  <Xml " + attrs(id=aid, path=path, tag="permanent") + "/>")
+    for aid, path, tag in (("ISO_CONFIG_XML", "xml/isoconfig.xml", "iso"), ("ISO_TILES_XML", "xml/isotiles.xml", "iso"),
+                           ("ISO_OBJECTS_XML", "xml/iso_objects.xml", "permanent"),
+                           ("GRAY_MAP", "xml/gray_map.xml", "permanent")):
+        rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
     for sheet in ISO_SHEETS:
         rows.append("  <Image " + attrs(id=sheet, path=f"art/iso/{sheet}.png", tag="iso") + "/>")
         rows.append("  <Xml " + attrs(id=sheet + "_XML", path=f"art/iso/{sheet}.xml", tag="iso") + "/>")
@@ -468,6 +469,10 @@ def chapter_pictures():
     write("images/chapters.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
 
 
+# Objects drawn as layered art (the ground and the figure on layers of their own).
+LAYERED = {"teapotHouse", "castleTower"}
+
+
 def iso():
     from iso_tables import BEACON_EMOJI, OBJECTS as ISO_OBJECTS
     write("xml/isoconfig.xml", """<isoconfig>
@@ -510,8 +515,10 @@ def iso():
                                           level=0, cost=0, premium="no", appeal=appeal, xp=100 * number, seconds=0,
                                           width=size, depth=size, subgroups="beacon", friends=friends, value=0,
                                           lockedCost=0, skipCost=0, type="ISS") + "/>")
-        sheets.setdefault("commonAssets", []).append({"id": tile, "kind": "object", "width": size, "depth": size,
-                                                      "emoji": emoji, "base": "#c8b28a"})
+        beacon = {"id": tile, "kind": "object", "width": size, "depth": size, "emoji": emoji, "base": "#c8b28a"}
+        if tile in LAYERED:
+            beacon["layers"] = 2
+        sheets.setdefault("commonAssets", []).append(beacon)
     for (oid, en, pt, groups, w, d, cost, premium, level, appeal, xp, seconds, skip, locked, emoji,
          sheet) in ISO_OBJECTS:
         name = text(f"{oid}_NAME", en, pt)
@@ -522,13 +529,17 @@ def iso():
                                           skipCost=skip, type="ISO") + "/>")
         kind = "path" if "path" in groups.split(",") and emoji is None else "object"
         entry = {"id": oid, "kind": kind, "width": w, "depth": d}
+        if oid in LAYERED:
+            entry["layers"] = 2
         if emoji:
             entry["emoji"] = emoji
         if kind == "path":
             entry["color"] = "#b08a5a" if oid == "DirtPath" else "#9e9e9e"
         if "flair" in groups or "generic" in groups:
             entry["shadow"] = False
-        sheets.setdefault(sheet, []).append(entry)
+        # The town draws its objects in depth order, so objects from different textures break the
+        # renderer's batches: every object that all profiles show goes into the one common sheet.
+        sheets.setdefault("commonAssets" if sheet == "commonAssets2" else sheet, []).append(entry)
     write("xml/iso_objects.xml", "\n".join(rows + ["</TileType>", ""]))
     sheets["commonAssets"] += [
         {"id": "Grass", "kind": "ground", "color": "#7fb069"}, {"id": "Water", "kind": "ground", "color": "#4f9ed8"},
@@ -538,7 +549,7 @@ def iso():
     for w, d in ((1, 1), (1, 2), (2, 2), (2, 3), (3, 3)):
         sheets["commonAssets"].append({"id": f"Construction{w}x{d}", "kind": "object", "width": w, "depth": d,
                                        "emoji": "🚧", "base": "#a1887f"})
-    sheets["commonAssets2"].append({"id": "GrassBorder", "kind": "border", "color": "#5c8a45"})
+    sheets.setdefault("commonAssets2", []).append({"id": "GrassBorder", "kind": "border", "color": "#5c8a45"})
     sheets["background"] = [{"id": "TownBackground", "kind": "ground", "color": "#176668"}]
     table = {name: {"path": f"art/iso/{name}", "tileWidth": 100, "tileHeight": 50, "tiles": tiles}
              for name, tiles in sheets.items()}

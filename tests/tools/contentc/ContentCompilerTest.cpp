@@ -141,6 +141,10 @@ const MalformedCase MALFORMED[] = {
     {"DefaultZoomNotALevel", "xml/isoconfig.xml",
      "<isoconfig>\n  <zoom levels=\"0.5, 1\" default=\"0.75\"/>\n</isoconfig>\n",
      "xml/isoconfig.xml:2: the default zoom is not one of the zoom levels"},
+    {"IsoIdBeginsAnotherIdsArt", "iso/sheets.json",
+     "{\"s\": {\"path\": \"art/iso/s\", \"tiles\": [{\"id\": \"Tree\", \"kind\": \"object\"},"
+     " {\"id\": \"TreeHouse\", \"kind\": \"object\"}]}}",
+     "sheet s: tile id Tree is the beginning of the art name TreeHouse0001 of TreeHouse"},
     {"PackOfUnknownItem", "xml/packs.xml",
      "<Packs>\n  <Pack packageId=\"p\" itemId=\"nothing\" quantity=\"2\"/>\n</Packs>\n",
      "xml/packs.xml:2: pack row names no item: p"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -306,4 +307,28 @@ TEST(SampleContent, TownConfigurationAndEveryLandmarkAsABeacon) {
         EXPECT_EQ(byId[tile].attribute("friends").as_int(), static_cast<int>(elements(landmark).size()))
             << tile;
     }
+}
+
+TEST(SampleContent, TownSheetsNameTheirArtAsTheTileViewsReadIt) {
+    auto map = nlohmann::json::parse(readAll(builtContent() / "asset_map.json"));
+    std::set<std::string> names;
+    for (const char* sheet : {"commonAssets", "commonAssets2"}) {
+        pugi::xml_document atlas;
+        std::string path = map.at(std::string("art/iso/") + sheet + ".xml").get<std::string>();
+        ASSERT_TRUE(atlas.load_file((builtContent() / path).c_str())) << sheet;
+        for (auto region : atlas.child("TextureAtlas").children("SubTexture"))
+            names.insert(region.attribute("name").value());
+    }
+    // Terrain, decor and placement tiles, the fallback, plain and layered objects.
+    for (const char* name :
+         {"DarkGray0001", "Grass0001", "PlacementValid0001", "PlacementInvalid0001", "Windmill0001",
+          "bakery0001", "teapotHouse_SW_0001", "teapotHouse_SW_0101", "GrassBorder0001"})
+        EXPECT_TRUE(names.count(name)) << name;
+    // A road piece: sixteen frames, one per way of joining its neighbours.
+    for (int frame = 1; frame <= 16; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "DirtPath%04d", frame);
+        EXPECT_TRUE(names.count(name)) << name;
+    }
+    EXPECT_FALSE(names.count("DirtPath0017"));
 }
