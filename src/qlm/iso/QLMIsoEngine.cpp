@@ -1,0 +1,133 @@
+#include "qlm/iso/QLMIsoEngine.h"
+
+#include "com/tarnwick/iso/IsoLayerView.h"
+#include "com/tarnwick/iso/IsoTileLibrary.h"
+#include "com/tarnwick/iso/IsoTileTypes.h"
+#include "com/tarnwick/iso/IsoTileView.h"
+#include "com/tarnwick/iso/TileFactory.h"
+#include "qlm/model/UserManager.h"
+
+namespace qlm::iso {
+
+using tarnwick::iso::IsoCell;
+using tarnwick::iso::IsoTileLibrary;
+using tarnwick::iso::IsoTileTypes;
+using tarnwick::iso::IsoTileView;
+using tarnwick::iso::IsoWorld;
+
+namespace {
+constexpr std::string_view BUILD_MODE = "build";
+constexpr std::string_view ISO_MODE = "iso";
+constexpr std::string_view EXPANSION_ITEM_TYPE = "EXP";
+}  // namespace
+
+QLMIsoEngine::QLMIsoEngine(std::shared_ptr<rt::DisplayObjectContainer> container, rt::Stage& stage)
+    : IsoEngine(std::move(container), stage) {
+    IsoWorld::EXPANSION_SIZE = TOWN_EXPANSION_SIZE;
+}
+
+bool QLMIsoEngine::visiting() const {
+    return model::UserManager::instance().neighborTown.has_value();
+}
+
+void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
+                            std::optional<tarnwick::iso::IsoRectangle> placeable, int64_t seed) {
+    _random = std::make_unique<SeededTownRandom>(static_cast<uint64_t>(seed));
+    _selection.reset();
+    IsoEngine::addWorld(world, placeable, seed);
+    auto& um = model::UserManager::instance();
+    if (um.neighborTown) {
+        for (const auto& record : *um.neighborTown)
+            if (record.isoTile && record.isoTile->item && record.isoTile->item->type == EXPANSION_ITEM_TYPE)
+                world->addExpansion({record.x, record.z});
+    } else if (const auto* user = um.user()) {
+        for (const auto& record : user->expansionTiles) world->addExpansion({record.x, record.z});
+    }
+    layOutSnow();
+}
+
+void QLMIsoEngine::layOutSnow() {
+    auto* view = worldView();
+    if (!view) return;
+    auto* objects = view->getLayerView(IsoTileTypes::OBJECT);
+    if (!objects) return;
+    const auto& world = *view->model();
+    _snow = TownScenery::layOutSnow(world, world.width(), world.depth(), *_random);
+    auto& library = IsoTileLibrary::instance();
+    auto& factory = tileFactory();
+    for (const auto& s : _snow) {
+        if (!library.hasTileInfo(s.objectId)) continue;
+        auto tile = factory.makeTileModel(s.x, s.z, library.getTileInfo(s.objectId));
+        if (!tile) continue;
+        view->model()->addTile(tile);
+        if (auto v = factory.makeTileViewFromModel(tile, 1)) view->addTileView(v, *objects, false);
+    }
+    objects->sortTilesByY();
+}
+
+void QLMIsoEngine::addExpansion(IsoCell corner) {
+    auto* view = worldView();
+    if (!view) return;
+    view->model()->addExpansion(corner);
+    auto* objects = view->getLayerView(IsoTileTypes::OBJECT);
+    if (!objects) return;
+    for (IsoCell c : TownScenery::clearedCells(corner)) {
+        auto v = objects->getTileViewByCoords(c.x, c.z);
+        if (!v || !TownScenery::clearedBySnowMelt(v->model()->info()->subgroups())) continue;
+        auto model = v->model();
+        view->model()->removeTile(*model);
+        objects->removeTileView(*v);
+    }
+}
+
+std::shared_ptr<IsoTileView> QLMIsoEngine::getOver(rt::Point stagePoint, IsoCell cell) const {
+    auto* view = worldView();
+    if (!view) return nullptr;
+    for (int k = MAX_HEIGHT_CHECK - 1; k >= 0; --k) {
+        const IsoCell cells[] = {
+            {cell.x + k, cell.z + k}, {cell.x + k - 1, cell.z + k}, {cell.x + k, cell.z + k - 1}};
+        for (IsoCell c : cells) {
+            auto v = view->getObjectAt(c.x, c.z);
+            if (!v || v->model()->info()->belongsToSubgroup(tarnwick::iso::IsoTileSubgroups::GENERIC))
+                continue;
+            if (v->checkIn(stagePoint)) return v;
+        }
+    }
+    return nullptr;
+}
+
+void QLMIsoEngine::onTapped(const tarnwick::input::TouchTrackerEvent& event) {
+    if (disabled) return;
+    IsoEngine::onTapped(event);
+    auto* view = worldView();
+    if (!view || !mouseInteractionsEnabled() || gestureHadTwoTouches()) return;
+    rt::Point global{static_cast<float>(event.touch().x), static_cast<float>(event.touch().y)};
+    IsoCell cell = getClosestTile({global.x - view->x(), global.y - view->y()});
+    auto target = getOver(global, cell);
+    if (target && target != _selection &&
+        view->model()->isOwned(target->model()->x(), target->model()->z()) &&
+        !target->model()->info()->belongsToSubgroup(tarnwick::iso::IsoTileSubgroups::FLAIR) && !visiting()) {
+        setSelection(target);
+    } else if (_selection && target != _selection) {
+        deselect();
+    }
+}
+
+void QLMIsoEngine::setSelection(const std::shared_ptr<IsoTileView>& view) {
+    if (_selection) _selection->deselect();
+    _selection = view;
+    if (_selection) _selection->select();
+    setHudMode(std::string(BUILD_MODE));
+}
+
+void QLMIsoEngine::deselect() {
+    if (_selection) _selection->deselect();
+    _selection.reset();
+    if (auto hud = _hud.lock(); hud && hud->mode() == BUILD_MODE) hud->setMode(std::string(ISO_MODE));
+}
+
+void QLMIsoEngine::setHudMode(const std::string& mode) {
+    if (auto hud = _hud.lock()) hud->setMode(mode);
+}
+
+}  // namespace qlm::iso

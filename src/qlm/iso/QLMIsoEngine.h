@@ -1,0 +1,78 @@
+// The town engine: the isometric engine specialised for a town. It owns the town's land in blocks
+// of 3 x 3 cells, scatters the snow scenery over the land not owned (laid out from the owner's
+// seed, so a town always looks the same), selects placed objects by tap with a hit test that looks
+// up to seven cells in front of the touched one, and tells the town's frame which mode the HUD is
+// in. The HUD stands behind `TownHud`; a missing one is "no HUD".
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com/tarnwick/iso/IsoEngine.h"
+#include "qlm/iso/TownScenery.h"
+
+namespace qlm::iso {
+
+// What the town engine asks of the town's heads-up display.
+class TownHud {
+public:
+    virtual ~TownHud() = default;
+    virtual std::string mode() const = 0;
+    virtual void setMode(const std::string& mode) = 0;
+};
+
+class QLMIsoEngine : public tarnwick::iso::IsoEngine {
+public:
+    static constexpr std::string_view PURCHASE = "purchase";
+    static constexpr std::string_view INVENTORY = "inventory";
+    static constexpr int MAX_HEIGHT_CHECK = 8;
+    static constexpr int TOWN_EXPANSION_SIZE = 3;
+
+    QLMIsoEngine(std::shared_ptr<rt::DisplayObjectContainer> container, rt::Stage& stage);
+
+    // The town's owned blocks come from the player's expansion records, or from the shown
+    // friend's records of item type "EXP" while a friend's town is shown.
+    void addWorld(std::shared_ptr<tarnwick::iso::IsoWorld> world,
+                  std::optional<tarnwick::iso::IsoRectangle> placeable = std::nullopt,
+                  int64_t seed = 0) override;
+
+    // Owns the 3 x 3 block whose far corner is the cell and clears the scenery on and around it.
+    void addExpansion(tarnwick::iso::IsoCell corner);
+
+    // The first object view, from the furthest in front, whose picture holds the stage point;
+    // scenery is never hit.
+    std::shared_ptr<tarnwick::iso::IsoTileView> getOver(rt::Point stagePoint,
+                                                        tarnwick::iso::IsoCell cell) const;
+
+    const std::shared_ptr<tarnwick::iso::IsoTileView>& currentSelection() const { return _selection; }
+    const std::shared_ptr<tarnwick::iso::IsoTileView>& selection() const { return _selection; }
+    virtual void setSelection(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
+    virtual void deselect();
+
+    // The snow objects laid out at the last world load, in layout order.
+    const std::vector<SceneryPlacement>& snowLayout() const { return _snow; }
+    TownRandom* random() const { return _random.get(); }
+
+    void setHud(std::shared_ptr<TownHud> hud) { _hud = std::move(hud); }
+
+    std::string placementMode{PURCHASE};
+    bool disabled = false;
+
+protected:
+    void onTapped(const tarnwick::input::TouchTrackerEvent& event) override;
+
+private:
+    bool visiting() const;
+    void layOutSnow();
+    void setHudMode(const std::string& mode);
+
+    std::unique_ptr<TownRandom> _random;
+    std::vector<SceneryPlacement> _snow;
+    std::shared_ptr<tarnwick::iso::IsoTileView> _selection;
+    std::weak_ptr<TownHud> _hud;
+};
+
+}  // namespace qlm::iso

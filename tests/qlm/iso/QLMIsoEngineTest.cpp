@@ -1,0 +1,176 @@
+#include "qlm/iso/QLMIsoEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "com/tarnwick/iso/IsoEngineFixture.h"
+#include "qlm/model/UserManager.h"
+
+namespace qlm::iso {
+namespace {
+
+using tarnwick::iso::IsoTileView;
+using tarnwick::iso::IsoWorld;
+
+class RecordingHud : public TownHud {
+public:
+    std::string mode() const override { return _mode; }
+    void setMode(const std::string& mode) override {
+        _mode = mode;
+        modes.push_back(mode);
+    }
+    std::vector<std::string> modes;
+
+private:
+    std::string _mode = "iso";
+};
+
+class QLMIsoEngineTest : public qlmtest::iso::IsoEngineFixture {
+protected:
+    void SetUp() override {
+        IsoEngineFixture::SetUp();
+        qlmtest::iso::AtlasBuilder snowArt;
+        for (const auto& s : TownScenery::SNOW_ASSETS) {
+            snowArt.add(std::string(s.objectId) + "0001", 40, 60);
+            qlmtest::iso::addObject(std::string(s.objectId), 1, 1, {"generic", "snow"});
+        }
+        serve("snow", snowArt.build());
+        // The fixture's engine disposes its container: the town gets a fresh one.
+        engine->dispose();
+        container = std::make_shared<rt::Sprite>();
+        background = std::make_shared<rt::Quad>(1280, 800, 0x176668);
+        container->addChild(background);
+        stage.addChild(container);
+        town = std::make_shared<QLMIsoEngine>(container, stage);
+        engine = town;
+        town->setHud(hud);
+    }
+    void TearDown() override {
+        model::UserManager::instance().neighborTown.reset();
+        IsoEngineFixture::TearDown();
+    }
+    // A town of `size` cells with the block behind (owned - 1, owned - 1) owned.
+    void showTown(int size, int owned, int64_t seed) {
+        auto w = makeWorld(size, owned);
+        IsoWorld::EXPANSION_SIZE = QLMIsoEngine::TOWN_EXPANSION_SIZE;
+        world = w;
+        town->addWorld(w, std::nullopt, seed);
+        town->worldView()->setPosition(640, 50);
+    }
+    size_t genericViews() const {
+        size_t n = 0;
+        for (const auto& v : objects().tileViews()) n += v->model()->info()->belongsToSubgroup("generic");
+        return n;
+    }
+
+    std::shared_ptr<QLMIsoEngine> town;
+    std::shared_ptr<RecordingHud> hud = std::make_shared<RecordingHud>();
+};
+
+TEST_F(QLMIsoEngineTest, TownLandIsOwnedInBlocksOfThree) {
+    EXPECT_EQ(IsoWorld::EXPANSION_SIZE, 3);
+}
+
+TEST_F(QLMIsoEngineTest, SnowStandsAwayFromOwnedLandAndEachTownKeepsItsOwn) {
+    showTown(20, 9, 77);
+    auto first = town->snowLayout();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(genericViews(), first.size());
+    for (const auto& v : objects().tileViews()) {
+        int x = v->model()->x(), z = v->model()->z();
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(z));
+        EXPECT_GE(x, 1);
+        EXPECT_GE(z, 1);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dz = -1; dz <= 1; ++dz) EXPECT_FALSE(world->isOwned(x + dx, z + dz));
+    }
+    showTown(20, 9, 77);
+    EXPECT_EQ(town->snowLayout(), first) << "the same owner, the same scenery";
+    showTown(20, 9, 78);
+    EXPECT_NE(town->snowLayout(), first);
+}
+
+TEST_F(QLMIsoEngineTest, ABoughtBlockClearsTheSnowOnItAndItsRingOnly) {
+    showTown(20, 3, 5);
+    auto before = town->snowLayout();
+    std::set<std::pair<int, int>> snowy;
+    for (const auto& s : before) snowy.insert({s.x, s.z});
+    tarnwick::iso::IsoCell keep{9, 9};
+    for (int z = 5; z <= 9 && snowy.count({keep.x, keep.z}); ++z) keep = {9, z};
+    ASSERT_FALSE(snowy.count({keep.x, keep.z}));
+    place(lamp, keep.x, keep.z);
+    town->addExpansion({8, 8});
+    EXPECT_TRUE(world->isOwned(6, 6));
+    EXPECT_TRUE(world->isOwned(8, 8));
+    size_t cleared = 0;
+    for (const auto& s : before) {
+        bool inRing = s.x >= 5 && s.x <= 9 && s.z >= 5 && s.z <= 9;
+        bool gone = objects().getTileViewByCoords(s.x, s.z) == nullptr;
+        SCOPED_TRACE(std::to_string(s.x) + "," + std::to_string(s.z));
+        EXPECT_EQ(gone, inRing);
+        cleared += gone;
+        EXPECT_EQ(world->getLayer("object")->getTileByCoords(s.x, s.z) == nullptr, inRing);
+    }
+    EXPECT_EQ(genericViews(), before.size() - cleared);
+    EXPECT_NE(objects().getTileViewByCoords(keep.x, keep.z), nullptr) << "objects other than scenery stay";
+}
+
+TEST_F(QLMIsoEngineTest, TapsSelectOwnedObjectsOnly) {
+    showTown(20, 9, 1);
+    place(lamp, 3, 3);
+    place(daisy, 5, 5);
+    place(hut, 7, 7);
+    auto lampView = objects().getTileViewByCoords(3, 3);
+    tapCell(3, 3);
+    EXPECT_EQ(town->currentSelection(), lampView);
+    EXPECT_EQ(hud->mode(), "build");
+    tapCell(3, 3);
+    EXPECT_EQ(town->currentSelection(), lampView) << "a second tap keeps it";
+    tapCell(5, 5);
+    EXPECT_EQ(town->currentSelection(), nullptr) << "flair is never selected";
+    EXPECT_EQ(hud->mode(), "iso");
+    tapCell(7, 7);
+    EXPECT_EQ(town->currentSelection(), objects().getTileViewByCoords(7, 7));
+}
+
+TEST_F(QLMIsoEngineTest, EmptyGroundClearsTheSelection) {
+    showTown(20, 9, 1);
+    place(lamp, 7, 7);
+    tapCell(7, 7);
+    EXPECT_EQ(town->currentSelection(), objects().getTileViewByCoords(7, 7));
+    tapCell(9, 9);
+    EXPECT_EQ(town->currentSelection(), nullptr);
+    EXPECT_EQ(hud->modes, (std::vector<std::string>{"build", "iso"}));
+}
+
+TEST_F(QLMIsoEngineTest, NothingIsSelectedOnUnownedLandInAFriendsTownOrWhileDisabled) {
+    showTown(20, 9, 1);
+    place(lamp, 3, 3);
+    place(lamp, 14, 14);
+    tapCell(14, 14);
+    EXPECT_EQ(town->currentSelection(), nullptr);
+    town->disabled = true;
+    tapCell(3, 3);
+    EXPECT_EQ(town->currentSelection(), nullptr);
+    town->disabled = false;
+    model::UserManager::instance().neighborTown = std::vector<persist::UserTownTile>{};
+    tapCell(3, 3);
+    EXPECT_EQ(town->currentSelection(), nullptr);
+    EXPECT_TRUE(hud->modes.empty());
+}
+
+TEST_F(QLMIsoEngineTest, TheHitTestSkipsScenery) {
+    showTown(20, 9, 1);
+    place(tarnwick::iso::IsoTileLibrary::instance().getTileInfo("snowRock"), 4, 4);
+    tapCell(4, 4);
+    EXPECT_EQ(town->currentSelection(), nullptr);
+    rt::Point p = screenOf(4, 4);
+    EXPECT_EQ(town->getOver(p, {4, 4}), nullptr);
+    place(lamp, 6, 6);
+    EXPECT_EQ(town->getOver(screenOf(6, 6), {6, 6}), objects().getTileViewByCoords(6, 6));
+}
+
+}  // namespace
+}  // namespace qlm::iso
