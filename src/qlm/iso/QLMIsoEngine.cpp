@@ -1,6 +1,7 @@
 #include "qlm/iso/QLMIsoEngine.h"
 
 #include "com/tarnwick/iso/IsoLayerView.h"
+#include "com/tarnwick/iso/IsoPlacementController.h"
 #include "com/tarnwick/iso/IsoTileLibrary.h"
 #include "com/tarnwick/iso/IsoTileTypes.h"
 #include "com/tarnwick/iso/IsoTileView.h"
@@ -78,6 +79,44 @@ void QLMIsoEngine::addExpansion(IsoCell corner) {
         view->model()->removeTile(*model);
         objects->removeTileView(*v);
     }
+}
+
+void QLMIsoEngine::startPlacement(const std::string& tileId) {
+    auto* controller = placementController();
+    if (!controller) return;
+    if (controller->inPlacement() && controller->originalTile()) controller->cancelPlacement(true);
+    auto info = IsoTileLibrary::instance().getTileInfo(tileId);
+    if (!info->belongsToSubgroup(tarnwick::iso::IsoTileSubgroups::DECORATION)) {
+        IsoEngine::startPlacement(tileId);
+        return;
+    }
+    controller->setPlacementTile(info, nullptr, false);
+    controller->beginPlacement();
+}
+
+void QLMIsoEngine::stopPlacement() {
+    if (_selection) _selection->deselect();
+    _selection.reset();
+    IsoEngine::stopPlacement();
+}
+
+void QLMIsoEngine::moveSelected() {
+    auto* controller = placementController();
+    if (!_selection || !controller || controller->inPlacement()) return;
+    auto view = _selection;
+    view->deselect();
+    controller->setPlacementTile(view->model()->info(), view, true);
+    removeIso(view);
+    controller->beginPlacement(view->model()->x(), view->model()->z());
+    setHudMode(std::string(BUILD_MODE));
+}
+
+void QLMIsoEngine::removeIso(const std::shared_ptr<IsoTileView>& view) {
+    auto* worldV = worldView();
+    if (!worldV || !view) return;
+    if (view == _selection) view->deselect();
+    worldV->model()->removeTile(*view->model());
+    if (auto* layer = worldV->getLayerView(view->model()->typeId())) layer->removeTileView(*view);
 }
 
 std::shared_ptr<IsoTileView> QLMIsoEngine::getOver(rt::Point stagePoint, IsoCell cell) const {

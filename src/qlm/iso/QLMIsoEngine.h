@@ -42,6 +42,17 @@ public:
     // Owns the 3 x 3 block whose far corner is the cell and clears the scenery on and around it.
     void addExpansion(tarnwick::iso::IsoCell corner);
 
+    // A decoration is placed again with each confirm, like a path. A move still in progress is
+    // cancelled first and its object put back, so that a purchase started meanwhile (from the
+    // quest screens, say) never drops the moved object.
+    void startPlacement(const std::string& tileId) override;
+    void stopPlacement() override;
+    // Takes the selected object out of the town and makes it the placement's ghost; a cancel puts
+    // it back at its cell.
+    void moveSelected();
+    // The object's model leaves the world and its view the object layer.
+    void removeIso(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
+
     // The first object view, from the furthest in front, whose picture holds the stage point;
     // scenery is never hit.
     std::shared_ptr<tarnwick::iso::IsoTileView> getOver(rt::Point stagePoint,

@@ -172,5 +172,36 @@ TEST_F(QLMIsoEngineTest, TheHitTestSkipsScenery) {
     EXPECT_EQ(town->getOver(screenOf(6, 6), {6, 6}), objects().getTileViewByCoords(6, 6));
 }
 
+TEST_F(QLMIsoEngineTest, APurchaseStartedDuringAMoveFirstPutsTheMovedObjectBack) {
+    showTown(20, 9, 1);
+    place(lamp, 3, 3);
+    auto lampView = objects().getTileViewByCoords(3, 3);
+    tapCell(3, 3);
+    town->moveSelected();
+    EXPECT_EQ(objects().getTileViewByCoords(3, 3), nullptr) << "the moved object is the ghost";
+    EXPECT_EQ(world->getLayer("object")->getTileByCoords(3, 3), nullptr);
+    town->startPlacement("hut");
+    EXPECT_EQ(objects().getTileViewByCoords(3, 3), lampView);
+    EXPECT_NE(world->getLayer("object")->getTileByCoords(3, 3), nullptr);
+    EXPECT_TRUE(town->placementController()->inPlacement());
+    EXPECT_EQ(town->placementController()->originalTile(), nullptr);
+    EXPECT_TRUE(town->placementController()->singlePlacement());
+}
+
+TEST_F(QLMIsoEngineTest, DecorationsAndPathsArePlacedAgainWithEachConfirm) {
+    showTown(20, 9, 1);
+    const struct {
+        const char* id;
+        bool single;
+    } cases[] = {{"lamp", false}, {"road", false}, {"hut", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        town->startPlacement(c.id);
+        EXPECT_EQ(town->placementController()->singlePlacement(), c.single);
+        town->stopPlacement();
+        EXPECT_FALSE(town->placementController()->inPlacement());
+    }
+}
+
 }  // namespace
 }  // namespace qlm::iso
