@@ -1,0 +1,183 @@
+#include "qlm/iso/QLMStageIsoCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/iso/IsoLayerView.h"
+#include "com/tarnwick/iso/IsoTestCatalogue.h"
+#include "com/tarnwick/iso/IsoTileLibrary.h"
+#include "com/tarnwick/iso/TileAssetProvider.h"
+#include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/model/UserManager.h"
+#include "runtime/amf/RecordType.h"
+#include "runtime/display/Stage.h"
+#include "support/ModelFixture.h"
+
+namespace qlm::iso {
+namespace {
+
+using qlmtest::FakeRemoteEndpoint;
+using tarnwick::iso::IsoWorld;
+
+class RecordingHud : public TownHud {
+public:
+    std::string mode() const override { return _mode; }
+    void setMode(const std::string& mode) override { _mode = mode; }
+
+private:
+    std::string _mode = "iso";
+};
+
+class QLMStageIsoCanvasTest : public qlmtest::ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        qlmtest::iso::loadShippedConfig();
+        qlmtest::iso::addBaseTypes();
+        tarnwick::conf::PellSettings::cull = true;
+        tarnwick::iso::TileAssetProvider::setAtlasSource([](const std::string&, bool) { return nullptr; });
+        auto& lib = tarnwick::iso::IsoTileLibrary::instance();
+        for (const char* id : {"barn", "Expansion", "fountain"})
+            lib.addTileInfo(std::make_shared<QLMIsoObjectTileInfo>(
+                "object", id, id, "", 1, 10, false, 5, 1, 0, 1, 1, std::vector<std::string>{"decoration"}));
+        startLink();
+        auto player = fixturePlayer();
+        login(player);
+        auto& user = *model::UserManager::instance().user();
+        user.townTiles = {record("barn", 4, 4, true), record("windmill", 5, 5, true),
+                          record("Expansion", 2, 2, true)};
+        user.expansionTiles = {record("Expansion", 2, 2, true)};
+        QLMStageIsoCanvas::Hooks hooks;
+        hooks.grayMap = [] { return std::make_shared<IsoWorld>(63, 63); };
+        hooks.hud = hud;
+        hooks.showVisitReward = [this](const persist::QLMFriend& f, bool gold, bool ink) {
+            rewards.push_back(f.firstName + (gold ? " gold" : "") + (ink ? " ink" : ""));
+        };
+        canvas = std::make_shared<QLMStageIsoCanvas>(stage, hooks);
+        stage.addChild(canvas->asset());
+        canvas->Init();
+    }
+    void TearDown() override {
+        canvas->dispose();
+        canvas.reset();
+        ModelFixture::TearDown();
+    }
+    static persist::UserTownTile record(const std::string& id, int x, int z, bool completed,
+                                        const char* type = "ISO") {
+        persist::UserTownTile t;
+        t.x = x;
+        t.z = z;
+        if (completed) t.completedDate = rt::Date{2000};
+        persist::RemoteItem item;
+        item.internalId = id;
+        item.type = type;
+        t.isoTile = persist::RemoteIsoTile{};
+        t.isoTile->item = item;
+        return t;
+    }
+    // A friend's town as "visitFriend" answers it.
+    static rt::Value town(std::vector<persist::UserTownTile> tiles, bool bonus) {
+        std::vector<rt::Value> items;
+        for (const auto& t : tiles) items.push_back(rt::toValue(t));
+        auto env = FakeRemoteEndpoint::envelope("NONE");
+        env.set("data1", rt::Value::array(items));
+        env.set("data2", bonus);
+        env.set("data3", bonus);
+        return env;
+    }
+    static persist::QLMFriend friendOf(double id, const std::string& name) {
+        persist::QLMFriend f;
+        f.id = id;
+        f.firstName = name;
+        return f;
+    }
+    tarnwick::iso::IsoLayer& objects() const {
+        return *canvas->isoEngine()->worldView()->model()->getLayer("object");
+    }
+    bool hasObject(const std::string& id, int x, int z) const {
+        auto t = objects().getTileByCoords(x, z);
+        return t && t->info()->tileId() == id;
+    }
+    size_t visitEvents() const {
+        size_t n = 0;
+        for (const auto& e : questEvents) n += e->type() == VisitNeighborEvent::VISIT_NEIGHBOR;
+        return n;
+    }
+
+    rt::Stage stage{1280, 800};
+    std::shared_ptr<RecordingHud> hud = std::make_shared<RecordingHud>();
+    std::shared_ptr<QLMStageIsoCanvas> canvas;
+    std::vector<std::string> rewards;
+};
+
+TEST_F(QLMStageIsoCanvasTest, TheHomeTownShowsItsRecordsAndSkipsAnUnknownObject) {
+    EXPECT_TRUE(hasObject("barn", 4, 4));
+    EXPECT_EQ(objects().getTileByCoords(5, 5), nullptr);
+    EXPECT_FALSE(hasObject("Expansion", 2, 2));
+    auto* world = canvas->isoEngine()->worldView()->model().get();
+    EXPECT_TRUE(world->isOwned(0, 0));
+    EXPECT_TRUE(world->isOwned(2, 2));
+    EXPECT_FALSE(world->isOwned(3, 3));
+    EXPECT_TRUE(
+        tracedLine("[QLMStageIsoCanvas : Warning] Skipped town tile with unknown id 'windmill' at (5,5)."));
+}
+
+TEST_F(QLMStageIsoCanvasTest, AVisitShowsTheFriendsTownAndHomeRestoresThePlayers) {
+    remote.answer("visitFriend",
+                  town({record("fountain", 20, 20, true), record("Expansion", 20, 20, true, "EXP")}, true));
+    int gold = model::UserManager::instance().user()->gameCurrency;
+    canvas->visitNeighbor(friendOf(9007199254740993.0, "Ada"));
+    EXPECT_EQ(hud->mode(), "visit");
+    canvas->visitNeighbor(friendOf(9007199254740993.0, "Ada"));
+    settle();
+    EXPECT_EQ(remote.sentCount("visitFriend"), 1u) << "the same friend twice makes one call";
+    ASSERT_EQ(remote.sent.size(), 1u);
+    EXPECT_EQ(remote.sent[0].args.at(0).toNumber(), 9007199254740993.0);
+    EXPECT_TRUE(hasObject("fountain", 20, 20));
+    EXPECT_FALSE(hasObject("barn", 4, 4));
+    EXPECT_TRUE(canvas->isoEngine()->worldView()->model()->isOwned(20, 20));
+    EXPECT_EQ(model::UserManager::instance().user()->gameCurrency, gold + 50);
+    EXPECT_EQ(rewards, (std::vector<std::string>{"Ada gold ink"}));
+    EXPECT_EQ(visitEvents(), 1u);
+
+    canvas->goHome();
+    EXPECT_EQ(hud->mode(), "iso");
+    EXPECT_FALSE(model::UserManager::instance().neighborTown);
+    EXPECT_TRUE(hasObject("barn", 4, 4));
+    EXPECT_FALSE(hasObject("fountain", 20, 20));
+}
+
+TEST_F(QLMStageIsoCanvasTest, ARefusedVisitGoesBackToTheHomeStateWithoutQuestOrPopup) {
+    remote.answer("visitFriend", FakeRemoteEndpoint::envelope("WRONG_USER"));
+    canvas->visitNeighbor(friendOf(77, "Bo"));
+    settle();
+    EXPECT_EQ(hud->mode(), "iso");
+    EXPECT_FALSE(canvas->curNeighbor());
+    EXPECT_FALSE(model::UserManager::instance().neighborTown);
+    EXPECT_TRUE(hasObject("barn", 4, 4)) << "the home town is still shown";
+    EXPECT_EQ(visitEvents(), 0u);
+    EXPECT_TRUE(rewards.empty());
+}
+
+TEST_F(QLMStageIsoCanvasTest, ALateAnswerIsNotShownAsTheCurrentTown) {
+    remote.answer("visitFriend", town({record("fountain", 20, 20, true)}, false));
+    remote.answer("visitFriend", town({record("barn", 30, 30, true)}, false));
+    canvas->visitNeighbor(friendOf(77, "Bo"));
+    canvas->visitNeighbor(friendOf(78, "Cy"));
+    settle();
+    EXPECT_FALSE(hasObject("fountain", 20, 20)) << "Bo's town came after the visit to Cy began";
+    EXPECT_TRUE(hasObject("barn", 30, 30));
+    EXPECT_EQ(rewards, (std::vector<std::string>{"Cy"}));
+    EXPECT_EQ(visitEvents(), 1u);
+
+    remote.answer("visitFriend", town({record("fountain", 20, 20, true)}, false));
+    canvas->visitNeighbor(friendOf(77, "Bo"));
+    canvas->goHome();
+    settle();
+    EXPECT_TRUE(hasObject("barn", 4, 4));
+    EXPECT_FALSE(hasObject("fountain", 20, 20));
+    EXPECT_FALSE(model::UserManager::instance().neighborTown);
+}
+
+}  // namespace
+}  // namespace qlm::iso
