@@ -119,6 +119,21 @@ void QLMIsoEngine::removeIso(const std::shared_ptr<IsoTileView>& view) {
     if (auto* layer = worldV->getLayerView(view->model()->typeId())) layer->removeTileView(*view);
 }
 
+void QLMIsoEngine::addFlairObjectsAtPoint(IsoCell cell) {
+    auto* view = worldView();
+    if (!view || !_random) return;
+    auto offer = TownScenery::offerFlair(*view->model(), cell, *_random);
+    auto& library = IsoTileLibrary::instance();
+    if (!offer || !library.hasTileInfo(offer->objectId)) return;
+    auto& factory = tileFactory();
+    auto tile = factory.makeTileModel(offer->x, offer->z, library.getTileInfo(offer->objectId));
+    auto* objects = view->getLayerView(IsoTileTypes::OBJECT);
+    if (!tile || !objects) return;
+    view->model()->addTile(tile);
+    if (auto v = factory.makeTileViewFromModel(tile, 1)) view->addTileView(v, *objects, false);
+    model::UserManager::instance().onBuyAndPlaceTile({offer->objectId, offer->x, offer->z, false, false});
+}
+
 std::shared_ptr<IsoTileView> QLMIsoEngine::getOver(rt::Point stagePoint, IsoCell cell) const {
     auto* view = worldView();
     if (!view) return nullptr;

@@ -53,6 +53,10 @@ public:
     // The object's model leaves the world and its view the object layer.
     void removeIso(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
 
+    // Offers flair around the block of the cell (bought for its price through the player-state
+    // manager); a cell that holds any object, flair included, gets none.
+    void addFlairObjectsAtPoint(tarnwick::iso::IsoCell cell);
+
     // The first object view, from the furthest in front, whose picture holds the stage point;
     // scenery is never hit.
     std::shared_ptr<tarnwick::iso::IsoTileView> getOver(rt::Point stagePoint,

@@ -203,5 +203,23 @@ TEST_F(QLMIsoEngineTest, DecorationsAndPathsArePlacedAgainWithEachConfirm) {
     }
 }
 
+TEST_F(QLMIsoEngineTest, FlairNeverLandsOnFlair) {
+    for (const char* id : {"flowerPatch2", "flowerPatch3", "leafPile1", "leafPile2", "bushWhite", "bushPink",
+                           "bushSmall", "rockCluster1", "rockCluster2"})
+        qlmtest::iso::addObject(id, 1, 1, {"flair"});
+    showTown(20, 3, 42);
+    town->addExpansion({6, 6});
+    for (int i = 0; i < 40; ++i) town->addFlairObjectsAtPoint({6, 6});
+    size_t flairTiles = 0, flairViews = 0;
+    for (const auto& t : world->getLayer("object")->tiles())
+        if (t->info()->belongsToSubgroup("flair")) {
+            ++flairTiles;
+            EXPECT_EQ(objects().getTileViewByCoords(t->x(), t->z())->model(), t);
+        }
+    for (const auto& v : objects().tileViews()) flairViews += v->model()->info()->belongsToSubgroup("flair");
+    EXPECT_EQ(flairTiles, 9u) << "the block fills up, one flair per cell";
+    EXPECT_EQ(flairViews, 9u);
+}
+
 }  // namespace
 }  // namespace qlm::iso
