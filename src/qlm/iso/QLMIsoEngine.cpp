@@ -6,7 +6,14 @@
 #include "com/tarnwick/iso/IsoTileTypes.h"
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/TileFactory.h"
+#include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
+#include "runtime/display/Quad.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/tween/Juggler.h"
+#include "runtime/tween/Tween.h"
 
 namespace qlm::iso {
 
@@ -132,6 +139,81 @@ void QLMIsoEngine::addFlairObjectsAtPoint(IsoCell cell) {
     view->model()->addTile(tile);
     if (auto v = factory.makeTileViewFromModel(tile, 1)) view->addTileView(v, *objects, false);
     model::UserManager::instance().onBuyAndPlaceTile({offer->objectId, offer->x, offer->z, false, false});
+}
+
+int QLMIsoEngine::appealOf(const IsoTileView& view) {
+    auto* info = dynamic_cast<const QLMIsoObjectTileInfo*>(view.model()->info().get());
+    return info ? info->appeal() : 0;
+}
+
+rt::Point QLMIsoEngine::topOf(const IsoTileView& view) const {
+    rt::Rect bounds = view.getBounds(&view);
+    return view.localToGlobal({0, -bounds.height});
+}
+
+void QLMIsoEngine::onBuildCompleteClick(const std::shared_ptr<IsoTileView>& view) {
+    if (!view) return;
+    BuildEvent click(std::string(BuildEvent::BUILD_COMPLETE_CLICK), view);
+    model::GameNeighbours::instance().questDispatch(click);
+    BuildEvent complete(std::string(BuildEvent::BUILD_COMPLETE), view);
+    dispatchEvent(complete);
+    _buildTile = view;
+    _flyStart = topOf(*view);
+    dispatchFlyTo();
+}
+
+void QLMIsoEngine::onBuyBuildComplete(const std::shared_ptr<IsoTileView>& view) {
+    if (!view) return;
+    BuildEvent bought(std::string(BuildEvent::BUY_BUILD_COMPLETE), view);
+    dispatchEvent(bought);
+    _buildTile = view;
+    _flyStart = topOf(*view);
+    _flyText = "+" + std::to_string(appealOf(*view));
+    dispatchFlyTo();
+}
+
+void QLMIsoEngine::dispatchFlyTo() {
+    _flyDestination = "REALMS_MAP_POPUP_DEST";
+    std::weak_ptr<IsoEngine> weak = weak_from_this();
+    auto arrived = [weak] {
+        if (auto self = std::static_pointer_cast<QLMIsoEngine>(weak.lock())) self->startAppealFlight();
+    };
+    if (_flyOff.tweenRealmUp)
+        _flyOff.tweenRealmUp(arrived);
+    else
+        arrived();
+}
+
+void QLMIsoEngine::startAppealFlight() {
+    // A flight takes the pending start and text; a later call back finds none and flies nothing.
+    if (!_flyOff.popupLayer || !_buildTile || (!_flyStart && !_flyText)) return;
+    rt::Point start = _flyStart ? *_flyStart : topOf(*_buildTile);
+    std::string text = _flyText ? *_flyText : "+" + std::to_string(_buildTile ? appealOf(*_buildTile) : 0);
+    _flyStart.reset();
+    _flyText.reset();
+    rt::Rect button = _flyOff.realmsButtonBounds ? _flyOff.realmsButtonBounds() : rt::Rect{};
+    rt::Point target{static_cast<float>(button.x + button.width * DEST_MAP_CENTER_FACTOR_X),
+                     static_cast<float>(button.y + button.height * DEST_MAP_CENTER_FACTOR_Y)};
+    // The label: the tree icon at x 100 beside the right-aligned text 100 wide.
+    auto label = std::make_shared<rt::Sprite>();
+    label->setName(text);
+    auto icon = std::make_shared<rt::Quad>(40, 40, 0x40a040);
+    icon->setX(100);
+    label->addChild(icon);
+    _flyOff.popupLayer->addChildAt(label, 0);
+    label->setX(start.x - label->width() / 2);
+    label->setY(start.y);
+    auto flight = std::make_shared<rt::Tween>(label, APPEAL_FLIGHT_SECONDS);
+    flight->animate(label.get(), &rt::DisplayObject::x, &rt::DisplayObject::setX, target.x);
+    flight->animate(label.get(), &rt::DisplayObject::y, &rt::DisplayObject::setY, target.y);
+    std::weak_ptr<rt::Sprite> weakLabel = label;
+    flight->setOnComplete([weakLabel] {
+        auto l = weakLabel.lock();
+        if (!l) return;
+        while (l->numChildren() > 0) l->removeChildAt(0, true);
+        l->removeFromParent(true);
+    });
+    stage().juggler().add(flight);
 }
 
 std::shared_ptr<IsoTileView> QLMIsoEngine::getOver(rt::Point stagePoint, IsoCell cell) const {

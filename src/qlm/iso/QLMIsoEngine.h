@@ -24,6 +24,28 @@ public:
     virtual void setMode(const std::string& mode) = 0;
 };
 
+// A building's completion as the engine raises it: "BuildEvent:BUILD_COMPLETE".
+class BuildEvent : public rt::Event {
+public:
+    static constexpr std::string_view BUILD_COMPLETE = "BuildEvent:BUILD_COMPLETE";
+    static constexpr std::string_view BUILD_COMPLETE_CLICK = "BuildEvent:BUILD_COMPLETE_CLICK";
+    static constexpr std::string_view BUY_BUILD_COMPLETE = "BuildEvent:BUY_BUILD_COMPLETE";
+    BuildEvent(std::string type, std::shared_ptr<tarnwick::iso::IsoTileView> view)
+        : rt::Event(std::move(type)), view(std::move(view)) {}
+    std::unique_ptr<rt::Event> clone() const override { return std::make_unique<BuildEvent>(type(), view); }
+    std::shared_ptr<tarnwick::iso::IsoTileView> view;
+};
+
+// Where the appeal of a finished building flies: the build bar's realms-map button, raised first,
+// and the layer of popups, whose bottom the label flies in.
+struct TownFlyOffHooks {
+    // Raises the realms-map button and calls back when it is up (at once when it already is).
+    std::function<void(std::function<void()> arrived)> tweenRealmUp;
+    // The screen rectangle of the button's picture.
+    std::function<rt::Rect()> realmsButtonBounds;
+    std::shared_ptr<rt::DisplayObjectContainer> popupLayer;
+};
+
 class QLMIsoEngine : public tarnwick::iso::IsoEngine {
 public:
     static constexpr std::string_view PURCHASE = "purchase";
@@ -73,6 +95,16 @@ public:
 
     void setHud(std::shared_ptr<TownHud> hud) { _hud = std::move(hud); }
 
+    static constexpr double APPEAL_FLIGHT_SECONDS = 2;
+    static constexpr double DEST_MAP_CENTER_FACTOR_X = -1.0 / 3, DEST_MAP_CENTER_FACTOR_Y = 1.0 / 8;
+    void setFlyOffHooks(TownFlyOffHooks hooks) { _flyOff = std::move(hooks); }
+    // The build controller's completions: by tap (or at once on placement), and bought for roses.
+    void onBuildCompleteClick(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
+    void onBuyBuildComplete(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
+    // Flies the pending appeal to the realms-map button once it is up; a second completion before
+    // then replaces the pending text, so only one label flies.
+    void dispatchFlyTo();
+
     std::string placementMode{PURCHASE};
     bool disabled = false;
 
@@ -88,6 +120,14 @@ private:
     std::vector<SceneryPlacement> _snow;
     std::shared_ptr<tarnwick::iso::IsoTileView> _selection;
     std::weak_ptr<TownHud> _hud;
+    void startAppealFlight();
+    static int appealOf(const tarnwick::iso::IsoTileView& view);
+    rt::Point topOf(const tarnwick::iso::IsoTileView& view) const;
+    TownFlyOffHooks _flyOff;
+    std::shared_ptr<tarnwick::iso::IsoTileView> _buildTile;
+    std::optional<rt::Point> _flyStart;
+    std::optional<std::string> _flyText;
+    std::string _flyDestination;
 };
 
 }  // namespace qlm::iso

@@ -6,7 +6,11 @@
 #include <utility>
 
 #include "com/tarnwick/iso/IsoEngineFixture.h"
+#include "com/tarnwick/iso/IsoTileLibrary.h"
+#include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
+#include "runtime/tween/Juggler.h"
 
 namespace qlm::iso {
 namespace {
@@ -219,6 +223,92 @@ TEST_F(QLMIsoEngineTest, FlairNeverLandsOnFlair) {
     for (const auto& v : objects().tileViews()) flairViews += v->model()->info()->belongsToSubgroup("flair");
     EXPECT_EQ(flairTiles, 9u) << "the block fills up, one flair per cell";
     EXPECT_EQ(flairViews, 9u);
+}
+
+// The realms-map button of the build bar: raised in 0.75 s, then it calls back.
+struct RealmButtonDouble {
+    std::vector<std::function<void()>> waiting;
+    int raises = 0;
+    void raise(std::function<void()> arrived) {
+        ++raises;
+        waiting.push_back(std::move(arrived));
+    }
+    void arrive() {
+        auto w = std::move(waiting);
+        waiting.clear();
+        for (auto& f : w) f();
+    }
+};
+
+class QLMIsoEngineFlyOffTest : public QLMIsoEngineTest {
+protected:
+    void SetUp() override {
+        QLMIsoEngineTest::SetUp();
+        popups = std::make_shared<rt::Sprite>();
+        popups->addChild(std::make_shared<rt::Quad>(300, 300, 0xffffff));  // an open popup
+        stage.addChild(popups);
+        TownFlyOffHooks hooks;
+        hooks.tweenRealmUp = [this](std::function<void()> arrived) { button.raise(std::move(arrived)); };
+        hooks.realmsButtonBounds = [] { return rt::Rect{900, 700, 90, 80}; };
+        hooks.popupLayer = popups;
+        town->setFlyOffHooks(hooks);
+        model::GameNeighbours::instance().hooks.questDispatch = [this](rt::Event& e) {
+            quest.push_back(e.type());
+        };
+        statue = std::make_shared<QLMIsoObjectTileInfo>("object", "statue", "Statue", "", 1, 100, false, 15,
+                                                        40, 0, 1, 1, std::vector<std::string>{"decoration"});
+        tarnwick::iso::IsoTileLibrary::instance().addTileInfo(statue);
+    }
+    std::shared_ptr<rt::Sprite> popups;
+    RealmButtonDouble button;
+    std::vector<std::string> quest;
+    std::shared_ptr<QLMIsoObjectTileInfo> statue;
+};
+
+TEST_F(QLMIsoEngineFlyOffTest, ACompletionFliesItsAppealToTheRealmsButtonBeneathThePopups) {
+    showTown(20, 9, 1);
+    place(statue, 3, 3);
+    std::vector<std::string> raised;
+    auto sub =
+        town->addEventListener(BuildEvent::BUILD_COMPLETE, [&](rt::Event& e) { raised.push_back(e.type()); });
+    town->onBuildCompleteClick(objects().getTileViewByCoords(3, 3));
+    EXPECT_EQ(quest, (std::vector<std::string>{"BuildEvent:BUILD_COMPLETE_CLICK"}));
+    EXPECT_EQ(raised, (std::vector<std::string>{"BuildEvent:BUILD_COMPLETE"}));
+    EXPECT_EQ(popups->numChildren(), 1) << "nothing flies before the button is up";
+    button.arrive();
+    ASSERT_EQ(popups->numChildren(), 2);
+    auto label = popups->getChildAt(0);
+    EXPECT_EQ(label->name(), "+15");
+    stage.juggler().advanceTime(1.0);
+    EXPECT_EQ(label->parent(), popups.get());
+    stage.juggler().advanceTime(1.0);
+    EXPECT_FLOAT_EQ(label->x(), 900 - 30);
+    EXPECT_FLOAT_EQ(label->y(), 700 + 10);
+    stage.juggler().advanceTime(0.1);
+    EXPECT_EQ(popups->numChildren(), 1) << "the label is gone after its flight";
+}
+
+TEST_F(QLMIsoEngineFlyOffTest, TwoCompletionsWithinTheSlideGiveOneFlight) {
+    showTown(20, 9, 1);
+    place(statue, 3, 3);
+    place(statue, 5, 5);
+    town->onBuildCompleteClick(objects().getTileViewByCoords(3, 3));
+    town->onBuyBuildComplete(objects().getTileViewByCoords(5, 5));
+    button.arrive();
+    EXPECT_EQ(button.raises, 2);
+    EXPECT_EQ(popups->numChildren(), 2) << "one label and the popup";
+}
+
+TEST_F(QLMIsoEngineFlyOffTest, TheButtonsCallBackDoesNotOutliveTheEngine) {
+    showTown(20, 9, 1);
+    place(statue, 3, 3);
+    town->onBuildCompleteClick(objects().getTileViewByCoords(3, 3));
+    town->dispose();
+    town.reset();
+    engine.reset();
+    engine = std::make_shared<tarnwick::iso::IsoEngine>(std::make_shared<rt::Sprite>(), stage);
+    button.arrive();
+    EXPECT_EQ(popups->numChildren(), 1);
 }
 
 }  // namespace
