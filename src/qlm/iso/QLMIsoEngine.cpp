@@ -6,6 +6,7 @@
 #include "com/tarnwick/iso/IsoTileTypes.h"
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/TileFactory.h"
+#include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
@@ -139,6 +140,24 @@ void QLMIsoEngine::addFlairObjectsAtPoint(IsoCell cell) {
     view->model()->addTile(tile);
     if (auto v = factory.makeTileViewFromModel(tile, 1)) view->addTileView(v, *objects, false);
     model::UserManager::instance().onBuyAndPlaceTile({offer->objectId, offer->x, offer->z, false, false});
+}
+
+std::vector<model::AppealEntry> QLMIsoEngine::appealEntries() const {
+    std::vector<model::AppealEntry> out;
+    auto* view = worldView();
+    auto* objects = view ? view->getLayerView(IsoTileTypes::OBJECT) : nullptr;
+    if (!objects) return out;
+    for (const auto& v : objects->tileViews()) {
+        model::AppealEntry e;
+        e.appeal = appealOf(*v);
+        e.generic = v->model()->info()->belongsToSubgroup(tarnwick::iso::IsoTileSubgroups::GENERIC);
+        if (auto* tile = dynamic_cast<const QLMIsoObjectTile*>(v->model().get())) {
+            e.inBuildState = tile->inBuildState;
+            e.inFriendsRequiredState = tile->inFriendsRequiredState;
+        }
+        out.push_back(e);
+    }
+    return out;
 }
 
 int QLMIsoEngine::appealOf(const IsoTileView& view) {

@@ -13,6 +13,7 @@
 
 #include "com/tarnwick/iso/IsoEngine.h"
 #include "qlm/iso/TownScenery.h"
+#include "qlm/model/TownTile.h"
 
 namespace qlm::iso {
 
@@ -88,6 +89,9 @@ public:
     const std::shared_ptr<tarnwick::iso::IsoTileView>& selection() const { return _selection; }
     virtual void setSelection(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
     virtual void deselect();
+
+    // The town's objects as the appeal count reads them.
+    std::vector<model::AppealEntry> appealEntries() const;
 
     // The snow objects laid out at the last world load, in layout order.
     const std::vector<SceneryPlacement>& snowLayout() const { return _snow; }

@@ -3,11 +3,13 @@
 #include "com/tarnwick/debug/TraceLog.h"
 #include "com/tarnwick/iso/IsoLayer.h"
 #include "com/tarnwick/iso/IsoTileTypes.h"
+#include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/IsoZoomController.h"
 #include "qlm/iso/TownWorldBuilder.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/services/DatabaseService.h"
+#include "qlm/services/FacebookService.h"
 #include "runtime/amf/RecordType.h"
 #include "runtime/display/Sprite.h"
 
@@ -27,6 +29,13 @@ QLMStageIsoCanvas::QLMStageIsoCanvas(rt::Stage& stage, Hooks hooks)
 void QLMStageIsoCanvas::Init() {
     _engine = std::make_shared<QLMIsoEngine>(_engineContainer, _stage);
     _engine->setHud(_hooks.hud);
+    // Cancelled by dispose, which empties the subscriptions first.
+    _subs += _engine->addEventListener(BuildEvent::BUILD_COMPLETE, [this](rt::Event& e) {
+        onBuildComplete(static_cast<const BuildEvent&>(e), false);
+    });
+    _subs += _engine->addEventListener(BuildEvent::BUY_BUILD_COMPLETE, [this](rt::Event& e) {
+        onBuildComplete(static_cast<const BuildEvent&>(e), true);
+    });
     const auto* user = model::UserManager::instance().user();
     loadWorld(user ? user->townTiles : std::vector<persist::UserTownTile>{},
               TownWorldBuilder::seedOf(user ? user->userId : 0));
@@ -110,6 +119,23 @@ void QLMStageIsoCanvas::neighborTownRetrieved(const rt::Value& result, double se
     if (_hooks.showVisitReward) _hooks.showVisitReward(visited, gold, ink);
     VisitNeighborEvent event(visited);
     model::GameNeighbours::instance().questDispatch(event);
+}
+
+void QLMStageIsoCanvas::onBuildComplete(const BuildEvent& event, bool bought) {
+    if (!event.view || !_engine) return;
+    auto& um = model::UserManager::instance();
+    int appeal = um.calculateTownAppeal(_engine->appealEntries());
+    const auto& tile = *event.view->model();
+    model::TownTile town{tile.info()->tileId(), tile.x(), tile.z(), tile.flipped(), false};
+    if (bought)
+        um.onTownTileBuildPurchased(town, appeal);
+    else
+        um.onTownTileComplete(town, appeal);
+    if (tile.info()->belongsToSubgroup(tarnwick::iso::IsoTileSubgroups::BEACONS))
+        services::FacebookService::instance().openGraphRequest("built", "beacon",
+                                                               "og/" + tile.info()->tileId() + ".html");
+    BuildEvent complete(std::string(BuildEvent::BUILD_COMPLETE), event.view);
+    model::GameNeighbours::instance().questDispatch(complete);
 }
 
 void QLMStageIsoCanvas::setHudMode(const std::string& mode) {

@@ -64,6 +64,7 @@ private:
     void loadWorld(const std::vector<persist::UserTownTile>& records, int32_t seed);
     void neighborTownRetrieved(const rt::Value& result, double sentFriendId);
     void setHudMode(const std::string& mode);
+    void onBuildComplete(const BuildEvent& event, bool bought);
 
     rt::Stage& _stage;
     Hooks _hooks;

@@ -6,6 +6,7 @@
 #include "com/tarnwick/iso/IsoLayerView.h"
 #include "com/tarnwick/iso/IsoTestCatalogue.h"
 #include "com/tarnwick/iso/IsoTileLibrary.h"
+#include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/TileAssetProvider.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/model/UserManager.h"
@@ -37,6 +38,9 @@ protected:
         tarnwick::conf::PellSettings::cull = true;
         tarnwick::iso::TileAssetProvider::setAtlasSource([](const std::string&, bool) { return nullptr; });
         auto& lib = tarnwick::iso::IsoTileLibrary::instance();
+        lib.addTileInfo(std::make_shared<QLMIsoObjectTileInfo>("object", "teapotHouse", "Teapot House", "", 1,
+                                                               0, false, 150, 100, 0, 1, 1,
+                                                               std::vector<std::string>{"beacon"}, 1));
         for (const char* id : {"barn", "Expansion", "fountain"})
             lib.addTileInfo(std::make_shared<QLMIsoObjectTileInfo>(
                 "object", id, id, "", 1, 10, false, 5, 1, 0, 1, 1, std::vector<std::string>{"decoration"}));
@@ -177,6 +181,31 @@ TEST_F(QLMStageIsoCanvasTest, ALateAnswerIsNotShownAsTheCurrentTown) {
     EXPECT_TRUE(hasObject("barn", 4, 4));
     EXPECT_FALSE(hasObject("fountain", 20, 20));
     EXPECT_FALSE(model::UserManager::instance().neighborTown);
+}
+
+TEST_F(QLMStageIsoCanvasTest, CompletionsAreReportedAndQuestsHearThemAlike) {
+    auto& user = *model::UserManager::instance().user();
+    user.townTiles = {record("barn", 4, 4, true), record("teapotHouse", 8, 8, true)};
+    canvas->goHome();
+    auto* layer = canvas->isoEngine()->worldView()->getLayerView("object");
+    auto teapot = layer->getTileViewByCoords(8, 8);
+    ASSERT_NE(teapot, nullptr);
+    questEvents.clear();
+    platform.log.clear();
+    platform.statuses["publish_actions"] = "granted";
+    BuildEvent done(std::string(BuildEvent::BUILD_COMPLETE), teapot);
+    canvas->isoEngine()->dispatchEvent(done);
+    BuildEvent bought(std::string(BuildEvent::BUY_BUILD_COMPLETE), layer->getTileViewByCoords(4, 4));
+    canvas->isoEngine()->dispatchEvent(bought);
+    std::vector<std::string> builds;
+    for (const auto& e : questEvents)
+        if (e->type().rfind("BuildEvent:", 0) == 0) builds.push_back(e->type());
+    EXPECT_EQ(builds, (std::vector<std::string>(2, std::string(BuildEvent::BUILD_COMPLETE))));
+    std::vector<std::string> graph;
+    for (const auto& line : platform.log)
+        if (line.rfind("openGraph", 0) == 0) graph.push_back(line);
+    EXPECT_EQ(graph, (std::vector<std::string>{"openGraph built|beacon|og/teapotHouse.html"}));
+    EXPECT_EQ(user.maxAppeal, 155) << "the appeal of both finished objects";
 }
 
 }  // namespace
