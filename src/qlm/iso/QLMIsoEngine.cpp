@@ -1,5 +1,6 @@
 #include "qlm/iso/QLMIsoEngine.h"
 
+#include "com/tarnwick/iso/IsoEvents.h"
 #include "com/tarnwick/iso/IsoLayerView.h"
 #include "com/tarnwick/iso/IsoPlacementController.h"
 #include "com/tarnwick/iso/IsoTileLibrary.h"
@@ -28,6 +29,11 @@ namespace {
 constexpr std::string_view BUILD_MODE = "build";
 constexpr std::string_view ISO_MODE = "iso";
 constexpr std::string_view EXPANSION_ITEM_TYPE = "EXP";
+
+model::TownTile townTileOf(const tarnwick::iso::IsoTile& tile) {
+    auto* object = dynamic_cast<const QLMIsoObjectTile*>(&tile);
+    return {tile.info()->tileId(), tile.x(), tile.z(), tile.flipped(), object && object->inBuildState};
+}
 }  // namespace
 
 QLMIsoEngine::QLMIsoEngine(std::shared_ptr<rt::DisplayObjectContainer> container, rt::Stage& stage)
@@ -113,10 +119,89 @@ void QLMIsoEngine::moveSelected() {
     if (!_selection || !controller || controller->inPlacement()) return;
     auto view = _selection;
     view->deselect();
+    _moveOrigin = townTileOf(*view->model());
     controller->setPlacementTile(view->model()->info(), view, true);
     removeIso(view);
     controller->beginPlacement(view->model()->x(), view->model()->z());
     setHudMode(std::string(BUILD_MODE));
+}
+
+bool QLMIsoEngine::newObjectInPlacement() const {
+    auto* controller = placementController();
+    return controller && controller->inPlacement() && !controller->originalTile();
+}
+
+void QLMIsoEngine::recomputeAppeal() {
+    model::UserManager::instance().calculateTownAppeal(appealEntries(), std::nullopt, true, true);
+}
+
+void QLMIsoEngine::storeSelected() {
+    auto* controller = placementController();
+    if (newObjectInPlacement()) {
+        controller->cancelPlacement(false);
+    } else {
+        if (controller && controller->inPlacement()) controller->cancelPlacement(true);
+        if (auto view = _selection) {
+            model::UserManager::instance().onStoreTile(townTileOf(*view->model()));
+            removeIso(view);
+        }
+        _selection.reset();
+    }
+    model::GameNeighbours::instance().playSound("ISO_STORE_SFX");
+    recomputeAppeal();
+}
+
+void QLMIsoEngine::sellSelected() {
+    auto* controller = placementController();
+    if (newObjectInPlacement()) {
+        controller->cancelPlacement(false);
+    } else {
+        if (controller && controller->inPlacement()) controller->cancelPlacement(true);
+        if (auto view = _selection) {
+            model::UserManager::instance().onSellTile(townTileOf(*view->model()));
+            removeIso(view);
+        }
+        _selection.reset();
+    }
+    model::GameNeighbours::instance().playSound("ISO_SELL_SFX");
+    recomputeAppeal();
+}
+
+void QLMIsoEngine::onPlacement(const tarnwick::iso::IsoTileEvent& event) {
+    IsoEngine::onPlacement(event);
+    if (!event.tile()) return;
+    auto tile = townTileOf(*event.tile());
+    auto& um = model::UserManager::instance();
+    if (placementMode == INVENTORY)
+        um.onPlaceStoredTile(tile);
+    else
+        um.onBuyAndPlaceTile(tile);
+    if (_selection) _selection->deselect();
+    recomputeAppeal();
+}
+
+void QLMIsoEngine::onMove(const tarnwick::iso::IsoTileEvent& event) {
+    IsoEngine::onMove(event);
+    if (!event.tile()) return;
+    auto after = townTileOf(*event.tile());
+    auto* view = worldView();
+    if (auto* objects = view ? view->getLayerView(IsoTileTypes::OBJECT) : nullptr)
+        _selection = objects->getTileViewByCoords(after.x, after.z);
+    auto& um = model::UserManager::instance();
+    model::TownTile before = _moveOrigin.value_or(after);
+    if (!_moveOrigin && event.oldPosition()) {
+        before.x = event.oldPosition()->x;
+        before.z = event.oldPosition()->z;
+    }
+    _moveOrigin.reset();
+    if (before.flipped != after.flipped)
+        um.onFlipAndMoveTile(before, after);
+    else
+        um.onMoveTile(after, before.x, before.z);
+}
+
+void QLMIsoEngine::onFlairRemoved(const tarnwick::iso::IsoTileEvent& event) {
+    if (event.tile()) model::UserManager::instance().onSellTile(townTileOf(*event.tile()));
 }
 
 void QLMIsoEngine::removeIso(const std::shared_ptr<IsoTileView>& view) {

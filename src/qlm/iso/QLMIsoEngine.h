@@ -73,6 +73,11 @@ public:
     // Takes the selected object out of the town and makes it the placement's ghost; a cancel puts
     // it back at its cell.
     void moveSelected();
+    // A newly bought object being placed is dropped and nothing is stored or sold; a move in
+    // progress first puts its object back. Then the selection is stored or sold through the
+    // player-state manager and leaves the town.
+    void storeSelected();
+    void sellSelected();
     // The object's model leaves the world and its view the object layer.
     void removeIso(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
 
@@ -114,6 +119,11 @@ public:
 
 protected:
     void onTapped(const tarnwick::input::TouchTrackerEvent& event) override;
+    // After the base has entered the object (and the canvas heard it): charged or taken from the
+    // satchel, moved or flipped, or the flair swept away sold.
+    void onPlacement(const tarnwick::iso::IsoTileEvent& event) override;
+    void onMove(const tarnwick::iso::IsoTileEvent& event) override;
+    void onFlairRemoved(const tarnwick::iso::IsoTileEvent& event) override;
 
 private:
     bool visiting() const;
@@ -132,6 +142,9 @@ private:
     std::optional<rt::Point> _flyStart;
     std::optional<std::string> _flyText;
     std::string _flyDestination;
+    bool newObjectInPlacement() const;
+    void recomputeAppeal();
+    std::optional<model::TownTile> _moveOrigin;
 };
 
 }  // namespace qlm::iso

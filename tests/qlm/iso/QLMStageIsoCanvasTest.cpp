@@ -4,6 +4,7 @@
 
 #include "com/tarnwick/conf/PellSettings.h"
 #include "com/tarnwick/iso/IsoLayerView.h"
+#include "com/tarnwick/iso/IsoPlacementController.h"
 #include "com/tarnwick/iso/IsoTestCatalogue.h"
 #include "com/tarnwick/iso/IsoTileLibrary.h"
 #include "com/tarnwick/iso/IsoTileView.h"
@@ -206,6 +207,83 @@ TEST_F(QLMStageIsoCanvasTest, CompletionsAreReportedAndQuestsHearThemAlike) {
         if (line.rfind("openGraph", 0) == 0) graph.push_back(line);
     EXPECT_EQ(graph, (std::vector<std::string>{"openGraph built|beacon|og/teapotHouse.html"}));
     EXPECT_EQ(user.maxAppeal, 155) << "the appeal of both finished objects";
+}
+
+class QLMStageIsoCanvasOperationsTest : public QLMStageIsoCanvasTest {
+protected:
+    void SetUp() override {
+        QLMStageIsoCanvasTest::SetUp();
+        auto& user = *model::UserManager::instance().user();
+        user.townTiles = {record("barn", 4, 4, true)};
+        user.townTiles[0].id = 501;
+        user.expansionTiles = {record("Expansion", 2, 2, true), record("Expansion", 5, 5, true)};
+        canvas->goHome();
+        engine = canvas->isoEngine().get();
+        remote.sent.clear();
+    }
+    void selectBarn() {
+        engine->setSelection(engine->worldView()->getLayerView("object")->getTileViewByCoords(4, 4));
+    }
+    std::vector<std::string> sentNames() const {
+        std::vector<std::string> names;
+        for (const auto& s : remote.sent) names.push_back(s.name);
+        return names;
+    }
+    QLMIsoEngine* engine = nullptr;
+};
+
+TEST_F(QLMStageIsoCanvasOperationsTest, StoreAndSellTheSelection) {
+    for (bool sell : {false, true}) {
+        const char* sent = sell ? "sellTownTile" : "storeTownTile";
+        SCOPED_TRACE(sent);
+        canvas->goHome();
+        engine = canvas->isoEngine().get();
+        remote.sent.clear();
+        selectBarn();
+        if (sell)
+            engine->sellSelected();
+        else
+            engine->storeSelected();
+        EXPECT_EQ(sentNames(), (std::vector<std::string>{sent}));
+        EXPECT_EQ(engine->currentSelection(), nullptr);
+        EXPECT_EQ(engine->worldView()->getLayerView("object")->getTileViewByCoords(4, 4), nullptr);
+        settle();
+        model::UserManager::instance().user()->townTiles = {record("barn", 4, 4, true)};
+    }
+}
+
+TEST_F(QLMStageIsoCanvasOperationsTest, StoreOrSellDuringAPurchasePlacementSendsNothing) {
+    engine->startPlacement("fountain");
+    engine->storeSelected();
+    EXPECT_FALSE(engine->placementController()->inPlacement());
+    engine->startPlacement("fountain");
+    engine->sellSelected();
+    EXPECT_FALSE(engine->placementController()->inPlacement());
+    EXPECT_TRUE(remote.sent.empty());
+}
+
+TEST_F(QLMStageIsoCanvasOperationsTest, AMoveIsSentAsAMove) {
+    selectBarn();
+    engine->moveSelected();
+    ASSERT_TRUE(engine->placementController()->inPlacement());
+    engine->placementController()->confirmPlacement();
+    EXPECT_EQ(sentNames(), (std::vector<std::string>{"moveTownTile"}));
+    EXPECT_NE(engine->currentSelection(), nullptr);
+}
+
+TEST_F(QLMStageIsoCanvasOperationsTest, SellingDuringAMoveFirstPutsTheObjectBack) {
+    selectBarn();
+    engine->moveSelected();
+    engine->sellSelected();
+    EXPECT_EQ(sentNames(), (std::vector<std::string>{"sellTownTile"}));
+    EXPECT_FALSE(engine->placementController()->inPlacement());
+}
+
+TEST_F(QLMStageIsoCanvasOperationsTest, APurchasePlacementBuysAndASatchelPlacementPlacesStored) {
+    engine->startPlacement("fountain");
+    engine->placementController()->confirmPlacement();
+    engine->stopPlacement();
+    EXPECT_EQ(sentNames(), (std::vector<std::string>{"buyAndPlaceTownTile"}));
 }
 
 }  // namespace
