@@ -1,10 +1,14 @@
 #include "qlm/iso/QLMStageIsoCanvas.h"
 
 #include "com/tarnwick/debug/TraceLog.h"
+#include "com/tarnwick/iso/IsoEvents.h"
 #include "com/tarnwick/iso/IsoLayer.h"
+#include "com/tarnwick/iso/IsoLayerView.h"
+#include "com/tarnwick/iso/IsoPlacementController.h"
 #include "com/tarnwick/iso/IsoTileTypes.h"
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/IsoZoomController.h"
+#include "qlm/iso/TownPurchaseRule.h"
 #include "qlm/iso/TownWorldBuilder.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
@@ -35,6 +39,9 @@ void QLMStageIsoCanvas::Init() {
     });
     _subs += _engine->addEventListener(BuildEvent::BUY_BUILD_COMPLETE, [this](rt::Event& e) {
         onBuildComplete(static_cast<const BuildEvent&>(e), true);
+    });
+    _subs += _engine->addEventListener(tarnwick::iso::IsoTileEvent::TILE_PLACED, [this](rt::Event& e) {
+        onTilePlaced(static_cast<const tarnwick::iso::IsoTileEvent&>(e));
     });
     const auto* user = model::UserManager::instance().user();
     loadWorld(user ? user->townTiles : std::vector<persist::UserTownTile>{},
@@ -119,6 +126,26 @@ void QLMStageIsoCanvas::neighborTownRetrieved(const rt::Value& result, double se
     if (_hooks.showVisitReward) _hooks.showVisitReward(visited, gold, ink);
     VisitNeighborEvent event(visited);
     model::GameNeighbours::instance().questDispatch(event);
+}
+
+void QLMStageIsoCanvas::onTilePlaced(const tarnwick::iso::IsoTileEvent& event) {
+    if (!_engine || !event.tile()) return;
+    auto* controller = _engine->placementController();
+    bool repeats = controller && !controller->singlePlacement();
+    const auto& tile = *event.tile();
+    auto* user = model::UserManager::instance().user();
+    if (_engine->placementMode == QLMIsoEngine::INVENTORY) {
+        auto* item = user ? user->getUserItemByName(tile.info()->tileId()) : nullptr;
+        if (repeats && (!item || item->quantity <= 1)) controller->endPlacement();
+        return;
+    }
+    std::shared_ptr<tarnwick::iso::IsoTileView> view;
+    if (auto* objects = _engine->worldView()->getLayerView(tile.typeId()))
+        view = objects->getTileViewByCoords(tile.x(), tile.z());
+    BuildEvent placed(std::string(VisitNeighborEvent::PLACE_COMPLETE), view);
+    model::GameNeighbours::instance().questDispatch(placed);
+    auto* info = dynamic_cast<const QLMIsoObjectTileInfo*>(tile.info().get());
+    if (repeats && info && TownPurchaseRule::endsAfterCopy(*info)) controller->endPlacement();
 }
 
 void QLMStageIsoCanvas::onBuildComplete(const BuildEvent& event, bool bought) {

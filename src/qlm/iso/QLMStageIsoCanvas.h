@@ -23,12 +23,17 @@ class Stage;
 class Sprite;
 }  // namespace rt
 
+namespace tarnwick::iso {
+class IsoTileEvent;
+}  // namespace tarnwick::iso
+
 namespace qlm::iso {
 
 // Raised on the quest bus when a friend's town has been shown.
 class VisitNeighborEvent : public rt::Event {
 public:
     static constexpr std::string_view VISIT_NEIGHBOR = "VisitNeighborEvent:VISIT_NEIGHBOR";
+    static constexpr std::string_view PLACE_COMPLETE = "BuildEvent:PLACE_COMPLETE";
     explicit VisitNeighborEvent(persist::QLMFriend friendRecord)
         : rt::Event(std::string(VISIT_NEIGHBOR)), friendRecord(std::move(friendRecord)) {}
     std::unique_ptr<rt::Event> clone() const override {
@@ -65,6 +70,7 @@ private:
     void neighborTownRetrieved(const rt::Value& result, double sentFriendId);
     void setHudMode(const std::string& mode);
     void onBuildComplete(const BuildEvent& event, bool bought);
+    void onTilePlaced(const tarnwick::iso::IsoTileEvent& event);
 
     rt::Stage& _stage;
     Hooks _hooks;

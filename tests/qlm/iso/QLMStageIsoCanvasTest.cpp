@@ -10,6 +10,7 @@
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/TileAssetProvider.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "runtime/amf/RecordType.h"
 #include "runtime/display/Stage.h"
@@ -284,6 +285,28 @@ TEST_F(QLMStageIsoCanvasOperationsTest, APurchasePlacementBuysAndASatchelPlaceme
     engine->placementController()->confirmPlacement();
     engine->stopPlacement();
     EXPECT_EQ(sentNames(), (std::vector<std::string>{"buyAndPlaceTownTile"}));
+}
+
+TEST_F(QLMStageIsoCanvasOperationsTest, QuestsHearAPurchaseBeforeItGoesOutAndRepeatsEndWhenThePurseIsShort) {
+    townObjects["fountain"] = {"fountain", "Fountain", "", "decoration", false, 100, 0, 0, 1, 5};
+    auto& lib = tarnwick::iso::IsoTileLibrary::instance();
+    lib.addTileInfo(std::make_shared<QLMIsoObjectTileInfo>("object", "fountain", "fountain", "", 1, 100,
+                                                           false, 5, 1, 0, 1, 1,
+                                                           std::vector<std::string>{"decoration"}));
+    model::UserManager::instance().user()->gameCurrency = 250;
+    size_t sentWhenHeard = 99;
+    model::GameNeighbours::instance().hooks.questDispatch = [&](rt::Event& e) {
+        if (e.type() == VisitNeighborEvent::PLACE_COMPLETE && sentWhenHeard == 99)
+            sentWhenHeard = remote.sent.size();
+    };
+    engine->startPlacement("fountain");
+    engine->placementController()->confirmPlacement();
+    EXPECT_EQ(sentWhenHeard, 0u) << "the quest hears the placement before the purchase goes out";
+    EXPECT_TRUE(engine->placementController()->inPlacement()) << "200 is not above 250";
+    engine->placementController()->beginPlacement(1, 0);
+    engine->placementController()->confirmPlacement();
+    EXPECT_FALSE(engine->placementController()->inPlacement()) << "200 is above 150";
+    EXPECT_EQ(remote.sentCount("buyAndPlaceTownTile"), 1u) << "the second waits behind the first";
 }
 
 }  // namespace
