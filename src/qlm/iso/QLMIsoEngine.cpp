@@ -7,6 +7,7 @@
 #include "com/tarnwick/iso/IsoTileTypes.h"
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/TileFactory.h"
+#include "qlm/events/DatabaseServiceErrorEvent.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/model/GameNeighbours.h"
@@ -59,6 +60,37 @@ void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
         for (const auto& record : user->expansionTiles) world->addExpansion({record.x, record.z});
     }
     layOutSnow();
+    if (!_purchaseErrorSub.active()) {
+        std::weak_ptr<IsoEngine> weak = weak_from_this();
+        _purchaseErrorSub =
+            um.addEventListener(events::DatabaseServiceErrorEvent::TILE_PURCHASE_ERROR, [weak](rt::Event& e) {
+                auto self = std::static_pointer_cast<QLMIsoEngine>(weak.lock());
+                auto& error = static_cast<events::DatabaseServiceErrorEvent&>(e);
+                if (!self || !error.operation) return;
+                const auto& op = *error.operation;
+                self->onTilePurchaseError(error.error, op.arg(0).toString(),
+                                          static_cast<int>(op.arg(1).toNumber()),
+                                          static_cast<int>(op.arg(2).toNumber()));
+            });
+    }
+}
+
+void QLMIsoEngine::dispose() {
+    _purchaseErrorSub = {};
+    IsoEngine::dispose();
+}
+
+void QLMIsoEngine::onTilePurchaseError(const std::string& message, const std::string& objectId, int x,
+                                       int z) {
+    model::GameNeighbours::instance().smallPopup("Error placing tile", message, false);
+    auto* view = worldView();
+    auto& library = IsoTileLibrary::instance();
+    if (!view || !library.hasTileInfo(objectId)) return;
+    auto* layer = view->getLayerView(library.getTileInfo(objectId)->typeId());
+    if (auto placed = layer ? layer->getTileViewByCoords(x, z) : nullptr) {
+        if (placed == _selection) _selection.reset();
+        removeIso(placed);
+    }
 }
 
 void QLMIsoEngine::layOutSnow() {

@@ -14,6 +14,7 @@
 #include "com/tarnwick/iso/IsoEngine.h"
 #include "qlm/iso/TownScenery.h"
 #include "qlm/model/TownTile.h"
+#include "runtime/events/Subscription.h"
 
 namespace qlm::iso {
 
@@ -69,6 +70,8 @@ public:
     // cancelled first and its object put back, so that a purchase started meanwhile (from the
     // quest screens, say) never drops the moved object.
     void startPlacement(const std::string& tileId) override;
+    // Stops listening to the player-state manager, then the base disposal.
+    void dispose() override;
     void stopPlacement() override;
     // Takes the selected object out of the town and makes it the placement's ghost; a cancel puts
     // it back at its cell.
@@ -124,6 +127,9 @@ protected:
     void onPlacement(const tarnwick::iso::IsoTileEvent& event) override;
     void onMove(const tarnwick::iso::IsoTileEvent& event) override;
     void onFlairRemoved(const tarnwick::iso::IsoTileEvent& event) override;
+    // A purchase the server refused: the popup, and the object at the failed call's cell (if one
+    // still stands there) leaves the town.
+    void onTilePurchaseError(const std::string& message, const std::string& objectId, int x, int z);
 
 private:
     bool visiting() const;
@@ -145,6 +151,7 @@ private:
     bool newObjectInPlacement() const;
     void recomputeAppeal();
     std::optional<model::TownTile> _moveOrigin;
+    rt::Subscription _purchaseErrorSub;
 };
 
 }  // namespace qlm::iso

@@ -309,5 +309,23 @@ TEST_F(QLMStageIsoCanvasOperationsTest, QuestsHearAPurchaseBeforeItGoesOutAndRep
     EXPECT_EQ(remote.sentCount("buyAndPlaceTownTile"), 1u) << "the second waits behind the first";
 }
 
+TEST_F(QLMStageIsoCanvasOperationsTest, ARefusedPurchaseShowsThePopupAndRemovesTheObjectAtItsCell) {
+    townObjects["fountain"] = {"fountain", "Fountain", "", "decoration", false, 100, 0, 0, 1, 5};
+    model::UserManager::instance().user()->gameCurrency = 1000;
+    remote.answer("buyAndPlaceTownTile", FakeRemoteEndpoint::envelope("ERROR_INSUFFICIENT_MONEY"));
+    engine->startPlacement("fountain");
+    engine->placementController()->confirmPlacement();
+    engine->stopPlacement();
+    auto* layer = engine->worldView()->getLayerView("object");
+    EXPECT_NE(layer->getTileViewByCoords(0, 0), nullptr);
+    settle();
+    EXPECT_EQ(layer->getTileViewByCoords(0, 0), nullptr);
+    EXPECT_EQ(engine->worldView()->model()->getLayer("object")->getTileByCoords(0, 0), nullptr);
+    size_t shown = 0;
+    for (const auto& p : popups) shown += p.title == "Error placing tile";
+    EXPECT_EQ(shown, 1u);
+    EXPECT_EQ(model::UserManager::instance().user()->gameCurrency, 1000) << "the price came back once";
+}
+
 }  // namespace
 }  // namespace qlm::iso
