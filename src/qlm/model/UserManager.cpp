@@ -283,23 +283,42 @@ void UserManager::onBuyAndPlaceTile(const TownTile& tile) {
     sendBuy(tile);
 }
 
-void UserManager::sendBuy(const TownTile& tile) {
-    if (!_user) return;
+UserManager::QueuedPrice UserManager::purchasePrice(const TownTile& tile, bool& rosesPay) const {
     auto info = neighbours().townObject(tile.objectId).value_or(data::TownObjectInfo{});
-    PendingBuy buy{tile, 0, 0};
-    bool rosesPay = false;
+    QueuedPrice price;
+    rosesPay = false;
     if (info.premium) {
         rosesPay = true;
         auto& sales = data::SalesItemsLibrary::instance();
-        buy.roses = sales.isOnSale(tile.objectId)
-                        ? static_cast<int>(std::trunc(sales.getSaleCost(tile.objectId)))
-                        : info.cost;
+        price.roses = sales.isOnSale(tile.objectId)
+                          ? static_cast<int>(std::trunc(sales.getSaleCost(tile.objectId)))
+                          : info.cost;
     } else if (info.level > userLevel()) {
         rosesPay = true;
-        buy.roses = info.lockedCost;
+        price.roses = info.lockedCost;
     } else {
-        buy.gold = info.cost;
+        price.gold = info.cost;
     }
+    return price;
+}
+
+UserManager::QueuedPrice UserManager::queuedPurchasePrice() const {
+    QueuedPrice total;
+    for (const auto& tile : _buyQueue) {
+        bool rosesPay = false;
+        QueuedPrice p = purchasePrice(tile, rosesPay);
+        total.gold += p.gold;
+        total.roses += p.roses;
+    }
+    return total;
+}
+
+void UserManager::sendBuy(const TownTile& tile) {
+    if (!_user) return;
+    auto info = neighbours().townObject(tile.objectId).value_or(data::TownObjectInfo{});
+    bool rosesPay = false;
+    QueuedPrice price = purchasePrice(tile, rosesPay);
+    PendingBuy buy{tile, price.gold, price.roses};
     if (buy.roses) updateUserPremiumCurrency(_user->premiumCurrency - buy.roses);
     if (buy.gold) updateUserGameCurrency(_user->gameCurrency - buy.gold);
     _pendingBuy = buy;

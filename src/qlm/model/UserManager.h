@@ -95,6 +95,13 @@ public:
     bool pendingSellTileCalls() const { return _pendingSell; }
     size_t buyQueueLength() const { return _buyQueue.size(); }
     size_t sellQueueLength() const { return _sellQueue.size(); }
+    // What the purchases still waiting behind a pending call will take when they go out: they are
+    // not yet off the player's figures.
+    struct QueuedPrice {
+        int gold = 0;
+        int roses = 0;
+    };
+    QueuedPrice queuedPurchasePrice() const;
 
     // Items.
     bool canConsumeItem(const data::Item& item) const;
@@ -157,6 +164,8 @@ private:
     void onEnergyPeriodEnd();
     void serveQueues();
     void sendBuy(const TownTile& tile);
+    // The price of a town purchase as it is charged when it goes out; `rosesPay` tells the server.
+    QueuedPrice purchasePrice(const TownTile& tile, bool& rosesPay) const;
     void sendSell(const TownTile& tile);
     void addTownObjectToInventory(const std::string& objectId, int quantity);
     void readShareTexts();

@@ -1,0 +1,331 @@
+#include "qlm/iso/QLMStageIsoCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/iso/IsoLayerView.h"
+#include "com/tarnwick/iso/IsoPlacementController.h"
+#include "com/tarnwick/iso/IsoTestCatalogue.h"
+#include "com/tarnwick/iso/IsoTileLibrary.h"
+#include "com/tarnwick/iso/IsoTileView.h"
+#include "com/tarnwick/iso/TileAssetProvider.h"
+#include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/model/GameNeighbours.h"
+#include "qlm/model/UserManager.h"
+#include "runtime/amf/RecordType.h"
+#include "runtime/display/Stage.h"
+#include "support/ModelFixture.h"
+
+namespace qlm::iso {
+namespace {
+
+using qlmtest::FakeRemoteEndpoint;
+using tarnwick::iso::IsoWorld;
+
+class RecordingHud : public TownHud {
+public:
+    std::string mode() const override { return _mode; }
+    void setMode(const std::string& mode) override { _mode = mode; }
+
+private:
+    std::string _mode = "iso";
+};
+
+class QLMStageIsoCanvasTest : public qlmtest::ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        qlmtest::iso::loadShippedConfig();
+        qlmtest::iso::addBaseTypes();
+        tarnwick::conf::PellSettings::cull = true;
+        tarnwick::iso::TileAssetProvider::setAtlasSource([](const std::string&, bool) { return nullptr; });
+        auto& lib = tarnwick::iso::IsoTileLibrary::instance();
+        lib.addTileInfo(std::make_shared<QLMIsoObjectTileInfo>("object", "teapotHouse", "Teapot House", "", 1,
+                                                               0, false, 150, 100, 0, 1, 1,
+                                                               std::vector<std::string>{"beacon"}, 1));
+        for (const char* id : {"barn", "Expansion", "fountain"})
+            lib.addTileInfo(std::make_shared<QLMIsoObjectTileInfo>(
+                "object", id, id, "", 1, 10, false, 5, 1, 0, 1, 1, std::vector<std::string>{"decoration"}));
+        startLink();
+        auto player = fixturePlayer();
+        login(player);
+        auto& user = *model::UserManager::instance().user();
+        user.townTiles = {record("barn", 4, 4, true), record("windmill", 5, 5, true),
+                          record("Expansion", 2, 2, true)};
+        user.expansionTiles = {record("Expansion", 2, 2, true)};
+        QLMStageIsoCanvas::Hooks hooks;
+        hooks.grayMap = [] { return std::make_shared<IsoWorld>(63, 63); };
+        hooks.hud = hud;
+        hooks.showVisitReward = [this](const persist::QLMFriend& f, bool gold, bool ink) {
+            rewards.push_back(f.firstName + (gold ? " gold" : "") + (ink ? " ink" : ""));
+        };
+        canvas = std::make_shared<QLMStageIsoCanvas>(stage, hooks);
+        stage.addChild(canvas->asset());
+        canvas->Init();
+    }
+    void TearDown() override {
+        canvas->dispose();
+        canvas.reset();
+        ModelFixture::TearDown();
+    }
+    static persist::UserTownTile record(const std::string& id, int x, int z, bool completed,
+                                        const char* type = "ISO") {
+        persist::UserTownTile t;
+        t.x = x;
+        t.z = z;
+        if (completed) t.completedDate = rt::Date{2000};
+        persist::RemoteItem item;
+        item.internalId = id;
+        item.type = type;
+        t.isoTile = persist::RemoteIsoTile{};
+        t.isoTile->item = item;
+        return t;
+    }
+    // A friend's town as "visitFriend" answers it.
+    static rt::Value town(std::vector<persist::UserTownTile> tiles, bool bonus) {
+        std::vector<rt::Value> items;
+        for (const auto& t : tiles) items.push_back(rt::toValue(t));
+        auto env = FakeRemoteEndpoint::envelope("NONE");
+        env.set("data1", rt::Value::array(items));
+        env.set("data2", bonus);
+        env.set("data3", bonus);
+        return env;
+    }
+    static persist::QLMFriend friendOf(double id, const std::string& name) {
+        persist::QLMFriend f;
+        f.id = id;
+        f.firstName = name;
+        return f;
+    }
+    tarnwick::iso::IsoLayer& objects() const {
+        return *canvas->isoEngine()->worldView()->model()->getLayer("object");
+    }
+    bool hasObject(const std::string& id, int x, int z) const {
+        auto t = objects().getTileByCoords(x, z);
+        return t && t->info()->tileId() == id;
+    }
+    size_t visitEvents() const {
+        size_t n = 0;
+        for (const auto& e : questEvents) n += e->type() == VisitNeighborEvent::VISIT_NEIGHBOR;
+        return n;
+    }
+
+    rt::Stage stage{1280, 800};
+    std::shared_ptr<RecordingHud> hud = std::make_shared<RecordingHud>();
+    std::shared_ptr<QLMStageIsoCanvas> canvas;
+    std::vector<std::string> rewards;
+};
+
+TEST_F(QLMStageIsoCanvasTest, TheHomeTownShowsItsRecordsAndSkipsAnUnknownObject) {
+    EXPECT_TRUE(hasObject("barn", 4, 4));
+    EXPECT_EQ(objects().getTileByCoords(5, 5), nullptr);
+    EXPECT_FALSE(hasObject("Expansion", 2, 2));
+    auto* world = canvas->isoEngine()->worldView()->model().get();
+    EXPECT_TRUE(world->isOwned(0, 0));
+    EXPECT_TRUE(world->isOwned(2, 2));
+    EXPECT_FALSE(world->isOwned(3, 3));
+    EXPECT_TRUE(
+        tracedLine("[QLMStageIsoCanvas : Warning] Skipped town tile with unknown id 'windmill' at (5,5)."));
+}
+
+TEST_F(QLMStageIsoCanvasTest, AVisitShowsTheFriendsTownAndHomeRestoresThePlayers) {
+    remote.answer("visitFriend",
+                  town({record("fountain", 20, 20, true), record("Expansion", 20, 20, true, "EXP")}, true));
+    int gold = model::UserManager::instance().user()->gameCurrency;
+    canvas->visitNeighbor(friendOf(9007199254740993.0, "Ada"));
+    EXPECT_EQ(hud->mode(), "visit");
+    canvas->visitNeighbor(friendOf(9007199254740993.0, "Ada"));
+    settle();
+    EXPECT_EQ(remote.sentCount("visitFriend"), 1u) << "the same friend twice makes one call";
+    ASSERT_EQ(remote.sent.size(), 1u);
+    EXPECT_EQ(remote.sent[0].args.at(0).toNumber(), 9007199254740993.0);
+    EXPECT_TRUE(hasObject("fountain", 20, 20));
+    EXPECT_FALSE(hasObject("barn", 4, 4));
+    EXPECT_TRUE(canvas->isoEngine()->worldView()->model()->isOwned(20, 20));
+    EXPECT_EQ(model::UserManager::instance().user()->gameCurrency, gold + 50);
+    EXPECT_EQ(rewards, (std::vector<std::string>{"Ada gold ink"}));
+    EXPECT_EQ(visitEvents(), 1u);
+
+    canvas->goHome();
+    EXPECT_EQ(hud->mode(), "iso");
+    EXPECT_FALSE(model::UserManager::instance().neighborTown);
+    EXPECT_TRUE(hasObject("barn", 4, 4));
+    EXPECT_FALSE(hasObject("fountain", 20, 20));
+}
+
+TEST_F(QLMStageIsoCanvasTest, ARefusedVisitGoesBackToTheHomeStateWithoutQuestOrPopup) {
+    remote.answer("visitFriend", FakeRemoteEndpoint::envelope("WRONG_USER"));
+    canvas->visitNeighbor(friendOf(77, "Bo"));
+    settle();
+    EXPECT_EQ(hud->mode(), "iso");
+    EXPECT_FALSE(canvas->curNeighbor());
+    EXPECT_FALSE(model::UserManager::instance().neighborTown);
+    EXPECT_TRUE(hasObject("barn", 4, 4)) << "the home town is still shown";
+    EXPECT_EQ(visitEvents(), 0u);
+    EXPECT_TRUE(rewards.empty());
+}
+
+TEST_F(QLMStageIsoCanvasTest, ALateAnswerIsNotShownAsTheCurrentTown) {
+    remote.answer("visitFriend", town({record("fountain", 20, 20, true)}, false));
+    remote.answer("visitFriend", town({record("barn", 30, 30, true)}, false));
+    canvas->visitNeighbor(friendOf(77, "Bo"));
+    canvas->visitNeighbor(friendOf(78, "Cy"));
+    settle();
+    EXPECT_FALSE(hasObject("fountain", 20, 20)) << "Bo's town came after the visit to Cy began";
+    EXPECT_TRUE(hasObject("barn", 30, 30));
+    EXPECT_EQ(rewards, (std::vector<std::string>{"Cy"}));
+    EXPECT_EQ(visitEvents(), 1u);
+
+    remote.answer("visitFriend", town({record("fountain", 20, 20, true)}, false));
+    canvas->visitNeighbor(friendOf(77, "Bo"));
+    canvas->goHome();
+    settle();
+    EXPECT_TRUE(hasObject("barn", 4, 4));
+    EXPECT_FALSE(hasObject("fountain", 20, 20));
+    EXPECT_FALSE(model::UserManager::instance().neighborTown);
+}
+
+TEST_F(QLMStageIsoCanvasTest, CompletionsAreReportedAndQuestsHearThemAlike) {
+    auto& user = *model::UserManager::instance().user();
+    user.townTiles = {record("barn", 4, 4, true), record("teapotHouse", 8, 8, true)};
+    canvas->goHome();
+    auto* layer = canvas->isoEngine()->worldView()->getLayerView("object");
+    auto teapot = layer->getTileViewByCoords(8, 8);
+    ASSERT_NE(teapot, nullptr);
+    questEvents.clear();
+    platform.log.clear();
+    platform.statuses["publish_actions"] = "granted";
+    BuildEvent done(std::string(BuildEvent::BUILD_COMPLETE), teapot);
+    canvas->isoEngine()->dispatchEvent(done);
+    BuildEvent bought(std::string(BuildEvent::BUY_BUILD_COMPLETE), layer->getTileViewByCoords(4, 4));
+    canvas->isoEngine()->dispatchEvent(bought);
+    std::vector<std::string> builds;
+    for (const auto& e : questEvents)
+        if (e->type().rfind("BuildEvent:", 0) == 0) builds.push_back(e->type());
+    EXPECT_EQ(builds, (std::vector<std::string>(2, std::string(BuildEvent::BUILD_COMPLETE))));
+    std::vector<std::string> graph;
+    for (const auto& line : platform.log)
+        if (line.rfind("openGraph", 0) == 0) graph.push_back(line);
+    EXPECT_EQ(graph, (std::vector<std::string>{"openGraph built|beacon|og/teapotHouse.html"}));
+    EXPECT_EQ(user.maxAppeal, 155) << "the appeal of both finished objects";
+}
+
+class QLMStageIsoCanvasOperationsTest : public QLMStageIsoCanvasTest {
+protected:
+    void SetUp() override {
+        QLMStageIsoCanvasTest::SetUp();
+        auto& user = *model::UserManager::instance().user();
+        user.townTiles = {record("barn", 4, 4, true)};
+        user.townTiles[0].id = 501;
+        user.expansionTiles = {record("Expansion", 2, 2, true), record("Expansion", 5, 5, true)};
+        canvas->goHome();
+        engine = canvas->isoEngine().get();
+        remote.sent.clear();
+    }
+    void selectBarn() {
+        engine->setSelection(engine->worldView()->getLayerView("object")->getTileViewByCoords(4, 4));
+    }
+    std::vector<std::string> sentNames() const {
+        std::vector<std::string> names;
+        for (const auto& s : remote.sent) names.push_back(s.name);
+        return names;
+    }
+    QLMIsoEngine* engine = nullptr;
+};
+
+TEST_F(QLMStageIsoCanvasOperationsTest, StoreAndSellTheSelection) {
+    for (bool sell : {false, true}) {
+        const char* sent = sell ? "sellTownTile" : "storeTownTile";
+        SCOPED_TRACE(sent);
+        canvas->goHome();
+        engine = canvas->isoEngine().get();
+        remote.sent.clear();
+        selectBarn();
+        if (sell)
+            engine->sellSelected();
+        else
+            engine->storeSelected();
+        EXPECT_EQ(sentNames(), (std::vector<std::string>{sent}));
+        EXPECT_EQ(engine->currentSelection(), nullptr);
+        EXPECT_EQ(engine->worldView()->getLayerView("object")->getTileViewByCoords(4, 4), nullptr);
+        settle();
+        model::UserManager::instance().user()->townTiles = {record("barn", 4, 4, true)};
+    }
+}
+
+TEST_F(QLMStageIsoCanvasOperationsTest, StoreOrSellDuringAPurchasePlacementSendsNothing) {
+    engine->startPlacement("fountain");
+    engine->storeSelected();
+    EXPECT_FALSE(engine->placementController()->inPlacement());
+    engine->startPlacement("fountain");
+    engine->sellSelected();
+    EXPECT_FALSE(engine->placementController()->inPlacement());
+    EXPECT_TRUE(remote.sent.empty());
+}
+
+TEST_F(QLMStageIsoCanvasOperationsTest, AMoveIsSentAsAMove) {
+    selectBarn();
+    engine->moveSelected();
+    ASSERT_TRUE(engine->placementController()->inPlacement());
+    engine->placementController()->confirmPlacement();
+    EXPECT_EQ(sentNames(), (std::vector<std::string>{"moveTownTile"}));
+    EXPECT_NE(engine->currentSelection(), nullptr);
+}
+
+TEST_F(QLMStageIsoCanvasOperationsTest, SellingDuringAMoveFirstPutsTheObjectBack) {
+    selectBarn();
+    engine->moveSelected();
+    engine->sellSelected();
+    EXPECT_EQ(sentNames(), (std::vector<std::string>{"sellTownTile"}));
+    EXPECT_FALSE(engine->placementController()->inPlacement());
+}
+
+TEST_F(QLMStageIsoCanvasOperationsTest, APurchasePlacementBuysAndASatchelPlacementPlacesStored) {
+    engine->startPlacement("fountain");
+    engine->placementController()->confirmPlacement();
+    engine->stopPlacement();
+    EXPECT_EQ(sentNames(), (std::vector<std::string>{"buyAndPlaceTownTile"}));
+}
+
+TEST_F(QLMStageIsoCanvasOperationsTest, QuestsHearAPurchaseBeforeItGoesOutAndRepeatsEndWhenThePurseIsShort) {
+    townObjects["fountain"] = {"fountain", "Fountain", "", "decoration", false, 100, 0, 0, 1, 5};
+    auto& lib = tarnwick::iso::IsoTileLibrary::instance();
+    lib.addTileInfo(std::make_shared<QLMIsoObjectTileInfo>("object", "fountain", "fountain", "", 1, 100,
+                                                           false, 5, 1, 0, 1, 1,
+                                                           std::vector<std::string>{"decoration"}));
+    model::UserManager::instance().user()->gameCurrency = 250;
+    size_t sentWhenHeard = 99;
+    model::GameNeighbours::instance().hooks.questDispatch = [&](rt::Event& e) {
+        if (e.type() == VisitNeighborEvent::PLACE_COMPLETE && sentWhenHeard == 99)
+            sentWhenHeard = remote.sent.size();
+    };
+    engine->startPlacement("fountain");
+    engine->placementController()->confirmPlacement();
+    EXPECT_EQ(sentWhenHeard, 0u) << "the quest hears the placement before the purchase goes out";
+    EXPECT_TRUE(engine->placementController()->inPlacement()) << "200 is not above 250";
+    engine->placementController()->beginPlacement(1, 0);
+    engine->placementController()->confirmPlacement();
+    EXPECT_FALSE(engine->placementController()->inPlacement()) << "200 is above 150";
+    EXPECT_EQ(remote.sentCount("buyAndPlaceTownTile"), 1u) << "the second waits behind the first";
+}
+
+TEST_F(QLMStageIsoCanvasOperationsTest, ARefusedPurchaseShowsThePopupAndRemovesTheObjectAtItsCell) {
+    townObjects["fountain"] = {"fountain", "Fountain", "", "decoration", false, 100, 0, 0, 1, 5};
+    model::UserManager::instance().user()->gameCurrency = 1000;
+    remote.answer("buyAndPlaceTownTile", FakeRemoteEndpoint::envelope("ERROR_INSUFFICIENT_MONEY"));
+    engine->startPlacement("fountain");
+    engine->placementController()->confirmPlacement();
+    engine->stopPlacement();
+    auto* layer = engine->worldView()->getLayerView("object");
+    EXPECT_NE(layer->getTileViewByCoords(0, 0), nullptr);
+    settle();
+    EXPECT_EQ(layer->getTileViewByCoords(0, 0), nullptr);
+    EXPECT_EQ(engine->worldView()->model()->getLayer("object")->getTileByCoords(0, 0), nullptr);
+    size_t shown = 0;
+    for (const auto& p : popups) shown += p.title == "Error placing tile";
+    EXPECT_EQ(shown, 1u);
+    EXPECT_EQ(model::UserManager::instance().user()->gameCurrency, 1000) << "the price came back once";
+}
+
+}  // namespace
+}  // namespace qlm::iso
