@@ -58,7 +58,8 @@ struct Arguments {
 void usage() {
     std::fputs(
         "usage: quillmere [--headless] [--width W] [--height H] [--frames N] [--screenshot FILE.png]\n"
-        "                 [--host HOST:PORT | --offline] [--device NAME] [--screen small-popup|panel-list]\n"
+        "                 [--host HOST:PORT | --offline] [--device NAME]\n"
+        "                 [--screen small-popup|panel-list|realms-map|scene-entry|scene-results|level-up]\n"
         "devices: ",
         stderr);
     std::fputs((rt::DeviceProfile::knownNames() + " (default " +
