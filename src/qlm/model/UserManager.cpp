@@ -14,6 +14,7 @@
 #include "qlm/data/ExpansionLibrary.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/data/ItemTypes.h"
+#include "qlm/data/MoneyPrice.h"
 #include "qlm/data/SalesItemsLibrary.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/events/DatabaseServiceErrorEvent.h"
@@ -755,10 +756,10 @@ void UserManager::handlePremiumPurchase(const data::Item& item) {
     if (!_user) return;
     updateUserPremiumCurrency(_user->premiumCurrency + item.valueAsInt());
     analytics().incrementUserProperty({{"Total Rose Purchases", 1}});
-    double price = item.cost;
-    if (const data::BuyableItem* b = data::ItemLibrary::instance().getBuyableItem(item);
-        b && b->salePercent != 0)
-        price = std::round(b->baseCost * (1 - b->salePercent) / 100);
+    // The price the rose list showed for the pack, in whole money units.
+    double price = static_cast<double>(
+                       data::MoneyPrice::cents(item, data::ItemLibrary::instance().getBuyableItem(item))) /
+                   100;
     if (neighbours().hooks.showRosesPurchased)
         neighbours().hooks.showRosesPurchased(item.valueAsInt(), true, price);
 }
