@@ -658,7 +658,7 @@ void UserManager::handleItemPurchase(const data::Item& item, int quantity, int p
         {{"category", "Economy"}, {"action", "Item Purchased"}, {"label", label}, {"value", taken}});
 }
 
-void UserManager::handleEnergyPurchase(const data::Item& item, const rt::Value& answer) {
+void UserManager::handleEnergyPurchase(const data::Item& item, const rt::Value& answer, int price) {
     if (!_user) return;
     analytics().track({{"category", "Economy"},
                        {"action", "Energy Purchased"},
@@ -667,23 +667,23 @@ void UserManager::handleEnergyPurchase(const data::Item& item, const rt::Value& 
     analytics().setProperty({{"Last Event", "Energy Purchased"}});
     // The server credited the ink once; its answer to "purchaseItem" says how much the player has.
     updateUserEnergy(figureIn(answer, "energy").value_or(_user->energy() + item.valueAsInt()));
-    updateUserPremiumCurrency(_user->premiumCurrency - item.cost);
+    updateUserPremiumCurrency(_user->premiumCurrency - (price < 0 ? item.cost : price));
 }
 
-void UserManager::handleCurrencyExchange(const data::Item& item) {
+void UserManager::handleCurrencyExchange(const data::Item& item, int price) {
     if (!_user) return;
     analytics().track({{"category", "Economy"},
                        {"action", "Gold Purchased"},
                        {"label", item.display},
                        {"value", item.valueAsInt()}});
     updateUserGameCurrency(_user->gameCurrency + item.valueAsInt());
-    updateUserPremiumCurrency(_user->premiumCurrency - item.cost);
+    updateUserPremiumCurrency(_user->premiumCurrency - (price < 0 ? item.cost : price));
 }
 
-void UserManager::exchangeCurrency(const data::Item& item) {
-    handleCurrencyExchange(item);
+void UserManager::exchangeCurrency(const data::Item& item, int price) {
+    handleCurrencyExchange(item, price);
     std::weak_ptr<int> life = _life;
-    int gold = item.valueAsInt(), roses = item.cost;
+    int gold = item.valueAsInt(), roses = price < 0 ? item.cost : price;
     db().call(
         "purchaseItem",
         [this, life, gold, roses](const rt::Value& result) {

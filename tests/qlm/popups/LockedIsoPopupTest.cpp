@@ -27,7 +27,7 @@ private:
 class LockedIsoPopupTest : public qlmtest::PopupFixture {
 protected:
     void SetUp() override {
-        PopupFixture::SetUp();
+        qlmtest::PopupFixture::SetUp();
         TownObjectIcon::maker() = [log = log](const std::string& id,
                                               const std::shared_ptr<rt::DisplayObject>&,
                                               float extra) -> std::unique_ptr<TownObjectIcon> {
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         TownObjectIcon::maker() = nullptr;
-        PopupFixture::TearDown();
+        qlmtest::PopupFixture::TearDown();
     }
     static qlm::data::TownObjectInfo info() {
         qlm::data::TownObjectInfo i;

@@ -18,10 +18,12 @@
 
 namespace qlmtest {
 
-class PopupFixture : public FreshState {
+template <class Base>
+class PopupFixtureOn : public Base {
 protected:
+    using LayerSpec = qlmtest::LayerSpec;
     void SetUp() override {
-        FreshState::SetUp();
+        Base::SetUp();
         tarnwick::ui::StageContext::setStage(&stage);
         tarnwick::conf::PellSettings::uiScale = 1;
         rt::anim::MovieModel flair;
@@ -87,6 +89,7 @@ protected:
             "<String id='SHOP_LOCKED_LEVEL'>LEVEL:{item_level}</String>"
             "<String id='BTN_BUY'>Buy</String>"
             "<String id='PURCHASE_MED_INK'>Medium ink</String>"
+            "<String id='PAGE_CURR_OF_MAX'>PAGE:{curr}:{max}</String>"
             "<String id='BONUS_SUN_GEMS'>GEMS:{amount}</String>"
             "</Strings>");
         tarnwick::utils::Localization::instance().loadXML(strings);
@@ -131,5 +134,7 @@ protected:
     std::shared_ptr<rt::anim::Library> lib;
     std::shared_ptr<rt::Sprite> layer;
 };
+
+using PopupFixture = PopupFixtureOn<FreshState>;
 
 }  // namespace qlmtest

@@ -13,7 +13,7 @@ namespace {
 class PurchasePanelTest : public qlmtest::PopupFixture {
 protected:
     void SetUp() override {
-        PopupFixture::SetUp();
+        qlmtest::PopupFixture::SetUp();
         pugi::xml_document items;
         items.load_string(
             "<Items>"
