@@ -132,9 +132,6 @@ protected:
 qlm::ui::QLMButton* roses(qlm::ui::TopBarController& b) {
     return b.addRosesBtn.get();
 }
-qlm::ui::QLMButton* gold(qlm::ui::TopBarController& b) {
-    return b.addGoldBtn.get();
-}
 qlm::ui::QLMButton* closer(qlm::ui::TopBarController& b) {
     return b.closeBtn.get();
 }
@@ -197,7 +194,7 @@ TEST_F(PurchasePopupTest, TopBarShowsTheOtherTwoListsAndHopsReturnToTheFirstFrom
     EXPECT_FALSE(bar->addRosesBtn->asset()->visible());
     EXPECT_TRUE(bar->addGoldBtn->asset()->visible());
 
-    roseList->close();
+    clickBar(closer);
     roseList->close();  // closed twice: the shop comes back once
     seconds(1);
     EXPECT_EQ(QLMPopupManager::instance().currentPopup(), shop);
