@@ -383,6 +383,10 @@ def shop_ui():
               layer("BuyButton", "BuyButton_btn", 0, 160), layer("BuyText", "TextBox", 0, 160),
               layer("CurrencyTypeRose", "RoseIcon", 60, 160),
               layer("GoldCostText", "TextBox", 0, 160), layer("RoseCostText", "TextBox", 0, 160)]
+    # The panel list lays panels out from their top-left corner: the card's corner is the origin.
+    for entry in panel:
+        x, y = entry.get("loc", [0, 0])
+        entry["loc"] = [x + 150, y + 210]
     lib.movie("ShopPanel", panel)
     lib.image("Board", 1000, 620, [
         {"op": "panel", "x": 0, "y": 0, "w": 1000, "h": 620, "radius": 30, "fill": WOOD, "stroke": "#5a3a1a",

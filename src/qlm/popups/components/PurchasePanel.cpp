@@ -151,7 +151,8 @@ PurchasePanel::PurchasePanel(const data::Item* item, bool realMoney, std::string
     amountStyle.heavyDropShadow = true;
     _amountText = text("AmountText", amount, amountStyle);
     if (_amountText && _costIcon)
-        _costIcon->setX(_amountText->x() + _amountText->boxWidth() + _costIcon->width() / 2);
+        _costIcon->setX(_amountText->x() - _amountText->pivotX() + _amountText->boxWidth() +
+                        _costIcon->width() / 2);
     ui::QLMTextField::Style nameStyle = amountStyle;
     nameStyle.size = 28;
     nameStyle.hAlign = rt::HAlign::Center;
@@ -204,6 +205,8 @@ PurchasePanel::PurchasePanel(const data::Item* item, bool realMoney, std::string
     if (_currencyTxt) {
         auto size = _currencyTxt->measureText();
         _currencyTxt->setSize(static_cast<float>(size.width) + 10, static_cast<float>(size.height) + 10);
+        _currencyTxt->setPivotX(0);
+        _currencyTxt->setPivotY(0);
         float pw = _currencyTxt->boxWidth(), ph = _currencyTxt->boxHeight();
         float iw = (!realMoney && roseAfterPrice) ? roseAfterPrice->width() : 0;
         if (roseAfterPrice) _currencyTxt->setY(roseAfterPrice->y() - ph / 2);
