@@ -755,6 +755,91 @@ def simple(archive, file_name, title):
     lib.write(file_name)
 
 
+def shop_ui():
+    """The store's screens: the currency lists, their offer panel and the locked-object popup."""
+    lib = Library("art/ui/ShopUI")
+    lib.image("Panel", 400, 240, [{"op": "panel", "x": 0, "y": 0, "w": 400, "h": 240, "radius": 24, "fill": PARCHMENT,
+                                   "stroke": "#8b5e34", "line": 6},
+                                  {"op": "text", "text": "Shop", "x": 200, "y": 120, "size": 30, "font": "serif-bold",
+                                   "color": INK, "align": "center"}])
+    lib.movie("Shop", [layer("panel", "Panel")])
+    emoji = lambda name, char, size=44: lib.image(name, size, size, [
+        {"op": "emoji", "char": char, "x": size / 2, "y": size / 2, "size": size * 0.85}], origin=[size / 2, size / 2])
+    emoji("RoseIcon", "🌹")
+    emoji("RoseIcon2", "🌹")
+    emoji("GoldIcon", "🪙")
+    emoji("InkIcon", "🖋")
+    emoji("Inkwell_icon", "🖋")
+    emoji("SunGem", "☀")
+    emoji("SaleIcon", "🏷", 60)
+    lib.image("RedLine", 10, 4, [{"op": "panel", "x": 0, "y": 0, "w": 10, "h": 4, "fill": "#d32f2f"}], trim=False)
+    lib.image("FadeLayer", 32, 32, [{"op": "panel", "x": 0, "y": 0, "w": 32, "h": 32, "fill": "#000000"}],
+              origin=[16, 16], trim=False)
+    for prefix, char, count in (("Rose", "🌹", 6), ("Gold", "🪙", 6), ("Ink", "🖋", 3)):
+        for i in range(1, count + 1):
+            lib.image(f"{prefix}{i}", 120, 100, [
+                {"op": "emoji", "char": char, "x": 60 - 8 * (j - i / 2), "y": 55 - 4 * j, "size": 60}
+                for j in range(min(i, 4))], origin=[60, 50])
+    lib.image("OfferCard", 300, 420, [
+        {"op": "panel", "x": 0, "y": 0, "w": 300, "h": 420, "radius": 24, "fill": PARCHMENT, "stroke": "#8b5e34",
+         "line": 6}], origin=[150, 210])
+    lib.image("Banner", 240, 36, [{"op": "panel", "x": 0, "y": 0, "w": 240, "h": 36, "radius": 12,
+                                   "fill": ["#ffca28", "#f57f17"], "stroke": "#8d5a00", "line": 2}], origin=[120, 18])
+    lib.image("HotBadge", 90, 50, [{"op": "panel", "x": 0, "y": 0, "w": 90, "h": 50, "radius": 16,
+                                    "fill": ["#ff7043", "#d84315"], "stroke": "#7f2704", "line": 2}], origin=[45, 25])
+    lib.placeholder("TextBox", 240, 46, origin=[120, 23])
+    lib.placeholder("SmallText", 80, 30, origin=[40, 15])
+    lib.movie("BadgeText", [layer("Layer 1", "SmallText")])
+    lib.movie("HotGraphic", [layer("badge", "HotBadge"), layer("hotTxt", "BadgeText")])
+    button(lib, "BuyButton_btn", 200, 60, "#4caf50", radius=20)
+    button(lib, "Arrow_btn", 60, 80, "#2e86c1", [{"op": "polygon", "points": [[20, 20], [44, 40], [20, 60]],
+                                                 "fill": "#ffffff"}], radius=14)
+    button(lib, "Close_btn", 56, 56, "#c0392b", radius=28)
+    button(lib, "Buy_btn", 220, 70, "#d0506e", radius=22)
+    panel = [layer("card", "OfferCard", 0, 0)]
+    for prefix, count in (("Rose", 6), ("Gold", 6), ("Ink", 3)):
+        panel += [layer(f"{prefix}{i}", f"{prefix}{i}", 0, -110) for i in range(1, count + 1)]
+    panel += [layer("AmountText", "TextBox", -40, -30), layer("RoseIcon", "RoseIcon", 100, -30),
+              layer("GoldIcon", "GoldIcon", 100, -30), layer("InkIcon", "InkIcon", 100, -30),
+              layer("TitleText", "TextBox", 0, -175),
+              layer("GoldBonusPanel", "Banner", 0, 40), layer("GoldBonusText", "TextBox", 0, 40),
+              layer("sungem", "SunGem", -100, 85), layer("sungem_txt", "TextBox", 10, 85),
+              layer("HotGraphic", "HotGraphic", -110, -190), layer("SaleIcon", "SaleIcon", 110, -190),
+              layer("SaleText", "BadgeText", 110, -190),
+              layer("BuyButton", "BuyButton_btn", 0, 160), layer("BuyText", "TextBox", 0, 160),
+              layer("CurrencyTypeRose", "RoseIcon", 60, 160),
+              layer("GoldCostText", "TextBox", 0, 160), layer("RoseCostText", "TextBox", 0, 160)]
+    # The panel list lays panels out from their top-left corner: the card's corner is the origin.
+    for entry in panel:
+        x, y = entry.get("loc", [0, 0])
+        entry["loc"] = [x + 150, y + 210]
+    lib.movie("ShopPanel", panel)
+    lib.image("Board", 1000, 620, [
+        {"op": "panel", "x": 0, "y": 0, "w": 1000, "h": 620, "radius": 30, "fill": WOOD, "stroke": "#5a3a1a",
+         "line": 8}], origin=[500, 310])
+    lib.placeholder("PanelArea", 920, 440, origin=[460, 220])
+    lib.placeholder("Anchor", 4, 4)
+    lib.movie("PanelHolder", [layer("anchor", "Anchor")])
+    lib.movie("PurchaseUI", [layer("board", "Board", 500, 330), layer("Header", "TextBox", 500, 60),
+                             layer("PanelTemplate", "PanelArea", 500, 330),
+                             layer("PanelContainer", "PanelHolder", 40, 110),
+                             layer("LeftArrow", "Arrow_btn", 30, 330, scale=[-1, 1]),
+                             layer("RightArrow", "Arrow_btn", 970, 330),
+                             layer("PageNumberText", "TextBox", 500, 600),
+                             layer("EmptySatchel", "TextBox", 500, 330)])
+    lib.image("LockedBoard", 560, 440, [
+        {"op": "panel", "x": 0, "y": 0, "w": 560, "h": 440, "radius": 30, "fill": PARCHMENT, "stroke": "#8b5e34",
+         "line": 8}], origin=[280, 220])
+    lib.placeholder("IconArea", 160, 140, origin=[80, 70])
+    lib.movie("LockedIsoPopup", [layer("backgroundFadeLayer", "FadeLayer", 280, 220, alpha=0.44),
+                                 layer("Panel", "LockedBoard", 280, 220), layer("Locked_txt", "TextBox", 280, 40),
+                                 layer("LockedLevel_txt", "TextBox", 280, 95), layer("IsoIcon", "IconArea", 280, 200),
+                                 layer("Iso_txt", "TextBox", 280, 290), layer("Purchase_txt", "TextBox", 280, 330),
+                                 layer("cost_txt", "TextBox", 260, 365), layer("RoseIcon2", "RoseIcon2", 330, 365),
+                                 layer("BuyBtn", "Buy_btn", 280, 410), layer("CloseBtn", "Close_btn", 535, 25)])
+    lib.write("ShopUI.json")
+
+
 if __name__ == "__main__":
     linked_library()
     generic_popup()
@@ -762,5 +847,5 @@ if __name__ == "__main__":
     iso_hud()
     hog_gui()
     loading_screen()
-    simple("art/ui/ShopUI", "ShopUI.json", "Shop")
+    shop_ui()
     popups()

@@ -14,6 +14,7 @@
 #include "qlm/data/ExpansionLibrary.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/data/ItemTypes.h"
+#include "qlm/data/MoneyPrice.h"
 #include "qlm/data/SalesItemsLibrary.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/events/DatabaseServiceErrorEvent.h"
@@ -679,7 +680,7 @@ void UserManager::handleItemPurchase(const data::Item& item, int quantity, int p
         {{"category", "Economy"}, {"action", "Item Purchased"}, {"label", label}, {"value", taken}});
 }
 
-void UserManager::handleEnergyPurchase(const data::Item& item, const rt::Value& answer) {
+void UserManager::handleEnergyPurchase(const data::Item& item, const rt::Value& answer, int price) {
     if (!_user) return;
     analytics().track({{"category", "Economy"},
                        {"action", "Energy Purchased"},
@@ -688,23 +689,23 @@ void UserManager::handleEnergyPurchase(const data::Item& item, const rt::Value& 
     analytics().setProperty({{"Last Event", "Energy Purchased"}});
     // The server credited the ink once; its answer to "purchaseItem" says how much the player has.
     updateUserEnergy(figureIn(answer, "energy").value_or(_user->energy() + item.valueAsInt()));
-    updateUserPremiumCurrency(_user->premiumCurrency - item.cost);
+    updateUserPremiumCurrency(_user->premiumCurrency - (price < 0 ? item.cost : price));
 }
 
-void UserManager::handleCurrencyExchange(const data::Item& item) {
+void UserManager::handleCurrencyExchange(const data::Item& item, int price) {
     if (!_user) return;
     analytics().track({{"category", "Economy"},
                        {"action", "Gold Purchased"},
                        {"label", item.display},
                        {"value", item.valueAsInt()}});
     updateUserGameCurrency(_user->gameCurrency + item.valueAsInt());
-    updateUserPremiumCurrency(_user->premiumCurrency - item.cost);
+    updateUserPremiumCurrency(_user->premiumCurrency - (price < 0 ? item.cost : price));
 }
 
-void UserManager::exchangeCurrency(const data::Item& item) {
-    handleCurrencyExchange(item);
+void UserManager::exchangeCurrency(const data::Item& item, int price) {
+    handleCurrencyExchange(item, price);
     std::weak_ptr<int> life = _life;
-    int gold = item.valueAsInt(), roses = item.cost;
+    int gold = item.valueAsInt(), roses = price < 0 ? item.cost : price;
     db().call(
         "purchaseItem",
         [this, life, gold, roses](const rt::Value& result) {
@@ -777,10 +778,10 @@ void UserManager::handlePremiumPurchase(const data::Item& item) {
     if (!_user) return;
     updateUserPremiumCurrency(_user->premiumCurrency + item.valueAsInt());
     analytics().incrementUserProperty({{"Total Rose Purchases", 1}});
-    double price = item.cost;
-    if (const data::BuyableItem* b = data::ItemLibrary::instance().getBuyableItem(item);
-        b && b->salePercent != 0)
-        price = std::round(b->baseCost * (1 - b->salePercent) / 100);
+    // The price the rose list showed for the pack, in whole money units.
+    double price = static_cast<double>(
+                       data::MoneyPrice::cents(item, data::ItemLibrary::instance().getBuyableItem(item))) /
+                   100;
     if (neighbours().hooks.showRosesPurchased)
         neighbours().hooks.showRosesPurchased(item.valueAsInt(), true, price);
 }

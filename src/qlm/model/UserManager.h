@@ -118,10 +118,12 @@ public:
     void handleItemPurchase(const data::Item& item, int quantity, int price = -1, bool roses = true);
     // Ink bought for roses: the ink the server's answer to "purchaseItem" carries in `energy`, or
     // without one the ink plus the item's value; roses less its cost.
-    void handleEnergyPurchase(const data::Item& item, const rt::Value& answer = {});
-    void handleCurrencyExchange(const data::Item& item);
-    // The store's gold exchange: booked at once, then "purchaseItem"; a refusal takes it back.
-    void exchangeCurrency(const data::Item& item);
+    // `price` is the roses the player confirmed (the sale price when on sale); -1 takes the cost.
+    void handleEnergyPurchase(const data::Item& item, const rt::Value& answer = {}, int price = -1);
+    void handleCurrencyExchange(const data::Item& item, int price = -1);
+    // The store's gold exchange: booked at once, then "purchaseItem"; a refusal (any error code)
+    // takes it back.
+    void exchangeCurrency(const data::Item& item, int price = -1);
     void handlePearlPurchase(const data::Item& item);
     void handleScenePurchase(const data::Scene& scene);
     void handleQuestActionPurchase(int premiumCost);

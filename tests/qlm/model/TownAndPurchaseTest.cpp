@@ -280,6 +280,35 @@ TEST_F(TownAndPurchaseTest, ARefusedGoldExchangeIsTakenBack) {
     EXPECT_EQ(user().premiumCurrency, 20);
 }
 
+// The list takes the price that its confirmation showed (a sale price from the sale list), and
+// any error code of the answer, the link's own "UNKNOWN" too, puts gold and roses back.
+TEST_F(TownAndPurchaseTest, AGoldExchangeTakesTheConfirmedPriceAndAnyErrorTakesItBack) {
+    const data::Item* exchange = data::ItemLibrary::instance().getItemByName("GoldConversion7");
+    ASSERT_NE(exchange, nullptr);
+    struct Case {
+        const char* name;
+        const char* code;  // nullptr: accepted
+        int price;
+        int rosesAfter;
+    };
+    const Case cases[] = {{"sale price, accepted", nullptr, 4, 16},
+                          {"catalogue cost, accepted", nullptr, -1, 13},
+                          {"sale price, refused", "INSUFFICIENT_MONEY", 4, 20},
+                          {"the link's unknown error", "UNKNOWN", 4, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        user().gameCurrency = 1000;
+        user().premiumCurrency = 20;
+        remote.always("purchaseItem",
+                      c.code ? FakeRemoteEndpoint::envelope(c.code) : FakeRemoteEndpoint::envelope("NONE"));
+        um().exchangeCurrency(*exchange, c.price);
+        EXPECT_EQ(user().premiumCurrency, 20 - (c.price < 0 ? 7 : c.price)) << "booked at once";
+        settle();
+        EXPECT_EQ(user().premiumCurrency, c.rosesAfter);
+        EXPECT_EQ(user().gameCurrency, c.code ? 1000 : 1000 + 3800);
+    }
+}
+
 TEST_F(TownAndPurchaseTest, UnredeemedPurchasesStopAtTheFirstFailure) {
     platform.purchases = {{"OK", "tok-1", "premium30"}, {"OK", "tok-2", "premium63"}};
     remote.answer("redeemToken2", FakeRemoteEndpoint::envelope("TOKEN_USED"));

@@ -21,24 +21,13 @@
 #include "runtime/render/SdlRenderBackend.h"
 #include "support/CompiledContent.h"
 #include "support/FreshState.h"
+#include "support/Screenshots.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FixedStats : public qlm::ui::PlayerStats {
-public:
-    long gold() const override { return 12345; }
-    long roses() const override { return 250; }
-    long xp() const override { return 1250; }
-    long userLevelXp() const override { return 1000; }
-    long nextUserLevelXp() const override { return 2000; }
-    int levelForXp(long) const override { return 4; }
-    long energy() const override { return 35; }
-    long curAppeal() const override { return 600; }
-    long itemQuantity(std::string_view) const override { return 3; }
-    long masteryPoints(std::string_view) const override { return 0; }
-};
+using qlmtest::FixedStats;
 
 class ScreensScreenshot : public qlmtest::FreshState {
 protected:
@@ -65,17 +54,7 @@ protected:
         FreshState::TearDown();
     }
 
-    fs::path shoot(const std::string& name) {
-        for (int i = 0; i < 30; ++i) stage.advanceFrame(1.0 / 60, nullptr);
-        stage.render(*backend);
-        rt::Bitmap pixels = backend->readPixels();
-        fs::path dir = fs::path(QLM_BINARY_DIR) / "screenshots";
-        fs::create_directories(dir);
-        fs::path file = dir / (name + ".png");
-        auto png = rt::ImageCodec::encodePng(pixels);
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-        return file;
-    }
+    fs::path shoot(const std::string& name) { return qlmtest::writeScreenshot(stage, *backend, name); }
 
     rt::Stage stage{1024, 768};
     FixedStats stats;

@@ -1,0 +1,25 @@
+#include "qlm/popups/PurchaseRoot.h"
+
+#include "com/halcyra/platform/P2.h"
+#include "qlm/model/GameNeighbours.h"
+
+namespace qlm::popups {
+
+PurchaseRoot& PurchaseRoot::instance() {
+    static PurchaseRoot root;
+    return root;
+}
+
+std::string PurchaseRoot::target() {
+    return model::GameNeighbours::instance().platform();
+}
+
+void PurchaseRoot::buy(const std::string& itemId,
+                       halcyra::platform::PaymentHandler::Callback callback) const {
+    if (purchaseItem)
+        purchaseItem(itemId, std::move(callback));
+    else
+        halcyra::platform::P2::instance().purchaseItem(itemId, std::move(callback));
+}
+
+}  // namespace qlm::popups
