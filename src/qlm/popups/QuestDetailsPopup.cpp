@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "com/tarnwick/quest/QuestDispatcher.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
@@ -103,6 +104,68 @@ bool QuestDetailsPopup::initialize(const std::string& questId) {
     return true;
 }
 
+namespace {
+pugi::xml_node costElement(const quest::QLMAction& task) {
+    return task.actionXml().child("premiumCost");
+}
+}  // namespace
+
+BuyQuestSkipPopup::BuyQuestSkipPopup(quest::QLMAction& task)
+    : GenericSmallPopup(
+          Localization::instance().getString(task.details()),
+          Localization::instance().getString("QUESTS_SKIP_POPUP"),
+          Localization::instance().getString("QUESTS_SKIP"),
+          costElement(task) ? std::optional<std::string>(costElement(task).child_value()) : std::nullopt,
+          "Roses"),
+      _task(&task),
+      _cost(costElement(task).text().as_int(0)) {}
+
+void QuestDetailsPopup::askAboutSkip(quest::QLMAction& task) {
+    _skipPopup = std::make_shared<BuyQuestSkipPopup>(task);
+    std::weak_ptr<BuyQuestSkipPopup> weak = _skipPopup;
+    _skipClosed =
+        _skipPopup->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [this, weak](rt::Event&) {
+            if (auto popup = weak.lock()) processSkipChoice(*popup);
+        });
+    addOverlay(_skipPopup);
+}
+
+void QuestDetailsPopup::processSkipChoice(const BuyQuestSkipPopup& confirmation) {
+    if (confirmation.choice() != std::string(ui::GenericSmallPopup::OK)) return;
+    int cost = confirmation.cost();
+    if (cost > _host->roses()) {
+        _host->showRoses();
+        return;
+    }
+    std::string taskId = confirmation.task().id();
+    // The answer may come after the popup is gone: it holds the popup weakly.
+    std::weak_ptr<QuestDetailsPopup> weak = std::static_pointer_cast<QuestDetailsPopup>(shared_from_this());
+    _host->buyQuestAction(taskId, [weak, taskId](const std::string& code) {
+        if (auto self = weak.lock(); self && !self->isDisposed()) self->onSkipBought(taskId, code);
+    });
+    _host->trackSkip(taskId, cost);
+}
+
+void QuestDetailsPopup::onSkipBought(const std::string& taskId, const std::string& code) {
+    if (code != "NONE") {
+        _host->showRoses();
+        return;
+    }
+    auto* task = dynamic_cast<quest::QLMAction*>(_engine->getAction(taskId));
+    if (!task || !_quest) return;
+    _host->takeSkipPrice(task->premiumCost());
+    quest::QLMQuestEvent bought(task);
+    tarnwick::quest::QuestDispatcher::instance().dispatchEvent(bought);
+    task->execute();
+    makeTaskRows();
+    drawFill();
+    auto tasks = _quest->tasks();
+    if (std::all_of(tasks.begin(), tasks.end(), [](auto* t) { return t->completed(); })) {
+        _fastClaim = true;
+        close();
+    }
+}
+
 void QuestDetailsPopup::drawFill() {
     if (!_fill || !_quest) return;
     auto tasks = _quest->tasks();
@@ -148,6 +211,8 @@ tarnwick::ui::AnimButton* QuestDetailsPopup::getButton(std::string_view name) {
 void QuestDetailsPopup::dispose() {
     if (dontDispose) return;
     _arrival = {};
+    _skipClosed = {};
+    _skipPopup.reset();
     for (auto& row : _rows) row->dispose();
     _rows.clear();
     if (_closeBtn) _closeBtn->dispose();

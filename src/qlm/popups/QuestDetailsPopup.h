@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "qlm/popups/QuestListPopup.h"
 #include "qlm/popups/QuestTaskTile.h"
+#include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMTextField.h"
@@ -39,6 +42,29 @@ public:
     virtual void offerSocialLogin() = 0;
     // The popup manager's current popup (the quest log) loses its buttons.
     virtual void disableCurrentPopup() = 0;
+    // The player's roses.
+    virtual int roses() = 0;
+    // Calls the game server's "buyQuestAction" for the task; `answer` gets the answer's code.
+    virtual void buyQuestAction(const std::string& taskId,
+                                std::function<void(const std::string& code)> answer) = 0;
+    // The player-state manager takes a bought task's price from the roses.
+    virtual void takeSkipPrice(int price) = 0;
+    // The analytics of a skip sent to the server.
+    virtual void trackSkip(const std::string& taskId, int price) = 0;
+    // The roses list over the popup manager's current popup (the quest log), which waits for it.
+    virtual void showRoses() = 0;
+};
+
+// The confirmation of a skip: the task's text, and its price in roses when the script gives one.
+class BuyQuestSkipPopup : public ui::GenericSmallPopup {
+public:
+    explicit BuyQuestSkipPopup(quest::QLMAction& task);
+    quest::QLMAction& task() const { return *_task; }
+    int cost() const { return _cost; }
+
+private:
+    quest::QLMAction* _task;
+    int _cost;
 };
 
 class QuestDetailsPopup : public ui::QLMPopup {
@@ -53,6 +79,8 @@ public:
 
     // Fills the popup for the quest; false for an unknown quest.
     bool initialize(const std::string& questId);
+    void askAboutSkip(quest::QLMAction& task);
+    void processSkipChoice(const BuyQuestSkipPopup& confirmation);
     void closeAndReopenQuestList() { close(); }
     void disableButtons() override;
     void enableButtons() override;
@@ -73,6 +101,7 @@ public:
 private:
     void makeTaskRows();
     void drawFill();
+    void onSkipBought(const std::string& taskId, const std::string& code);
 
     quest::QLMQuestEngine* _engine;
     const IRewardNames* _names;
@@ -83,7 +112,8 @@ private:
     std::shared_ptr<ui::QLMTextField> _descriptionTxt, _rewardTxt, _chapterTxt, _titleTxt;
     std::shared_ptr<rt::DisplayObject> _fill, _fadeLayer;
     std::vector<std::shared_ptr<QuestTaskTile>> _rows;
-    rt::Subscription _arrival;
+    rt::Subscription _arrival, _skipClosed;
+    std::shared_ptr<BuyQuestSkipPopup> _skipPopup;
 };
 
 }  // namespace qlm::popups

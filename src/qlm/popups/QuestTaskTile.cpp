@@ -62,7 +62,7 @@ QuestTaskTile::QuestTaskTile(quest::QLMAction& task, QuestDetailsPopup& details)
 QuestTaskTile::~QuestTaskTile() = default;
 
 void QuestTaskTile::onSkipClick() {
-    // The rose confirmation of a skip is not part of this row yet.
+    _details->askAboutSkip(*_task);
 }
 
 void QuestTaskTile::onGoClick() {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/quest/QuestDispatcher.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/popups/QuestRewardText.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
+#include "qlm/quest/QLMQuestAction.h"
 #include "qlm/quest/QuestTestSupport.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "support/CompiledContent.h"
@@ -45,6 +47,18 @@ public:
     bool hasSocialId() override { return social; }
     void offerSocialLogin() override { asked.push_back("social login"); }
     void disableCurrentPopup() override { asked.push_back("disable log"); }
+    int roses() override { return rosesHeld; }
+    void buyQuestAction(const std::string& taskId, std::function<void(const std::string&)> answer) override {
+        asked.push_back("buyQuestAction " + taskId);
+        answers.push_back(std::move(answer));
+    }
+    void takeSkipPrice(int price) override { asked.push_back("take " + std::to_string(price)); }
+    void trackSkip(const std::string& taskId, int price) override {
+        asked.push_back("track " + taskId + " " + std::to_string(price));
+    }
+    void showRoses() override { asked.push_back("roses list"); }
+    std::vector<std::function<void(const std::string&)>> answers;
+    int rosesHeld = 10;
 
     std::vector<std::string> raised, asked;
     std::optional<bool> unlocked = true;
@@ -59,6 +73,8 @@ protected:
         tarnwick::ui::StageContext::setStage(&stage);
         tarnwick::conf::PellSettings::uiScale = 1;
         tarnwick::ui::UiLibraries::setLibrary("ISO_HUD", qlmtest::compiledLibrary("art/ui/IsoHud_atf.zip"));
+        tarnwick::ui::UiLibraries::setLibrary("GENERIC_POPUP",
+                                              qlmtest::compiledLibrary("art/ui/GenericPopup_atf.zip"));
         layer = std::make_shared<rt::Sprite>();
         stage.addChild(layer);
         QLMPopupManager::instance().init(layer);
@@ -198,6 +214,72 @@ TEST_F(QuestDetailsPopupTest, GoRoutesEachTaskTypeToItsPlace) {
         EXPECT_EQ(host.raised.size() + host.asked.size() > before, c.answersAgain);
         popup->dispose();
     }
+}
+
+TEST_F(QuestDetailsPopupTest, ASkipAsksTheServerAndItsAnswerCompletesTheTaskAndClaimsAtOnce) {
+    auto& e = sampleEngine();
+    e.enableActions();
+    std::vector<std::string> bought;
+    subs.push_back(tarnwick::quest::QuestDispatcher::instance().addEventListener(
+        qlm::quest::QLMQuestEvent::PURCHASE_QUEST,
+        [&](rt::Event& ev) { bought.push_back(static_cast<qlm::quest::QLMQuestEvent&>(ev).action->id()); }));
+    auto popup = open("c1s2");
+    auto& task = popup->rows().front()->questAction();
+    ASSERT_EQ(task.premiumCost(), 3);
+    tap(*popup->rows().front()->skipBtn()->asset());
+    auto confirm = std::dynamic_pointer_cast<qlm::popups::BuyQuestSkipPopup>(popup->overlay());
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->cost(), 3);
+    EXPECT_EQ(confirm->priceTxt()->text(), "3");
+    tap(*confirm->continueBtn()->asset());
+    EXPECT_EQ(host.asked,
+              (std::vector<std::string>{"buyQuestAction " + task.id(), "track " + task.id() + " 3"}));
+    EXPECT_FALSE(task.completed());
+    ASSERT_EQ(host.answers.size(), 1u);
+    host.answers.front()("NONE");
+    EXPECT_EQ(host.asked.back(), "take 3");
+    EXPECT_EQ(bought, std::vector<std::string>{task.id()});
+    EXPECT_TRUE(e.getAction(task.id())->completed());
+    bool allDone = !e.getQuestByID("c1s2")->hasActiveActions();
+    EXPECT_EQ(popup->fastClaim(), allDone);
+    EXPECT_EQ(popup->closed(), allDone);
+    if (!allDone) {
+        EXPECT_EQ(popup->rows().front()->statusTxt()->text(), "Completed");
+    }
+}
+
+TEST_F(QuestDetailsPopupTest, TooFewRosesOrARefusalOpenTheRosesList) {
+    auto& e = sampleEngine();
+    e.enableActions();
+    auto popup = open("c1s2");
+    auto& task = popup->rows().front()->questAction();
+    host.rosesHeld = 2;
+    tap(*popup->rows().front()->skipBtn()->asset());
+    tap(*std::dynamic_pointer_cast<qlm::popups::BuyQuestSkipPopup>(popup->overlay())->continueBtn()->asset());
+    EXPECT_EQ(host.asked, std::vector<std::string>{"roses list"});
+    host.asked.clear();
+    host.rosesHeld = 10;
+    tap(*popup->rows().front()->skipBtn()->asset());
+    auto confirm = std::dynamic_pointer_cast<qlm::popups::BuyQuestSkipPopup>(popup->overlay());
+    tap(*confirm->closeBtn()->asset());
+    EXPECT_TRUE(host.asked.empty());
+    tap(*popup->rows().front()->skipBtn()->asset());
+    tap(*std::dynamic_pointer_cast<qlm::popups::BuyQuestSkipPopup>(popup->overlay())->continueBtn()->asset());
+    ASSERT_EQ(host.answers.size(), 1u);
+    host.asked.clear();
+    host.answers.front()("INSUFFICIENT_MONEY");
+    EXPECT_EQ(host.asked, std::vector<std::string>{"roses list"});
+    EXPECT_FALSE(task.completed());
+    EXPECT_FALSE(popup->fastClaim());
+    // An answer after the popup is gone is dropped.
+    tap(*popup->rows().front()->skipBtn()->asset());
+    tap(*std::dynamic_pointer_cast<qlm::popups::BuyQuestSkipPopup>(popup->overlay())->continueBtn()->asset());
+    ASSERT_EQ(host.answers.size(), 2u);
+    QLMPopupManager::instance().closeAllPopups();
+    seconds(0.5);
+    popup.reset();
+    host.answers.back()("NONE");
+    EXPECT_FALSE(task.completed());
 }
 
 TEST_F(QuestDetailsPopupTest, TheCloseButtonClosesAndTheKeepFlagHoldsTheDispose) {
