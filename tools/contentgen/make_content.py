@@ -11,7 +11,7 @@ import sys
 from xml.sax.saxutils import escape, quoteattr
 
 from tables import (CHAPTERS, ERROR_CODES, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
-                    UI_STRINGS)
+                    QUEST_SCREEN_STRINGS, UI_STRINGS)
 from tables import (QUEST_ACTION_IDS, QUEST_ACTION_TYPES, QUEST_EXTRA_ACTIONS, QUEST_SCRIPTED,
                     QUEST_UI_STRINGS)
 
@@ -384,11 +384,18 @@ def request_texts():
     write("xml/facebook_requests.xml", "\n".join(rows + ["</Strings>", ""]))
 
 
+def quest_screen_strings():
+    """The quest log's and the quest details' texts."""
+    for key, (en, pt) in QUEST_SCREEN_STRINGS.items():
+        text(key, en, pt)
+
+
 def strings():
     for key, (en, pt) in UI_STRINGS.items():
         text(key, en, pt)
     for code, (en, pt) in ERROR_CODES.items():
         text("ERROR_" + code, en, pt)
+    quest_screen_strings()
     for number, title_en, title_pt, *_ in CHAPTERS:
         text(f"ChapterComplete_{number}", f"You finished {title_en}.", f"Você terminou {title_pt}.")
     for locale, column, context in (("en-us", 0, "en-us"), ("pt-br", 1, "pt-br")):

@@ -360,6 +360,7 @@ def iso_hud():
                                      "stroke": "#3b2412", "line": 4}])
     lib.movie("HudPlaceholder", [layer("panel", "HudPanel")])
     quest_hud(lib)
+    quest_log_symbols(lib)
     lib.write("IsoHud.json")
 
 
@@ -431,6 +432,67 @@ def quest_hud(lib):
         layer("Dembanger", "QuestNewBanner", 470, 4), layer("ArrowBtn", "QuestArrowButton", 330, 54),
         layer("GetRewardBtn", "QuestRewardButton", 386, 46), layer("ExpirationClock", "QuestClockFace", 300, 8),
         layer("QuestExpirationText", "QuestRowStatusBox", 300, 40), layer("Locked", "QuestRowLocked")])
+
+
+def quest_log_symbols(lib):
+    """The quest log ("QuestUI"), the quest details ("QuestDetailsUI") and its task row ("QuestTaskTile").
+    They reuse the quest art of the conversation and the log's row (buttons, boxes, icons)."""
+    lib.image("QuestLogPanel", 560, 400, [{"op": "panel", "x": 0, "y": 0, "w": 560, "h": 400, "radius": 18,
+                                           "fill": PARCHMENT, "stroke": "#7a4e2d", "line": 4}])
+    lib.image("QuestLogFade", 16, 16, [{"op": "panel", "x": 0, "y": 0, "w": 16, "h": 16, "fill": "#000000"}],
+              origin=[8, 8])
+    lib.image("QuestScrollThumb", 16, 40, [{"op": "panel", "x": 0, "y": 0, "w": 16, "h": 40, "radius": 8,
+                                            "fill": WOOD}], origin=[8, 20])
+    lib.image("QuestScrollTrack", 16, 300, [{"op": "panel", "x": 0, "y": 0, "w": 16, "h": 300, "radius": 8,
+                                             "fill": "#d9c39a"}])
+    lib.image("QuestLogBar", 199, 16, [{"op": "panel", "x": 0, "y": 0, "w": 199, "h": 16, "radius": 6,
+                                        "fill": ["#8bc34a", "#558b2f"]}])
+    lib.image("QuestDetailsBar", 277, 16, [{"op": "panel", "x": 0, "y": 0, "w": 277, "h": 16, "radius": 6,
+                                            "fill": ["#8bc34a", "#558b2f"]}])
+    lib.placeholder("QuestLogBox", 300, 30)
+    lib.placeholder("QuestLogListBox", 500, 300)
+    lib.placeholder("QuestIconFrame", 60, 60)
+    lib.placeholder("QuestTaskBox", 220, 30)
+    lib.image("QuestCheck", 36, 36, [{"op": "emoji", "char": "✔", "x": 18, "y": 18, "size": 30}])
+    lib.image("QuestTaskPanel", 420, 80, [{"op": "panel", "x": 0, "y": 0, "w": 420, "h": 80, "radius": 12,
+                                           "fill": PARCHMENT, "stroke": "#b07a45", "line": 2}])
+    lib.movie("QuestDetailIcons", [layer(name, "QuestIcon" + face) for name, face in
+                                   (("map", "Hog"), ("build", "Build"), ("crown", "Crown"), ("money", "Money"))])
+    lib.movie("QuestLogList", [layer("area", "QuestLogListBox")])
+    lib.movie("QuestUI", [
+        layer("backgroundFadeLayer", "QuestLogFade", 320, 210, alpha=0.44),
+        layer("Panel", "QuestLogPanel", 40, 10),
+        layer("QuestsHeader", "QuestLogBox", 170, 20),
+        layer("ScrollContainer", "QuestLogList", 60, 70),
+        layer("ScrollContainerClipRect", "QuestLogListBox", 60, 70),
+        layer("ScrollbarBackground", "QuestScrollTrack", 566, 70),
+        layer("Scrollbar", "QuestScrollThumb", 574, 90),
+        layer("QuestRewardText", "QuestLogBox", 60, 376),
+        layer("QuestProgressBarFill", "QuestLogBar", 370, 382),
+        layer("RewardIcon", "QuestIconFrame", 500, 350),
+        layer("CloseButton", "QuestCloseButton", 580, 20),
+    ])
+    lib.movie("QuestTaskTile", [
+        layer("Panel", "QuestTaskPanel"),
+        layer("MiniRewardFrame", "QuestDetailIcons", 10, 10),
+        layer("QuestTaskText", "QuestTaskBox", 70, 8),
+        layer("QuestStatusText", "QuestTaskBox", 70, 44),
+        layer("CompleteCheck", "QuestCheck", 360, 20),
+        layer("Skip_btn", "QuestButton", 250, 40, scale=[0.5, 0.5]),
+        layer("Go_btn", "QuestButton", 330, 40, scale=[0.5, 0.5]),
+    ])
+    lib.movie("QuestDetailsUI", [
+        layer("backgroundFadeLayer", "QuestLogFade", 320, 210, alpha=0.44),
+        layer("Panel", "QuestLogPanel", 40, 10),
+        layer("Character", "QuestCharacters", 60, 90),
+        layer("ChapterTitleText", "QuestLogBox", 170, 20),
+        layer("QuestTitleText", "QuestLogBox", 170, 50),
+        layer("QuestDescriptionText", "QuestTaskBox", 60, 300),
+        layer("CompletionRewardText", "QuestTaskBox", 60, 340),
+        layer("Timer", "QuestDetailsBar", 242, 150),
+        layer("RewardIcon", "QuestRewardIconSet", 60, 250),
+        layer("Close_btn", "QuestCloseButton", 580, 20),
+    ])
 
 
 def hog_gui():

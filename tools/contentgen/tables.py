@@ -314,3 +314,15 @@ QUEST_UI_STRINGS = {
                                   "Complete mais {remaining} missões do capítulo {chapter} para liberar {reward}"),
     "QUESTS_REWARD_UNLOCKED": ("{reward} unlocked!", "{reward} liberado!"),
 }
+
+# The quest log's and the quest details' texts (key -> (en-us, pt-br)).
+QUEST_SCREEN_STRINGS = {
+    "QUESTS_QUESTS": ("Quests", "Missões"),
+    "QUESTS_NO_QUESTS": ("No quests right now. Come back soon!", "Nenhuma missão agora. Volte logo!"),
+    "QUESTS_CHAPTER": ("Chapter: {title}", "Capítulo: {title}"),
+    "QUESTS_COMPLETE_REWARD": ("Reward: {reward}", "Recompensa: {reward}"),
+    "QUESTS_COMPLETED": ("Completed", "Concluída"),
+    "QUESTS_SKIP": ("Skip", "Pular"),
+    "QUESTS_GO": ("Go", "Ir"),
+    "QUESTS_SKIP_POPUP": ("Finish this task now for roses?", "Concluir esta tarefa agora com rosas?"),
+}
