@@ -316,7 +316,42 @@ def loading_screen():
         {"op": "text", "text": "Quillmere", "x": 160, "y": 212, "size": 30, "font": "serif-bold",
          "color": "#ffffff", "align": "center", "outline": "#2b2d5c"}], trim=False)
     lib.movie("LoadingBackground", [layer("picture", "LoadingPicture", scale=[3.2, 3.2])])
+    loader_popups(lib)
     lib.write("LoadingScreen.json")
+
+
+def loader_popups(lib):
+    """The notice and first-time screens drawn from the loader library, usable before any download.
+    Each popup is centred by half its size from its origin, so the panel's corner is the origin."""
+    W, H = 600, 380
+    lib.image("Notice_panel", W, H, [
+        {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 28, "fill": PARCHMENT, "stroke": "#8b5e34",
+         "line": 8},
+        {"op": "frame", "x": 14, "y": 14, "w": W - 28, "h": H - 28, "radius": 18, "color": "#c49a6c", "line": 4}])
+    lib.placeholder("NoticeTitle", 500, 60)
+    lib.placeholder("NoticeMessage", 500, 170)
+    lib.placeholder("ButtonLabel", 200, 50)
+    button(lib, "Notice_btn", 240, 72, "#4caf50", radius=22)
+    button(lib, "Social_btn", 300, 80, "#3b5998", radius=24)
+    button(lib, "Play_btn_face", 300, 96, "#d4802a", radius=28)
+    lib.movie("ErrorPopup", [layer("panel", "Notice_panel"), layer("title", "NoticeTitle", 50, 30),
+                             layer("message", "NoticeMessage", 50, 110)])
+    lib.movie("MessagePopup", [layer("panel", "Notice_panel"), layer("title", "NoticeTitle", 50, 30),
+                               layer("message", "NoticeMessage", 50, 100),
+                               layer("continue_btn", "Notice_btn", W / 2, H - 60)])
+    lib.movie("NewVersionReleased", [layer("panel", "Notice_panel"), layer("title", "NoticeTitle", 50, 30),
+                                     layer("message", "NoticeMessage", 50, 100),
+                                     layer("Okay_btn", "Notice_btn", W / 2, H - 60),
+                                     layer("Okay_txt", "ButtonLabel", W / 2 - 100, H - 85)])
+    SW, SH = 1024, 768
+    lib.image("Selection_sky", SW, SH, [
+        {"op": "panel", "x": 0, "y": 0, "w": SW, "h": SH, "fill": ["#1d2350", "#5a4790"]},
+        {"op": "emoji", "char": "🐇", "x": 512, "y": 360, "size": 220}], trim=False)
+    lib.placeholder("SelectionTitle", 800, 120)
+    lib.movie("FirstTimeSelection", [
+        layer("sky", "Selection_sky"), layer("Description_txt", "SelectionTitle", 112, 60),
+        layer("Facebook_btn", "Social_btn", 512, 560), layer("FacebookPlay_txt", "ButtonLabel", 412, 535),
+        layer("Play_btn", "Play_btn_face", 512, 670), layer("PlayWithoutFB_txt", "ButtonLabel", 412, 645)])
 
 
 def simple(archive, file_name, title):

@@ -210,3 +210,13 @@ ERROR_CODES = {
     "TOKEN_NOT_VALID": ("That code is not valid.", "Esse código não é válido."),
     "FREE_ENERGY_LIMIT_EXCEEDED": ("No more free ink today.", "Sem mais tinta grátis hoje."),
 }
+
+# Texts of the account, first-time and notice screens: key -> (en, pt).
+ACCOUNT_STRINGS = {
+    "CONNECT_WITH_FACEBOOK": ("Play with Facebook", "Jogar com o Facebook"),
+    "UI_REALMS": ("Play", "Jogar"),
+    "FIRSTPOPUP_TITLE": ("Welcome to Quillmere!", "Bem-vindo a Quillmere!"),
+    "UPDATE_AVAILABLE_TITLE": ("Update available", "Atualização disponível"),
+    "UPDATE_AVAILABLE_BODY": ("A new version of Quillmere is out. Please update to keep playing.",
+                              "Uma nova versão de Quillmere saiu. Atualize para continuar jogando."),
+}

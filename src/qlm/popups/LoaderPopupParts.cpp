@@ -1,0 +1,57 @@
+#include "qlm/popups/LoaderPopupParts.h"
+
+#include <stdexcept>
+
+#include "com/tarnwick/core/AnimMovieWrapper.h"
+#include "com/tarnwick/ui/UiLibraries.h"
+#include "qlm/ui/QLMPopupManager.h"
+
+namespace qlm::popups {
+
+std::shared_ptr<rt::DisplayObject> loaderMovie(std::string_view symbol, std::string_view popup) {
+    auto movie = tarnwick::ui::UiLibraries::create(std::string(ui::QLMPopupManager::LOADER_LIBRARY),
+                                                   std::string(symbol));
+    if (!movie)
+        throw std::logic_error("[" + std::string(popup) + "] the loader library lacks \"" +
+                               std::string(symbol) + "\"");
+    return movie;
+}
+
+std::shared_ptr<ui::QLMTextField> textOver(const rt::DisplayObject& movie, std::string_view child,
+                                           std::string text, const ui::QLMTextField::Style& style) {
+    auto placeholder = tarnwick::core::AnimMovieWrapper::findChild(movie, child);
+    if (!placeholder) return nullptr;
+    return ui::QLMTextField::create(placeholder, std::move(text), style);
+}
+
+ui::QLMTextField::Style plainBlack(float size) {
+    ui::QLMTextField::Style s;
+    s.size = size;
+    s.color = 0x000000;
+    s.bold = true;
+    s.outline = false;
+    return s;
+}
+
+ui::QLMTextField::Style titleBrown(float size, std::string font) {
+    ui::QLMTextField::Style s;
+    s.size = size;
+    s.color = DARK_BROWN;
+    s.bold = true;
+    s.outline = false;
+    s.font = std::move(font);
+    s.vAlign = rt::VAlign::Center;
+    s.hAlign = rt::HAlign::Center;
+    return s;
+}
+
+ui::QLMTextField::Style whiteOutlined(float size) {
+    ui::QLMTextField::Style s;
+    s.size = size;
+    s.outline = true;
+    s.vAlign = rt::VAlign::Center;
+    s.hAlign = rt::HAlign::Center;
+    return s;
+}
+
+}  // namespace qlm::popups

@@ -1,0 +1,30 @@
+// Helpers shared by the popups drawn from the loader library (the art embedded in the application
+// and registered under QLMPopupManager::LOADER_LIBRARY before any download) and their text styles.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "qlm/ui/QLMTextField.h"
+#include "runtime/display/DisplayObject.h"
+
+namespace qlm::popups {
+
+// The dark brown of the popups' titles.
+constexpr uint32_t DARK_BROWN = 0x4D4134;
+
+// A new movie of a loader-library symbol; throws std::logic_error naming the popup when the
+// library is not registered or lacks the symbol.
+std::shared_ptr<rt::DisplayObject> loaderMovie(std::string_view symbol, std::string_view popup);
+
+// A text laid over the named child of `movie`; none when the art has no such child.
+std::shared_ptr<ui::QLMTextField> textOver(const rt::DisplayObject& movie, std::string_view child,
+                                           std::string text, const ui::QLMTextField::Style& style);
+
+// Styles used by several of these popups.
+ui::QLMTextField::Style plainBlack(float size);                    // black, bold, no outline
+ui::QLMTextField::Style titleBrown(float size, std::string font);  // dark brown, bold, centred
+ui::QLMTextField::Style whiteOutlined(float size);                 // "PT Serif", white, outlined, centred
+
+}  // namespace qlm::popups
