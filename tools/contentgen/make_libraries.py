@@ -352,6 +352,25 @@ def loader_popups(lib):
         layer("sky", "Selection_sky"), layer("Description_txt", "SelectionTitle", 112, 60),
         layer("Facebook_btn", "Social_btn", 512, 560), layer("FacebookPlay_txt", "ButtonLabel", 412, 535),
         layer("Play_btn", "Play_btn_face", 512, 670), layer("PlayWithoutFB_txt", "ButtonLabel", 412, 645)])
+    # The account screens: a parchment board on the loader's sky, fields on the left, buttons below.
+    lib.image("Account_board", 760, 600, [
+        {"op": "panel", "x": 0, "y": 0, "w": 760, "h": 600, "radius": 30, "fill": ["#3a2f5e", "#2a2148"],
+         "stroke": "#c9b6ff", "line": 6}])
+    lib.placeholder("FieldLabel", 180, 40)
+    lib.placeholder("LongText", 640, 50)
+    lib.image("Field_box", 360, 48, [{"op": "panel", "x": 0, "y": 0, "w": 360, "h": 48, "radius": 10,
+                                      "fill": "#00000060", "stroke": "#ffffff90", "line": 2}])
+    button(lib, "Small_btn", 220, 64, "#4caf50", radius=20)
+    lib.movie("HalcyraSignIn", [
+        layer("sky", "Selection_sky"), layer("board", "Account_board", 132, 84),
+        layer("ReturnToYourForest_txt", "LongText", 192, 110),
+        layer("email_txt", "FieldLabel", 212, 190), layer("email_TextBox", "Field_box", 412, 186),
+        layer("Password_txt", "FieldLabel", 212, 260), layer("Password_TextBox", "Field_box", 412, 256),
+        layer("NoMatch_txt", "LongText", 192, 320), layer("NoPassword_txt", "LongText", 192, 320),
+        layer("SignIn_btn", "Small_btn", 380, 420), layer("SignIn_txt", "ButtonLabel", 280, 395),
+        layer("IveForgotten_btn", "Small_btn", 640, 420), layer("IveForgotten_txt", "ButtonLabel", 540, 395),
+        layer("New_btn", "Small_btn", 380, 520), layer("ImNew_txt", "ButtonLabel", 280, 495),
+        layer("Facebook_btn", "Social_btn", 660, 520), layer("FacebookPlay_txt", "ButtonLabel", 560, 495)])
 
 
 def simple(archive, file_name, title):

@@ -217,6 +217,13 @@ ACCOUNT_STRINGS = {
     "UI_REALMS": ("Play", "Jogar"),
     "FIRSTPOPUP_TITLE": ("Welcome to Quillmere!", "Bem-vindo a Quillmere!"),
     "UPDATE_AVAILABLE_TITLE": ("Update available", "Atualização disponível"),
+    "LOGIN_DESCRIPTION": ("Return to your forest", "Volte para a sua floresta"),
+    "LOGIN_NEW": ("I'm new", "Sou novo"), "LOGIN_SIGN_IN": ("Sign in", "Entrar"),
+    "LOGIN_FORGOTTEN": ("Forgotten?", "Esqueceu?"),
+    "ACCOUNT_EMAIL": ("E-mail", "E-mail"), "ACCOUNT_PASSWORD": ("Password", "Senha"),
+    "FACEBOOK_BUTTON": ("Facebook", "Facebook"),
+    "LOGIN_INCORRECT_PASSWORD": ("That password is not right.", "Essa senha não está certa."),
+    "LOGIN_INCORRECT_EMAIL": ("No account has that e-mail.", "Nenhuma conta tem esse e-mail."),
     "UPDATE_AVAILABLE_BODY": ("A new version of Quillmere is out. Please update to keep playing.",
                               "Uma nova versão de Quillmere saiu. Atualize para continuar jogando."),
 }

@@ -26,12 +26,6 @@ using tarnwick::ui::AnimButtonEvent;
 
 namespace {
 
-std::shared_ptr<rt::DisplayObject> selectionMovie(const std::shared_ptr<rt::anim::Library>& library) {
-    if (!library || !library->isMovie(FirstTimeSelectionPopup::SYMBOL))
-        throw std::logic_error("[FirstTimeSelectionPopup] the library lacks \"FirstTimeSelection\"");
-    return library->createMovie(FirstTimeSelectionPopup::SYMBOL);
-}
-
 // The button's label: a child of the button's movie, else of the screen.
 std::shared_ptr<ui::QLMTextField> label(const rt::DisplayObject& screen, const rt::DisplayObject* button,
                                         std::string_view name, std::string text, float size) {
@@ -52,7 +46,8 @@ bool hasCode(const std::vector<rt::Value>& errors, std::string_view code) {
 
 FirstTimeSelectionPopup::FirstTimeSelectionPopup(const std::shared_ptr<rt::anim::Library>& library,
                                                  rt::LocalStorage& storage)
-    : QLMPopup(selectionMovie(library), std::nullopt, 1, true), _storage(storage) {
+    : QLMPopup(libraryMovie(library, SYMBOL, "FirstTimeSelectionPopup"), std::nullopt, 1, true),
+      _storage(storage) {
     background = std::string(ui::QLMPopupManager::LOADING_BACKGROUND);
     auto& l10n = tarnwick::utils::Localization::instance();
     const auto& m = *asset();
@@ -130,8 +125,7 @@ void FirstTimeSelectionPopup::stopEmitters() {
 }
 
 void FirstTimeSelectionPopup::onPlay() {
-    auto stored = _storage.get(STATE, "guid");
-    std::string deviceId = stored && stored->is_string() ? stored->get<std::string>() : std::string();
+    std::string deviceId = storedDeviceId(_storage);
     if (deviceId.empty()) {
         // The root stores the device id at start; without one no account can be made.
         showUnknownError();
@@ -177,9 +171,7 @@ void FirstTimeSelectionPopup::onSignedIn(const std::optional<std::vector<rt::Val
 }
 
 void FirstTimeSelectionPopup::finish(const std::string& deviceId) {
-    _storage.set(STATE, "signedIn", "noFacebook");
-    _storage.set(STATE, "email", deviceId);
-    _storage.flush();
+    storeEmailSignIn(_storage, deviceId);
     close();
     dispatchEventWith(NO_FACEBOOK);
 }

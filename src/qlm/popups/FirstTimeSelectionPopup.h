@@ -40,7 +40,6 @@ public:
     static constexpr std::string_view SYMBOL = "FirstTimeSelection";
     static constexpr std::string_view FACEBOOK = "FACEBOOK";
     static constexpr std::string_view NO_FACEBOOK = "NO_FACEBOOK";
-    static constexpr std::string_view STATE = "quillmereState";
     static constexpr int PARTICLES_AT_ONCE = 1000;
 
     FirstTimeSelectionPopup(const std::shared_ptr<rt::anim::Library>& library, rt::LocalStorage& storage);

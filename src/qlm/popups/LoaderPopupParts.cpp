@@ -5,6 +5,8 @@
 #include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "runtime/anim/Library.h"
+#include "runtime/io/LocalStorage.h"
 
 namespace qlm::popups {
 
@@ -15,6 +17,25 @@ std::shared_ptr<rt::DisplayObject> loaderMovie(std::string_view symbol, std::str
         throw std::logic_error("[" + std::string(popup) + "] the loader library lacks \"" +
                                std::string(symbol) + "\"");
     return movie;
+}
+
+std::shared_ptr<rt::DisplayObject> libraryMovie(const std::shared_ptr<rt::anim::Library>& library,
+                                                std::string_view symbol, std::string_view popup) {
+    if (!library || !library->isMovie(symbol))
+        throw std::logic_error("[" + std::string(popup) + "] the library lacks \"" + std::string(symbol) +
+                               "\"");
+    return library->createMovie(symbol);
+}
+
+std::string storedDeviceId(const rt::LocalStorage& storage) {
+    auto stored = storage.get(STATE, "guid");
+    return stored && stored->is_string() ? stored->get<std::string>() : std::string();
+}
+
+void storeEmailSignIn(rt::LocalStorage& storage, const std::string& email) {
+    storage.set(STATE, "signedIn", "noFacebook");
+    storage.set(STATE, "email", email);
+    storage.flush();
 }
 
 std::shared_ptr<ui::QLMTextField> textOver(const rt::DisplayObject& movie, std::string_view child,

@@ -9,6 +9,13 @@
 #include "qlm/ui/QLMTextField.h"
 #include "runtime/display/DisplayObject.h"
 
+namespace rt {
+class LocalStorage;
+namespace anim {
+class Library;
+}
+}  // namespace rt
+
 namespace qlm::popups {
 
 // The dark brown of the popups' titles.
@@ -17,6 +24,18 @@ constexpr uint32_t DARK_BROWN = 0x4D4134;
 // A new movie of a loader-library symbol; throws std::logic_error naming the popup when the
 // library is not registered or lacks the symbol.
 std::shared_ptr<rt::DisplayObject> loaderMovie(std::string_view symbol, std::string_view popup);
+
+// A new movie of a symbol of the given library (the root passes its loader library); throws
+// std::logic_error naming the popup when there is no library or no such symbol.
+std::shared_ptr<rt::DisplayObject> libraryMovie(const std::shared_ptr<rt::anim::Library>& library,
+                                                std::string_view symbol, std::string_view popup);
+
+// The local storage object of the sign-in state, its device id ("guid"; empty when absent or not
+// a text), and the record of a sign-in by e-mail: "signedIn" = "noFacebook" and "email", written
+// to disk at once.
+constexpr std::string_view STATE = "quillmereState";
+std::string storedDeviceId(const rt::LocalStorage& storage);
+void storeEmailSignIn(rt::LocalStorage& storage, const std::string& email);
 
 // A text laid over the named child of `movie`; none when the art has no such child.
 std::shared_ptr<ui::QLMTextField> textOver(const rt::DisplayObject& movie, std::string_view child,

@@ -1,13 +1,7 @@
 #include "qlm/popups/FirstTimeSelectionPopup.h"
 
-#include "LoaderContent.h"
-#include "com/halcyra/platform/P2.h"
-#include "com/tarnwick/analytics/Analytics.h"
-#include "com/tarnwick/core/FrameTicker.h"
+#include "AccountScreens.h"
 #include "qlm/popups/LoadingMessagePopup.h"
-#include "runtime/io/LocalStorage.h"
-#include "runtime/remoting/ScriptedTransport.h"
-#include "support/TempFolder.h"
 
 using halcyra::platform::P2;
 using qlm::popups::FirstTimeSelectionPopup;
@@ -15,54 +9,12 @@ using qlm::popups::LoadingMessagePopup;
 using qlm::ui::QLMPopupManager;
 using rt::ScriptedTransport;
 
+using namespace qlmtest;
+
 namespace {
 
-constexpr const char* GUID = "2F1C0A9B-1111-4222-8333-944445555666";
-
-rt::Value refusal(std::vector<std::string> codes) {
-    std::vector<rt::Value> list;
-    for (auto& c : codes) list.push_back(rt::Value::object({{"error", c}}));
-    return rt::Value::object({{"errors", rt::Value::array(list)}, {"data", rt::Value::null()}});
-}
-
-rt::Value loginRecord() {
-    halcyra::platform::registerPlatformAliases();
-    halcyra::platform::PlatformLoginResult r;
-    r.nonce = 7;
-    r.sessionKey = "session-key-1";
-    r.sharedUser.userId = 42;
-    return rt::Value::object({{"errors", rt::Value::array()}, {"data", rt::toValue(r)}});
-}
-
-class Actions : public tarnwick::analytics::Tracker {
-public:
-    std::vector<std::string> seen;
-    void track(tarnwick::analytics::AnalyticsEvent& e, bool) override {
-        seen.push_back(tarnwick::core::propToText(e["category"]) + "/" +
-                       tarnwick::core::propToText(e["action"]));
-    }
-};
-
-class FirstTimeSelectionPopupTest : public qlmtest::LoaderContent {
+class FirstTimeSelectionPopupTest : public qlmtest::AccountScreens {
 protected:
-    void SetUp() override {
-        LoaderContent::SetUp();
-        if (IsSkipped()) return;
-        P2::instance().setClient(std::make_shared<halcyra::platform::PlatformClient>(http, &ticker));
-        P2::instance().connect(
-            rt::Value::object({{"platform_host", "127.0.0.1:9"}, {"pl_appId", "25"}, {"environment", 1}}));
-        transport = std::make_shared<ScriptedTransport>();
-        P2::instance().platform()->setTransport(transport);
-        storage = std::make_unique<rt::LocalStorage>(folder.path() / "storage.json");
-        storage->clearObject("quillmereState");
-        storage->set("quillmereState", "guid", GUID);
-        storage->flush();
-        heard.clear();
-        subs.clear();
-        tracker = std::make_shared<Actions>();
-        tarnwick::analytics::Analytics::instance().addTracker(tracker);
-    }
-
     std::shared_ptr<FirstTimeSelectionPopup> show() {
         auto popup = std::make_shared<FirstTimeSelectionPopup>(loader, *storage);
         subs += popup->addEventListener(FirstTimeSelectionPopup::FACEBOOK,
@@ -73,36 +25,6 @@ protected:
         seconds(0.5);
         return popup;
     }
-    void step() {
-        transport->advance(0);
-        ticker.advance(0);
-        seconds(0.5);
-    }
-    std::vector<std::string> operations() const {
-        std::vector<std::string> out;
-        for (auto& c : transport->calls()) out.push_back(c.operation);
-        return out;
-    }
-    std::vector<std::string> arguments(size_t call) const {
-        std::vector<std::string> out;
-        for (auto& a : transport->calls().at(call).arguments)
-            out.push_back(a.isString() ? a.toString() : "n:" + a.toString());
-        return out;
-    }
-    std::optional<std::string> stored(const char* key) const {
-        rt::LocalStorage disk(folder.path() / "storage.json");
-        auto v = disk.get("quillmereState", key);
-        return v && v->is_string() ? std::optional<std::string>(v->get<std::string>()) : std::nullopt;
-    }
-
-    rt::HttpClient http;
-    tarnwick::core::ManualFrameTicker ticker;
-    std::shared_ptr<ScriptedTransport> transport;
-    qlmtest::TempFolder folder;
-    std::unique_ptr<rt::LocalStorage> storage;
-    std::shared_ptr<Actions> tracker;
-    std::vector<std::string> heard;
-    rt::SubscriptionBag subs;
 };
 
 TEST_F(FirstTimeSelectionPopupTest, ShowsItsTextsOverTheLoadingBackground) {
