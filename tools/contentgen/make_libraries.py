@@ -371,6 +371,20 @@ def loader_popups(lib):
         layer("IveForgotten_btn", "Small_btn", 640, 420), layer("IveForgotten_txt", "ButtonLabel", 540, 395),
         layer("New_btn", "Small_btn", 380, 520), layer("ImNew_txt", "ButtonLabel", 280, 495),
         layer("Facebook_btn", "Social_btn", 660, 520), layer("FacebookPlay_txt", "ButtonLabel", 560, 495)])
+    lib.image("Check_mark", 40, 40, [{"op": "polygon", "points": [[4, 22], [12, 14], [18, 22], [32, 4], [38, 12],
+                                                                  [18, 36]], "fill": "#7ee081"}])
+    rows = [("Email", 160), ("Username", 230), ("Password", 300), ("PasswordReenter", 370)]
+    creation = [layer("sky", "Selection_sky"), layer("board", "Account_board", 132, 84),
+                layer("ReturnToYourForest_txt", "LongText", 192, 100)]
+    for name, y in rows:
+        creation += [layer(f"{name}_txt", "FieldLabel", 212, y), layer(f"{name}_TextBox", "Field_box", 412, y - 4),
+                     layer(f"{name}Check_icn", "Check_mark", 782, y - 2)]
+    creation += [layer("EmailAlreadyUsed_txt", "FieldLabel", 412, 198, scale=[2, 0.7]),
+                 layer("UsernameAlreadyUsed_txt", "FieldLabel", 412, 268, scale=[2, 0.7]),
+                 layer("PasswordNoMatch_txt", "LongText", 192, 420),
+                 layer("IveForgotten_btn", "Small_btn", 640, 520), layer("Finish_txt", "ButtonLabel", 540, 495),
+                 layer("New_btn", "Small_btn", 380, 520), layer("ReturningPlayer_txt", "ButtonLabel", 280, 495)]
+    lib.movie("AccountCreation", creation)
 
 
 def simple(archive, file_name, title):

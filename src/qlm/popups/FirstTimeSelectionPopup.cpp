@@ -37,8 +37,8 @@ std::shared_ptr<ui::QLMTextField> label(const rt::DisplayObject& screen, const r
 }
 
 bool hasCode(const std::vector<rt::Value>& errors, std::string_view code) {
-    for (auto& e : errors)
-        if (e.isObject() && e.get("error").isString() && e.get("error").toString() == code) return true;
+    for (const auto& c : errorCodes(errors))
+        if (c == code) return true;
     return false;
 }
 

@@ -37,15 +37,6 @@ constexpr std::pair<std::string_view, std::string_view> REASONS[] = {
     {"LOGIN_ERROR_ACCOUNT_DOESNT_EXIST", "LOGIN_INCORRECT_EMAIL"},
 };
 
-ui::QLMTextField::Style screenText(float size, rt::HAlign align) {
-    ui::QLMTextField::Style s;
-    s.size = size;
-    s.outline = true;
-    s.vAlign = rt::VAlign::Center;
-    s.hAlign = align;
-    return s;
-}
-
 }  // namespace
 
 HalcyraAccountLogin::HalcyraAccountLogin(const std::shared_ptr<rt::anim::Library>& library,
@@ -57,12 +48,12 @@ HalcyraAccountLogin::HalcyraAccountLogin(const std::shared_ptr<rt::anim::Library
     const auto& m = *asset();
 
     for (const auto& t : TEXTS)
-        if (auto field = textOver(m, t.child, l10n.getString(t.key), screenText(t.size, t.align))) {
+        if (auto field = textOver(m, t.child, l10n.getString(t.key), accountText(t.size, t.align))) {
             field->setTouchable(false);
             _texts.push_back(std::move(field));
         }
     if (auto placeholder = child("NoMatch_txt")) {
-        _status = ui::QLMTextField::create(placeholder, "", screenText(30, rt::HAlign::Center));
+        _status = ui::QLMTextField::create(placeholder, "", accountText(30, rt::HAlign::Center));
         // 40 wider, still centred on its place.
         _status->setX(_status->x() - 20);
         _status->setSize(_status->boxWidth() + 40, _status->boxHeight());
@@ -137,13 +128,10 @@ void HalcyraAccountLogin::signIn() {
 void HalcyraAccountLogin::onSignedIn(const std::optional<std::vector<rt::Value>>& errors,
                                      const std::string& emailEntered) {
     if (errors && !errors->empty()) {
-        for (const auto& e : *errors) {
-            if (!e.isObject() || !e.get("error").isString()) continue;
-            auto code = e.get("error").toString();
+        for (const auto& code : errorCodes(*errors))
             for (const auto& [known, key] : REASONS)
                 if (code == known && _status)
                     _status->setText(tarnwick::utils::Localization::instance().getString(key));
-        }
         return;
     }
     storeEmailSignIn(_storage, emailEntered);

@@ -45,6 +45,37 @@ std::shared_ptr<ui::QLMTextField> textOver(const rt::DisplayObject& movie, std::
     return ui::QLMTextField::create(placeholder, std::move(text), style);
 }
 
+std::vector<std::string> errorCodes(const std::vector<rt::Value>& errors) {
+    std::vector<std::string> codes;
+    for (const auto& e : errors)
+        if (e.isObject() && e.get("error").isString()) codes.push_back(e.get("error").toString());
+    return codes;
+}
+
+std::vector<std::string> errorCodes(const rt::Value& answer) {
+    if (!answer.isObject()) return {};
+    const auto& list = answer.get("errors");
+    std::vector<rt::Value> entries;
+    for (size_t i = 0; i < list.size(); ++i) entries.push_back(list.at(i));
+    return errorCodes(entries);
+}
+
+size_t characterCount(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+ui::QLMTextField::Style accountText(float size, rt::HAlign align) {
+    ui::QLMTextField::Style s;
+    s.size = size;
+    s.outline = true;
+    s.vAlign = rt::VAlign::Center;
+    s.hAlign = align;
+    return s;
+}
+
 ui::QLMTextField::Style plainBlack(float size) {
     ui::QLMTextField::Style s;
     s.size = size;

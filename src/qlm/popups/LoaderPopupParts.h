@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "runtime/amf/Value.h"
 
 #include "qlm/ui/QLMTextField.h"
 #include "runtime/display/DisplayObject.h"
@@ -41,9 +44,17 @@ void storeEmailSignIn(rt::LocalStorage& storage, const std::string& email);
 std::shared_ptr<ui::QLMTextField> textOver(const rt::DisplayObject& movie, std::string_view child,
                                            std::string text, const ui::QLMTextField::Style& style);
 
+// The error codes of a platform answer's error entries (the `error` field of each), in order.
+std::vector<std::string> errorCodes(const std::vector<rt::Value>& errors);
+// The same for an answer envelope's "errors" list; none when it has no such list.
+std::vector<std::string> errorCodes(const rt::Value& answer);
+// The number of characters (code points) of a UTF-8 text.
+size_t characterCount(std::string_view text);
+
 // Styles used by several of these popups.
-ui::QLMTextField::Style plainBlack(float size);                    // black, bold, no outline
-ui::QLMTextField::Style titleBrown(float size, std::string font);  // dark brown, bold, centred
-ui::QLMTextField::Style whiteOutlined(float size);                 // "PT Serif", white, outlined, centred
+ui::QLMTextField::Style plainBlack(float size);                     // black, bold, no outline
+ui::QLMTextField::Style titleBrown(float size, std::string font);   // dark brown, bold, centred
+ui::QLMTextField::Style whiteOutlined(float size);                  // "PT Serif", white, outlined, centred
+ui::QLMTextField::Style accountText(float size, rt::HAlign align);  // white, outlined, vertically centred
 
 }  // namespace qlm::popups
