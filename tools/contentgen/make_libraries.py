@@ -385,6 +385,15 @@ def loader_popups(lib):
                  layer("IveForgotten_btn", "Small_btn", 640, 520), layer("Finish_txt", "ButtonLabel", 540, 495),
                  layer("New_btn", "Small_btn", 380, 520), layer("ReturningPlayer_txt", "ButtonLabel", 280, 495)]
     lib.movie("AccountCreation", creation)
+    button(lib, "Close_btn", 56, 56, "#c0392b", [
+        {"op": "polygon", "points": [[15, 19], [19, 15], [40, 36], [36, 40]], "fill": "#ffffff"},
+        {"op": "polygon", "points": [[36, 15], [40, 19], [19, 40], [15, 36]], "fill": "#ffffff"}], radius=28)
+    lib.movie("RecoveryScreen", [
+        layer("sky", "Selection_sky"), layer("board", "Account_board", 132, 84),
+        layer("Description_txt", "LongText", 192, 120), layer("Email_txt", "FieldLabel", 212, 240),
+        layer("email_TextBox", "Field_box", 412, 236), layer("error_TextBox", "LongText", 192, 320),
+        layer("IveForgotten_btn", "Small_btn", 512, 460), layer("IveForgotten_txt", "ButtonLabel", 412, 435),
+        layer("Close_btn", "Close_btn", 860, 110)])
 
 
 def simple(archive, file_name, title):
