@@ -394,6 +394,17 @@ def loader_popups(lib):
         layer("email_TextBox", "Field_box", 412, 236), layer("error_TextBox", "LongText", 192, 320),
         layer("IveForgotten_btn", "Small_btn", 512, 460), layer("IveForgotten_txt", "ButtonLabel", 412, 435),
         layer("Close_btn", "Close_btn", 860, 110)])
+    change = [layer("sky", "Selection_sky"), layer("board", "Account_board", 132, 84),
+              layer("ReturnToYourForest_txt", "LongText", 192, 100)]
+    for name, y in [("CurrentPassword", 180), ("NewPassword", 260), ("PasswordReenter", 340)]:
+        change += [layer(f"{name}_txt", "FieldLabel", 212, y), layer(f"{name}_TextBox", "Field_box", 412, y - 4),
+                   layer(f"{name}Check_icn", "Check_mark", 782, y - 2)]
+    change += [layer("CurrentPasswordWrong_txt", "FieldLabel", 412, 218, scale=[2, 0.7]),
+               layer("PasswordNoMatch_txt", "LongText", 192, 400),
+               layer("Finish_btn", "Small_btn", 640, 520), layer("Finish_txt", "ButtonLabel", 540, 495),
+               layer("ForgotPassword_btn", "Small_btn", 380, 520), layer("ForgotPassword_txt", "ButtonLabel", 280, 495),
+               layer("Close_btn", "Close_btn", 860, 110)]
+    lib.movie("ChangePassword", change)
 
 
 def simple(archive, file_name, title):

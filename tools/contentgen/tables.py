@@ -246,6 +246,13 @@ ACCOUNT_STRINGS = {
     "RESET_TO_MANY_TIMES": ("Too many requests. Please try again later.",
                             "Pedidos demais. Tente de novo mais tarde."),
     "ERROR_SENDING_EMAIL": ("The e-mail could not be sent.", "Não foi possível enviar o e-mail."),
+    "PASSWORD_CHANGE_TITLE": ("Change your password", "Altere a sua senha"),
+    "PASSWORD_CHANGE_CURRENT": ("Current password", "Senha atual"),
+    "PASSWORD_CHANGE_NEW": ("New password", "Nova senha"),
+    "PASSWORD_CHANGE_FORGOTTEN": ("Forgotten?", "Esqueceu?"),
+    "PASSWORD_CHANGE_CURRENT_WRONG": ("Not your password", "Não é a sua senha"),
+    "PASSWORD_CHANGE_SUCESS": ("Your password was changed.", "A sua senha foi alterada."),
+    "ACCOUNT_PASSWORD_USED": ("Choose a password you have not used.", "Escolha uma senha que você não usou."),
     "UPDATE_AVAILABLE_BODY": ("A new version of Quillmere is out. Please update to keep playing.",
                               "Uma nova versão de Quillmere saiu. Atualize para continuar jogando."),
 }
