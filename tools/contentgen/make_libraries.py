@@ -176,7 +176,29 @@ def generic_popup():
         layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
         layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
     ])
+    account_options(lib, W, H)
     lib.write("GenericPopup.json")
+
+
+def account_options(lib, W, H):
+    """The account options: a title, the one action button with its label, and the controls that
+    stay hidden (kept so that the screen finds every name it hides)."""
+    cx, cy = W / 2, H / 2
+    lib.movie("AccountOptions", [
+        layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
+        layer("Panel", "Popup_panel", cx, cy),
+        layer("AccountOptions_txt", "TitlePlaceholder", cx - 180, 4),
+        layer("SignOutFacebook_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 50, scale=[13.75, 4.375]),
+        layer("SignOut_txt", "CostPlaceholder", cx - 60, cy + 27),
+        layer("Versions_txt", "CostPlaceholder", 30, H - 60), layer("HelpLink_txt", "CostPlaceholder", W - 150, H - 60),
+        layer("SignOut_btn_link_Continue_btn", "LinkPlaceholder", cx, cy - 40, scale=[13.75, 4.375]),
+        layer("SignOut_Generic_txt", "CostPlaceholder", cx - 60, cy - 63),
+        layer("ConnectFacebook_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 130, scale=[13.75, 4.375]),
+        layer("ChangePassword_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 130, scale=[13.75, 4.375]),
+        layer("ChangePassword_txt", "CostPlaceholder", cx - 60, cy + 107),
+        layer("FacebookPlay_txt", "CostPlaceholder", cx - 60, cy + 107),
+        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+    ])
 
 
 def stat_bar(lib, name, w, colours, icon):

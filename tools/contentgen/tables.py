@@ -253,6 +253,8 @@ ACCOUNT_STRINGS = {
     "PASSWORD_CHANGE_CURRENT_WRONG": ("Not your password", "Não é a sua senha"),
     "PASSWORD_CHANGE_SUCESS": ("Your password was changed.", "A sua senha foi alterada."),
     "ACCOUNT_PASSWORD_USED": ("Choose a password you have not used.", "Escolha uma senha que você não usou."),
+    "ACCOUNT_OPTIONS": ("Account", "Conta"),
+    "FACEBOOK_SIGN_OUT": ("Sign out of Facebook", "Sair do Facebook"),
     "UPDATE_AVAILABLE_BODY": ("A new version of Quillmere is out. Please update to keep playing.",
                               "Uma nova versão de Quillmere saiu. Atualize para continuar jogando."),
 }
