@@ -177,6 +177,18 @@ def generic_popup():
         layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
     ])
     account_options(lib, W, H)
+    cx, cy = W / 2, H / 2
+    lib.movie("iOSOutOfInk", [
+        layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
+        layer("Panel", "Popup_panel", cx, cy),
+        layer("Title_txt", "TitlePlaceholder", cx - 180, 4),
+        layer("Message_txt", "MessagePlaceholder", cx, cy - 50, scale=[1, 0.7]),
+        layer("check_btn_link_CheckBox", "LinkPlaceholder", 90, cy + 70, scale=[3.25, 3.25]),
+        layer("check_txt", "TitlePlaceholder", 130, cy + 45),
+        layer("Continue_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 150, scale=[13.75, 4.375]),
+        layer("Great_txt", "CostPlaceholder", cx - 60, cy + 127),
+        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+    ])
     lib.write("GenericPopup.json")
 
 

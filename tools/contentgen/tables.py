@@ -255,6 +255,12 @@ ACCOUNT_STRINGS = {
     "ACCOUNT_PASSWORD_USED": ("Choose a password you have not used.", "Escolha uma senha que você não usou."),
     "ACCOUNT_OPTIONS": ("Account", "Conta"),
     "FACEBOOK_SIGN_OUT": ("Sign out of Facebook", "Sair do Facebook"),
+    "PLATFORM_SWITCH_TITLE": ("Out of ink?", "Sem tinta?"),
+    "PLATFORM_SWITCH_MESSAGE": ("Play Quillmere on {platform} too and get a free ink refill!",
+                                "Jogue Quillmere também no {platform} e ganhe uma recarga de tinta!"),
+    "PLATFORM_SWITCH_CHECK_BOX": ("Keep reminding me", "Continue me lembrando"),
+    "SOUNDS_GOOD": ("Sounds good!", "Parece ótimo!"),
+    "FACEBOOK": ("Facebook", "Facebook"), "IOS": ("iOS", "iOS"),
     "UPDATE_AVAILABLE_BODY": ("A new version of Quillmere is out. Please update to keep playing.",
                               "Uma nova versão de Quillmere saiu. Atualize para continuar jogando."),
 }
