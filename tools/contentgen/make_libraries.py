@@ -178,6 +178,22 @@ def generic_popup():
     ])
     account_options(lib, W, H)
     cx, cy = W / 2, H / 2
+    lib.placeholder("FigurePlaceholder", 110, 40)
+    side = lambda prefix, x: [
+        layer(f"{prefix}_btn_link_Continue_btn", "LinkPlaceholder", x, cy + 150, scale=[13.75, 4.375]),
+        layer(f"{prefix}_txt", "CostPlaceholder", x - 60, cy + 127),
+        layer(f"{prefix}Rose_txt", "FigurePlaceholder", x - 40, cy - 40),
+        layer(f"{prefix}Fable_txt", "FigurePlaceholder", x - 40, cy + 10),
+        layer(f"{prefix}Lvl_txt", "FigurePlaceholder", x - 55, cy + 60)]
+    lib.movie("ConflictingAccounts", [
+        layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
+        layer("Panel", "Popup_panel", cx, cy),
+        layer("Warning_txt", "TitlePlaceholder", cx - 180, 4),
+        layer("WarningSubtitle_txt", "TitlePlaceholder", cx - 180, 64),
+        *side("ThisDevice", cx - 150), *side("Facebook", cx + 150),
+        layer("Reccomended_txt", "CostPlaceholder", cx - 210, cy + 90),
+        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+    ])
     lib.movie("iOSOutOfInk", [
         layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
         layer("Panel", "Popup_panel", cx, cy),

@@ -261,6 +261,9 @@ ACCOUNT_STRINGS = {
     "PLATFORM_SWITCH_CHECK_BOX": ("Keep reminding me", "Continue me lembrando"),
     "SOUNDS_GOOD": ("Sounds good!", "Parece ótimo!"),
     "FACEBOOK": ("Facebook", "Facebook"), "IOS": ("iOS", "iOS"),
+    "SYNC_TITLE": ("This Facebook account has another game", "Esta conta do Facebook tem outro jogo"),
+    "SYNC_SUB_TITLE": ("Which progress do you keep?", "Qual progresso você mantém?"),
+    "SYNC_THIS_DEVICE": ("This device", "Este aparelho"), "SYNC_FACEBOOK": ("Facebook", "Facebook"),
     "UPDATE_AVAILABLE_BODY": ("A new version of Quillmere is out. Please update to keep playing.",
                               "Uma nova versão de Quillmere saiu. Atualize para continuar jogando."),
 }

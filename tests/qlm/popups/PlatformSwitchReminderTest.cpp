@@ -1,20 +1,7 @@
 #include "qlm/popups/PlatformSwitchReminder.h"
 
-#include <gtest/gtest.h>
-
-#include <pugixml.hpp>
-
-#include "com/tarnwick/conf/PellSettings.h"
-#include "com/tarnwick/ui/StageContext.h"
-#include "com/tarnwick/ui/UiLibraries.h"
-#include "com/tarnwick/utils/Localization.h"
+#include "GenericPopupScreens.h"
 #include "qlm/model/UserManager.h"
-#include "qlm/ui/QLMPopupManager.h"
-#include "runtime/display/Sprite.h"
-#include "runtime/display/Stage.h"
-#include "support/CompiledContent.h"
-#include "support/ModelFixture.h"
-#include "support/TouchDriver.h"
 
 using qlm::model::UserManager;
 using qlm::popups::PlatformSwitchReminder;
@@ -22,31 +9,8 @@ using qlm::ui::QLMPopupManager;
 
 namespace {
 
-class PlatformSwitchReminderTest : public qlmtest::ModelFixture {
+class PlatformSwitchReminderTest : public qlmtest::GenericPopupScreens {
 protected:
-    void SetUp() override {
-        ModelFixture::SetUp();
-        if (!qlmtest::compiledContentExists()) GTEST_SKIP() << "the sample content is not compiled";
-        tarnwick::ui::StageContext::setStage(&stage);
-        tarnwick::conf::PellSettings::uiScale = 1;
-        tarnwick::ui::UiLibraries::setLibrary("GENERIC_POPUP",
-                                              qlmtest::compiledLibrary("art/ui/GenericPopup_atf.zip"));
-        pugi::xml_document strings;
-        strings.load_string(qlmtest::compiledFile("xml/en-us/strings.xml").c_str());
-        tarnwick::utils::Localization::instance().loadXML(strings);
-        layer = std::make_shared<rt::Sprite>();
-        stage.addChild(layer);
-        QLMPopupManager::instance().init(layer);
-        startLink();
-    }
-    void TearDown() override {
-        QLMPopupManager::instance().dispose();
-        stage.removeChildren(0, -1, true);
-        ModelFixture::TearDown();
-    }
-    void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 100 + 0.5); ++i) stage.advanceFrame(0.01, nullptr);
-    }
     qlm::model::User& player(int ink, bool refill, bool remind) {
         login(fixturePlayer(150, 1000, 20, ink));
         auto* user = UserManager::instance().user();
@@ -54,13 +18,6 @@ protected:
         user->showCrossPlatformReminder = remind;
         return *user;
     }
-    static void click(qlm::ui::QLMButton& b) {
-        b.dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
-    }
-
-    rt::Stage stage{1024, 768};
-    rt::test::TouchDriver touch{stage};
-    std::shared_ptr<rt::Sprite> layer;
 };
 
 TEST_F(PlatformSwitchReminderTest, RemindedOnlyOutOfInkWithBothFlags) {
