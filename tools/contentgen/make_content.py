@@ -10,7 +10,7 @@ import random
 import sys
 from xml.sax.saxutils import escape, quoteattr
 
-from tables import (CHAPTERS, ERROR_CODES, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
+from tables import (ACCOUNT_STRINGS, CHAPTERS, ERROR_CODES, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
                     QUEST_SCREEN_STRINGS, UI_STRINGS)
 from tables import (QUEST_ACTION_IDS, QUEST_ACTION_TYPES, QUEST_EXTRA_ACTIONS, QUEST_SCRIPTED,
                     QUEST_UI_STRINGS)
@@ -398,6 +398,8 @@ def strings():
     quest_screen_strings()
     for number, title_en, title_pt, *_ in CHAPTERS:
         text(f"ChapterComplete_{number}", f"You finished {title_en}.", f"Você terminou {title_pt}.")
+    for key, (en, pt) in ACCOUNT_STRINGS.items():
+        text(key, en, pt)
     for locale, column, context in (("en-us", 0, "en-us"), ("pt-br", 1, "pt-br")):
         rows = [f'<Strings context="{context}">']
         for key in sorted(STRINGS):
@@ -442,6 +444,18 @@ PARTICLES = {
                                                                     "maxParticles": 60}),
     "NEWS_REWARD_REDEEM_PARTICLE_XML": ("particles/news_reward.pex", "permanent", {"speed": 180,
                                                                                   "angleVariance": 60}),
+    # The first-time screen's snow: a thousand flakes across the top of the screen, falling slowly.
+    "FIRST_POPUP_SNOW_PARTICLE_XML": ("particles/first_popup_snow.pex", "permanent",
+                                      {"maxParticles": 1000, "particleLifeSpan": 9, "particleLifespanVariance": 3,
+                                       "speed": 40, "speedVariance": 20, "angle": 90, "angleVariance": 20,
+                                       "gravity": [0, 12], "sourcePositionVariance": [700, 20],
+                                       "startParticleSize": 12, "finishParticleSize": 8}),
+    "FIRST_POPUP_SNOW_2_PARTICLE_XML": ("particles/first_popup_snow_2.pex", "permanent",
+                                        {"maxParticles": 1000, "particleLifeSpan": 12, "particleLifespanVariance": 4,
+                                         "speed": 25, "speedVariance": 10, "angle": 90, "angleVariance": 30,
+                                         "gravity": [0, 8], "sourcePositionVariance": [700, 20],
+                                         "startColor": [1, 1, 1, 0.6], "startParticleSize": 6,
+                                         "finishParticleSize": 4}),
 }
 # The misclick feedback's textures load with the scene's assets.
 PARTICLE_IMAGE_TAGS = {"DUST_IMG": "hog", "SNOW_IMG": "hog"}

@@ -183,6 +183,35 @@ def generic_popup():
     lib.movie("SunBeamAnim", [{"name": "beams", "keyframes": [
         {"ref": beam, "duration": 12, "alpha": 0.6, "tweened": True}, {"ref": beam, "duration": 12, "alpha": 1,
                                                                        "tweened": True}]}])
+    account_options(lib, W, H)
+    cx, cy = W / 2, H / 2
+    lib.placeholder("FigurePlaceholder", 110, 40)
+    side = lambda prefix, x: [
+        layer(f"{prefix}_btn_link_Continue_btn", "LinkPlaceholder", x, cy + 150, scale=[13.75, 4.375]),
+        layer(f"{prefix}_txt", "CostPlaceholder", x - 60, cy + 127),
+        layer(f"{prefix}Rose_txt", "FigurePlaceholder", x - 40, cy - 40),
+        layer(f"{prefix}Fable_txt", "FigurePlaceholder", x - 40, cy + 10),
+        layer(f"{prefix}Lvl_txt", "FigurePlaceholder", x - 55, cy + 60)]
+    lib.movie("ConflictingAccounts", [
+        layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
+        layer("Panel", "Popup_panel", cx, cy),
+        layer("Warning_txt", "TitlePlaceholder", cx - 180, 4),
+        layer("WarningSubtitle_txt", "TitlePlaceholder", cx - 180, 64),
+        *side("ThisDevice", cx - 150), *side("Facebook", cx + 150),
+        layer("Reccomended_txt", "CostPlaceholder", cx - 210, cy + 90),
+        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+    ])
+    lib.movie("iOSOutOfInk", [
+        layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
+        layer("Panel", "Popup_panel", cx, cy),
+        layer("Title_txt", "TitlePlaceholder", cx - 180, 4),
+        layer("Message_txt", "MessagePlaceholder", cx, cy - 50, scale=[1, 0.7]),
+        layer("check_btn_link_CheckBox", "LinkPlaceholder", 90, cy + 70, scale=[3.25, 3.25]),
+        layer("check_txt", "TitlePlaceholder", 130, cy + 45),
+        layer("Continue_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 150, scale=[13.75, 4.375]),
+        layer("Great_txt", "CostPlaceholder", cx - 60, cy + 127),
+        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+    ])
     celebrations(lib)
     lib.write("GenericPopup.json")
 
@@ -272,6 +301,26 @@ def celebrations(lib):
         layer("CloseBtn", "RoundClose", W - 30, 30),
     ])
 
+
+def account_options(lib, W, H):
+    """The account options: a title, the one action button with its label, and the controls that
+    stay hidden (kept so that the screen finds every name it hides)."""
+    cx, cy = W / 2, H / 2
+    lib.movie("AccountOptions", [
+        layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
+        layer("Panel", "Popup_panel", cx, cy),
+        layer("AccountOptions_txt", "TitlePlaceholder", cx - 180, 4),
+        layer("SignOutFacebook_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 50, scale=[13.75, 4.375]),
+        layer("SignOut_txt", "CostPlaceholder", cx - 60, cy + 27),
+        layer("Versions_txt", "CostPlaceholder", 30, H - 60), layer("HelpLink_txt", "CostPlaceholder", W - 150, H - 60),
+        layer("SignOut_btn_link_Continue_btn", "LinkPlaceholder", cx, cy - 40, scale=[13.75, 4.375]),
+        layer("SignOut_Generic_txt", "CostPlaceholder", cx - 60, cy - 63),
+        layer("ConnectFacebook_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 130, scale=[13.75, 4.375]),
+        layer("ChangePassword_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 130, scale=[13.75, 4.375]),
+        layer("ChangePassword_txt", "CostPlaceholder", cx - 60, cy + 107),
+        layer("FacebookPlay_txt", "CostPlaceholder", cx - 60, cy + 107),
+        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+    ])
 
 
 def stat_bar(lib, name, w, colours, icon):
@@ -804,7 +853,95 @@ def loading_screen():
         {"op": "text", "text": "Quillmere", "x": 160, "y": 212, "size": 30, "font": "serif-bold",
          "color": "#ffffff", "align": "center", "outline": "#2b2d5c"}], trim=False)
     lib.movie("LoadingBackground", [layer("picture", "LoadingPicture", scale=[3.2, 3.2])])
+    loader_popups(lib)
     lib.write("LoadingScreen.json")
+
+
+def loader_popups(lib):
+    """The notice and first-time screens drawn from the loader library, usable before any download.
+    Each popup is centred by half its size from its origin, so the panel's corner is the origin."""
+    W, H = 600, 380
+    lib.image("Notice_panel", W, H, [
+        {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 28, "fill": PARCHMENT, "stroke": "#8b5e34",
+         "line": 8},
+        {"op": "frame", "x": 14, "y": 14, "w": W - 28, "h": H - 28, "radius": 18, "color": "#c49a6c", "line": 4}])
+    lib.placeholder("NoticeTitle", 500, 60)
+    lib.placeholder("NoticeMessage", 500, 170)
+    lib.placeholder("ButtonLabel", 200, 50)
+    button(lib, "Notice_btn", 240, 72, "#4caf50", radius=22)
+    button(lib, "Social_btn", 300, 80, "#3b5998", radius=24)
+    button(lib, "Play_btn_face", 300, 96, "#d4802a", radius=28)
+    lib.movie("ErrorPopup", [layer("panel", "Notice_panel"), layer("title", "NoticeTitle", 50, 30),
+                             layer("message", "NoticeMessage", 50, 110)])
+    lib.movie("MessagePopup", [layer("panel", "Notice_panel"), layer("title", "NoticeTitle", 50, 30),
+                               layer("message", "NoticeMessage", 50, 100),
+                               layer("continue_btn", "Notice_btn", W / 2, H - 60)])
+    lib.movie("NewVersionReleased", [layer("panel", "Notice_panel"), layer("title", "NoticeTitle", 50, 30),
+                                     layer("message", "NoticeMessage", 50, 100),
+                                     layer("Okay_btn", "Notice_btn", W / 2, H - 60),
+                                     layer("Okay_txt", "ButtonLabel", W / 2 - 100, H - 85)])
+    SW, SH = 1024, 768
+    lib.image("Selection_sky", SW, SH, [
+        {"op": "panel", "x": 0, "y": 0, "w": SW, "h": SH, "fill": ["#1d2350", "#5a4790"]},
+        {"op": "emoji", "char": "🐇", "x": 512, "y": 360, "size": 220}], trim=False)
+    lib.placeholder("SelectionTitle", 800, 120)
+    lib.movie("FirstTimeSelection", [
+        layer("sky", "Selection_sky"), layer("Description_txt", "SelectionTitle", 112, 60),
+        layer("Facebook_btn", "Social_btn", 512, 560), layer("FacebookPlay_txt", "ButtonLabel", 412, 535),
+        layer("Play_btn", "Play_btn_face", 512, 670), layer("PlayWithoutFB_txt", "ButtonLabel", 412, 645)])
+    # The account screens: a parchment board on the loader's sky, fields on the left, buttons below.
+    lib.image("Account_board", 760, 600, [
+        {"op": "panel", "x": 0, "y": 0, "w": 760, "h": 600, "radius": 30, "fill": ["#3a2f5e", "#2a2148"],
+         "stroke": "#c9b6ff", "line": 6}])
+    lib.placeholder("FieldLabel", 180, 40)
+    lib.placeholder("LongText", 640, 50)
+    lib.image("Field_box", 360, 48, [{"op": "panel", "x": 0, "y": 0, "w": 360, "h": 48, "radius": 10,
+                                      "fill": "#00000060", "stroke": "#ffffff90", "line": 2}])
+    button(lib, "Small_btn", 220, 64, "#4caf50", radius=20)
+    lib.movie("HalcyraSignIn", [
+        layer("sky", "Selection_sky"), layer("board", "Account_board", 132, 84),
+        layer("ReturnToYourForest_txt", "LongText", 192, 110),
+        layer("email_txt", "FieldLabel", 212, 190), layer("email_TextBox", "Field_box", 412, 186),
+        layer("Password_txt", "FieldLabel", 212, 260), layer("Password_TextBox", "Field_box", 412, 256),
+        layer("NoMatch_txt", "LongText", 192, 320), layer("NoPassword_txt", "LongText", 192, 320),
+        layer("SignIn_btn", "Small_btn", 380, 420), layer("SignIn_txt", "ButtonLabel", 280, 395),
+        layer("IveForgotten_btn", "Small_btn", 640, 420), layer("IveForgotten_txt", "ButtonLabel", 540, 395),
+        layer("New_btn", "Small_btn", 380, 520), layer("ImNew_txt", "ButtonLabel", 280, 495),
+        layer("Facebook_btn", "Social_btn", 660, 520), layer("FacebookPlay_txt", "ButtonLabel", 560, 495)])
+    lib.image("Check_mark", 40, 40, [{"op": "polygon", "points": [[4, 22], [12, 14], [18, 22], [32, 4], [38, 12],
+                                                                  [18, 36]], "fill": "#7ee081"}])
+    rows = [("Email", 160), ("Username", 230), ("Password", 300), ("PasswordReenter", 370)]
+    creation = [layer("sky", "Selection_sky"), layer("board", "Account_board", 132, 84),
+                layer("ReturnToYourForest_txt", "LongText", 192, 100)]
+    for name, y in rows:
+        creation += [layer(f"{name}_txt", "FieldLabel", 212, y), layer(f"{name}_TextBox", "Field_box", 412, y - 4),
+                     layer(f"{name}Check_icn", "Check_mark", 782, y - 2)]
+    creation += [layer("EmailAlreadyUsed_txt", "FieldLabel", 412, 198, scale=[2, 0.7]),
+                 layer("UsernameAlreadyUsed_txt", "FieldLabel", 412, 268, scale=[2, 0.7]),
+                 layer("PasswordNoMatch_txt", "LongText", 192, 420),
+                 layer("IveForgotten_btn", "Small_btn", 640, 520), layer("Finish_txt", "ButtonLabel", 540, 495),
+                 layer("New_btn", "Small_btn", 380, 520), layer("ReturningPlayer_txt", "ButtonLabel", 280, 495)]
+    lib.movie("AccountCreation", creation)
+    button(lib, "Close_btn", 56, 56, "#c0392b", [
+        {"op": "polygon", "points": [[15, 19], [19, 15], [40, 36], [36, 40]], "fill": "#ffffff"},
+        {"op": "polygon", "points": [[36, 15], [40, 19], [19, 40], [15, 36]], "fill": "#ffffff"}], radius=28)
+    lib.movie("RecoveryScreen", [
+        layer("sky", "Selection_sky"), layer("board", "Account_board", 132, 84),
+        layer("Description_txt", "LongText", 192, 120), layer("Email_txt", "FieldLabel", 212, 240),
+        layer("email_TextBox", "Field_box", 412, 236), layer("error_TextBox", "LongText", 192, 320),
+        layer("IveForgotten_btn", "Small_btn", 512, 460), layer("IveForgotten_txt", "ButtonLabel", 412, 435),
+        layer("Close_btn", "Close_btn", 860, 110)])
+    change = [layer("sky", "Selection_sky"), layer("board", "Account_board", 132, 84),
+              layer("ReturnToYourForest_txt", "LongText", 192, 100)]
+    for name, y in [("CurrentPassword", 180), ("NewPassword", 260), ("PasswordReenter", 340)]:
+        change += [layer(f"{name}_txt", "FieldLabel", 212, y), layer(f"{name}_TextBox", "Field_box", 412, y - 4),
+                   layer(f"{name}Check_icn", "Check_mark", 782, y - 2)]
+    change += [layer("CurrentPasswordWrong_txt", "FieldLabel", 412, 218, scale=[2, 0.7]),
+               layer("PasswordNoMatch_txt", "LongText", 192, 400),
+               layer("Finish_btn", "Small_btn", 640, 520), layer("Finish_txt", "ButtonLabel", 540, 495),
+               layer("ForgotPassword_btn", "Small_btn", 380, 520), layer("ForgotPassword_txt", "ButtonLabel", 280, 495),
+               layer("Close_btn", "Close_btn", 860, 110)]
+    lib.movie("ChangePassword", change)
 
 
 def simple(archive, file_name, title):

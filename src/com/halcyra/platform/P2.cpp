@@ -209,8 +209,8 @@ void P2::createAccount(const std::string& email, const std::string& userName, co
                   _creationHandler);
 }
 
-void P2::send(const std::string& name, std::vector<rt::Value> args, RawCallback callback, int retries) {
-    if (!_client) return;
+bool P2::send(const std::string& name, std::vector<rt::Value> args, RawCallback callback, int retries) {
+    if (!_client) return false;
     ResultHandler handler;
     if (callback) {
         std::weak_ptr<int> life = _life;
@@ -218,7 +218,7 @@ void P2::send(const std::string& name, std::vector<rt::Value> args, RawCallback 
             if (!life.expired()) callback(r);
         });
     }
-    _client->call(name, std::move(args), std::move(handler), retries);
+    return _client->call(name, std::move(args), std::move(handler), retries) != nullptr;
 }
 
 void P2::setPassword(const std::string& current, const std::string& next, RawCallback callback) {
@@ -228,7 +228,12 @@ void P2::setPassword(const std::string& current, const std::string& next, RawCal
 }
 
 void P2::resetPassword(const std::string& email, const std::string& productCode, RawCallback callback) {
-    send("resetPassword", {email, productCode}, std::move(callback), PlatformClient::NUM_RETRIES);
+    // The reset screen waits behind a button-less notice: it must hear when nothing was sent.
+    if (send("resetPassword", {email, productCode}, callback, PlatformClient::NUM_RETRIES) || !callback)
+        return;
+    callback(
+        rt::Value::object({{"errors", rt::Value::array({rt::Value::object({{"error", REQUEST_NOT_SENT}})})},
+                           {"data", rt::Value::null()}}));
 }
 
 void P2::isThisSocialAvailableOnThisAccount(const std::string& accessToken, RawCallback callback) {

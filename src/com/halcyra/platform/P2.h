@@ -35,6 +35,8 @@ public:
     static constexpr int IOS_NETWORK = 2;
     // Our code for a login or creation answer that holds no login record.
     static constexpr const char* LOGIN_RESULT_MISSING = "LOGIN_RESULT_MISSING";
+    // Our code in the answer that `resetPassword` gives at once when no request went out.
+    static constexpr const char* REQUEST_NOT_SENT = "REQUEST_NOT_SENT";
 
     using ErrorsCallback = std::function<void(const std::optional<std::vector<rt::Value>>& errors)>;
     using RawCallback = std::function<void(const rt::Value& result)>;
@@ -118,7 +120,8 @@ private:
     bool connectedOrLog() const;
     bool loginGuard(const ResultHandler& handler, const std::string& operation, bool creation) const;
     void onLoginAnswer(const rt::Value& result, ErrorsCallback& slot);
-    void send(const std::string& name, std::vector<rt::Value> args, RawCallback callback, int retries);
+    // False when no request went out (no client, or not connected).
+    bool send(const std::string& name, std::vector<rt::Value> args, RawCallback callback, int retries);
     std::string storedDeviceId() const { return _deviceId ? _deviceId() : std::string(); }
     SocialHandler* social() const;
 

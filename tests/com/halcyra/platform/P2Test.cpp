@@ -349,3 +349,30 @@ TEST_F(P2Test, ASecondFacadeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(P2Test, ResetPasswordAnswersAtOnceWhenNothingWentOut) {
+    p2().setClient(std::make_shared<PlatformClient>(http, &ticker));  // never connected
+    std::vector<std::string> codes;
+    int answers = 0;
+    p2().resetPassword("a@b.cd", "qlm", [&](const rt::Value& r) {
+        ++answers;
+        const auto& list = r.get("errors");
+        for (size_t i = 0; i < list.size(); ++i) codes.push_back(list.at(i).get("error").toString());
+    });
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(codes, std::vector<std::string>{P2::REQUEST_NOT_SENT});
+}
+
+TEST_F(P2Test, ResetPasswordSentWaitsForItsAnswer) {
+    transport->script("resetPassword", ScriptedTransport::result(ok(true)));
+    int answers = 0;
+    p2().resetPassword("a@b.cd", "qlm", [&](const rt::Value&) { ++answers; });
+    EXPECT_EQ(answers, 0);
+    step();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(lastArguments(), (std::vector<std::string>{"s:a@b.cd", "s:qlm"}));
+}
+
+}  // namespace
