@@ -184,17 +184,38 @@ TEST_F(AndroidPaymentHandlerTest, AnUnknownItemLogsAndCallsNothingBack) {
     EXPECT_TRUE(billing.purchases().empty());
 }
 
-TEST_F(AndroidPaymentHandlerTest, ATamperedPurchaseIsRefusedAndCreditsNothing) {
+TEST_F(AndroidPaymentHandlerTest, TheServerVerifiesTheExactSignedBytesAndTheBuyer) {
     startSelling();
-    std::optional<rt::Value> answer;
-    std::string data =
-        R"({"orderId":"LOCAL.9","packageName":"com.quillmere.game","productId":"qlm.roses.750",)"
-        R"("purchaseTime":1,"purchaseState":0,"purchaseToken":"made-up"})";
-    p2().platform()->call("verifyAndroidPurchase", std::vector<rt::Value>{"c2lnbmF0dXJl", data},
-                          halcyra::platform::makeHandler([&](const rt::Value& a) { answer = a; }), 0);
-    rt::Value got = await(answer, "verifyAndroidPurchase");
-    EXPECT_EQ(got.get("data").get("result").toString(), "SIGNATURE_NOT_VALID");
-    EXPECT_TRUE(got.get("data").get("token").isNullish());
+    std::optional<rt::GooglePlayBilling::PurchaseResult> paid;
+    billing.purchase(PACK_ID, [&](const auto& r) { paid = r; });
+    ASSERT_TRUE(pump([&] { return paid.has_value(); }));
+    ASSERT_TRUE(paid->ok) << paid->error;
+    auto verify = [&](const std::string& signature, const std::string& data) {
+        std::optional<rt::Value> answer;
+        p2().platform()->call("verifyAndroidPurchase", std::vector<rt::Value>{signature, data},
+                              halcyra::platform::makeHandler([&](const rt::Value& a) { answer = a; }), 0);
+        rt::Value got = await(answer, "verifyAndroidPurchase");
+        const rt::Value& token = got.get("data").get("token");
+        return got.get("data").get("result").toString() + " " + (token.isNullish() ? "" : token.toString());
+    };
+    std::string tampered = paid->signedData;
+    tampered.replace(tampered.find(PACK_ID), std::string(PACK_ID).size(), "qlm.roses.750");
+
+    std::string first = verify(paid->signature, paid->signedData);
+    ASSERT_EQ(first.rfind("OK ", 0), 0u) << first;
+    EXPECT_EQ(verify(paid->signature, paid->signedData), first) << "verified again: the same token";
+    EXPECT_EQ(verify(paid->signature, tampered), "SIGNATURE_NOT_VALID ");
+    EXPECT_EQ(verify("", paid->signedData), "SIGNATURE_NOT_VALID ");
+    EXPECT_EQ(verify(paid->signature, "{}"), "SIGNATURE_NOT_VALID ");
+
+    // Another account cannot take the purchase over, nor redeem its token.
+    newClient();
+    std::optional<std::string> created;
+    p2().createAccount("b1b2c3d4e5f60718293a4b5c6d7e8f90", "b1b2c3d4e5f60718293a4b5c6d7e8f90",
+                       "b1b2c3d4e5f60718293a4b5c6d7e8f90", "b1b2c3d4e5f60718293a4b5c6d7e8f90",
+                       [&](const auto& errors) { created = errors ? "errors" : "ok"; });
+    ASSERT_EQ(await(created, "createAccount"), "ok");
+    EXPECT_EQ(verify(paid->signature, paid->signedData), "PURCHASE_NOT_YOURS ");
 }
 
 TEST_F(AndroidPaymentHandlerTest, ALostVerificationAnswerIsRetriedToOneToken) {
@@ -263,5 +284,37 @@ TEST_F(AndroidPaymentHandlerTest, AReplacedHandlerHearsNoStoreAnswer) {
     EXPECT_EQ(recovered.size(), 1u);
     EXPECT_EQ(billing.consumed(), std::vector<std::string>{PACK_ID});
 }
+
+// A verification that gives no data leaves the purchase owned (verified again later) and tells the
+// caller once that it failed.
+struct Unverified {
+    const char* name;
+    const char* path;
+    const char* body;
+};
+
+class AndroidPaymentHandlerUnverifiedTest : public AndroidPaymentHandlerTest,
+                                            public ::testing::WithParamInterface<Unverified> {};
+
+TEST_P(AndroidPaymentHandlerUnverifiedTest, KeepsThePurchaseOwnedAndCallsBackOnceWithoutResult) {
+    startSelling();
+    ASSERT_TRUE(request("POST", GetParam().path, GetParam().body).ok());
+    std::vector<std::string> got;
+    p2().purchaseItem(PACK, [&](const rt::Value& outcome) { got.push_back(read(outcome)); });
+    for (int i = 0; i < 10 && got.empty(); ++i) {
+        settle();
+        ticker.advance(500);
+    }
+    settle();
+    EXPECT_EQ(got, std::vector<std::string>{"absent"});
+    EXPECT_TRUE(billing.consumed().empty()) << "kept for a later verification";
+    EXPECT_EQ(handler->pendingVerifications(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AndroidPaymentHandlerUnverifiedTest,
+    ::testing::Values(Unverified{"NeverAnswered", "/control/faults", "verifyAndroidPurchase=close"},
+                      Unverified{"AnsweredWithErrors", "/control/platform/expire-sessions", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
