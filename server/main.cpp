@@ -165,7 +165,10 @@ int main(int argc, char** argv) {
              [&platform](const std::string& platformId, int64_t userId) {
                  platform.mapPlayer(platformId, userId);
              },
-             [&platform](const std::string& platformId) { return platform.takeShareCredits(platformId); }});
+             [&platform](const std::string& platformId) { return platform.takeShareCredits(platformId); },
+             [&platform](const std::string& platformId, const std::string& token) {
+                 return platform.redeemPurchaseToken(platformId, token);
+             }});
         for (auto& f : faults) server.faults().set(f);
         int port = server.bind();
         platform.setBaseUrl("http://127.0.0.1:" + std::to_string(port));

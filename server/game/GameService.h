@@ -83,6 +83,10 @@ public:
         // The share credits the platform holds for an account, taken out (currency, amount).
         std::function<std::vector<std::pair<std::string, int64_t>>(const std::string& platformId)>
             shareCredits;
+        // The item of a store purchase token the platform issued to an account, spent; none for a
+        // token it did not issue to that account or that was redeemed before.
+        std::function<std::optional<std::string>(const std::string& platformId, const std::string& token)>
+            redeemPurchase;
     };
     void setPlatformSessions(PlatformSessions sessions) { _platform = std::move(sessions); }
 

@@ -100,10 +100,22 @@ void GameService::registerStoreOperations(HandlerTable& table) {
         auto rows = _store.query(
             "SELECT item_id, redeemed FROM purchase_tokens WHERE token_digest = ? AND user_id = ?;",
             {digest(c.text(0)), c.userId});
-        if (rows.empty() || GameStore::asInt(rows[0][1]))
-            refuse("TOKEN_NOT_VALID", "unknown or used purchase");
-        std::string itemId = GameStore::asText(rows[0][0]);
-        _store.exec("UPDATE purchase_tokens SET redeemed = 1 WHERE token_digest = ?;", {digest(c.text(0))});
+        std::string itemId;
+        if (!rows.empty()) {
+            if (GameStore::asInt(rows[0][1])) refuse("TOKEN_NOT_VALID", "unknown or used purchase");
+            itemId = GameStore::asText(rows[0][0]);
+            _store.exec("UPDATE purchase_tokens SET redeemed = 1 WHERE token_digest = ?;",
+                        {digest(c.text(0))});
+        } else {
+            // A store purchase the platform verified: it spends the token for this player's account.
+            auto account = _store.query("SELECT platform_id FROM users WHERE id = ?;", {c.userId});
+            std::optional<std::string> item;
+            if (_platform.redeemPurchase && !account.empty() && !GameStore::isNull(account[0][0]))
+                item = _platform.redeemPurchase(GameStore::asText(account[0][0]), c.text(0));
+            if (!item || (!_content.pack(*item) && !_content.item(*item)))
+                refuse("TOKEN_NOT_VALID", "unknown or used purchase");
+            itemId = *item;
+        }
         std::vector<rt::Value> contents;
         auto grant = [&](const std::string& id, int qty) {
             auto* g = _content.item(id);

@@ -103,9 +103,7 @@ void PlatformService::registerCatalogueOperations(HandlerTable& table) {
             return envelope(rt::Value::object({{"homeUrl", _baseUrl + HOME_PAGE}}));
         },
         false);
-    // Filled by the store purchases' verification.
-    add(
-        table, "getUnredeemedPurchases", [](Ctx&) { return envelope(rt::Value::array()); }, true);
+    registerPurchaseOperations(table, items);
     add(
         table, "getOfferProviders", [providers](Ctx&) { return envelope(rt::Value::array(*providers)); },
         false);

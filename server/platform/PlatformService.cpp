@@ -56,6 +56,12 @@ const std::vector<game::StoreMigration>& migrations() {
          "NOT "
          "NULL, PRIMARY KEY (account_id, currency));",
          {}},
+        // Verified store purchases (by store and order or receipt id), each with the token the game
+        // server redeems once.
+        {"CREATE TABLE purchase_grants (purchase_key TEXT PRIMARY KEY, account_id INTEGER NOT NULL, token "
+         "TEXT NOT NULL, token_digest TEXT NOT NULL UNIQUE, item_name TEXT NOT NULL, redeemed INTEGER NOT "
+         "NULL DEFAULT 0, at REAL NOT NULL);",
+         {}},
     };
     return list;
 }

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "HandlerTable.h"
+#include "com/halcyra/platform/dto/PlatformRecords.h"
 #include "game/GameStore.h"
 
 namespace qlmserver {
@@ -80,6 +81,9 @@ public:
     // The share credits the account's redemptions granted ("silver", "gold" or "xp" with an amount),
     // taken out: the game server pays them.
     std::vector<std::pair<std::string, int64_t>> takeShareCredits(const std::string& platformId);
+    // The item of a verified store purchase's token issued to the account, when not redeemed before;
+    // that token is spent.
+    std::optional<std::string> redeemPurchaseToken(const std::string& platformId, const std::string& token);
     // Records the game player an account maps to.
     void mapPlayer(const std::string& platformId, int64_t gameUserId);
 
@@ -96,6 +100,9 @@ private:
     void registerLoginOperations(HandlerTable& table);
     void registerCatalogueOperations(HandlerTable& table);
     void registerRequestOperations(HandlerTable& table);
+    void registerPurchaseOperations(HandlerTable& table,
+                                    std::shared_ptr<std::vector<halcyra::platform::BuyableItem>> items);
+    rt::Value grantPurchase(Ctx& c, const std::string& purchaseKey, const std::string& item);
 
     double nowMs() const;
     int64_t sessionAccount(const std::string& key, double now);

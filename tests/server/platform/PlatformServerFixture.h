@@ -134,8 +134,8 @@ protected:
     // as "fault <code>".
     rt::Value gameCall(const std::string& operation, std::vector<rt::Value> args) {
         if (!_game) {
-            _game = std::make_unique<rt::RemoteObject>("qlmService",
-                                                       std::vector<std::string>{"login", "redeemSilver"});
+            _game = std::make_unique<rt::RemoteObject>(
+                "qlmService", std::vector<std::string>{"login", "redeemSilver", "redeemToken2"});
             auto set = std::make_shared<rt::ChannelSet>(*http);
             set->addChannel("qlm-amf", _server->baseUrl() + "/qlm-service/amf");
             _game->setChannelSet(set);

@@ -102,7 +102,11 @@ public:
     std::string baseUrl() const;
 
     PaymentHandler* paymentHandler() const { return _paymentHandler.get(); }
-    void setPaymentHandler(std::shared_ptr<PaymentHandler> handler) { _paymentHandler = std::move(handler); }
+    // Disposes the handler it replaces, so that no store answer reaches two handlers.
+    void setPaymentHandler(std::shared_ptr<PaymentHandler> handler) {
+        if (_paymentHandler && _paymentHandler != handler) _paymentHandler->dispose();
+        _paymentHandler = std::move(handler);
+    }
     SocialHandler* socialHandler() const { return _socialHandler.get(); }
     void setSocialHandler(std::shared_ptr<SocialHandler> handler) { _socialHandler = std::move(handler); }
 
