@@ -164,11 +164,13 @@ void AnimButton::onButtonTouched(rt::TouchEvent& event) {
         _userClicking = true;
         dispatchEventWith(AnimButtonEvent::BUTTON_DOWN);
         if (isDisposed()) return;
+        followPress(*began);
         if (dispatchNativeClick)
             _nativeSub = lockState().native.addEventListener(NATIVE_RELEASE,
                                                              [this](rt::Event&) { onNativeRelease(); });
     }
     if (ended) {
+        _pressSub.cancel();
         releasedLook();
         if (_userClicking) {
             dispatchEventWith(AnimButtonEvent::BUTTON_CLICK);
@@ -195,6 +197,33 @@ void AnimButton::onButtonTouched(rt::TouchEvent& event) {
     if (!_userClicking && !hover && movie->touchable()) releasedLook();
 }
 
+void AnimButton::followPress(const rt::Touch& touch) {
+    _pressSub.cancel();
+    rt::DisplayObject* target = touch.target();
+    if (!target || target == asset().get()) return;
+    _pressSub = target->addEventListener(rt::TouchEvent::TOUCH, [this, target](rt::Event& e) {
+        relayPress(static_cast<rt::TouchEvent&>(e), target);
+    });
+}
+
+void AnimButton::relayPress(rt::TouchEvent& event, rt::DisplayObject* target) {
+    std::shared_ptr<rt::DisplayObject> movie = asset();
+    if (!movie) return;
+    // Inside the movie, the event reaches it on its own way up.
+    for (const rt::DisplayObject* o = target; o; o = o->parent())
+        if (o == movie.get()) return;
+    auto own = event.getTouch(target);
+    if (!own || own->phase() == rt::TouchPhase::Hover) return;
+    if (own->phase() == rt::TouchPhase::Ended) _pressSub.cancel();
+    std::vector<rt::Touch> touches;
+    for (const auto& t : event.touches())
+        touches.push_back(t.target() == target
+                              ? rt::Touch(t.id(), t.phase(), t.global(), t.previousGlobal(), movie.get())
+                              : t);
+    rt::TouchEvent relayed(std::move(touches), event.shiftKey(), event.ctrlKey());
+    movie->dispatchEvent(relayed);
+}
+
 void AnimButton::onNativeRelease() {
     _nativeSub.cancel();
     if (_userClicking) dispatchEventWith(AnimButtonEvent::NATIVE_CLICK);
@@ -207,6 +236,7 @@ void AnimButton::setText(const std::string& text) {
 
 void AnimButton::disposeButtonButNotAsset() {
     _touchSub.cancel();
+    _pressSub.cancel();
     _nativeSub.cancel();
     if (asset()) asset()->setFilter(nullptr);
     if (_btnText) {

@@ -8,6 +8,10 @@
 //   NATIVE_CLICK  with dispatchNativeClick, when the window reports the pointer release while a
 //                 press is valid (see nativePointerReleased).
 //
+// A press is followed to its end even when the look it gives takes the touched object out of the
+// movie (states drawn as different images on one layer): the touch's later events, which go to
+// that object wherever it is, are passed on to the movie while the object is outside it.
+//
 // The class-level lock: while any owner holds it (EnableButtonLock), every button drops its press
 // and ignores touches; it ends when the last owner lets go. Buttons hear of it through a broadcast
 // from their construction until `dispose`.
@@ -91,6 +95,8 @@ protected:
 
 private:
     void onNativeRelease();
+    void followPress(const rt::Touch& touch);
+    void relayPress(rt::TouchEvent& event, rt::DisplayObject* target);
 
     bool _userClicking = false;
     bool _useFilters = true;
@@ -98,6 +104,7 @@ private:
     bool _clickThrough;
     bool _locked = false;
     rt::Subscription _touchSub;
+    rt::Subscription _pressSub;
     rt::Subscription _lockSub, _unlockSub;
     rt::Subscription _nativeSub;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "com/tarnwick/ui/StageContext.h"
 #include "qlm/ui/QLMButton.h"
 #include "support/EventRecorder.h"
@@ -23,7 +26,30 @@ protected:
                   .texture("Box", 100, 40)
                   .labelled("Btn", "Box", {"up", "down", "over", "off"})
                   .movie("Plain", {{"face", "Box"}})
+                  .texture("UpFace", 100, 40)
+                  .texture("DownFace", 100, 40)
+                  .movie(twoFaces())
                   .build();
+    }
+
+    // The states "up" and "down" as two different images on one layer: pressing takes the image
+    // that was touched out of the movie.
+    static rt::anim::MovieModel twoFaces() {
+        rt::anim::MovieModel m;
+        m.id = "TwoFaces";
+        rt::anim::LayerModel layer;
+        layer.name = "face";
+        int index = 0;
+        for (auto [label, ref] : {std::pair{"up", "UpFace"}, std::pair{"down", "DownFace"}}) {
+            rt::anim::KeyframeModel k;
+            k.index = index++;
+            k.ref = ref;
+            k.label = label;
+            k.tweened = false;
+            layer.keyframes.push_back(k);
+        }
+        m.layers.push_back(std::move(layer));
+        return m;
     }
 
     // A button movie on the stage with its top-left corner at (100, 100).
@@ -104,6 +130,49 @@ TEST_F(AnimButtonTest, TouchSequencesGiveTheirEventsAndFrames) {
         }
         button.dispose();
         EXPECT_EQ(movie->parent(), nullptr);
+    }
+}
+
+TEST_F(AnimButtonTest, StatesOfDifferentImagesStillHearTheReleaseOfEveryPress) {
+    struct Kind {
+        const char* name;
+        std::function<std::unique_ptr<AnimButton>(std::shared_ptr<rt::anim::Movie>)> make;
+    };
+    const std::vector<Kind> kinds = {
+        {"toolkit button", [](auto movie) { return std::make_unique<AnimButton>(movie); }},
+        {"game button", [](auto movie) { return std::make_unique<qlm::ui::QLMButton>(movie); }},
+    };
+    const rt::Point in{150, 120}, out{300, 300};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        auto movie = place("TwoFaces");
+        auto button = kind.make(movie);
+        record(*button);
+        for (int tap = 0; tap < 4; ++tap) {
+            SCOPED_TRACE("tap " + std::to_string(tap));
+            touch.began(in);
+            ASSERT_EQ(frameOf(*movie), "down");
+            touch.ended(in);
+            EXPECT_EQ(types(), (std::vector<std::string>{DOWN, CLICK}));
+            EXPECT_EQ(frameOf(*movie), "up");
+            EXPECT_FALSE(button->isUserClicking());
+        }
+
+        touch.began(in);
+        touch.moved(out);
+        EXPECT_EQ(frameOf(*movie), "up");
+        touch.ended(out);
+        EXPECT_EQ(types(), std::vector<std::string>{DOWN}) << "a press released outside counts nothing";
+
+        touch.began(in);
+        touch.moved(out);
+        touch.moved(in);
+        EXPECT_EQ(frameOf(*movie), "down");
+        touch.ended(in);
+        EXPECT_EQ(types(), (std::vector<std::string>{DOWN, CLICK})) << "coming back in makes the press valid";
+        EXPECT_EQ(frameOf(*movie), "up");
+
+        button->dispose();
     }
 }
 
