@@ -128,6 +128,12 @@ for key in ["NEWSPAPER_OPEN", "NEWSPAPER_DAILY_BONUS", "ISO_EXPAND_OVER", "ISO_E
 # The misclick sounds play in turn.
 for key in ["HOG_MISCLICK_SFX_0", "HOG_MISCLICK_SFX_1", "HOG_MISCLICK_SFX_2"]:
     SOUNDS[key] = None
+# The voices of the quest characters: "<SPEAKER>_1" to "_4", one for each expression a conversation
+# page can show ("WHITE_RABBIT_1" to "_4" are above).
+for speaker in ["CLOCKMAKER", "FROGPRINCE", "GODMOTHER", "GRANDMA", "JACK", "MERMAID", "SNOWQUEEN", "STARGAZER",
+                "TINKER"]:
+    for n in range(1, 5):
+        SOUNDS[f"{speaker}_{n}"] = ("voice", 280 + 40 * n, 400)
 
 # The six objects the tutorial scripts for the scene it opens from the map, each single in it.
 TUTORIAL_MAP_OBJECTS = [
