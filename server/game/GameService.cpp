@@ -395,6 +395,16 @@ std::vector<std::string> GameService::giftItems() const {
     return out;
 }
 
+void GameService::addXp(json& u, int64_t amount) {
+    int64_t old = u["xp"].get<int64_t>();
+    int64_t now = std::clamp<int64_t>(old + amount, 0, FIGURE_MAX);
+    u["xp"] = now;
+    int gained = _content.levelForXp(static_cast<int>(now)) - _content.levelForXp(static_cast<int>(old));
+    if (gained <= 0) return;
+    u["roses"] = std::min<int64_t>(u["roses"].get<int64_t>() + gained, FIGURE_MAX);
+    addItems(u, "magnifyingGlassHint", 2 * gained);
+}
+
 void GameService::addItems(json& u, const std::string& itemId, int quantity) {
     int now = u["items"].value(itemId, 0) + quantity;
     if (now <= 0)

@@ -144,6 +144,9 @@ private:
     // The items players give each other, in the order of their gift ids (1, 2, ...).
     std::vector<std::string> giftItems() const;
     void addItems(nlohmann::json& u, const std::string& itemId, int quantity);
+    // Experience earned, with the rewards of every level it reaches (a rose and two magnifying
+    // glasses a level, as the client's player model grants them).
+    void addXp(nlohmann::json& u, int64_t amount);
     int64_t sendMessage(int64_t from, int64_t to, const std::string& type, const nlohmann::json& entity,
                         double now);
     // The players behind social ids the caller named (0 for an id no player has: a social-network

@@ -59,7 +59,7 @@ void GameService::registerQuestOperations(HandlerTable& table) {
         if (type == "money") {
             c.user["gold"] = std::min<int64_t>(c.user["gold"].get<int64_t>() + amount(), FIGURE_MAX);
         } else if (type == "xp") {
-            c.user["xp"] = std::min<int64_t>(c.user["xp"].get<int64_t>() + amount(), FIGURE_MAX);
+            addXp(c.user, amount());
         } else if (type == "item") {
             int quantity = std::clamp(quest->rewardQuantity, 0, 1000);
             if (quantity > 0 &&

@@ -59,6 +59,19 @@ TEST_F(QuestOperationsTest, ACompletedQuestIsPaidFromTheScriptOnce) {
     EXPECT_TRUE(call("completeQuest", {"complete_c1s4"}).result.get("data2").isNullish());
 }
 
+// Experience from a quest that reaches a level brings that level's rewards, as on the client.
+TEST_F(QuestOperationsTest, AQuestsExperienceReachingALevelPaysTheLevelsRewards) {
+    link();
+    double me = signIn();
+    call("updateUser", {190, 50, 1000, 7, false, false});
+    RemoteUser start = figures(me);
+    ASSERT_EQ(codeOf(call("completeQuest", {"c1_tutorial_1"})), "NONE");
+    RemoteUser after = figures(me);
+    EXPECT_EQ(after.xp, 210) << "the fixture needs a level at 200 experience";
+    EXPECT_EQ(after.premiumCurrency, start.premiumCurrency + 1);
+    EXPECT_EQ(held(after, "magnifyingGlassHint"), held(start, "magnifyingGlassHint") + 2);
+}
+
 TEST_F(QuestOperationsTest, TheStoredQuestStateIsBoundedAndHandedBackAtLogin) {
     link();
     double me = signIn();
