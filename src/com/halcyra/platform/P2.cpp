@@ -260,9 +260,12 @@ void P2::isPasswordCorrect(const std::string& password, RawCallback callback) {
 
 void P2::initProviders(const std::string& version) {
     if (!_client) return;
+    std::weak_ptr<int> life = _life;
     send(
         "getOfferProviders", {version, _client->appId()},
-        [this](const rt::Value& r) { OfferHandlerClasses::createOfferHandlers(_offers, r); },
+        [this, life](const rt::Value& r) {
+            if (!life.expired()) OfferHandlerClasses::createOfferHandlers(_offers, r);
+        },
         PlatformClient::NUM_RETRIES);
 }
 
