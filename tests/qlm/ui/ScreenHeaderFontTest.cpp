@@ -1,0 +1,89 @@
+#include "qlm/ui/ScreenHeaderFont.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "com/tarnwick/loading/GlobalLoader.h"
+#include "runtime/text/BitmapFont.h"
+#include "runtime/text/FontRegistry.h"
+#include "runtime/text/Utf8.h"
+#include "support/CompiledContent.h"
+#include "support/FreshState.h"
+#include "support/SceneContent.h"
+
+using qlm::ui::ScreenHeaderFont;
+using tarnwick::loading::GlobalLoader;
+
+namespace {
+
+class ScreenHeaderFontTest : public qlmtest::FreshState {
+protected:
+    void TearDown() override {
+        rt::FontRegistry::shared().removeBitmapFont(ScreenHeaderFont::NAME);
+        FreshState::TearDown();
+    }
+    bool warned() const {
+        for (const auto& line : traced())
+            if (line.starts_with("[ScreenHeaderFont : Warning]")) return true;
+        return false;
+    }
+};
+
+// The font comes from the compiled content through the loader, as the game downloads it.
+TEST_F(ScreenHeaderFontTest, TheServedFontDrawsEveryCharacterOfBothLocales) {
+    if (!qlmtest::compiledContentExists()) GTEST_SKIP() << "the sample content is not compiled";
+    qlmtest::ServedContent served;
+    ASSERT_TRUE(served.load({std::string(ScreenHeaderFont::TEXTURE), std::string(ScreenHeaderFont::XML)}))
+        << served.error();
+    ASSERT_TRUE(ScreenHeaderFont::registerFrom(GlobalLoader::instance()));
+    auto& fonts = rt::FontRegistry::shared();
+    ASSERT_TRUE(fonts.isBitmapFont("SCREEN_HEADER"));
+    auto font = std::dynamic_pointer_cast<rt::BitmapFont>(fonts.face("SCREEN_HEADER", 57, true));
+    ASSERT_NE(font, nullptr);
+    EXPECT_FLOAT_EQ(font->size(), 57);
+
+    for (const char* file : {"xml/en-us/strings.xml", "xml/pt-br/strings.xml"}) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(qlmtest::compiledFile(file).c_str())) << file;
+        for (auto s : doc.child("Strings").children("String"))
+            for (char32_t cp : rt::Utf8::decode(s.text().as_string())) {
+                if (cp < U' ') continue;
+                EXPECT_TRUE(font->hasGlyph(cp)) << file << " " << s.attribute("id").value() << " U+"
+                                                << std::hex << static_cast<uint32_t>(cp);
+            }
+    }
+    // White glyphs take the text's colour.
+    rt::Bitmap target(400, 80);
+    font->draw(target, 4, 4, "Jogar já", 0x336699, 0);
+    int coloured = 0;
+    for (uint32_t p : target.pixels())
+        if ((p >> 24) == 0xFF && (p & 0xFFFFFF) == 0x336699) ++coloured;
+    EXPECT_GT(coloured, 100);
+    EXPECT_GT(font->measure("Jogar já", 0), font->measure("Jogar", 0));
+}
+
+TEST_F(ScreenHeaderFontTest, WithoutItsAssetsNothingIsRegisteredAndTheHeadersKeepTheDefault) {
+    if (!qlmtest::compiledContentExists()) GTEST_SKIP() << "the sample content is not compiled";
+    struct Case {
+        const char* name;
+        std::vector<std::string> loaded;
+    };
+    const Case cases[] = {{"nothing loaded", {}},
+                          {"only the texture", {std::string(ScreenHeaderFont::TEXTURE)}},
+                          {"only the description", {std::string(ScreenHeaderFont::XML)}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        qlmtest::ServedContent served;
+        if (!c.loaded.empty()) {
+            ASSERT_TRUE(served.load(c.loaded)) << served.error();
+        }
+        EXPECT_FALSE(ScreenHeaderFont::registerFrom(GlobalLoader::instance()));
+        EXPECT_FALSE(rt::FontRegistry::shared().isBitmapFont("SCREEN_HEADER"));
+        EXPECT_TRUE(warned());
+    }
+}
+
+}  // namespace
