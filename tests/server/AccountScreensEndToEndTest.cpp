@@ -13,9 +13,13 @@
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
 #include "dev/DevServices.h"
+#include "qlm/data/SceneLibrary.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/persist/BasicUser.h"
+#include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/AccountSettings.h"
 #include "qlm/popups/ChangePassword.h"
+#include "qlm/popups/ConflictingAccountsPopup.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
 #include "qlm/popups/HalcyraAccountLogin.h"
 #include "qlm/popups/LoadingMessagePopup.h"
@@ -36,6 +40,7 @@ using qlm::ui::QLMPopupManager;
 using qlmserver::dev::DevServices;
 
 constexpr const char* DEVICE = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+constexpr const char* OTHER_DEVICE = "99887766554433221100ffeeddccbbaa";
 
 class AccountScreensEndToEndTest : public PlatformServerFixture {
 protected:
@@ -63,6 +68,7 @@ protected:
     }
     void TearDown() override {
         subs.clear();
+        _game.reset();
         if (layer) QLMPopupManager::instance().dispose();
         stage.removeChildren(0, -1, true);
         PlatformServerFixture::TearDown();
@@ -122,6 +128,33 @@ protected:
         send([&](const rt::Value& r) { got = r.get("data").toString(); });
         return await(got, "availability");
     }
+    // A call of the game server (one remote object, one client id): its answer, or the fault code as
+    // "fault <code>".
+    rt::Value game(const std::string& operation, std::vector<rt::Value> args = {}) {
+        if (!_game) {
+            _game = std::make_unique<rt::RemoteObject>("qlmService",
+                                                       std::vector<std::string>{"login", "getBasicUserInfo"});
+            auto set = std::make_shared<rt::ChannelSet>(*http);
+            set->addChannel("qlm-amf", "http://" + host() + "/qlm-service/amf");
+            _game->setChannelSet(set);
+            subs += _game->addEventListener(rt::ResultEvent::RESULT, [this](rt::Event& e) {
+                _gameAnswer = static_cast<rt::ResultEvent&>(e).result();
+            });
+            subs += _game->addEventListener(rt::FaultEvent::FAULT, [this](rt::Event& e) {
+                _gameAnswer = rt::Value("fault " + static_cast<rt::FaultEvent&>(e).fault().faultCode);
+            });
+        }
+        _gameAnswer.reset();
+        _game->getOperation(operation)->send(std::move(args));
+        return await(_gameAnswer, operation.c_str());
+    }
+    // The game server's login with the platform session just made: the player's record.
+    qlm::persist::RemoteUser enterTheGame() {
+        EXPECT_TRUE(p2().session());
+        rt::Value answer = game("login", {*p2().session()->sessionKey, p2().session()->nonce, "ANDROID"});
+        EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(answer), "NONE") << answer.toString();
+        return rt::fromValue<qlm::persist::RemoteUser>(answer.get("data"));
+    }
     // The first-time choice's "play", until it announces the way on.
     void playWithoutAnAccount() {
         auto first = show(std::make_shared<qlm::popups::FirstTimeSelectionPopup>(loader, *storage));
@@ -140,6 +173,8 @@ protected:
     std::unique_ptr<rt::LocalStorage> storage;
     std::vector<std::string> heard;
     rt::SubscriptionBag subs;
+    std::unique_ptr<rt::RemoteObject> _game;
+    std::optional<rt::Value> _gameAnswer;
 };
 
 TEST_F(AccountScreensEndToEndTest, AFirstStartPlaysWithoutAnAccountAndFindsItAgainAfterASocialSignOut) {
@@ -279,6 +314,53 @@ TEST_F(AccountScreensEndToEndTest, TheResetMeetsTheServersLimitAndTheChangeCheck
         direct([&](auto cb) { p2().loginEmailAndPassword("ada@example.com", "battery-staple", DEVICE, cb); }),
         "ok");
     for (const auto& line : traced) EXPECT_EQ(line.find("battery-staple"), std::string::npos) << line;
+}
+
+TEST_F(AccountScreensEndToEndTest, AConflictShowsTheOtherAccountOfTheSocialLogin) {
+    pugi::xml_document scenes;
+    ASSERT_TRUE(scenes.load_string(compiledFile("xml/scenes.xml").c_str()));
+    qlm::data::SceneLibrary::instance().loadSceneXml(scenes);
+    // The social test user plays on another device.
+    ASSERT_EQ(direct([&](auto cb) {
+                  p2().createAccount("bo@example.com", "bobby", "pass-word-1", OTHER_DEVICE, cb);
+              }),
+              "ok");
+    p2().setDeviceIdSource([] { return std::string(OTHER_DEVICE); });
+    std::string token = socialToken(DevServices::TEST_USER_BEN);
+    p2().setAccessToken(token);
+    ASSERT_EQ(direct([&](auto cb) { p2().loginSocial(cb, true); }), "ok");
+    uint32_t theirs = p2().userData()->userId;
+    double theirGame = enterTheGame().id;
+
+    // This device's account connects the same social user.
+    newClient();
+    ASSERT_EQ(direct([&](auto cb) { p2().createAccount(DEVICE, DEVICE, DEVICE, DEVICE, cb); }), "ok");
+    auto mine = enterTheGame();
+    qlm::model::UserManager::instance().setUser(qlm::model::User::fromRemoteUser(mine));
+    std::optional<rt::Value> free;
+    p2().isThisSocialAvailableOnThisAccount(token, [&](const rt::Value& r) { free = r.get("data"); });
+    ASSERT_TRUE(pollUntil([&] { return free.has_value(); }));
+    EXPECT_FALSE(free->get("isSocialAvailable").toBool());
+    ASSERT_EQ(free->get("userId").toNumber(), theirs);
+
+    rt::Value answer = game("getBasicUserInfo", {free->get("userId")});
+    ASSERT_EQ(qlm::services::DatabaseService::errorCodeOf(answer), "NONE") << answer.toString();
+    auto other = rt::fromValue<qlm::persist::BasicUser>(answer.get("data"));
+    EXPECT_EQ(other.userId, theirGame);
+    EXPECT_NE(other.userId, mine.id);
+    auto popup = show(std::make_shared<qlm::popups::ConflictingAccountsPopup>(other));
+    EXPECT_EQ(popup->text("ThisDeviceRose_txt")->text(), std::to_string(mine.premiumCurrency));
+    EXPECT_EQ(popup->text("FacebookRose_txt")->text(), std::to_string(other.premiumCurrency));
+    EXPECT_EQ(popup->text("FacebookLvl_txt")->text(), popup->text("ThisDeviceLvl_txt")->text());
+
+    // Anyone else's summary stays private.
+    newClient();
+    ASSERT_EQ(
+        direct([&](auto cb) { p2().createAccount("cy@example.com", "cyrus", "pass-word-2", DEVICE, cb); }),
+        "ok");
+    enterTheGame();
+    EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(game("getBasicUserInfo", {double(theirs)})),
+              "WRONG_USER");
 }
 
 }  // namespace
