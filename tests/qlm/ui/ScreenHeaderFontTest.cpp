@@ -4,7 +4,16 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
+#include <fstream>
+
 #include "com/tarnwick/loading/GlobalLoader.h"
+#include "com/tarnwick/ui/StageContext.h"
+#include "qlm/ui/QLMTextField.h"
+#include "runtime/display/Quad.h"
+#include "runtime/display/Stage.h"
+#include "runtime/io/ImageCodec.h"
+#include "runtime/render/SdlRenderBackend.h"
 #include "runtime/text/BitmapFont.h"
 #include "runtime/text/FontRegistry.h"
 #include "runtime/text/Utf8.h"
@@ -61,6 +70,35 @@ TEST_F(ScreenHeaderFontTest, TheServedFontDrawsEveryCharacterOfBothLocales) {
         if ((p >> 24) == 0xFF && (p & 0xFFFFFF) == 0x336699) ++coloured;
     EXPECT_GT(coloured, 100);
     EXPECT_GT(font->measure("Jogar já", 0), font->measure("Jogar", 0));
+
+    // Two headers as the screens set them, written for a person to look at.
+    rt::Stage stage{640, 200};
+    tarnwick::ui::StageContext::setStage(&stage);
+    stage.addChild(std::make_shared<rt::Quad>(640, 200, 0x3A2F5E));
+    auto header = [&](const char* text, float size, uint32_t colour, float y) {
+        qlm::ui::QLMTextField::Style style;
+        style.font = "SCREEN_HEADER";
+        style.size = size;
+        style.color = colour;
+        style.outline = false;
+        style.hAlign = rt::HAlign::Center;
+        auto field = qlm::ui::QLMTextField::create(nullptr, text, style);
+        field->setSize(600, size * 1.4f);
+        field->setPosition(20, y);
+        stage.addChild(field);
+    };
+    header("Construções à venda", 57, 0xFFFFFF, 10);
+    header("Play now!", 36, 0x000000, 110);
+    auto backend = rt::SdlRenderBackend::headless();
+    stage.render(*backend);
+    auto png = rt::ImageCodec::encodePng(backend->readPixels());
+    auto dir = std::filesystem::path(QLM_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "screen_header_font.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    stage.removeChildren(0, -1, true);
+    stage.releasePainter();
+    tarnwick::ui::StageContext::setStage(nullptr);
 }
 
 TEST_F(ScreenHeaderFontTest, WithoutItsAssetsNothingIsRegisteredAndTheHeadersKeepTheDefault) {
