@@ -1,6 +1,8 @@
 #include "qlm/popups/PermissionRequestPopup.h"
 
+#include "GenericPopupScreens.h"
 #include "SocialInvitations.h"
+#include "qlm/services/FacebookService.h"
 #include "runtime/anim/Movie.h"
 #include "support/UiLibrary.h"
 
@@ -91,6 +93,42 @@ TEST_F(PermissionRequestPopupTest, ButtonsCarryTheirLabelsRaisedFivePixels) {
     EXPECT_EQ(popup.character(), nullptr);  // no character movie: nothing to show, no failure
     popup.dispose();
     plain.dispose();
+}
+
+class PermissionRequestForTheServiceTest : public GenericPopupScreens {};
+
+TEST_F(PermissionRequestForTheServiceTest, TheSocialServiceAsksThroughThePopupAndFollowsTheDecision) {
+    auto& service = qlm::services::FacebookService::instance();
+    service.setPermissionPopup(&PermissionRequestPopup::ask);
+    auto& l10n = tarnwick::utils::Localization::instance();
+    struct Case {
+        const char* permission;
+        bool yes;
+        std::string content;
+    };
+    const Case cases[] = {{"user_friends", true, l10n.getString("PERMISSION_REQUEST_FRIENDS_TEXT")},
+                          {"email", false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.permission);
+        int granted = 0, refused = 0;
+        clearTrace();
+        platform.afterRequest[c.permission] = "granted";
+        service.CheckPermissionAndShowRequest(
+            c.permission, [&] { ++granted; }, [&] { ++refused; });
+        seconds(0.5);
+        auto popup =
+            std::dynamic_pointer_cast<PermissionRequestPopup>(QLMPopupManager::instance().currentPopup());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->headerTxt()->text(), l10n.getString("PERMISSION_REQUEST_HEADER_TEXT"));
+        EXPECT_EQ(popup->contentTxt()->text(), c.content);
+        EXPECT_TRUE(tracedLine("[SoundManager : Warning] Sound not loaded: WHITE_RABBIT_4"));
+        EXPECT_EQ(granted + refused, 0) << "nothing before the answer";
+        click(c.yes ? *popup->yesBtn() : *popup->noBtn());
+        seconds(0.5);
+        EXPECT_EQ(granted, c.yes ? 1 : 0);
+        EXPECT_EQ(refused, c.yes ? 0 : 1);
+        EXPECT_EQ(QLMPopupManager::instance().currentPopup(), nullptr);
+    }
 }
 
 }  // namespace
