@@ -2,7 +2,8 @@
 
 // The files the program carries inside itself, taken from the compiled sample content at build
 // time (app/CMakeLists.txt): the loader library (the loading screen and the screens shown before
-// any download), the splash picture, the quill cursor (hot spot 2, 2) and the intro video.
+// any download), the splash picture, the quill cursor (hot spot 2, 2) and the intro video. The
+// asset manifest is not compiled in: it lies beside the program as xml/asset_manifest.xml.
 
 #include "runtime/io/EmbeddedBytes.h"
 
