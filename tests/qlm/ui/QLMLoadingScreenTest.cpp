@@ -199,6 +199,8 @@ TEST_F(QLMLoadingScreenTest, TheBarIsMeasuredFromTheShareLoadedAtTheStart) {
         for (auto [value, text] : c.progress) {
             screen->setProgress(value);
             EXPECT_EQ(barText(), text) << "after " << value;
+            EXPECT_EQ(newspaper.back(), "ratio " + std::to_string(value).substr(0, 4))
+                << "the page gets it unchanged";
         }
         screen.reset();
     }

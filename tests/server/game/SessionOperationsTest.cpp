@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "../GameServerFixture.h"
+#include "qlm/persist/RemoteUser.h"
 #include "qlm/persist/Settings.h"
 #include "runtime/device/Device.h"
 
@@ -37,6 +38,20 @@ TEST_F(SessionOperationsTest, APlatformSessionSignsInOnce) {
     // A fresh session signs the same player in.
     Value fresh = control("issueSession", {"acct-1", Value::null(), "Ada Lovelace"});
     EXPECT_EQ(codeOf(call("login", {fresh.get("sessionKey"), fresh.get("nonce"), "FACEBOOK"})), "NONE");
+}
+
+// A new player starts with the tutorial to play; its completion is kept for the next sign-in.
+TEST_F(SessionOperationsTest, ANewPlayerHasTheTutorialStillToPlay) {
+    link();
+    auto signInRecord = [&] {
+        Value session = control("issueSession", {"acct-new", Value::null(), "Ada Lovelace"});
+        Answer login = call("login", {session.get("sessionKey"), session.get("nonce"), "ANDROID"});
+        EXPECT_EQ(codeOf(login), "NONE");
+        return rt::fromValue<qlm::persist::RemoteUser>(login.result.get("data"));
+    };
+    EXPECT_FALSE(signInRecord().tutorialComplete);
+    ASSERT_EQ(codeOf(call("completeTutorial")), "NONE");
+    EXPECT_TRUE(signInRecord().tutorialComplete);
 }
 
 // The content compiler's second copy of the map: its name carries the first ten hex digits of the
