@@ -134,6 +134,8 @@ void QLMHOGLoadingScreen::placeReveal(float width) {
 void QLMHOGLoadingScreen::endReveal() {
     _reveal.reset();
     placeReveal(_tipBox.width);
+    // Uncovered in full: the clip goes, so a later rescale of the cover cannot cut the tip.
+    _tipClip->setClipRect(std::nullopt);
     if (_particle && _particle->parent()) {
         _particle->stop();
         tarnwick::ui::StageContext::juggler().remove(_particle.get());

@@ -2,9 +2,10 @@
 // ("Header_txt"), its excerpt ("Body_txt"), a tip header ("TipHeader_txt") and a tip
 // ("TipBody_txt"), all in "Bocklin", top-aligned and centred. The tip sits in a container of its
 // own whose clip rectangle uncovers it from left to right over REVEAL_SECONDS at every
-// `setLoadingState`; while an ink particle is known (made once, at the first state set while the
-// asset loader holds "INK_DROP_XML", from "INK_METER_XML" and "CIRCLE_PARTICLE_IMG") it rides the
-// clip's right edge at the tip's vertical middle and leaves the panel when the reveal ends.
+// `setLoadingState` (and is dropped once the tip shows whole); while an ink particle is known (made once, at
+// the first state set while the asset loader holds "INK_DROP_XML", from "INK_METER_XML" and
+// "CIRCLE_PARTICLE_IMG") it rides the clip's right edge at the tip's vertical middle and leaves the panel
+// when the reveal ends.
 //
 // A texts' lookup made before the localised strings are loaded leaves the texts as they were.
 // `dispose` cancels the reveal (its callbacks never run afterwards) and releases the panel's parts.

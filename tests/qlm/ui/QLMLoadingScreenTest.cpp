@@ -485,7 +485,7 @@ TEST_F(QLMHOGLoadingScreenTest, TheTipIsUncoveredFromLeftToRightWithTheInkOnItsE
     EXPECT_NEAR(panel.particle()->y(), panel.tip()->y() + panel.tip()->height() / 2, 0.5);
     seconds(0.3);
     EXPECT_FALSE(panel.revealing());
-    EXPECT_NEAR(panel.tipClip()->clipRect()->width, full, 0.5);
+    EXPECT_FALSE(panel.tipClip()->clipRect().has_value()) << "the whole tip shows";
     EXPECT_EQ(panel.particle()->parent(), nullptr) << "the ink leaves when the reveal ends";
 
     panel.setLoadingState("scnteaparty", "again");
