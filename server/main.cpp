@@ -173,6 +173,9 @@ int main(int argc, char** argv) {
              [&platform](const std::string& platformId) { return platform.takeShareCredits(platformId); },
              [&platform](const std::string& platformId, const std::string& token) {
                  return platform.redeemPurchaseToken(platformId, token);
+             },
+             [&platform](const std::string& platformId, const std::string& otherPlatformId) {
+                 return platform.answeredConflict(platformId, otherPlatformId);
              }});
         for (auto& f : faults) server.faults().set(f);
         int port = server.bind();

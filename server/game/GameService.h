@@ -90,6 +90,9 @@ public:
         // token it did not issue to that account or that was redeemed before.
         std::function<std::optional<std::string>(const std::string& platformId, const std::string& token)>
             redeemPurchase;
+        // Whether the platform told the account that the other account holds the social login it
+        // is connecting (a conflict the player chooses in).
+        std::function<bool(const std::string& platformId, const std::string& otherPlatformId)> conflict;
     };
     void setPlatformSessions(PlatformSessions sessions) { _platform = std::move(sessions); }
 
@@ -131,6 +134,8 @@ private:
     std::optional<PlatformAccount> takeTestSession(const std::string& key, const std::string& nonce);
     // Moves the share credits the platform holds for the player into the player's own.
     void collectShareCredits(int64_t userId);
+    // Whether the platform answered the player's social connect with the account of that platform id.
+    bool inConflictWith(int64_t userId, const SqlValue& otherPlatformId);
 
     rt::Value remoteUser(int64_t id, const nlohmann::json& u);
     rt::Value townTile(int64_t userId, const nlohmann::json& tile);

@@ -33,6 +33,13 @@ std::optional<GameService::PlatformAccount> GameService::takeTestSession(const s
                            GameStore::asText(rows[0][3])};
 }
 
+bool GameService::inConflictWith(int64_t userId, const SqlValue& otherPlatformId) {
+    if (!_platform.conflict || GameStore::isNull(otherPlatformId)) return false;
+    auto rows = _store.query("SELECT platform_id FROM users WHERE id = ?;", {userId});
+    if (rows.empty() || GameStore::isNull(rows[0][0])) return false;
+    return _platform.conflict(GameStore::asText(rows[0][0]), GameStore::asText(otherPlatformId));
+}
+
 void GameService::collectShareCredits(int64_t userId) {
     if (!_platform.shareCredits) return;
     auto rows = _store.query("SELECT platform_id FROM users WHERE id = ?;", {userId});
@@ -99,11 +106,12 @@ void GameService::registerSessionOperations(HandlerTable& table) {
         return rt::toValue(Settings{1, _contentBase, map, version, _contentBase, map, version});
     });
     add(table, "getBasicUserInfo", [this](Ctx& c) {
-        auto rows = _store.query("SELECT id, state FROM users WHERE platform_id = ? OR id = ?;",
+        auto rows = _store.query("SELECT id, state, platform_id FROM users WHERE platform_id = ? OR id = ?;",
                                  {c.text(0), c.integer(0)});
         if (rows.empty()) refuse("WRONG_USER", "no such account");
         int64_t id = GameStore::asInt(rows[0][0]);
-        if (id != c.userId && !isFriend(c.user, id)) refuse("WRONG_USER", "not a friend of the player");
+        if (id != c.userId && !isFriend(c.user, id) && !inConflictWith(c.userId, rows[0][2]))
+            refuse("WRONG_USER", "not a friend of the player");
         json u = json::parse(GameStore::asText(rows[0][1]));
         return rt::toValue(BasicUser{static_cast<double>(GameStore::asInt(rows[0][0])), u["xp"].get<int>(),
                                      u["roses"].get<int>(), u["maxAppeal"].get<int>(),

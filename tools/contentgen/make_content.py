@@ -324,6 +324,8 @@ def manifest(sounds):
         rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
     rows.append("  <Xml " + attrs(id="TUTORIAL", path="xml/tutorial.xml", tag="init") + "/>")
     rows.append("  <Xml " + attrs(id="STRINGS_FacebookService", path="xml/facebook_requests.xml", tag="init") + "/>")
+    rows.append("  <Image " + attrs(id="SCREEN_HEADER_TEXTURE", path=SCREEN_HEADER_FONT + ".png", tag="init") + "/>")
+    rows.append("  <Xml " + attrs(id="SCREEN_HEADER_XML", path=SCREEN_HEADER_FONT + ".xml", tag="init") + "/>")
     rows.append("  <!-- quest scripts -->")
     for number in range(1, len(CHAPTERS) + 1):
         key = f"CHAPTER_0{number}" if number < 10 else f"CHAPTER_{number}"
@@ -841,6 +843,19 @@ def particles():
     write("images/particles.json", json.dumps(images, indent=1, sort_keys=True) + "\n")
 
 
+# The bitmap font of the screens' headers: white glyphs of PT Serif Bold that the text fields
+# colour; every character the English and Portuguese texts use.
+SCREEN_HEADER_FONT = "art/fonts/ScreenHeader"
+SCREEN_HEADER_CHARS = ("".join(chr(c) for c in range(32, 127)) + "".join(chr(c) for c in range(0xA1, 0x100)
+                                                                         if c != 0xAD) + "‘’“”…–—")
+
+
+def fonts():
+    table = {SCREEN_HEADER_FONT: {"face": "SCREEN_HEADER", "font": "serif-bold", "size": 64,
+                                  "chars": SCREEN_HEADER_CHARS}}
+    write("fonts/fonts.json", json.dumps(table, indent=1, sort_keys=True, ensure_ascii=False) + "\n")
+
+
 if __name__ == "__main__":
     ISO_SHEETS = iso()
     gray_map()
@@ -849,6 +864,7 @@ if __name__ == "__main__":
     chapter_pictures()
     embedded()
     particles()
+    fonts()
     config()
     levels()
     expansions()

@@ -184,6 +184,7 @@ def generic_popup():
         {"ref": beam, "duration": 12, "alpha": 0.6, "tweened": True}, {"ref": beam, "duration": 12, "alpha": 1,
                                                                        "tweened": True}]}])
     account_options(lib, W, H)
+    social_invitations(lib, W, H)
     cx, cy = W / 2, H / 2
     lib.placeholder("FigurePlaceholder", 110, 40)
     side = lambda prefix, x: [
@@ -320,6 +321,56 @@ def account_options(lib, W, H):
         layer("ChangePassword_txt", "CostPlaceholder", cx - 60, cy + 107),
         layer("FacebookPlay_txt", "CostPlaceholder", cx - 60, cy + 107),
         layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+    ])
+
+
+def social_invitations(lib, W, H):
+    """The invitation to connect the social network (with its options face and thank-you form) and
+    the guide character's permission question."""
+    cx, cy = W / 2, H / 2
+    lib.image("RewardFrameFace", 150, 150, [{"op": "panel", "x": 0, "y": 0, "w": 150, "h": 150, "radius": 22,
+                                             "fill": ["#fff8e1", "#ffe0b2"], "stroke": "#8b5e34", "line": 5}],
+              origin=[75, 75])
+    lib.movie("RewardFrameMovie", [layer("face", "RewardFrameFace")])
+    lib.image("OptionsPicture", 120, 120, [{"op": "emoji", "char": "🍄", "x": 60, "y": 60, "size": 96}],
+              origin=[60, 60])
+    lib.image("GiftPicture", 90, 90, [{"op": "emoji", "char": "🎁", "x": 45, "y": 45, "size": 76}], origin=[45, 45])
+    lib.placeholder("BodyPlaceholder", 340, 190)
+    lib.placeholder("WideLabelPlaceholder", 200, 46)
+    lib.movie("FacebookUpsell", [
+        layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
+        layer("Panel", "Popup_panel", cx, cy),
+        layer("Title_text", "TitlePlaceholder", cx - 180, 4),
+        layer("Body_text", "BodyPlaceholder", 40, 80),
+        layer("Options_text", "BodyPlaceholder", 40, 80),
+        layer("RewardFrame", "RewardFrameMovie", W - 140, cy - 20),
+        layer("RewardItem", "GiftPicture", W - 140, cy - 20),
+        layer("Options_img", "OptionsPicture", W - 140, cy - 20),
+        layer("FacebookBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 150, scale=[13.75, 4.375]),
+        layer("Facebook_btn_text", "WideLabelPlaceholder", cx - 100, cy + 127),
+        layer("GenericBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 150, scale=[13.75, 4.375]),
+        layer("Generic_btn_text", "WideLabelPlaceholder", cx - 100, cy + 127),
+        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+    ])
+    # The guide's poses, one a frame; the service asks with the fourth.
+    poses = ["🕰", "🎩", "🫖", "💬"]
+    frames = [{"ref": lib.image(f"GuidePose_{i}", 160, 60, [
+        {"op": "emoji", "char": pose, "x": 80, "y": 30, "size": 48}], origin=[80, 30])}
+        for i, pose in enumerate(poses)]
+    lib.image("RabbitPicture", 170, 200, [{"op": "emoji", "char": "🐇", "x": 85, "y": 100, "size": 150}],
+              origin=[85, 100])
+    lib.movie("GuideCharacter", [{"name": "pose", "keyframes": frames},
+                                 layer("Rabbit", "RabbitPicture", 0, 90, visible=False)])
+    lib.placeholder("HeaderPlaceholder", 400, 56)
+    lib.placeholder("ContentPlaceholder", 360, 180)
+    lib.movie("PermissionRequest", [
+        layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
+        layer("Panel", "Popup_panel", cx, cy),
+        layer("Tutorial_PopUp", "GuideCharacter", 110, cy - 70),
+        layer("TutorialHeader", "HeaderPlaceholder", cx - 200, 8),
+        layer("Content_txt", "ContentPlaceholder", 220, 90),
+        layer("Yes_btn_link_Continue_btn", "LinkPlaceholder", cx - 130, cy + 150, scale=[13.75, 4.375]),
+        layer("No_btn_link_Continue_btn", "LinkPlaceholder", cx + 130, cy + 150, scale=[13.75, 4.375]),
     ])
 
 
@@ -994,6 +1045,13 @@ def loader_popups(lib):
                layer("ForgotPassword_btn", "Small_btn", 380, 520), layer("ForgotPassword_txt", "ButtonLabel", 280, 495),
                layer("Close_btn", "Close_btn", 860, 110)]
     lib.movie("ChangePassword", change)
+    lib.placeholder("InfoText", 640, 44)
+    lib.movie("InfoLine", [layer("text", "InfoText")])
+    upsell = [layer("sky", "Selection_sky"), layer("Description_txt", "SelectionTitle", 112, 60)]
+    upsell += [layer(f"info_txt_{i}", "InfoLine", 192, 180 + 56 * i) for i in range(1, 5)]
+    upsell += [layer("Facebook_btn", "Social_btn", 512, 560), layer("FacebookPlay_txt", "ButtonLabel", 412, 535),
+               layer("Close_btn", "Close_btn", 960, 64)]
+    lib.movie("FacebookUpsell", upsell)
 
 
 def simple(archive, file_name, title):

@@ -388,6 +388,18 @@ ACCOUNT_STRINGS = {
     "SYNC_THIS_DEVICE": ("This device", "Este aparelho"), "SYNC_FACEBOOK": ("Facebook", "Facebook"),
     "UPDATE_AVAILABLE_BODY": ("A new version of Quillmere is out. Please update to keep playing.",
                               "Uma nova versão de Quillmere saiu. Atualize para continuar jogando."),
+    "FACEBOOK_UPSELL_TITLE": ("Play with your friends!", "Jogue com os seus amigos!"),
+    "FACEBOOK_UPSELL_BODY": ("Connect with Facebook and get a Mushroom House for your town.",
+                             "Conecte-se ao Facebook e ganhe uma Casa de Cogumelo para a sua cidade."),
+    "FACEBOOK_THANKS_TITLE": ("Thank you!", "Obrigado!"),
+    "FACEBOOK_THANKS_BODY": ("Your {item} is waiting in your satchel.",
+                             "A sua {item} está esperando na sua bolsa."),
+    "FACEBOOK_OPTIONS": ("You can connect with Facebook at any time from the account options.",
+                         "Você pode se conectar ao Facebook a qualquer momento nas opções da conta."),
+    "FIRSTPOPUP_INFO_1": ("Visit your friends' towns", "Visite as cidades dos seus amigos"),
+    "FIRSTPOPUP_INFO_2": ("Send and receive gifts", "Envie e receba presentes"),
+    "FIRSTPOPUP_INFO_3": ("Compare your scores", "Compare as suas pontuações"),
+    "FIRSTPOPUP_INFO_4": ("Keep your progress on every device", "Mantenha o seu progresso em todos os aparelhos"),
 }
 
 # Texts of the loading screens and of the loading and login errors: key -> (en, pt).
