@@ -4,6 +4,7 @@ find by name). The output is committed; run again after a change:
     tools/contentgen/make_libraries.py [CONTENT_DIR]"""
 
 import json
+import math
 import os
 import sys
 
@@ -983,6 +984,24 @@ def loader_popups(lib):
                                      layer("message", "NoticeMessage", 50, 100),
                                      layer("Okay_btn", "Notice_btn", W / 2, H - 60),
                                      layer("Okay_txt", "ButtonLabel", W / 2 - 100, H - 85)])
+    # The connection-lost screen (the store's waiting popup shares it): a status line, a stopwatch whose
+    # hand goes round while the game retries, and the Retry button.
+    for i in range(8):
+        a = math.radians(i * 45)
+        tip = [40 + 26 * math.sin(a), 46 - 26 * math.cos(a)]
+        side = [[40 + 4 * math.cos(a), 46 + 4 * math.sin(a)], [40 - 4 * math.cos(a), 46 - 4 * math.sin(a)]]
+        lib.image(f"Stopwatch_{i}", 80, 90, [
+            {"op": "panel", "x": 32, "y": 0, "w": 16, "h": 12, "radius": 4, "fill": "#b0bec5"},
+            {"op": "circle", "x": 40, "y": 46, "r": 36, "fill": {"radial": ["#ffffff", "#cfd8dc"]},
+             "stroke": "#455a64", "line": 5},
+            {"op": "polygon", "points": [tip] + side, "fill": "#c62828"},
+            {"op": "circle", "x": 40, "y": 46, "r": 5, "fill": "#263238"}], origin=[40, 46])
+    lib.movie("StopwatchAnim", [{"name": "hand", "keyframes": [{"ref": f"Stopwatch_{i}", "duration": 3}
+                                                                for i in range(8)]}])
+    lib.placeholder("StatusText", 540, 110)
+    lib.movie("LostConnection", [layer("panel", "Notice_panel"), layer("ReconnectingTxt", "StatusText", 30, 40),
+                                 layer("Stopwatch", "StopwatchAnim", W / 2, 230),
+                                 layer("RetryBtn", "Notice_btn", W / 2, H - 60)])
     SW, SH = 1024, 768
     lib.image("Selection_sky", SW, SH, [
         {"op": "panel", "x": 0, "y": 0, "w": SW, "h": SH, "fill": ["#1d2350", "#5a4790"]},
