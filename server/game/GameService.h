@@ -38,6 +38,7 @@
 #include "GameContent.h"
 #include "GameStore.h"
 #include "HandlerTable.h"
+#include "runtime/device/Device.h"
 
 namespace qlmserver::game {
 
@@ -67,6 +68,8 @@ public:
         std::string contentDir;
         std::string dataDir;
         bool dev = false;
+        // The lowest client version "getSettings" lets in (dotted decimal).
+        std::string minimumVersion = rt::Device::APP_VERSION;
     };
 
     explicit GameService(Options options);
@@ -96,6 +99,8 @@ public:
     void setPlatformSessions(PlatformSessions sessions) { _platform = std::move(sessions); }
 
     GameContent& content() { return _content; }
+    // The address this server's content is reached at, as "getSettings" gives it (ends with "/").
+    void setContentBase(std::string base) { _contentBase = std::move(base); }
 
     struct Refusal {
         std::string code;
@@ -103,6 +108,9 @@ public:
     };
 
 private:
+    // The versioned name of the content's current asset map ("asset_map.json" when it has none,
+    // "" without compiled content).
+    std::string currentAssetMap() const;
     struct Ctx;
     using Op = std::function<rt::Value(Ctx&)>;
     void add(HandlerTable& table, const std::string& name, Op op);
@@ -163,6 +171,7 @@ private:
                                                                     const std::vector<std::string>& ids);
 
     Options _options;
+    std::string _contentBase;
     PlatformSessions _platform;
     GameContent _content;
     GameStore _store;

@@ -339,6 +339,9 @@ ACCOUNT_STRINGS = {
     "UI_REALMS": ("Play", "Jogar"),
     "FIRSTPOPUP_TITLE": ("Welcome to Quillmere!", "Bem-vindo a Quillmere!"),
     "UPDATE_AVAILABLE_TITLE": ("Update available", "Atualização disponível"),
+    "CONNECTION_RETRY_BTN": ("Retry", "Tentar de novo"),
+    "CONNECTION_LOST": ("The connection to the game was lost.", "A conexão com o jogo foi perdida."),
+    "IOS_PURCHASE_PENDING": ("Your purchase is on its way...", "Sua compra está a caminho..."),
     "LOGIN_DESCRIPTION": ("Return to your forest", "Volte para a sua floresta"),
     "LOGIN_NEW": ("I'm new", "Sou novo"), "LOGIN_SIGN_IN": ("Sign in", "Entrar"),
     "LOGIN_FORGOTTEN": ("Forgotten?", "Esqueceu?"),
@@ -401,3 +404,80 @@ ACCOUNT_STRINGS = {
     "FIRSTPOPUP_INFO_3": ("Compare your scores", "Compare as suas pontuações"),
     "FIRSTPOPUP_INFO_4": ("Keep your progress on every device", "Mantenha o seu progresso em todos os aparelhos"),
 }
+
+# Texts of the loading screens and of the loading and login errors: key -> (en, pt).
+LOADING_STRINGS = {
+    "JOURNEY_PROMPT_ENTER": ("Enter Quillmere", "Entrar em Quillmere"),
+    "LOADING_SCREEN_TIP_HEADER": ("Tip", "Dica"),
+    "LOADING_SCREEN_CACHE_MISS_HEADER": ("Fetching the pages of this tale...", "Buscando as páginas deste conto..."),
+    "LOADING_TIP_CACHE_MISS": ("The first visit takes a moment", "A primeira visita leva um momento"),
+    "FACEBOOK_LOGIN_ERROR": ("Facebook sign-in failed", "Falha ao entrar com o Facebook"),
+    "FACEBOOK_LOGIN_ERROR_MESSAGE": ("We could not sign you in with Facebook. Please try again.",
+                                     "Não conseguimos entrar com o Facebook. Tente de novo."),
+}
+
+# The tips of the scene loading screen ("loading_hog1" on) and of the town's ("loading_iso1" on).
+LOADING_TIPS_HOG = [
+    ("Tap an object in the scene the moment you spot it.", "Toque num objeto da cena assim que o vir."),
+    ("Quick finds in a row fill the combo bar for bonus points.",
+     "Achados rápidos em sequência enchem a barra de combo."),
+    ("Tapping at random costs you time: look before you tap.", "Tocar ao acaso custa tempo: olhe antes de tocar."),
+    ("The magnifying glass points out one object of your list.", "A lupa aponta um objeto da sua lista."),
+    ("The swapper trades an object on your list for an easier one.",
+     "O trocador troca um objeto da lista por um mais fácil."),
+    ("The multiplier raises the points of every find for a while.",
+     "O multiplicador aumenta os pontos de cada achado por um tempo."),
+    ("Play a scene again to earn its crowns.", "Jogue uma cena de novo para ganhar as coroas."),
+    ("Five crowns make you the master of a scene.", "Cinco coroas fazem de você mestre da cena."),
+    ("Each scene costs ink; your ink refills while you rest.", "Cada cena custa tinta; ela se recarrega com o tempo."),
+    ("Objects can hide in shadows, on shelves and behind others.",
+     "Objetos se escondem nas sombras, nas prateleiras e atrás de outros."),
+    ("Some objects on the list are named by a riddle.", "Alguns objetos da lista são nomeados por um enigma."),
+    ("The faster you finish, the bigger your time bonus.", "Quanto mais rápido terminar, maior o bônus de tempo."),
+    ("Zoom in with two fingers to look closer.", "Aproxime com dois dedos para olhar melhor."),
+    ("A scene shows its objects in new places each time.", "Uma cena mostra os objetos em lugares novos a cada vez."),
+    ("Points from scenes earn you coins for your town.", "Os pontos das cenas rendem moedas para a sua cidade."),
+    ("Friends' best scores show on the leaderboard.", "As melhores pontuações dos amigos aparecem no placar."),
+    ("Power-ups recharge after each use.", "Os poderes se recarregam depois de cada uso."),
+    ("Missed an object? The hint shows where to look.", "Perdeu um objeto? A dica mostra onde procurar."),
+    ("New scenes open as your town's appeal grows.", "Novas cenas abrem conforme o encanto da cidade cresce."),
+    ("Roses open a scene before its time.", "Rosas abrem uma cena antes da hora."),
+    ("Every chapter ends with a reward for your town.", "Cada capítulo termina com uma recompensa para a cidade."),
+]
+LOADING_TIPS_ISO = [
+    ("Buildings raise your town's appeal and open new scenes.",
+     "Construções aumentam o encanto da cidade e abrem cenas novas."),
+    ("Tap a finished house to collect its coins.", "Toque numa casa pronta para recolher as moedas."),
+    ("Decorations add appeal without taking staff.", "Decorações dão encanto sem precisar de equipe."),
+    ("Some buildings need staff: ask your friends to help.", "Algumas construções precisam de equipe: peça ajuda."),
+    ("Drag a building to move it; nothing is lost.", "Arraste uma construção para movê-la; nada se perde."),
+    ("Store a building to place it again later.", "Guarde uma construção para colocá-la depois."),
+    ("Expand your land to make room for more.", "Expanda o seu terreno para ter mais espaço."),
+    ("Quests tell the story of each chapter.", "As missões contam a história de cada capítulo."),
+    ("Finish a chapter to raise its landmark.", "Termine um capítulo para erguer o seu marco."),
+    ("Visit friends' towns for a daily gift.", "Visite as cidades dos amigos para um presente diário."),
+    ("Come back each day for the newspaper's reward.", "Volte todo dia para a recompensa do jornal."),
+    ("Roses finish a building at once.", "Rosas concluem uma construção na hora."),
+    ("Flip a building to face it the other way.", "Vire uma construção para o outro lado."),
+    ("Pinch to zoom out and see your whole town.", "Faça pinça para ver a cidade inteira."),
+    ("The shop changes its sales every day.", "A loja muda as ofertas todos os dias."),
+    ("Levels bring new buildings to the shop.", "Os níveis trazem novas construções à loja."),
+    ("Ink refills over time, faster with decorations.", "A tinta se recarrega com o tempo."),
+    ("Send gifts to friends: they can send some back.", "Envie presentes aos amigos: eles podem retribuir."),
+    ("Each quest task shows where to go next.", "Cada tarefa mostra aonde ir em seguida."),
+    ("A busy town earns more coins.", "Uma cidade movimentada rende mais moedas."),
+    ("Your town is saved as you play.", "A sua cidade é salva enquanto você joga."),
+]
+
+# The excerpt of a scene's loading panel, by the scene's place in its chapter: (en, pt), filled with
+# the scene's title and its chapter's.
+EXCERPT_FORMS = [
+    ("{scene} opens the tale of {chapter}. Look closely: nothing here is quite where it belongs.",
+     "{scene} abre o conto de {chapter}. Olhe bem: nada aqui está onde deveria."),
+    ("In {scene} the story of {chapter} takes a strange turn, and small things go missing.",
+     "Em {scene} a história de {chapter} dá uma volta estranha, e coisas pequenas somem."),
+    ("{scene} hides more than it shows. Search it well before {chapter} moves on.",
+     "{scene} esconde mais do que mostra. Procure bem antes que {chapter} siga adiante."),
+    ("The last pages of {chapter} lead to {scene}. Find what was lost to close the tale.",
+     "As últimas páginas de {chapter} levam a {scene}. Ache o que se perdeu para fechar o conto."),
+]
