@@ -71,6 +71,8 @@ public:
     virtual void setSlotTextsVisible(bool visible) = 0;
     virtual void resumeAllTimers() = 0;
     virtual rt::DisplayObject* topStrip() const = 0;
+    // The bottom strip, faded out at the end of the play; none when the HUD has none.
+    virtual std::shared_ptr<rt::DisplayObject> bottomStrip() const { return nullptr; }
 };
 
 }  // namespace qlm::hog

@@ -16,6 +16,7 @@
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "com/tarnwick/sound/SoundManager.h"
 #include "com/tarnwick/sound/SoundObject.h"
+#include "com/tarnwick/ui/StageContext.h"
 #include "qlm/QLMConfig.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/hog/QLMFindMode.h"
@@ -24,6 +25,7 @@
 #include "qlm/model/UserManager.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/services/FacebookService.h"
+#include "runtime/tween/Tween.h"
 
 namespace qlm::hog {
 
@@ -261,7 +263,21 @@ void QLMHOGCanvasController::handleGameComplete() {
         },
         id, xp, gold, _sceneScore);
 
-    if (_sceneView) _sceneView->asset()->setAlpha(0.5f);
+    // The bottom strip fades out sinking by half its height; the picture dims to half.
+    auto& juggler = tarnwick::ui::StageContext::juggler();
+    if (auto bottom = _hud ? _hud->bottomStrip() : nullptr) {
+        auto* b = bottom.get();
+        auto sink = std::make_shared<rt::Tween>(bottom, 1.0);
+        sink->animate(b, &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0.f);
+        sink->animate(b, &rt::DisplayObject::y, &rt::DisplayObject::setY, b->y() + b->height() / 2);
+        juggler.add(sink);
+    }
+    if (_sceneView) {
+        const auto& view = _sceneView->asset();
+        auto dim = std::make_shared<rt::Tween>(view, 0.25);
+        dim->animate(view.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0.5f);
+        juggler.add(dim);
+    }
 
     auto& analytics = tarnwick::analytics::Analytics::instance();
     analytics.track({{"category", "Game"}, {"action", "Hog Complete"}, {"label", id}});

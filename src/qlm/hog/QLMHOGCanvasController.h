@@ -74,6 +74,8 @@ public:
     const std::shared_ptr<rt::Sprite>& sceneContainer() const { return _sceneContainer; }
     const std::shared_ptr<rt::Sprite>& hudContainer() const { return _hudContainer; }
     const HOGBonusManager* bonusManager() const { return _bonusManager.get(); }
+    // The clock of the play's timers.
+    tarnwick::core::FrameTicker* ticker() const { return _ticker; }
 
     // The sound a find at this combo count plays.
     static std::string findSound(int comboCount);
