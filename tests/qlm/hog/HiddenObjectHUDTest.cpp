@@ -336,15 +336,17 @@ TEST_F(HiddenObjectHUDTest, TheSwapperKeepsTheSlotOfAFlightInTheAir) {
     EXPECT_EQ(sent("consumeItem", "swapperHint"), 1u);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        if (i == flying)
+        if (i == flying) {
             EXPECT_EQ(hud->slotItems().item(i), groupsBefore[i]);
-        else
+        } else {
             EXPECT_NE(hud->slotItems().item(i), groupsBefore[i]);
+        }
     }
     run(300);
-    for (int i = 0; i < 6; ++i)
-        if (i != flying)
-            EXPECT_EQ(hud->slotText(i)->text(), HUDSlots::getGroupText(hud->slotItems().item(i)));
+    for (int i = 0; i < 6; ++i) {
+        if (i == flying) continue;
+        EXPECT_EQ(hud->slotText(i)->text(), HUDSlots::getGroupText(hud->slotItems().item(i)));
+    }
 }
 
 TEST_F(HiddenObjectHUDTest, TheMagnifierCirclesAnUnfoundListedObjectAndEndsAtTheNextFind) {
