@@ -381,6 +381,7 @@ std::vector<HiddenObjectAnimation*> HiddenObjectHUD::flights() const {
 // --- the object display ---
 
 void HiddenObjectHUD::initializeDisplay(const std::vector<HiddenObjectGroup*>& groups, int) {
+    if (isDisposed()) return;
     _slotItems.initialize(groups);
     for (int i = 0; i < HUDSlots::COUNT; ++i)
         if (_slotTexts[i]) _slotTexts[i]->setText(_slotItems.text(i));
@@ -388,6 +389,7 @@ void HiddenObjectHUD::initializeDisplay(const std::vector<HiddenObjectGroup*>& g
 
 void HiddenObjectHUD::updateDisplay(const std::vector<HiddenObjectGroup*>& groups, int count,
                                     const tarnwick::hog::GroupSet& keep) {
+    if (isDisposed()) return;
     for (const auto& swap : _slotItems.refresh(groups, count, keep)) {
         int i = swap.slot;
         auto text = _slotTexts[i];
@@ -405,6 +407,7 @@ void HiddenObjectHUD::updateDisplay(const std::vector<HiddenObjectGroup*>& group
 }
 
 void HiddenObjectHUD::handleObjectFound(HiddenObject* object, HiddenObjectGroup* next) {
+    if (isDisposed()) return;
     auto* scene = _controller.scene();
     auto* game = _controller.hog();
     if (object && scene) {
@@ -463,6 +466,7 @@ void HiddenObjectHUD::onScoreTick() {
 }
 
 void HiddenObjectHUD::updateComboStatus(double ratio, int comboCount) {
+    if (isDisposed()) return;
     auto* bar = comboTimer();
     auto tick = _comboBar.update(ratio, bar ? bar->numFrames() : 1);
     if (bar) bar->gotoAndStop(std::min(tick.frame, bar->numFrames() - 1));
@@ -817,6 +821,7 @@ void HiddenObjectHUD::stopSparkleItem() {
 }
 
 void HiddenObjectHUD::tutorialSuggestMagnifyingGlass() {
+    if (isDisposed()) return;
     if (!_magnifyingGlassPowerup) return;
     if (!_arrow) {
         _arrow = tarnwick::ui::UiLibraries::create("GENERIC_POPUP", "TutorialArrow");
@@ -916,6 +921,7 @@ tarnwick::ui::AnimButton* HiddenObjectHUD::getButton(std::string_view name) cons
 // --- pausing and leaving ---
 
 void HiddenObjectHUD::pauseAllTimers() {
+    if (isDisposed()) return;
     if (!_pauses.pause()) return;
     _controller.hideScene();
     if (auto* game = _controller.hog()) game->pauseComboTimer();
@@ -926,6 +932,7 @@ void HiddenObjectHUD::pauseAllTimers() {
 }
 
 void HiddenObjectHUD::resumeAllTimers() {
+    if (isDisposed()) return;
     if (!_pauses.resume()) return;
     _controller.showScene();
     if (auto* game = _controller.hog()) game->resumeComboTimer();
