@@ -360,8 +360,11 @@ void QLMHOGCanvasController::resumeScene() {
     _sceneView->reapplyTextures(loader.getTexture(assetKey()), animation);
     _root.endLoadingScreen();
     _root.showPopupLayer();
-    if (_hud) _hud->resumeAllTimers();
-    showScene();
+    // The HUD counts its pauses: the picture shows again only once no popup of the play holds it.
+    if (_hud)
+        _hud->resumeAllTimers();
+    else
+        showScene();
 }
 
 void QLMHOGCanvasController::cheatWin(double score) {

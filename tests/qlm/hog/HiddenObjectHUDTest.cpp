@@ -45,9 +45,10 @@ class ResultsRoot : public IScenePlayRoot {
 public:
     std::vector<SceneResults> results;
     int penalties = 0;
+    int loadingEnded = 0;
     void setLoadingProgress(double) override {}
     void startLoadingScreen(const std::string&, const std::string&) override {}
-    void endLoadingScreen() override {}
+    void endLoadingScreen() override { ++loadingEnded; }
     void showPopupLayer() override {}
     bool tutorialActive() const override { return false; }
     void showMisclickPenalty() override { ++penalties; }
@@ -445,6 +446,37 @@ TEST_F(HiddenObjectHUDTest, TheLeavePromptDeclinedResumesAndAcceptedLeavesWithTh
         controller.reset();
         run(500);
     }
+}
+
+TEST_F(HiddenObjectHUDTest, ABackgroundDuringTheLeavePromptKeepsThePlayPausedUntilThePromptCloses) {
+    user().addUserItem("magnifyingGlassHint", 2);
+    startPlay();
+    tap(*hud->magnifyingGlassPowerup()->asset());
+    run(1000);
+    std::string countdown = hud->magnifyingGlassPowerup()->countdownLabel()->text();
+    tap(*hud->homeButton()->asset());
+    run(500);
+    // The application goes to the background: the root pauses the play, the scene's textures go.
+    hud->pauseAllTimers();
+    controller->releaseAssets();
+    controller->initializeAssets();
+    auto& loader = tarnwick::loading::GlobalLoader::instance();
+    for (int i = 0; i < 4000 && root.loadingEnded == 0; ++i) {
+        loader.httpClient().wait(5);
+        loader.poll();
+    }
+    ASSERT_EQ(root.loadingEnded, 1);
+    run(100);
+    EXPECT_EQ(hud->pauseDepth(), 1);
+    EXPECT_FALSE(controller->sceneView()->asset()->visible()) << "the prompt still hides the picture";
+    run(2000);
+    EXPECT_EQ(hud->magnifyingGlassPowerup()->countdownLabel()->text(), countdown);
+    auto* prompt = dynamic_cast<ui::GenericSmallPopup*>(ui::QLMPopupManager::instance().currentPopup().get());
+    ASSERT_TRUE(prompt);
+    tap(*prompt->closeBtn()->asset());
+    run(500);
+    EXPECT_EQ(hud->pauseDepth(), 0);
+    EXPECT_TRUE(controller->sceneView()->asset()->visible());
 }
 
 TEST_F(HiddenObjectHUDTest, TheSettingsBarClosesFiveSecondsAfterItsLastChangeOrAtATapElsewhere) {
