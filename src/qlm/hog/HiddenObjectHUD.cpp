@@ -790,7 +790,8 @@ std::shared_ptr<rt::particles::ParticleSystem> HiddenObjectHUD::sparkleItem(cons
     _sparkling = true;
     std::weak_ptr<rt::particles::ParticleSystem> weak = ps;
     auto turn = std::make_shared<std::function<void()>>();
-    *turn = [this, weak, centre, turn] {
+    std::weak_ptr<std::function<void()>> self = turn;
+    *turn = [this, weak, centre, self] {
         auto p = weak.lock();
         if (!p || !_sparkling) return;
         auto theta = std::make_shared<float>(0.f);
@@ -799,14 +800,13 @@ std::shared_ptr<rt::particles::ParticleSystem> HiddenObjectHUD::sparkleItem(cons
         _itemSparkleTween->animate([theta] { return *theta; }, [theta](float v) { *theta = v; },
                                    TWO_TURNS_FOUR);
         _itemSparkleTween->setOnUpdate([this, raw, theta, centre] { circleStep(*raw, centre, *theta); });
-        std::weak_ptr<std::function<void()>> again = turn;
-        _itemSparkleTween->setOnComplete([again] {
+        _itemSparkleTween->setOnComplete([again = self] {
             if (auto f = again.lock()) (*f)();
         });
         _effects->add(_itemSparkleTween);
     };
     (*turn)();
-    // The loop holds itself through the tween it makes; it ends with `stopSparkleItem` or the HUD.
+    // The HUD holds the loop; it ends with `stopSparkleItem` or the HUD.
     _sparkleLoop = turn;
     return ps;
 }

@@ -394,6 +394,28 @@ TEST_F(HiddenObjectHUDTest, TheMagnifierWithNothingLeftToCircleSpendsNothing) {
     EXPECT_EQ(user().getUserItemByName("magnifyingGlassHint")->quantity, 2);
 }
 
+TEST_F(HiddenObjectHUDTest, TheTutorialsCircleGoesRoundAnObjectUntilItIsStopped) {
+    startPlay();
+    HiddenObject* object = controller->scene()->activeObjects().front();
+    auto ps = hud->sparkleItem("CIRCLE_PARTICLE_IMG", "HINT_PARTICLE_XML", object->textureName());
+    ASSERT_TRUE(ps);
+    auto centre = hud->objectPoint(*object);
+    ASSERT_TRUE(centre);
+    for (int ms : {0, 1300, 4000, 5000}) {
+        SCOPED_TRACE(ms);
+        run(ms);
+        EXPECT_NEAR(std::hypot(ps->emitterX() - centre->x, ps->emitterY() - centre->y),
+                    HiddenObjectHUD::HINT_CIRCLE_RADIUS, 0.5);
+    }
+    hud->stopSparkleItem();
+    double x = ps->emitterX(), y = ps->emitterY();
+    run(1000);
+    EXPECT_DOUBLE_EQ(ps->emitterX(), x);
+    EXPECT_DOUBLE_EQ(ps->emitterY(), y);
+    EXPECT_NEAR(y - centre->y, HiddenObjectHUD::HINT_CIRCLE_RADIUS, 0.5) << "it stops where it began, below";
+    ps->removeFromParent(true);
+}
+
 TEST_F(HiddenObjectHUDTest, PausesAreCountedAndOnlyTheLastResumeResumes) {
     user().addUserItem("magnifyingGlassHint", 2);
     startPlay();
