@@ -605,7 +605,8 @@ def hog_scene_gui(lib):
     burst = lib.image("ComboBurst", 120, 120, [{"op": "star", "x": 60, "y": 60, "r": 58, "points": 12, "inner": 0.45,
                                                 "fill": {"radial": ["#ffffffff", "#ffb30000"]}}], origin=[60, 60])
     lib.movie("MultiplierBurst", [{"name": "burst", "keyframes": [
-        {"ref": burst, "duration": 4, "scale": [0.2, 0.2], "alpha": 1, "tweened": True},
+        {"ref": burst, "duration": 1, "scale": [0.2, 0.2], "alpha": 0},
+        {"ref": burst, "duration": 3, "scale": [0.3, 0.3], "alpha": 1, "tweened": True},
         {"ref": burst, "duration": 4, "scale": [1.2, 1.2], "alpha": 0.8, "tweened": True},
         {"ref": burst, "duration": 1, "scale": [1.4, 1.4], "alpha": 0}]}])
     # The combo bar: frame 0 full, the last frame empty.

@@ -15,6 +15,7 @@
 #include "com/tarnwick/sound/SoundManager.h"
 #include "com/tarnwick/sound/SoundObject.h"
 #include "com/tarnwick/ui/StageContext.h"
+#include "com/tarnwick/utils/Localization.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/hog/HiddenObjectAnimation.h"
 #include "qlm/hog/HiddenObjectHUD.h"
@@ -605,6 +606,7 @@ TEST_F(HiddenObjectHUDTest, WritesAPictureOfTheHudInMidPlay) {
     startPlay();
     ASSERT_TRUE(find());
     run(400);
+    hud->setTitle(tarnwick::utils::Localization::instance().getString("scnrabbithole_DISPLAY"));
     auto backend = rt::SdlRenderBackend::headless();
     ASSERT_TRUE(backend);
     auto path = qlmtest::writeScreenshot(stage, *backend, "scene-hud-mid-play", 1);
