@@ -79,7 +79,7 @@ public:
     std::shared_ptr<rt::DisplayObject> displayObject() const override { return asset(); }
     void setTitle(const std::string& title) override;
     void setSlotTextsVisible(bool visible) override;
-    void pauseAllTimers();
+    void pauseAllTimers() override;
     void resumeAllTimers() override;
     rt::DisplayObject* topStrip() const override { return _top.get(); }
     std::shared_ptr<rt::DisplayObject> bottomStrip() const override { return _bottom; }
@@ -132,8 +132,8 @@ public:
     ui::QLMCheckBox* soundToggle() const { return _soundToggle.get(); }
     ui::QLMCheckBox* musicToggle() const { return _musicToggle.get(); }
     const SettingsBarState* settings() const { return _settings.get(); }
-    void disableButtons();
-    void enableButtons();
+    void disableButtons() override;
+    void enableButtons() override;
     void disablePowerups();
     void enablePowerups();
     // "homeBtn" and "magnifyingGlassBtn"; none for any other name.

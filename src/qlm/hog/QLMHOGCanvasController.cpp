@@ -19,6 +19,7 @@
 #include "com/tarnwick/ui/StageContext.h"
 #include "qlm/QLMConfig.h"
 #include "qlm/data/SceneLibrary.h"
+#include "qlm/hog/HiddenObjectHUD.h"
 #include "qlm/hog/QLMFindMode.h"
 #include "qlm/hog/QLMHiddenObjectScene.h"
 #include "qlm/model/GameNeighbours.h"
@@ -137,7 +138,13 @@ void QLMHOGCanvasController::startScene() {
     _loading = false;
     _sceneScore = 0;
     _baseScore = 0;
-    _hud = _makeHud(*this, _selection.gameMode);
+    _hud = _makeHud ? _makeHud(*this, _selection.gameMode)
+                    : std::make_unique<HiddenObjectHUD>(*this, _selection.gameMode, _ticker);
+    if (!_hud) {
+        trace("[QLMHOGCanvasController] no HUD for the play");
+        closeOnNextFrame();
+        return;
+    }
     if (auto d = _hud->displayObject()) _hudContainer->addChild(d);
     _playSubs += _hud->events().addEventListener(IScenePlayHUD::CLOSE, [this](rt::Event&) { onClose(); });
     buildPlay();

@@ -42,6 +42,7 @@ public:
     using HudFactory =
         std::function<std::unique_ptr<IScenePlayHUD>(QLMHOGCanvasController&, const std::string&)>;
 
+    // Without a HUD factory the play gets the scene HUD (HiddenObjectHUD).
     QLMHOGCanvasController(IScenePlayRoot& root, HudFactory makeHud,
                            tarnwick::core::FrameTicker* ticker = nullptr,
                            std::optional<tarnwick::hog::RandomSource> random = std::nullopt);

@@ -82,10 +82,12 @@ protected:
         ScreenFixture::TearDown();
     }
     model::User& user() { return *model::UserManager::instance().user(); }
-    // Loads the sample scene through a controller with the real HUD until its play has started.
-    void startPlay(std::optional<std::vector<std::string>> names = std::nullopt) {
+    // Loads the sample scene through a controller until its play has started; without a HUD factory
+    // the controller makes the scene HUD itself.
+    void startPlay(std::optional<std::vector<std::string>> names = std::nullopt, bool byFactory = false) {
         controller = std::make_unique<QLMHOGCanvasController>(
-            root, HiddenObjectHUD::factory(&ticker), &ticker, tarnwick::hog::seededRandomSource(2024));
+            root, byFactory ? HiddenObjectHUD::factory(&ticker) : QLMHOGCanvasController::HudFactory{},
+            &ticker, tarnwick::hog::seededRandomSource(2024));
         subs += controller->addEventListener(QLMHOGCanvasController::HOG_CLOSED,
                                              [this](rt::Event&) { closed = true; });
         stage.addChildAt(controller->asset(), 0);
@@ -154,7 +156,7 @@ protected:
 };
 
 TEST_F(HiddenObjectHUDTest, ArrangesTheSlotsTitleScoreAndComboOnTheStrips) {
-    startPlay();
+    startPlay(std::nullopt, true);
     auto groups = controller->scene()->getGroups(controller->scene()->activeObjects());
     ASSERT_EQ(groups.size(), 6u);
     for (int i = 0; i < 6; ++i) {
