@@ -231,6 +231,65 @@ TEST_F(HiddenObjectHUDTest, AFindFliesToItsSlotHandsTheComboOffAtOneSecondAndLan
     EXPECT_FLOAT_EQ(hud->slotText(slot)->alpha(), 1);
 }
 
+TEST_F(HiddenObjectHUDTest, TheComboTextShowsItsBarsGlowAndSoundsByTheStepItTakes) {
+    startPlay();
+    auto bar = [&](const char* name) {
+        auto bg = tarnwick::core::AnimMovieWrapper::findChild(*hud->top(), "ComboTimerBG");
+        return tarnwick::core::AnimMovieWrapper::findChild(*bg, name)->visible();
+    };
+    auto glow = tarnwick::core::AnimMovieWrapper::findChild(*hud->top(), "ComboTimerActive");
+    struct Case {
+        int from, to;
+        const char* text;
+        const char* shownBar;  // "" for none
+        bool glowOn;           // the glow comes on with 1 and stays while the combo lives
+        const char* sound;
+    };
+    const Case cases[] = {
+        {0, 1, "1x", "ComboBar_Yellow", true, "HOG_MULTIPLIER_START_SFX"},
+        {1, 2, "2x", "", true, "HOG_MULTIPLIER_START_SFX"},
+        {6, 7, "7x", "ComboBar_Orange", false, "HOG_MULTIPLIER_START_SFX"},
+        {11, 12, "12x", "ComboBar_Red", false, "HOG_MULTIPLIER_START_SFX"},
+        {0, 2, "2x", "", false, "HOG_MULTIPLIER_START_SFX"},
+        {3, 0, "", "", false, "HOG_MULTIPLIER_END_SFX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        hud->updateComboText(0);
+        run(1200);
+        for (const char* name : {"ComboBar_Yellow", "ComboBar_Orange", "ComboBar_Red"})
+            ASSERT_FALSE(bar(name));
+        ASSERT_NEAR(glow->alpha(), 0, 1e-3);
+        if (c.from > 0) hud->updateComboText(c.from);
+        run(1200);
+        hud->updateComboText(c.to);
+        EXPECT_TRUE(playing(c.sound));
+        run(1100);
+        EXPECT_EQ(hud->multiplierText()->text(), c.text);
+        EXPECT_EQ(hud->shownCombo(), c.to);
+        for (const char* name : {"ComboBar_Yellow", "ComboBar_Orange", "ComboBar_Red"}) {
+            EXPECT_TRUE(std::string(name) != c.shownBar || bar(name)) << name;
+        }
+        EXPECT_EQ(glow->alpha() > 0.5f, c.glowOn);
+    }
+}
+
+TEST_F(HiddenObjectHUDTest, TheComboBarRefillsOverTheFirstTenthAndDrainsOverTheRest) {
+    startPlay();
+    auto* bar = hud->comboTimer();
+    int last = bar->numFrames() - 1;
+    struct Case {
+        double ratio;
+        int frame;
+    };
+    for (const auto& c :
+         {Case{0.05, (last + 1) / 2}, Case{0.1, 0}, Case{0.55, (last + 1) / 2}, Case{1, last}}) {
+        SCOPED_TRACE(c.ratio);
+        hud->updateComboStatus(c.ratio, 1);
+        EXPECT_EQ(bar->currentFrame(), c.frame);
+    }
+}
+
 TEST_F(HiddenObjectHUDTest, TheScoreCountsUpInFiftyStepsAndRetargetsFromTheShownScore) {
     startPlay();
     ASSERT_TRUE(find());
