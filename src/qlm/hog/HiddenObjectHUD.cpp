@@ -360,6 +360,12 @@ rt::anim::Movie* HiddenObjectHUD::comboTimer() const {
     return asMovie(partOf(_top, "ComboTimer"));
 }
 
+void HiddenObjectHUD::updateSlot(int index, HiddenObjectGroup* group) {
+    if (index < 0 || index >= HUDSlots::COUNT) return;
+    _slotItems.updateSlot(index, group);
+    if (_slotTexts[index]) _slotTexts[index]->setText(_slotItems.text(index));
+}
+
 void HiddenObjectHUD::updateSlotText(int index, const std::string& text) {
     if (index < 0 || index >= HUDSlots::COUNT) return;
     _slotItems.setText(index, text);

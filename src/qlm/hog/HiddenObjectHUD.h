@@ -101,6 +101,8 @@ public:
     static std::string getGroupText(const tarnwick::hog::HiddenObjectGroup* group) {
         return HUDSlots::getGroupText(group);
     }
+    // Slot `index` now stands for the group and shows its text at once (no flight).
+    void updateSlot(int index, tarnwick::hog::HiddenObjectGroup* group);
     void updateSlotText(int index, const std::string& text);
     // Shows the slot's text as the slot model has it.
     void refreshSlotText(int index);
