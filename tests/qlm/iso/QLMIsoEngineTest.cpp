@@ -5,9 +5,9 @@
 #include <set>
 #include <utility>
 
-#include "com/tarnwick/iso/IsoEngineFixture.h"
 #include "com/tarnwick/iso/IsoTileLibrary.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/iso/TownEngineFixture.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "runtime/tween/Juggler.h"
@@ -15,63 +15,11 @@
 namespace qlm::iso {
 namespace {
 
+using qlmtest::iso::RecordingHud;
 using tarnwick::iso::IsoTileView;
 using tarnwick::iso::IsoWorld;
 
-class RecordingHud : public TownHud {
-public:
-    std::string mode() const override { return _mode; }
-    void setMode(const std::string& mode) override {
-        _mode = mode;
-        modes.push_back(mode);
-    }
-    std::vector<std::string> modes;
-
-private:
-    std::string _mode = "iso";
-};
-
-class QLMIsoEngineTest : public qlmtest::iso::IsoEngineFixture {
-protected:
-    void SetUp() override {
-        IsoEngineFixture::SetUp();
-        qlmtest::iso::AtlasBuilder snowArt;
-        for (const auto& s : TownScenery::SNOW_ASSETS) {
-            snowArt.add(std::string(s.objectId) + "0001", 40, 60);
-            qlmtest::iso::addObject(std::string(s.objectId), 1, 1, {"generic", "snow"});
-        }
-        serve("snow", snowArt.build());
-        // The fixture's engine disposes its container: the town gets a fresh one.
-        engine->dispose();
-        container = std::make_shared<rt::Sprite>();
-        background = std::make_shared<rt::Quad>(1280, 800, 0x176668);
-        container->addChild(background);
-        stage.addChild(container);
-        town = std::make_shared<QLMIsoEngine>(container, stage);
-        engine = town;
-        town->setHud(hud);
-    }
-    void TearDown() override {
-        model::UserManager::instance().neighborTown.reset();
-        IsoEngineFixture::TearDown();
-    }
-    // A town of `size` cells with the block behind (owned - 1, owned - 1) owned.
-    void showTown(int size, int owned, int64_t seed) {
-        auto w = makeWorld(size, owned);
-        IsoWorld::EXPANSION_SIZE = QLMIsoEngine::TOWN_EXPANSION_SIZE;
-        world = w;
-        town->addWorld(w, std::nullopt, seed);
-        town->worldView()->setPosition(640, 50);
-    }
-    size_t genericViews() const {
-        size_t n = 0;
-        for (const auto& v : objects().tileViews()) n += v->model()->info()->belongsToSubgroup("generic");
-        return n;
-    }
-
-    std::shared_ptr<QLMIsoEngine> town;
-    std::shared_ptr<RecordingHud> hud = std::make_shared<RecordingHud>();
-};
+class QLMIsoEngineTest : public qlmtest::iso::TownEngineFixture {};
 
 TEST_F(QLMIsoEngineTest, TownLandIsOwnedInBlocksOfThree) {
     EXPECT_EQ(IsoWorld::EXPANSION_SIZE, 3);
@@ -106,6 +54,8 @@ TEST_F(QLMIsoEngineTest, ABoughtBlockClearsTheSnowOnItAndItsRingOnly) {
     ASSERT_FALSE(snowy.count({keep.x, keep.z}));
     place(lamp, keep.x, keep.z);
     town->addExpansion({8, 8});
+    // The scenery fades out before it leaves.
+    stage.juggler().advanceTime(QLMIsoEngine::FADE_SECONDS);
     EXPECT_TRUE(world->isOwned(6, 6));
     EXPECT_TRUE(world->isOwned(8, 8));
     size_t cleared = 0;
@@ -213,6 +163,7 @@ TEST_F(QLMIsoEngineTest, FlairNeverLandsOnFlair) {
         qlmtest::iso::addObject(id, 1, 1, {"flair"});
     showTown(20, 3, 42);
     town->addExpansion({6, 6});
+    stage.juggler().advanceTime(QLMIsoEngine::FADE_SECONDS);
     for (int i = 0; i < 40; ++i) town->addFlairObjectsAtPoint({6, 6});
     size_t flairTiles = 0, flairViews = 0;
     for (const auto& t : world->getLayer("object")->tiles())
