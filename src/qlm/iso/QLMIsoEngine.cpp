@@ -1,6 +1,7 @@
 #include "qlm/iso/QLMIsoEngine.h"
 
 #include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/iso/IsoConfig.h"
 #include "com/tarnwick/iso/IsoEvents.h"
 #include "com/tarnwick/iso/IsoLayerView.h"
@@ -43,6 +44,14 @@
 namespace qlm::iso {
 
 tarnwick::iso::IsoEngine::ControllerFactory QLMIsoEngine::TOWN_PLACEMENT_CONTROLLER_CLASS;
+
+namespace {
+const bool registered = [] {
+    tarnwick::core::SingletonRegistry::add("QLMIsoEngine.statics",
+                                           [] { QLMIsoEngine::TOWN_PLACEMENT_CONTROLLER_CLASS = nullptr; });
+    return true;
+}();
+}  // namespace
 
 using tarnwick::iso::IsoCell;
 using tarnwick::iso::IsoEngine;
@@ -785,7 +794,11 @@ void QLMIsoEngine::buildEdgeOfWorld() {
     _edgePieces.clear();
     if (!top) return;
     top->removeChildren(0, -1, true);
-    auto atlas = tarnwick::iso::TileAssetProvider::instance().getAsset(std::string(EDGE_ATLAS));
+    // The tile asset provider maps the atlas when its sheet is listed; the loader has it anyway.
+    std::string edgeId(EDGE_ATLAS);
+    auto atlas = tarnwick::iso::TileAssetProvider::instance().getAsset(edgeId);
+    if (!atlas || !atlas->getTexture(edgeId))
+        atlas = tarnwick::loading::GlobalLoader::instance().getTextureAtlas(edgeId);
     if (!atlas) return;
     auto& config = tarnwick::iso::IsoConfig::instance();
     for (const auto& piece : EdgeOfWorld::pieces(config.townWidth(), config.townDepth())) {

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "com/tarnwick/analytics/Analytics.h"
+#include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/debug/TraceLog.h"
 #include "com/tarnwick/iso/IsoConfig.h"
 #include "com/tarnwick/iso/IsoEvents.h"
@@ -31,6 +32,12 @@ using tarnwick::iso::IsoWorld;
 QLMStageIsoCanvas::EngineClass QLMStageIsoCanvas::ENGINE_CLASS;
 
 namespace {
+const bool registered = [] {
+    tarnwick::core::SingletonRegistry::add("QLMStageIsoCanvas.statics",
+                                           [] { QLMStageIsoCanvas::ENGINE_CLASS = nullptr; });
+    return true;
+}();
+
 void trackGame(const char* action) {
     tarnwick::analytics::Analytics::instance().track({{"category", "Game"}, {"action", action}});
 }
