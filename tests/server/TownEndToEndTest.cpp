@@ -4,6 +4,7 @@
 // and to strangers, and answers that come too late.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -336,7 +337,10 @@ TEST_F(TownEndToEndTest, TheSatchelPlacesItsCopiesWithoutExperience) {
     EXPECT_TRUE(notes().empty()) << "no experience from the satchel";
     settle();
     EXPECT_EQ(at(4, 2), nullptr) << "the placement ends after the third copy";
-    EXPECT_EQ(received(),
+    // The three calls go out together and may reach the server in any order.
+    auto calls = received();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls,
               (std::vector<std::string>{"placeStoredTile lamp 1 2 false", "placeStoredTile lamp 2 2 false",
                                         "placeStoredTile lamp 3 2 false"}));
     EXPECT_EQ(held(server(), "lamp"), 0);

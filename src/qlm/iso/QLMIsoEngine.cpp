@@ -18,6 +18,7 @@
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/ExtendedTimer.h"
 #include "com/tarnwick/utils/Localization.h"
+#include "qlm/data/SceneLibrary.h"
 #include "qlm/events/DatabaseServiceErrorEvent.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
@@ -63,6 +64,7 @@ using tarnwick::iso::IsoWorld;
 namespace {
 constexpr std::string_view BUILD_MODE = "build";
 constexpr std::string_view ISO_MODE = "iso";
+constexpr std::string_view VISIT_MODE = "visit";
 constexpr std::string_view EXPANSION_ITEM_TYPE = "EXP";
 
 model::TownTile townTileOf(const tarnwick::iso::IsoTile& tile) {
@@ -142,6 +144,7 @@ void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
                 tarnwick::iso::PathHelper(v, *objects).updatePathState(v);
     }
     if (!_flairAdded && _sceneryHooks.tutorialActive && _sceneryHooks.tutorialActive()) addTutorialFlair();
+    showAppealOfWorld();
     if (!_purchaseErrorSub.active()) {
         std::weak_ptr<IsoEngine> weak = weak_from_this();
         _purchaseErrorSub =
@@ -155,6 +158,25 @@ void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
                                           static_cast<int>(op.arg(2).toNumber()));
             });
     }
+}
+
+void QLMIsoEngine::showAppealOfWorld() {
+    auto hud = _hud.lock();
+    if (!hud || hud->mode() != VISIT_MODE) {
+        recomputeAppeal();
+        return;
+    }
+    // A friend's town: its appeal is shown, never stored as the player's.
+    int appeal =
+        model::UserManager::instance().calculateTownAppeal(appealEntries(), std::nullopt, false, false);
+    auto& scenes = data::SceneLibrary::instance();
+    int minimum = 0, maximum = 0;
+    if (const auto* next = scenes.getNextLockedSceneByAppeal(appeal)) {
+        const auto* last = scenes.getLastAppealUnlockedSceneForAppeal(appeal);
+        minimum = last ? last->appealCost : 0;
+        maximum = next->appealCost;
+    }
+    hud->showVisitAppeal(minimum, maximum, appeal);
 }
 
 void QLMIsoEngine::dispose() {

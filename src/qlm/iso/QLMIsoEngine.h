@@ -38,6 +38,13 @@ public:
     virtual ~TownHud() = default;
     virtual std::string mode() const = 0;
     virtual void setMode(const std::string& mode) = 0;
+    // The appeal bar of a friend's town: its bounds and the town's appeal (bounds 0 and 0 when no
+    // scene is locked by that appeal).
+    virtual void showVisitAppeal(int minimum, int maximum, int appeal) {
+        (void)minimum;
+        (void)maximum;
+        (void)appeal;
+    }
 };
 
 // A building's completion as the engine raises it: "BuildEvent:BUILD_COMPLETE".
@@ -224,6 +231,7 @@ private:
     int indexInGroup(const TileViews& group) const;
     void takeOut(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
     void setHudMode(const std::string& mode);
+    void showAppealOfWorld();
 
     std::unique_ptr<TownRandom> _random;
     std::vector<SceneryPlacement> _snow;
