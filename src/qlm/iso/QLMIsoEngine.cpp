@@ -315,6 +315,7 @@ void QLMIsoEngine::moveSelected() {
 void QLMIsoEngine::takeOut(const std::shared_ptr<IsoTileView>& view) {
     auto* world = worldView();
     if (!world || !view) return;
+    if (view == _hover) _hover.reset();
     world->model()->removeTile(*view->model());
     if (auto* layer = world->getLayerView(view->model()->typeId())) layer->removeTileView(*view);
     view->deselect();
@@ -493,6 +494,7 @@ void QLMIsoEngine::removeIso(const std::shared_ptr<IsoTileView>& view) {
     auto* worldV = worldView();
     if (!worldV || !view) return;
     if (view == _selection) view->deselect();
+    if (view == _hover) _hover.reset();
     worldV->model()->removeTile(*view->model());
     auto* layer = worldV->getLayerView(view->model()->typeId());
     if (!layer) return;

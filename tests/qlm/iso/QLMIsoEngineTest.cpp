@@ -510,6 +510,24 @@ TEST_F(QLMIsoEngineSceneryTest, TheSameOwnerGetsTheSameTutorialFlair) {
     EXPECT_EQ(flairCells(), first);
 }
 
+TEST_F(QLMIsoEngineSceneryTest, TheFlairOfABoughtBlockFadesInAfterItsDelay) {
+    model::UserManager::instance().setUser(std::nullopt);  // no purchases go out
+    showTown(20, 3, 5);
+    town->addExpansion({5, 5});
+    stage.juggler().advanceTime(QLMIsoEngine::FADE_SECONDS);
+    for (int i = 0; i < 20 && flairCells().empty(); ++i) town->addFlairObjectsAtPoint({5, 5}, true);
+    ASSERT_EQ(flairCells().size(), 1u);
+    auto [x, z] = flairCells().front();
+    auto flair = objects().getTileViewByCoords(x, z);
+    EXPECT_FLOAT_EQ(flair->alpha(), 0);
+    stage.juggler().advanceTime(QLMIsoEngine::FLAIR_FADE_DELAY);
+    EXPECT_FLOAT_EQ(flair->alpha(), 0) << "still waiting";
+    stage.juggler().advanceTime(QLMIsoEngine::FADE_SECONDS / 2);
+    EXPECT_NEAR(flair->alpha(), 0.5, 1e-3);
+    stage.juggler().advanceTime(QLMIsoEngine::FADE_SECONDS / 2);
+    EXPECT_FLOAT_EQ(flair->alpha(), 1);
+}
+
 TEST_F(QLMIsoEngineSceneryTest, OverlaysKeepTheirSizeOnScreenAcrossZooms) {
     showTown(20, 9, 1);
     place(lamp, 3, 3);
