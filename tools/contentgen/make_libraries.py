@@ -457,6 +457,16 @@ def iso_hud():
     lib.image("Experience_flyoff", 40, 40, [{"op": "star", "x": 20, "y": 20, "r": 18, "fill": ["#fff176", "#f9a825"],
                                              "stroke": "#8d5a00", "line": 2}])
     lib.image("RoseIcon_Buildnow", 40, 40, [{"op": "emoji", "char": "🌹", "x": 20, "y": 20, "size": 34}])
+    # The appeal that flies from a finished building.
+    lib.image("Tree", 40, 40, [{"op": "emoji", "char": "🌳", "x": 20, "y": 20, "size": 34}])
+    # The arrows that frame a row of objects being moved, each pointing away along its axis of the grid.
+    for name, (dx, dy) in (("IsoMoveArrow_SW", (-1, 1)), ("IsoMoveArrow_SE", (1, 1)), ("IsoMoveArrow_NW", (-1, -1)),
+                           ("IsoMoveArrow_NE", (1, -1))):
+        tip, side, base = (20 + 16 * dx, 12 + 8 * dy), (-dy * 0.5, dx), (20 - 4 * dx, 12 - 2 * dy)
+        points = [[tip[0], tip[1]], [base[0] + 10 * side[0], base[1] + 5 * side[1]],
+                  [base[0] - 10 * side[0], base[1] - 5 * side[1]]]
+        lib.image(name, 40, 24, [{"op": "polygon", "points": points, "fill": "#ffe082", "stroke": "#5d4037",
+                                  "line": 2}], origin=(20, 12))
     lib.image("HudPanel", 300, 80, [{"op": "panel", "x": 0, "y": 0, "w": 300, "h": 80, "radius": 16, "fill": WOOD,
                                      "stroke": "#3b2412", "line": 4}])
     lib.movie("HudPlaceholder", [layer("panel", "HudPanel")])

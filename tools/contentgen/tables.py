@@ -149,6 +149,10 @@ TUTORIAL_MAP_OBJECTS = [
 
 # Texts the game's own code looks up: key -> (en, pt).
 UI_STRINGS = {
+    "CANT_EXPAND_TITLE": ("Not Your Land Yet", "Ainda Não É Sua Terra"),
+    "CANT_EXPAND_MAIN": ("You can only build on land you own. Expand your realm to build here!",
+                         "Você só pode construir em terras suas. Expanda seu reino para construir aqui!"),
+    "PLAYERS_FOREST": ("{player}'s Forest", "Floresta de {player}"),
     "OK": ("OK", "OK"), "YES": ("Yes", "Sim"), "NO": ("No", "Não"), "CONTINUE": ("Continue", "Continuar"),
     "OOPS": ("Oops!", "Opa!"), "HOORAY": ("Hooray!", "Viva!"), "BTN_BUY": ("Buy", "Comprar"),
     "NUM_OF_TOTAL": ("{num} of {total}", "{num} de {total}"),

@@ -155,7 +155,8 @@ public:
     void onSceneComplete(const std::string& sceneName, int xp, int gold, double score, int pearls);
 
 private:
-    void sendMove(double id, const TownTile& to, int oldX, int oldZ);
+    // `answered` hears whether the server took the move.
+    void sendMove(double id, const TownTile& to, int oldX, int oldZ, std::function<void(bool)> answered = {});
     struct PendingBuy {
         TownTile tile;
         int gold = 0;

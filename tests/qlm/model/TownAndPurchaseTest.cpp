@@ -209,6 +209,18 @@ TEST_F(TownAndPurchaseTest, RefusedMoveFlipAndStoreArePutBack) {
     EXPECT_EQ(restored, 4) << "the town hears of every change put back";
 }
 
+TEST_F(TownAndPurchaseTest, AFlipGoesOutOnlyOnceItsMoveIsTaken) {
+    standing(7, "lantern", 4, 4);
+    um().onFlipAndMoveTile({"lantern", 4, 4, false}, {"lantern", 5, 5, true});
+    ASSERT_EQ(remote.sent.size(), 1u) << "the server must not judge the flip at the old cell";
+    EXPECT_EQ(remote.sent[0].name, "moveTownTile");
+    settle();
+    ASSERT_EQ(remote.sent.size(), 2u);
+    EXPECT_EQ(remote.sent[1].name, "flipTownTile");
+    EXPECT_EQ(remote.sent[1].args.at(0).toNumber(), 7);
+    EXPECT_TRUE(remote.sent[1].args.at(1).toBool());
+}
+
 TEST_F(TownAndPurchaseTest, StoringAndPlacingFromStorage) {
     standing(7, "lantern", 4, 4);
     standing(8, "lantern", 5, 5);
