@@ -35,7 +35,7 @@ double GameService::nowMs(const json* user) const {
     double real = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::system_clock::now().time_since_epoch())
                                           .count());
-    return real + (user ? user->value("clockOffsetMs", 0.0) : 0.0);
+    return real + _clockOffsetMs + (user ? user->value("clockOffsetMs", 0.0) : 0.0);
 }
 
 // ---- the store ----

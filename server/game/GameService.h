@@ -50,6 +50,8 @@ public:
     static constexpr int START_GOLD = 1000;
     static constexpr int START_ROSES = 10;
     static constexpr int ENERGY_MAX = 50;
+    // The packs that "getDailySale" offers.
+    static constexpr const char* DAILY_SALE_PREFIX = "DailySale";
     static constexpr int RECHARGE_INTERVAL_S = 240;  // one ink every 4 minutes of the server's clock
     static constexpr int RECHARGE_AMOUNT = 1;
     static constexpr int PLOT_CELLS = 7;     // a land plot is 7 x 7 cells
@@ -162,6 +164,7 @@ private:
     std::mutex _mutex;
     std::string _version = "1.0.0";
     std::map<std::string, std::pair<std::string, int>> _injected;  // operation -> (code, times; -1 always)
+    double _clockOffsetMs = 0;  // the test control's move of the server's clock
     std::deque<std::pair<std::string, rt::Value>> _received;
 };
 
