@@ -3,8 +3,9 @@
 // A few screens of the interface toolkit on the compiled sample content, shown by
 // `quillmere --screen NAME` until the game's root opens them itself: "small-popup" (the small
 // popup with a rose price over the map's top bar), "panel-list" (a paged list of 13 panels),
-// "realms-map", "scene-entry", "scene-results" (the sequence runs) and "level-up". The player's
-// figures are fixed demonstration values.
+// "realms-map", "scene-entry", "scene-results" (the sequence runs), "level-up", and the store's
+// "rose-list", "gold-cant-afford", "upsell" and "sale-pack". The player's figures are fixed
+// demonstration values.
 
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,7 @@ namespace quillmere {
 class UiScreens {
 public:
     static bool known(const std::string& name);
+    static bool isStoreScreen(const std::string& name);
 
     // Throws std::runtime_error when the compiled content is missing.
     UiScreens(rt::Stage& stage, const std::filesystem::path& contentRoot, const std::string& name);
@@ -35,6 +37,8 @@ private:
 
     void showSmallPopup();
     void showPanelList();
+    void showStoreScreen(const std::filesystem::path& contentRoot, const nlohmann::json& map,
+                         const std::string& name);
     void showRealmScreen(const std::filesystem::path& contentRoot, const nlohmann::json& map,
                          const std::string& name);
 

@@ -115,6 +115,12 @@ private:
     void registerTestControl(HandlerTable& table);
 
     double nowMs(const nlohmann::json* user = nullptr) const;
+
+public:
+    // Moves the server's clock on by `ms` for every player (the tests' clock); gives the whole move.
+    double advanceClock(double ms);
+
+private:
     nlohmann::json loadUser(int64_t id);
     void saveUser(int64_t id, const nlohmann::json& state);
     int64_t createUser(const std::string& platformId, const std::string& socialId,

@@ -141,7 +141,7 @@ def sale_packs(lib):
     for n, x in ((1, 150), (2, 360), (3, 570)):
         layers += [layer(f"SaleSlotFrame{n}", "SaleSlot", x, 220), layer(f"SalePack{n}", "SaleSlot", x, 220),
                    layer(f"IconFrame{n}TextBox", "SaleLabel", x, 305)]
-    layers += [layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", W / 2, 420, scale=[13.75, 4.375]),
+    layers += [layer("BuyBtn_link_Continue_btn", "LinkPlaceholder", W / 2, 420, scale=[13.75, 4.375]),
                layer("BuyTxt", "SaleButtonText", W / 2, 416),
                layer("closeBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5])]
     lib.movie("SalePacks", layers)
@@ -1091,28 +1091,29 @@ def shop_ui():
 
 def upsell_popup(lib):
     """The rose-pack order: the chosen pack above, its bigger variant below, each with its button."""
-    W, H = 720, 480
+    W, H = 860, 480
     lib.image("UpsellBoard", W, H, [
         {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 30, "fill": PARCHMENT, "stroke": "#8b5e34",
          "line": 8},
         {"op": "frame", "x": 16, "y": 250, "w": W - 32, "h": 2, "radius": 1, "color": "#c49a6c", "line": 2}],
               origin=[W / 2, H / 2])
-    lib.placeholder("OrderLine", 360, 40, origin=[0, 20])
+    lib.placeholder("OrderLine", 440, 40, origin=[0, 20])
     lib.placeholder("GemCount", 50, 36, origin=[50, 18])
     lib.placeholder("FreeWord", 120, 36, origin=[0, 18])
     lib.placeholder("OrderTitle", 500, 56, origin=[250, 28])
     lib.placeholder("OrderButtonText", 200, 50, origin=[100, 25])
+    bx = W - 130
     layers = [layer("Panel", "UpsellBoard", W / 2, H / 2), layer("YourOrder_txt", "OrderTitle", W / 2, 44)]
     layers += [layer(f"Rose{i}", f"Rose{i}", 110, 160) for i in range(1, 7)]
     layers += [layer("ItemTitle_txt", "OrderLine", 190, 120), layer("ItemSubtitle_txt", "OrderLine", 190, 162),
                layer("Sungem_1", "SunGem", 262, 205), layer("AmountGems_txt", "GemCount", 236, 205),
                layer("Free_txt", "FreeWord", 290, 205),
-               layer("Continue_btn", "Buy_btn", 600, 165), layer("Continue_txt", "OrderButtonText", 600, 160),
+               layer("Continue_btn", "Buy_btn", bx, 165), layer("Continue_txt", "OrderButtonText", bx, 160),
                layer("UpsellIcon", "Rose6", 110, 360),
                layer("UpsellTitle_txt", "OrderLine", 190, 320), layer("UpsellSubtitle_txt", "OrderLine", 190, 362),
                layer("Sungem_2", "SunGem", 262, 405), layer("AmountGems2_txt", "GemCount", 236, 405),
                layer("Free2_txt", "FreeWord", 290, 405),
-               layer("Upsell_btn", "Buy_btn", 600, 365), layer("Upsell_txt", "OrderButtonText", 600, 360),
+               layer("Upsell_btn", "Buy_btn", bx, 365), layer("Upsell_txt", "OrderButtonText", bx, 360),
                layer("Close_btn", "Close_btn", W - 25, 25)]
     lib.movie("UpsellPopup", layers)
 

@@ -10,6 +10,7 @@
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/data/ItemTypes.h"
 #include "qlm/data/MoneyPrice.h"
+#include "qlm/popups/LoaderPopupParts.h"
 #include "qlm/popups/PurchaseRoot.h"
 #include "qlm/ui/QLMPopupManager.h"
 
@@ -39,11 +40,13 @@ std::string pictureOf(const std::string& id) {
     return it == pictures.end() ? std::string() : it->second;
 }
 
+// Dark brown on the board; the buttons' labels are white with an outline.
 ui::QLMTextField::Style style(float size, rt::HAlign align, bool outline = false) {
     ui::QLMTextField::Style s;
     s.size = size;
     s.bold = true;
     s.outline = outline;
+    if (!outline) s.color = DARK_BROWN;
     s.hAlign = align;
     s.vAlign = rt::VAlign::Center;
     return s;

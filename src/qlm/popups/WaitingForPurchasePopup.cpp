@@ -103,7 +103,16 @@ std::function<void()> WaitingForPurchasePopup::showPending() {
     ui::QLMPopupManager::instance().showAtDeepest(popup);
     std::weak_ptr<WaitingForPurchasePopup> weak = popup;
     return [weak] {
-        if (auto p = weak.lock(); p && !p->isDisposed()) p->close();
+        auto p = weak.lock();
+        if (!p || p->isDisposed() || p->closed()) return;
+        // A message that came while the store was busy (the purchase's result or failure) stays
+        // up when this screen goes: it moves to the screen beneath.
+        auto carried = p->releaseOverlay();
+        p->close();
+        if (carried && carried->asset()) {
+            carried->asset()->removeFromParent(false);
+            ui::QLMPopupManager::instance().showAtDeepest(carried);
+        }
     };
 }
 

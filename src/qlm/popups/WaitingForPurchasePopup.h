@@ -36,7 +36,8 @@ public:
     void dispose() override;
 
     // Shows a pending popup over the current screen (the payment handlers' waiting screen) and
-    // gives what closes it; the closer does nothing once the popup has gone.
+    // gives what closes it; the closer does nothing once the popup has gone. A popup shown over the
+    // waiting screen meanwhile moves to the screen beneath when the closer closes it.
     static std::function<void()> showPending();
 
     ui::ScaledTextButton* okButton() const { return _okButton.get(); }

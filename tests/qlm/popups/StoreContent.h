@@ -24,6 +24,16 @@
 
 namespace qlmtest {
 
+// The compiled libraries the store's screens draw from, under their keys.
+inline void useStoreLibraries() {
+    for (auto [key, file] :
+         {std::pair{"GENERIC_POPUP", "art/ui/GenericPopup_atf.zip"},
+          std::pair{"GENERIC_UI", "art/ui/GenericUI_atf.zip"}, std::pair{"SHOP_UI", "art/ui/ShopUI_atf.zip"},
+          std::pair{"LINKED_LIBRARY", "art/ui/LinkedLibrary_atf.zip"},
+          std::pair{"LOADER", "art/ui/LoadingScreen_atf.zip"}})
+        tarnwick::ui::UiLibraries::setLibrary(key, compiledLibrary(file));
+}
+
 class StoreContent : public ModelFixture {
 protected:
     void SetUp() override {
@@ -32,12 +42,7 @@ protected:
             GTEST_SKIP() << "the sample content is not compiled in this build folder";
         tarnwick::ui::StageContext::setStage(&stage);
         tarnwick::conf::PellSettings::uiScale = 1;
-        for (auto [key, file] : {std::pair{"GENERIC_POPUP", "art/ui/GenericPopup_atf.zip"},
-                                 std::pair{"GENERIC_UI", "art/ui/GenericUI_atf.zip"},
-                                 std::pair{"SHOP_UI", "art/ui/ShopUI_atf.zip"},
-                                 std::pair{"LINKED_LIBRARY", "art/ui/LinkedLibrary_atf.zip"},
-                                 std::pair{"LOADER", "art/ui/LoadingScreen_atf.zip"}})
-            tarnwick::ui::UiLibraries::setLibrary(key, compiledLibrary(file));
+        useStoreLibraries();
         pugi::xml_document strings;
         strings.load_string(
             "<Strings context='en-us'>"

@@ -1,6 +1,7 @@
 #include "qlm/popups/WaitingForPurchasePopup.h"
 
 #include "qlm/popups/StoreContent.h"
+#include "qlm/ui/GenericSmallPopup.h"
 #include "runtime/anim/Movie.h"
 #include "runtime/display/Quad.h"
 
@@ -66,6 +67,39 @@ TEST_F(WaitingForPurchasePopupTest, TheHandlersCloserClosesOnceAndNothingAfterTh
     seconds(1);
     EXPECT_EQ(QLMPopupManager::instance().currentPopup(), nullptr);
     close();  // after the popup was released
+}
+
+TEST_F(WaitingForPurchasePopupTest, AMessageShownOverItStaysWhenItCloses) {
+    struct Case {
+        const char* name;
+        bool overAList;  // else the waiting screen is the only popup
+    } cases[] = {{"over a screen", true}, {"on its own", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<qlm::ui::GenericSmallPopup> screen;
+        if (c.overAList) {
+            screen = std::make_shared<qlm::ui::GenericSmallPopup>(std::string("Screen"));
+            QLMPopupManager::instance().showPopup(screen);
+            seconds(0.5);
+        }
+        auto close = WaitingForPurchasePopup::showPending();
+        seconds(0.5);
+        // The store answered at once: the failure shows before the waiting screen's timer.
+        auto message = std::make_shared<qlm::ui::GenericSmallPopup>(std::string("FAILED"));
+        QLMPopupManager::instance().showAtDeepest(message);
+        seconds(0.1);
+        close();
+        seconds(1);
+        EXPECT_FALSE(message->isDisposed());
+        EXPECT_FALSE(message->closed());
+        ASSERT_NE(message->asset()->stage(), nullptr) << "still on the stage";
+        if (c.overAList)
+            EXPECT_EQ(screen->overlay(), message);
+        else
+            EXPECT_EQ(QLMPopupManager::instance().currentPopup(), message);
+        QLMPopupManager::instance().closeAllPopups();
+        seconds(1);
+    }
 }
 
 }  // namespace

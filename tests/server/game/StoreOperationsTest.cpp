@@ -103,7 +103,9 @@ TEST_F(StoreOperationsTest, APurchaseForRosesTakesTheSalePriceAndRefusesAPlayerW
         rt::Bytes before = stateOf(me);
         EXPECT_EQ(codeOf(call("purchaseItem", {c.item, true})), c.code);
         RemoteUser after = figures(me);
-        if (std::string(c.code) != "NONE") EXPECT_EQ(stateOf(me), before) << "nothing changed";
+        if (std::string(c.code) != "NONE") {
+            EXPECT_EQ(stateOf(me), before) << "nothing changed";
+        }
         EXPECT_EQ(after.premiumCurrency, c.rosesAfter);
         EXPECT_EQ(after.gameCurrency, c.goldAfter);
         EXPECT_EQ(after.energy, c.inkAfter);
