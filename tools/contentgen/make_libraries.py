@@ -121,6 +121,33 @@ def linked_library():
     lib.write("LinkedLibrary.json")
 
 
+def sale_packs(lib):
+    """The daily sale: three content slots with their labels, the price and the buy button."""
+    W, H = 720, 480
+    lib.image("SaleBoard", W, H, [
+        {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 30, "fill": PARCHMENT, "stroke": "#8b5e34",
+         "line": 8},
+        {"op": "panel", "x": 150, "y": -8, "w": W - 300, "h": 74, "radius": 18, "fill": WOOD, "stroke": "#5a3a1a",
+         "line": 4}], origin=[W / 2, H / 2])
+    lib.image("SaleSlot", 170, 150, [
+        {"op": "panel", "x": 0, "y": 0, "w": 170, "h": 150, "radius": 20, "fill": "#fff8e1", "stroke": "#c49a6c",
+         "line": 4}], origin=[85, 75])
+    lib.placeholder("SaleTitle", 420, 56, origin=[210, 28])
+    lib.placeholder("SaleLine", 600, 44, origin=[300, 22])
+    lib.placeholder("SaleLabel", 190, 56, origin=[95, 0])
+    lib.placeholder("SaleButtonText", 200, 50, origin=[100, 25])
+    layers = [layer("backgroundFadeLayer", "FadeLayer", W / 2, H / 2, alpha=0.44),
+              layer("Panel", "SaleBoard", W / 2, H / 2), layer("TitleTxt", "SaleTitle", W / 2, 28),
+              layer("SubtitleTxt", "SaleLine", W / 2, 100)]
+    for n, x in ((1, 150), (2, 360), (3, 570)):
+        layers += [layer(f"SaleSlotFrame{n}", "SaleSlot", x, 220), layer(f"SalePack{n}", "SaleSlot", x, 220),
+                   layer(f"IconFrame{n}TextBox", "SaleLabel", x, 305)]
+    layers += [layer("BuyBtn_link_Continue_btn", "LinkPlaceholder", W / 2, 420, scale=[13.75, 4.375]),
+               layer("BuyTxt", "SaleButtonText", W / 2, 416),
+               layer("closeBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5])]
+    lib.movie("SalePacks", layers)
+
+
 def generic_popup():
     lib = Library("art/ui/GenericPopup")
     W, H = 620, 420
@@ -177,6 +204,7 @@ def generic_popup():
         layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
         layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
     ])
+    sale_packs(lib)
     beam = lib.image("SunBeam", 600, 400, [{"op": "polygon", "points": [[300, 0], [0, 400], [120, 400], [300, 0],
                                                                         [240, 400], [360, 400], [300, 0], [480, 400],
                                                                         [600, 400]],
@@ -418,8 +446,10 @@ def generic_ui():
                        layer("AppealIcon", "Appeal_icon", x, 29)]
             x += 190
         if "ink" in parts:
+            # The currency lists' strip names its ink icon "Inkwell_icon": bought ink flies to it.
+            ink_icon = "Inkwell_icon" if name == "PurchaseUI" else "InkIcon"
             layers += [layer("InkFrame", "Ink_frame", x, 12), layer("Ink_progress", "Ink_fill", x + 8, 18),
-                       layer("InkText", "TextPlaceholder", x + 30, 14), layer("InkIcon", "Ink_icon", x, 29),
+                       layer("InkText", "TextPlaceholder", x + 30, 14), layer(ink_icon, "Ink_icon", x, 29),
                        layer("addEnergy_btn_link_AddCurrency_btn", "LinkPlaceholder", x + 178, 29, scale=[2.5, 2.5])]
             x += 220
         if "xp" in parts:
@@ -1043,6 +1073,7 @@ def loading_screen():
     lib.movie("LoadingBackground", [layer("picture", "LoadingPicture", scale=[3.2, 3.2])])
     loading_cover(lib)
     loader_popups(lib)
+    lost_connection(lib)
     lib.write("LoadingScreen.json")
 
 
@@ -1092,6 +1123,24 @@ def loading_cover(lib):
         layer("LoadingBar", "LoadingBarMovie", (W - 620) / 2, 640),
         layer("Enter_btn", "Enter_btn_face", W / 2, 650),
         layer("Enter_txt", "EnterLabel", W / 2 - 160, 602)])
+
+
+def lost_connection(lib):
+    """The waiting screen of a store purchase and of a lost connection: a ticking stopwatch, a text
+    and a button. The panel's corner is the origin."""
+    W, H = 560, 340
+    lib.image("Waiting_panel", W, H, [
+        {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 28, "fill": PARCHMENT, "stroke": "#8b5e34",
+         "line": 8}])
+    frames = []
+    for i, face in enumerate(["🕛", "🕒", "🕕", "🕘"]):
+        frames.append({"ref": lib.image(f"Stopwatch_{i}", 110, 110, [
+            {"op": "emoji", "char": face, "x": 55, "y": 55, "size": 96}], origin=[55, 55]), "duration": 8})
+    lib.movie("StopwatchAnim", [{"name": "face", "keyframes": frames}])
+    lib.placeholder("WaitingText", 480, 90)
+    lib.movie("LostConnection", [layer("panel", "Waiting_panel"), layer("Stopwatch", "StopwatchAnim", W / 2, 90),
+                                 layer("ReconnectingTxt", "WaitingText", 40, 155),
+                                 layer("RetryBtn", "Notice_btn", W / 2, H - 55)])
 
 
 def loader_popups(lib):
@@ -1298,7 +1347,37 @@ def shop_ui():
                                  layer("Iso_txt", "TextBox", 280, 290), layer("Purchase_txt", "TextBox", 280, 330),
                                  layer("cost_txt", "TextBox", 260, 365), layer("RoseIcon2", "RoseIcon2", 330, 365),
                                  layer("BuyBtn", "Buy_btn", 280, 410), layer("CloseBtn", "Close_btn", 535, 25)])
+    upsell_popup(lib)
     lib.write("ShopUI.json")
+
+
+def upsell_popup(lib):
+    """The rose-pack order: the chosen pack above, its bigger variant below, each with its button."""
+    W, H = 860, 480
+    lib.image("UpsellBoard", W, H, [
+        {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 30, "fill": PARCHMENT, "stroke": "#8b5e34",
+         "line": 8},
+        {"op": "frame", "x": 16, "y": 250, "w": W - 32, "h": 2, "radius": 1, "color": "#c49a6c", "line": 2}],
+              origin=[W / 2, H / 2])
+    lib.placeholder("OrderLine", 440, 40, origin=[0, 20])
+    lib.placeholder("GemCount", 50, 36, origin=[50, 18])
+    lib.placeholder("FreeWord", 120, 36, origin=[0, 18])
+    lib.placeholder("OrderTitle", 500, 56, origin=[250, 28])
+    lib.placeholder("OrderButtonText", 200, 50, origin=[100, 25])
+    bx = W - 130
+    layers = [layer("Panel", "UpsellBoard", W / 2, H / 2), layer("YourOrder_txt", "OrderTitle", W / 2, 44)]
+    layers += [layer(f"Rose{i}", f"Rose{i}", 110, 160) for i in range(1, 7)]
+    layers += [layer("ItemTitle_txt", "OrderLine", 190, 120), layer("ItemSubtitle_txt", "OrderLine", 190, 162),
+               layer("Sungem_1", "SunGem", 262, 205), layer("AmountGems_txt", "GemCount", 236, 205),
+               layer("Free_txt", "FreeWord", 290, 205),
+               layer("Continue_btn", "Buy_btn", bx, 165), layer("Continue_txt", "OrderButtonText", bx, 160),
+               layer("UpsellIcon", "Rose6", 110, 360),
+               layer("UpsellTitle_txt", "OrderLine", 190, 320), layer("UpsellSubtitle_txt", "OrderLine", 190, 362),
+               layer("Sungem_2", "SunGem", 262, 405), layer("AmountGems2_txt", "GemCount", 236, 405),
+               layer("Free2_txt", "FreeWord", 290, 405),
+               layer("Upsell_btn", "Buy_btn", bx, 365), layer("Upsell_txt", "OrderButtonText", bx, 360),
+               layer("Close_btn", "Close_btn", W - 25, 25)]
+    lib.movie("UpsellPopup", layers)
 
 
 if __name__ == "__main__":

@@ -163,7 +163,7 @@ UI_STRINGS = {
     "FRIENDS_GIVE_ITEM_TO_FRIEND": ("Give {item} to a friend", "Dê {item} a um amigo"),
     "ENERGY_FULL_ALREADY": ("Your ink is already full.", "Sua tinta já está cheia."),
     "PURCHASE_SUCCESSFUL": ("Purchase complete", "Compra concluída"),
-    "PURCHASE_SUCCESSFUL_MSG": ("Thank you! You received {num}.", "Obrigado! Você recebeu {num}."),
+    "PURCHASE_SUCCESSFUL_MSG": ("Thank you for your purchase!", "Obrigado pela sua compra!"),
     "PURCHASE_FAILED": ("Purchase failed", "Falha na compra"),
     "PURCHASE_FAILED_MSG": ("The purchase could not be completed.", "Não foi possível concluir a compra."),
     "FREE_INK_LIMIT_TITLE": ("Free ink limit", "Limite de tinta grátis"),
@@ -243,6 +243,16 @@ UI_STRINGS = {
     "PAGE_CURR_OF_MAX": ("Page {curr} of {max}", "Página {curr} de {max}"),
     "PURCHASE_INK_FULL": ("Inkwell full", "Tinteiro cheio"),
     "PURCHASE_INK_FULL_MSG": ("Your inkwell is already full.", "Seu tinteiro já está cheio."),
+    # The rose-pack order, the store's waiting screen and the daily sale.
+    "YOUR_ORDER": ("Your Order", "Seu Pedido"),
+    "UPSELL_ADD": ("Add {value} more roses", "Adicione mais {value} rosas"),
+    "ADD_TO_ORDER": ("Add to order", "Adicionar ao pedido"),
+    "FREE": ("FREE", "GRÁTIS"),
+    "BONUS_UPSELL": ("For only", "Por apenas"),
+    "IOS_PURCHASE_PENDING": ("Your purchase is on its way...", "Sua compra está a caminho..."),
+    "IOS_PURCHASE_FAILED": ("The purchase failed: <error>", "A compra falhou: <error>"),
+    "PACK_POPUP_DESCRIPTION": ("Today only: all of this for ${price}!", "Só hoje: tudo isto por ${price}!"),
+    "BTN_BUY_PACK_POPUP": ("Buy for ${price}", "Comprar por ${price}"),
 }
 
 ERROR_CODES = {

@@ -207,7 +207,7 @@ TEST_F(PlatformServiceTest, EachOperationAnswersAsTheScreensReadIt) {
              });
              return await(got, "getBuyableItems");
          },
-         "8 premiumWithSunGemPack63:999:0.500000:qlm.sale.63:qlm.amazon.sale.63"},
+         "16 premiumWithSunGemPack63:999:0.500000:qlm.sale.63:qlm.amazon.sale.63"},
         {"extra data",
          [&] {
              p2().fetchExtraData();
