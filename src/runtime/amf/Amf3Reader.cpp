@@ -33,7 +33,6 @@ void Amf3Reader::reset() {
     _strings.clear();
     _names.clear();
     _composites.clear();
-    _open.clear();
     _traits.clear();
 }
 
@@ -93,83 +92,97 @@ std::string Amf3Reader::readString() {
     return std::string(readStringView());
 }
 
-size_t Amf3Reader::addComposite(const Value& v) {
-    _composites.push_back(v);
-    _open.push_back(v.isComposite());
+size_t Amf3Reader::addComposite(const Value& v, bool open) {
+    _composites.push_back({v, open});
     return _composites.size() - 1;
 }
 
-Value Amf3Reader::readReference(uint32_t header) {
+void Amf3Reader::readReference(uint32_t header, Value& out) {
     uint32_t idx = header >> 1;
     if (idx >= _composites.size()) fail("object reference " + std::to_string(idx) + " out of range");
-    const Value& v = _composites[idx];
-    if (v.isString()) spend(v.asString().size());
-    if (v.isXml()) spend(v.asXml().text.size());
-    return _open[idx] ? v.weak() : v;
+    const Composite& c = _composites[idx];
+    if (c.value.isString()) spend(c.value.asString().size());
+    if (c.value.isXml()) spend(c.value.asXml().text.size());
+    out = c.open ? c.value.weak() : c.value;
 }
 
 Value Amf3Reader::read() {
-    spend(1);
-    return readMarker(_in.u8());
+    Value v;
+    readInto(v);
+    return v;
 }
 
-Value Amf3Reader::readMarker(uint8_t marker) {
+void Amf3Reader::readInto(Value& out) {
+    spend(1);
+    readMarker(_in.u8(), out);
+}
+
+void Amf3Reader::readMarker(uint8_t marker, Value& out) {
+    // Scalars are set in `out` directly; its kind is set last, so that `out` stays undefined if reading
+    // fails.
     switch (marker) {
         case UNDEFINED:
-            return Value();
+            return;
         case NULL_:
-            return Value(nullptr);
+            out._kind = ValueKind::Null;
+            return;
         case FALSE_:
-            return Value(false);
         case TRUE_:
-            return Value(true);
+            out._b = marker == TRUE_;
+            out._kind = ValueKind::Bool;
+            return;
         case INTEGER: {
             uint32_t u = readU29();
-            int32_t i = (u & 0x10000000) ? int32_t(u) - (1 << 29) : int32_t(u);
-            return Value(i);
+            out._i = (u & 0x10000000) ? int32_t(u) - (1 << 29) : int32_t(u);
+            out._kind = ValueKind::Int;
+            return;
         }
         case DOUBLE:
-            return Value(_in.f64());
+            out._d = _in.f64();
+            out._kind = ValueKind::Double;
+            return;
         case STRING:
-            return Value(readStringView());
+            new (&out._s) std::string(readStringView());
+            out._kind = ValueKind::String;
+            return;
         case XML_DOC:
         case XML: {
             uint32_t h = readU29();
-            if (!(h & 1)) return readReference(h);
+            if (!(h & 1)) return readReference(h, out);
             std::string text = _in.text(h >> 1);
             spend(text.size());
-            Value v(Xml{std::move(text), marker == XML_DOC});
-            addComposite(v);
-            return v;
+            out = Value(Xml{std::move(text), marker == XML_DOC});
+            addComposite(out, false);
+            return;
         }
         case DATE: {
             uint32_t h = readU29();
-            if (!(h & 1)) return readReference(h);
-            Value v(Date{_in.f64()});
-            addComposite(v);
-            return v;
+            if (!(h & 1)) return readReference(h, out);
+            out._date = Date{_in.f64()};
+            out._kind = ValueKind::Date;
+            addComposite(out, false);
+            return;
         }
         case ARRAY:
-            return readArray();
+            return readArray(out);
         case OBJECT:
-            return readObject();
+            return readObject(out);
         case BYTE_ARRAY: {
             uint32_t h = readU29();
-            if (!(h & 1)) return readReference(h);
+            if (!(h & 1)) return readReference(h, out);
             auto bytes = _in.take(h >> 1);
             spend(bytes.size());
-            Value v = Value::byteArray(Bytes(bytes.begin(), bytes.end()));
-            addComposite(v);
-            _open.back() = false;
-            return v;
+            out = Value::byteArray(Bytes(bytes.begin(), bytes.end()));
+            addComposite(out, false);
+            return;
         }
         case VECTOR_INT:
         case VECTOR_UINT:
         case VECTOR_DOUBLE:
         case VECTOR_OBJECT:
-            return readVector(marker);
+            return readVector(marker, out);
         case DICTIONARY:
-            return readDictionary();
+            return readDictionary(out);
         default: {
             char buf[8];
             std::snprintf(buf, sizeof buf, "0x%02X", marker);
@@ -183,24 +196,23 @@ NestingLevel Amf3Reader::nest() {
     return NestingLevel(_depth);
 }
 
-Value Amf3Reader::readArray() {
+void Amf3Reader::readArray(Value& out) {
     uint32_t h = readU29();
-    if (!(h & 1)) return readReference(h);
+    if (!(h & 1)) return readReference(h, out);
     auto level = nest();
     uint32_t count = h >> 1;
     checkCount(count, 1);
-    Value v = Value::array();
-    size_t idx = addComposite(v);
-    auto& a = v.asArray();
+    out = Value::array();
+    size_t idx = addComposite(out);
+    auto& a = out.asArray();
     for (;;) {
         MemberName key = readName();
         if (key.empty()) break;
-        a.assoc.emplace_back(std::move(key), read());
+        readInto(a.assoc.emplace_back(std::move(key), Value()).second);
     }
     a.dense.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) a.dense.push_back(read());
-    _open[idx] = false;
-    return v;
+    for (uint32_t i = 0; i < count; ++i) readInto(a.dense.emplace_back());
+    _composites[idx].open = false;
 }
 
 const Amf3Reader::Traits& Amf3Reader::readTraits(uint32_t h) {
@@ -224,16 +236,15 @@ const Amf3Reader::Traits& Amf3Reader::readTraits(uint32_t h) {
     return _traits.emplace_back(std::move(traits));
 }
 
-Value Amf3Reader::readObject() {
+void Amf3Reader::readObject(Value& out) {
     uint32_t h = readU29();
-    if (!(h & 1)) return readReference(h);
+    if (!(h & 1)) return readReference(h, out);
     auto level = nest();
     const Traits& traits = readTraits(h);
-    Value v =
-        Value::objectWithRoom(std::string(traits.className),
-                              traits.externalizable ? 1 : traits.sealed.size() + (traits.dynamic ? 2 : 0));
-    size_t idx = addComposite(v);
-    auto& o = v.asObject();
+    out = Value::objectWithRoom(std::string(traits.className),
+                                traits.externalizable ? 1 : traits.sealed.size() + (traits.dynamic ? 2 : 0));
+    size_t idx = addComposite(out);
+    auto& o = out.asObject();
     o.dynamic = traits.dynamic;
     o.externalizable = traits.externalizable;
     if (traits.externalizable) {
@@ -241,25 +252,24 @@ Value Amf3Reader::readObject() {
     } else {
         checkCount(traits.sealed.size(), 1);
         o.members.reserve(traits.sealed.size());
-        for (auto& name : traits.sealed) o.members.emplace_back(name, read());
+        for (auto& name : traits.sealed) readInto(o.members.emplace_back(name, Value()).second);
         o.sealedCount = o.members.size();
         if (traits.dynamic) {
             for (;;) {
                 MemberName key = readName();
                 if (key.empty()) break;
-                o.members.emplace_back(std::move(key), read());
+                readInto(o.members.emplace_back(std::move(key), Value()).second);
             }
         }
     }
-    _open[idx] = false;
-    return v;
+    _composites[idx].open = false;
 }
 
 void Amf3Reader::readExternal(std::string_view className, ObjectData& obj) {
     if (className == "flex.messaging.io.ArrayCollection") {
-        obj.members.emplace_back("source", read());
+        readInto(obj.members.emplace_back("source", Value()).second);
     } else if (className == "flex.messaging.io.ObjectProxy") {
-        obj.members.emplace_back("object", read());
+        readInto(obj.members.emplace_back("object", Value()).second);
     } else if (messageform::isMessageForm(className)) {
         for (int level = 0; level < messageform::LEVELS; ++level)
             if (messageform::hasLevel(className, level)) readMessageFlags(obj, level);
@@ -301,9 +311,9 @@ void Amf3Reader::readMessageFlags(ObjectData& obj, int level) {
             obj.members.emplace_back(MemberName(names.names[i]), std::move(fields[i]));
 }
 
-Value Amf3Reader::readVector(uint8_t marker) {
+void Amf3Reader::readVector(uint8_t marker, Value& out) {
     uint32_t h = readU29();
-    if (!(h & 1)) return readReference(h);
+    if (!(h & 1)) return readReference(h, out);
     auto level = nest();
     uint32_t count = h >> 1;
     bool fixed = _in.u8() != 0;
@@ -312,9 +322,9 @@ Value Amf3Reader::readVector(uint8_t marker) {
                       : marker == VECTOR_DOUBLE ? VectorType::Double
                                                 : VectorType::Object;
     checkCount(count, type == VectorType::Double ? 8 : type == VectorType::Object ? 1 : 4);
-    Value v = Value::vector(type, {}, {}, fixed);
-    size_t idx = addComposite(v);
-    auto& vec = v.asVector();
+    out = Value::vector(type, {}, {}, fixed);
+    size_t idx = addComposite(out);
+    auto& vec = out.asVector();
     if (type == VectorType::Object) vec.typeName = std::string(readStringView());
     vec.items.reserve(count);
     spend(count);
@@ -330,30 +340,29 @@ Value Amf3Reader::readVector(uint8_t marker) {
                 vec.items.emplace_back(_in.f64());
                 break;
             case VectorType::Object:
-                vec.items.push_back(read());
+                readInto(vec.items.emplace_back());
                 break;
         }
     }
-    _open[idx] = false;
-    return v;
+    _composites[idx].open = false;
 }
 
-Value Amf3Reader::readDictionary() {
+void Amf3Reader::readDictionary(Value& out) {
     uint32_t h = readU29();
-    if (!(h & 1)) return readReference(h);
+    if (!(h & 1)) return readReference(h, out);
     auto level = nest();
     uint32_t count = h >> 1;
     checkCount(count, 2);
-    Value v = Value::dictionary(_in.u8() != 0);
-    size_t idx = addComposite(v);
-    auto& d = v.asDictionary();
+    out = Value::dictionary(_in.u8() != 0);
+    size_t idx = addComposite(out);
+    auto& d = out.asDictionary();
     d.entries.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
-        Value key = read();
-        d.entries.emplace_back(std::move(key), read());
+        auto& entry = d.entries.emplace_back();
+        readInto(entry.first);
+        readInto(entry.second);
     }
-    _open[idx] = false;
-    return v;
+    _composites[idx].open = false;
 }
 
 }  // namespace rt

@@ -12,6 +12,9 @@ namespace rt {
 
 namespace {
 
+// Both tables start small, as most messages are, and double as they fill to half.
+constexpr size_t INITIAL_SLOTS = 64;
+
 bool isKnownExternal(const std::string& c) {
     return c == "flex.messaging.io.ArrayCollection" || c == "flex.messaging.io.ObjectProxy" ||
            messageform::isMessageForm(c);
@@ -59,7 +62,7 @@ bool sameText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<uint32_t> Amf3Writer::TextIndex::findOrAdd(std::string_view text) {
+uint32_t Amf3Writer::TextIndex::findOrAdd(std::string_view text) {
     if ((_keys.size() + 1) * 2 > _slots.size()) grow();
     uint32_t hash = textHash(text);
     size_t mask = _slots.size() - 1;
@@ -69,28 +72,33 @@ std::optional<uint32_t> Amf3Writer::TextIndex::findOrAdd(std::string_view text) 
             _keys.push_back({_text.size(), text.size()});
             _text.append(text);
             s = {hash, uint32_t(_keys.size())};
-            return std::nullopt;
+            return NOT_FOUND;
         }
         if (s.hash == hash && sameText(key(s.index - 1), text)) return s.index - 1;
     }
 }
 
 void Amf3Writer::TextIndex::grow() {
-    std::vector<Slot> old = std::move(_slots);
-    _slots.assign(old.empty() ? 1024 : old.size() * 4, Slot{});
-    size_t mask = _slots.size() - 1;
-    for (auto& o : old) {
+    _spare.assign(_slots.empty() ? INITIAL_SLOTS : _slots.size() * 2, Slot{});
+    size_t mask = _spare.size() - 1;
+    for (auto& o : _slots) {
         if (o.index == 0) continue;
         size_t i = o.hash & mask;
-        while (_slots[i].index != 0) i = (i + 1) & mask;
-        _slots[i] = o;
+        while (_spare[i].index != 0) i = (i + 1) & mask;
+        _spare[i] = o;
     }
+    _slots.swap(_spare);
 }
 
 void Amf3Writer::TextIndex::clear() {
     _slots.clear();
     _keys.clear();
     _text.clear();
+}
+
+size_t Amf3Writer::TextIndex::bytes() const {
+    return (_slots.capacity() + _spare.capacity()) * sizeof(Slot) + _keys.capacity() * sizeof(Key) +
+           _text.capacity();
 }
 
 Amf3Writer::Amf3Writer(Bytes& out) : _out(out) {}
@@ -109,19 +117,27 @@ void Amf3Writer::writeU29(uint32_t v) {
     v &= 0x1FFFFFFF;
     if (v < 0x80) {
         _out.u8(uint8_t(v));
-    } else if (v < 0x4000) {
-        _out.u8(uint8_t(v >> 7 | 0x80));
-        _out.u8(uint8_t(v & 0x7F));
-    } else if (v < 0x200000) {
-        _out.u8(uint8_t(v >> 14 | 0x80));
-        _out.u8(uint8_t((v >> 7 & 0x7F) | 0x80));
-        _out.u8(uint8_t(v & 0x7F));
-    } else {
-        _out.u8(uint8_t(v >> 22 | 0x80));
-        _out.u8(uint8_t((v >> 15 & 0x7F) | 0x80));
-        _out.u8(uint8_t((v >> 8 & 0x7F) | 0x80));
-        _out.u8(uint8_t(v & 0xFF));
+        return;
     }
+    uint8_t b[4];
+    size_t n;
+    if (v < 0x4000) {
+        b[0] = uint8_t(v >> 7 | 0x80);
+        b[1] = uint8_t(v & 0x7F);
+        n = 2;
+    } else if (v < 0x200000) {
+        b[0] = uint8_t(v >> 14 | 0x80);
+        b[1] = uint8_t((v >> 7 & 0x7F) | 0x80);
+        b[2] = uint8_t(v & 0x7F);
+        n = 3;
+    } else {
+        b[0] = uint8_t(v >> 22 | 0x80);
+        b[1] = uint8_t((v >> 15 & 0x7F) | 0x80);
+        b[2] = uint8_t((v >> 8 & 0x7F) | 0x80);
+        b[3] = uint8_t(v & 0xFF);
+        n = 4;
+    }
+    _out.append(b, n);
 }
 
 void Amf3Writer::writeInlineLength(size_t n) {
@@ -134,15 +150,15 @@ void Amf3Writer::writeString(std::string_view s) {
         _out.u8(0x01);
         return;
     }
-    if (auto index = _strings.findOrAdd(s)) {
-        writeU29(*index << 1);
+    if (uint32_t index = _strings.findOrAdd(s); index != NOT_FOUND) {
+        writeU29(index << 1);
         return;
     }
     writeInlineLength(s.size());
     _out.raw(s);
 }
 
-std::optional<uint32_t> Amf3Writer::AddressIndex::findOrAdd(const void* address, uint32_t next) {
+uint32_t Amf3Writer::AddressIndex::findOrAdd(const void* address, uint32_t next) {
     if ((_count + 1) * 2 > _slots.size()) grow();
     size_t mask = _slots.size() - 1;
     size_t i = size_t(uint64_t(uintptr_t(address)) * 0x9E3779B97F4A7C15ull >> 32) & mask;
@@ -152,16 +168,16 @@ std::optional<uint32_t> Amf3Writer::AddressIndex::findOrAdd(const void* address,
         if (!s.address) {
             s = {address, next};
             ++_count;
-            return std::nullopt;
+            return NOT_FOUND;
         }
     }
 }
 
 void Amf3Writer::AddressIndex::grow() {
-    std::vector<Slot> old = std::move(_slots);
-    _slots.assign(old.empty() ? 1024 : old.size() * 4, Slot{});
+    _spare.assign(_slots.empty() ? INITIAL_SLOTS : _slots.size() * 2, Slot{});
+    _slots.swap(_spare);
     _count = 0;
-    for (auto& s : old)
+    for (auto& s : _spare)
         if (s.address) findOrAdd(s.address, s.index);
 }
 
@@ -170,9 +186,13 @@ void Amf3Writer::AddressIndex::clear() {
     _count = 0;
 }
 
+size_t Amf3Writer::AddressIndex::bytes() const {
+    return (_slots.capacity() + _spare.capacity()) * sizeof(Slot);
+}
+
 bool Amf3Writer::writeReference(const Value& v) {
-    if (auto index = _composites.findOrAdd(v.identity(), _compositeCount)) {
-        writeU29(*index << 1);
+    if (uint32_t index = _composites.findOrAdd(v.identity(), _compositeCount); index != NOT_FOUND) {
+        writeU29(index << 1);
         return true;
     }
     ++_compositeCount;

@@ -6,13 +6,13 @@
 // associative entry (it would end the list), nesting deeper than the default reader accepts.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "runtime/amf/ByteWriter.h"
+#include "runtime/amf/ScratchTables.h"
 #include "runtime/amf/Value.h"
 
 namespace rt {
@@ -44,11 +44,13 @@ private:
     };
     // The strings written so far, each with its reference index (its place in `_keys`): open
     // addressing with the hashes kept, as every string value passes through it.
+    static constexpr uint32_t NOT_FOUND = UINT32_MAX;
     class TextIndex {
     public:
-        // The index `text` was given, or nothing after giving it the next one.
-        std::optional<uint32_t> findOrAdd(std::string_view text);
+        // The index `text` was given, or NOT_FOUND after giving it the next one.
+        uint32_t findOrAdd(std::string_view text);
         void clear();
+        size_t bytes() const;
 
     private:
         struct Slot {
@@ -64,6 +66,7 @@ private:
         }
         void grow();
         std::vector<Slot> _slots;
+        std::vector<Slot> _spare;  // the room the slots grow into
         std::vector<Key> _keys;
         std::string _text;  // the text of every key, one after the other
     };
@@ -78,9 +81,10 @@ private:
     // every composite of a graph passes through it.
     class AddressIndex {
     public:
-        // The index `address` was given, or nothing after giving it `next`.
-        std::optional<uint32_t> findOrAdd(const void* address, uint32_t next);
+        // The index `address` was given, or NOT_FOUND after giving it `next`.
+        uint32_t findOrAdd(const void* address, uint32_t next);
         void clear();
+        size_t bytes() const;
 
     private:
         struct Slot {
@@ -89,12 +93,24 @@ private:
         };
         void grow();
         std::vector<Slot> _slots;
+        std::vector<Slot> _spare;  // the room the slots grow into
         size_t _count = 0;
+    };
+    struct Tables {
+        static constexpr size_t MAX_KEPT_BYTES = size_t(4) << 20;
+        TextIndex strings;
+        AddressIndex composites;
+        void clear() {
+            strings.clear();
+            composites.clear();
+        }
+        size_t bytes() const { return strings.bytes() + composites.bytes(); }
     };
 
     ByteWriter _out;
-    TextIndex _strings;
-    AddressIndex _composites;
+    ScratchTables<Tables> _tables;
+    TextIndex& _strings = _tables->strings;
+    AddressIndex& _composites = _tables->composites;
     // Traits written so far, by class name.
     std::unordered_map<std::string, std::vector<Traits>, TextHash, std::equal_to<>> _traits;
     uint32_t _traitsCount = 0;

@@ -95,6 +95,122 @@ private:
     size_t _bytes = 0;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QLM_AMF_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QLM_AMF_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Blocks for composites (each with its shared count). Decoding makes and frees many composites of a
+// few sizes, so each thread keeps the blocks it freed, by size, up to a bounded total, and hands them
+// out again before asking the heap. A block may be freed on another thread than the one that made it;
+// it then joins that thread's blocks. Under AddressSanitizer every block goes to the heap and back, so
+// that a use after free is still caught.
+class BlockCache {
+public:
+    static constexpr size_t GRAIN = 64;
+    static constexpr size_t CLASSES = 32;                 // blocks up to 2 KiB
+    static constexpr size_t MAX_BYTES = size_t(1) << 20;  // kept by one thread
+
+    static void* allocate(size_t bytes) {
+#ifndef QLM_AMF_ADDRESS_SANITIZER
+        size_t c = classOf(bytes);
+        if (c < CLASSES) {
+            Lists& l = lists;
+            if (Block* b = l.heads[c]) {
+                l.heads[c] = b->next;
+                l.bytes -= (c + 1) * GRAIN;
+                return b;
+            }
+            return ::operator new((c + 1) * GRAIN);
+        }
+#endif
+        return ::operator new(bytes);
+    }
+
+    static void deallocate(void* p, size_t bytes) noexcept {
+#ifndef QLM_AMF_ADDRESS_SANITIZER
+        size_t c = classOf(bytes);
+        if (c < CLASSES) {
+            Lists& l = lists;
+            size_t size = (c + 1) * GRAIN;
+            if (!l.closed && l.bytes + size <= MAX_BYTES) {
+                if (!l.registered) registerRelease();
+                auto* b = static_cast<Block*>(p);
+                b->next = l.heads[c];
+                l.heads[c] = b;
+                l.bytes += size;
+                return;
+            }
+        }
+#else
+        (void)bytes;
+#endif
+        ::operator delete(p);
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    // Trivially destructible, so that it can be used until the thread's very end.
+    struct Lists {
+        Block* heads[CLASSES];
+        size_t bytes;
+        bool registered;  // `release` runs at the thread's exit
+        bool closed;      // released: blocks go to the heap from now on
+    };
+    static size_t classOf(size_t bytes) {
+        return (bytes + GRAIN - 1) / GRAIN - 1;
+    }
+    static void release() noexcept {
+        Lists& l = lists;
+        l.closed = true;
+        for (auto& head : l.heads)
+            while (Block* b = head) {
+                head = b->next;
+                ::operator delete(b);
+            }
+        l.bytes = 0;
+    }
+    static void registerRelease() {
+        struct Release {
+            ~Release() { release(); }
+        };
+        thread_local Release atExit;
+        (void)atExit;
+        lists.registered = true;
+    }
+    static constinit thread_local Lists lists;
+};
+
+constinit thread_local BlockCache::Lists BlockCache::lists{};
+
+// The allocator of composites: blocks from the cache above.
+template <class T>
+struct CompositeAllocator {
+    using value_type = T;
+    CompositeAllocator() = default;
+    template <class U>
+    CompositeAllocator(const CompositeAllocator<U>&) {}
+    T* allocate(size_t n) {
+        if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(BlockCache::allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) noexcept { BlockCache::deallocate(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const CompositeAllocator<U>&) const {
+        return true;
+    }
+};
+
+template <class T>
+std::shared_ptr<T> makeComposite() {
+    return std::allocate_shared<T>(CompositeAllocator<T>());
+}
+
 }  // namespace
 
 MemberName::MemberName(std::string_view text) {
@@ -161,7 +277,7 @@ void Value::wrongKind(const char* wanted, ValueKind got) {
 }
 
 Value::Value(Xml x) : _kind(ValueKind::Xml) {
-    new (&_data) std::shared_ptr<void>(std::make_shared<Xml>(std::move(x)));
+    new (&_data) std::shared_ptr<void>(std::allocate_shared<Xml>(CompositeAllocator<Xml>(), std::move(x)));
 }
 
 Value::Value(uint32_t u) {
@@ -187,13 +303,13 @@ Value::Value(int64_t i) {
 }
 
 Value Value::array(std::vector<Value> dense) {
-    auto d = std::make_shared<ArrayData>();
+    auto d = makeComposite<ArrayData>();
     d->dense = std::move(dense);
     return holding(std::move(d));
 }
 
 Value Value::object(std::string className) {
-    auto d = std::make_shared<ObjectData>();
+    auto d = makeComposite<ObjectData>();
     d->className = std::move(className);
     return holding(std::move(d));
 }
@@ -204,10 +320,10 @@ Value Value::objectWithRoom(std::string className, size_t members) {
         return holding(std::shared_ptr<ObjectData>(std::move(d)));
     };
     if (members == 0) return object(std::move(className));
-    if (members <= 2) return make(std::make_shared<ObjectDataWithRoom<2>>());
-    if (members <= 4) return make(std::make_shared<ObjectDataWithRoom<4>>());
-    if (members <= 8) return make(std::make_shared<ObjectDataWithRoom<8>>());
-    if (members <= 16) return make(std::make_shared<ObjectDataWithRoom<16>>());
+    if (members <= 2) return make(makeComposite<ObjectDataWithRoom<2>>());
+    if (members <= 4) return make(makeComposite<ObjectDataWithRoom<4>>());
+    if (members <= 8) return make(makeComposite<ObjectDataWithRoom<8>>());
+    if (members <= 16) return make(makeComposite<ObjectDataWithRoom<16>>());
     Value v = object(std::move(className));
     v.asObject().members.reserve(members);
     return v;
@@ -278,11 +394,11 @@ Value Value::object(std::initializer_list<Member> members) {
 }
 
 Value Value::byteArray(Bytes bytes) {
-    return holding(std::make_shared<Bytes>(std::move(bytes)));
+    return holding(std::allocate_shared<Bytes>(CompositeAllocator<Bytes>(), std::move(bytes)));
 }
 
 Value Value::vector(VectorType type, std::vector<Value> items, std::string typeName, bool fixed) {
-    auto d = std::make_shared<VectorData>();
+    auto d = makeComposite<VectorData>();
     d->type = type;
     d->items = std::move(items);
     d->typeName = std::move(typeName);
@@ -291,7 +407,7 @@ Value Value::vector(VectorType type, std::vector<Value> items, std::string typeN
 }
 
 Value Value::dictionary(bool weakKeys) {
-    auto d = std::make_shared<DictionaryData>();
+    auto d = makeComposite<DictionaryData>();
     d->weakKeys = weakKeys;
     return holding(std::move(d));
 }

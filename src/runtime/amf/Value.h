@@ -273,6 +273,8 @@ public:
     bool operator==(const Value& other) const;
 
 private:
+    friend class Amf3Reader;  // decodes straight into values already in place
+
     // Scalars and text are kept in the value; a composite (and XML text, shared as it never changes)
     // by a strong or a weak pointer to its shared data.
     ValueKind _kind = ValueKind::Undefined;
