@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 #include "runtime/amf/MessageForms.h"
 
@@ -23,6 +25,15 @@ std::string uuidText(const Bytes& b) {
         s += buf;
     }
     return s;
+}
+
+// A member of that name at the end of `members`, whose value is undefined, to be read into.
+template <class Name>
+Value& newMember(MemberList& members, Name&& name) {
+    return members
+        .emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<Name>(name)),
+                      std::forward_as_tuple())
+        .second;
 }
 
 }  // namespace
@@ -50,9 +61,9 @@ void Amf3Reader::checkCount(uint64_t count, size_t minBytesEach) {
         fail("count " + std::to_string(count) + " larger than the input left");
 }
 
-uint32_t Amf3Reader::readU29() {
-    uint32_t v = 0;
-    for (int i = 0; i < 3; ++i) {
+uint32_t Amf3Reader::readU29Rest(uint8_t first) {
+    uint32_t v = first & 0x7F;
+    for (int i = 1; i < 3; ++i) {
         uint8_t b = _in.u8();
         v = v << 7 | (b & 0x7F);
         if (!(b & 0x80)) return v;
@@ -112,9 +123,28 @@ Value Amf3Reader::read() {
     return v;
 }
 
-void Amf3Reader::readInto(Value& out) {
+// Inline in the loops of the containers, with the scalars most members hold read here.
+inline void Amf3Reader::readInto(Value& out) {
     spend(1);
-    readMarker(_in.u8(), out);
+    uint8_t marker = _in.u8();
+    switch (marker) {
+        case INTEGER: {
+            uint32_t u = readU29();
+            out._i = (u & 0x10000000) ? int32_t(u) - (1 << 29) : int32_t(u);
+            out._kind = ValueKind::Int;
+            return;
+        }
+        case DOUBLE:
+            out._d = _in.f64();
+            out._kind = ValueKind::Double;
+            return;
+        case STRING:
+            new (&out._s) std::string(readStringView());
+            out._kind = ValueKind::String;
+            return;
+        default:
+            readMarker(marker, out);
+    }
 }
 
 void Amf3Reader::readMarker(uint8_t marker, Value& out) {
@@ -215,11 +245,14 @@ void Amf3Reader::readArray(Value& out) {
     _composites[idx].open = false;
 }
 
-const Amf3Reader::Traits& Amf3Reader::readTraits(uint32_t h) {
+Amf3Reader::TraitsView Amf3Reader::readTraits(uint32_t h) {
+    auto view = [](const Traits& t) {
+        return TraitsView{t.className, t.dynamic, t.externalizable, t.sealed.data(), t.sealed.size()};
+    };
     if (!(h & 2)) {
         uint32_t idx = h >> 2;
         if (idx >= _traits.size()) fail("traits reference " + std::to_string(idx) + " out of range");
-        return _traits[idx];
+        return view(_traits[idx]);
     }
     Traits traits;
     traits.externalizable = (h & 4) != 0;
@@ -233,16 +266,16 @@ const Amf3Reader::Traits& Amf3Reader::readTraits(uint32_t h) {
     checkCount(sealedCount, 1);
     traits.sealed.reserve(sealedCount);
     for (uint32_t i = 0; i < sealedCount; ++i) traits.sealed.push_back(readName());
-    return _traits.emplace_back(std::move(traits));
+    return view(_traits.emplace_back(std::move(traits)));
 }
 
 void Amf3Reader::readObject(Value& out) {
     uint32_t h = readU29();
     if (!(h & 1)) return readReference(h, out);
     auto level = nest();
-    const Traits& traits = readTraits(h);
+    const TraitsView traits = readTraits(h);
     out = Value::objectWithRoom(std::string(traits.className),
-                                traits.externalizable ? 1 : traits.sealed.size() + (traits.dynamic ? 2 : 0));
+                                traits.externalizable ? 1 : traits.sealedCount + (traits.dynamic ? 2 : 0));
     size_t idx = addComposite(out);
     auto& o = out.asObject();
     o.dynamic = traits.dynamic;
@@ -250,15 +283,15 @@ void Amf3Reader::readObject(Value& out) {
     if (traits.externalizable) {
         readExternal(traits.className, o);
     } else {
-        checkCount(traits.sealed.size(), 1);
-        o.members.reserve(traits.sealed.size());
-        for (auto& name : traits.sealed) readInto(o.members.emplace_back(name, Value()).second);
+        checkCount(traits.sealedCount, 1);
+        o.members.reserve(traits.sealedCount);
+        for (size_t i = 0; i < traits.sealedCount; ++i) readInto(newMember(o.members, traits.sealed[i]));
         o.sealedCount = o.members.size();
         if (traits.dynamic) {
             for (;;) {
                 MemberName key = readName();
                 if (key.empty()) break;
-                readInto(o.members.emplace_back(std::move(key), Value()).second);
+                readInto(newMember(o.members, std::move(key)));
             }
         }
     }
@@ -267,9 +300,9 @@ void Amf3Reader::readObject(Value& out) {
 
 void Amf3Reader::readExternal(std::string_view className, ObjectData& obj) {
     if (className == "flex.messaging.io.ArrayCollection") {
-        readInto(obj.members.emplace_back("source", Value()).second);
+        readInto(newMember(obj.members, "source"));
     } else if (className == "flex.messaging.io.ObjectProxy") {
-        readInto(obj.members.emplace_back("object", Value()).second);
+        readInto(newMember(obj.members, "object"));
     } else if (messageform::isMessageForm(className)) {
         for (int level = 0; level < messageform::LEVELS; ++level)
             if (messageform::hasLevel(className, level)) readMessageFlags(obj, level);

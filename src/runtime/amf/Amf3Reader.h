@@ -12,7 +12,6 @@
 // per traits.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +31,10 @@ public:
     void reset();
 
     // Pieces used by the AMF0 reader and the message forms.
-    uint32_t readU29();
+    uint32_t readU29() {
+        uint8_t b = _in.u8();
+        return b < 0x80 ? b : readU29Rest(b);  // most lengths, indexes and integers take one byte
+    }
     std::string readString();
 
 private:
@@ -43,9 +45,19 @@ private:
         std::vector<MemberName> sealed;
     };
 
+    uint32_t readU29Rest(uint8_t first);
     std::string_view readStringView(size_t* index = nullptr);  // `index`: its place in the table
     MemberName readName();  // a string read as a member name, made once per string of the table
-    const Traits& readTraits(uint32_t header);
+    // What an object needs of its traits. The names stay put while later traits are added, as each
+    // traits keeps its names in a vector of its own.
+    struct TraitsView {
+        std::string_view className;
+        bool dynamic;
+        bool externalizable;
+        const MemberName* sealed;
+        size_t sealedCount;
+    };
+    TraitsView readTraits(uint32_t header);
 
     // Each reads a value into `out`, which is undefined: a value is decoded where it is kept, and a
     // composite goes into `out` before its contents are read, so a failure leaves a valid graph.
@@ -74,14 +86,16 @@ private:
         std::vector<std::string_view> strings;
         std::vector<MemberName> names;  // the names made of `strings`, by index; empty where none yet
         std::vector<Composite> composites;
+        std::vector<Traits> traits;
         void clear() {
             strings.clear();
             names.clear();
             composites.clear();
+            traits.clear();
         }
         size_t bytes() const {
             return strings.capacity() * sizeof(strings[0]) + names.capacity() * sizeof(names[0]) +
-                   composites.capacity() * sizeof(composites[0]);
+                   composites.capacity() * sizeof(composites[0]) + traits.capacity() * sizeof(traits[0]);
         }
     };
 
@@ -91,7 +105,7 @@ private:
     std::vector<std::string_view>& _strings = _tables->strings;
     std::vector<MemberName>& _names = _tables->names;
     std::vector<Composite>& _composites = _tables->composites;
-    std::deque<Traits> _traits;  // a deque, so that a traits stays put while later ones are added
+    std::vector<Traits>& _traits = _tables->traits;
     int _depth = 0;
     size_t _spent = 0;
 };

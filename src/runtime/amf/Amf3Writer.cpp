@@ -25,6 +25,23 @@ bool isKnownExternal(const std::string& c) {
                                 ": AMF3 ends the list at an empty name");
 }
 
+// The last `n` bytes of `s` (n < 8; all of `s` if shorter) in one word, read without a byte loop.
+uint64_t tailWord(const char* s, size_t size, size_t n) {
+    if (n == 0) return 0;
+    uint64_t w = 0;
+    if (size >= 8) {
+        std::memcpy(&w, s + size - 8, 8);  // overlaps bytes already hashed, which is harmless
+    } else if (size >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + size - 4, 4);
+        w = uint64_t(a) << 32 | b;
+    } else {
+        w = uint64_t(uint8_t(s[0])) << 16 | uint64_t(uint8_t(s[size / 2])) << 8 | uint8_t(s[size - 1]);
+    }
+    return w;
+}
+
 uint32_t textHash(std::string_view s) {
     uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
     size_t i = 0;
@@ -34,9 +51,7 @@ uint32_t textHash(std::string_view s) {
         h = (h ^ w) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     }
-    uint64_t tail = 0;
-    for (; i < s.size(); ++i) tail = tail << 8 | uint8_t(s[i]);
-    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    h = (h ^ tailWord(s.data(), s.size(), s.size() - i)) * 0xC4CEB9FE1A85EC53ull;
     return uint32_t(h >> 32);
 }
 
@@ -52,7 +67,15 @@ bool sameText(std::string_view a, std::string_view b) {
         std::memcpy(&b2, b.data() + n - 8, 8);
         return a1 == b1 && a2 == b2;
     }
-    if (n < 8) {
+    if (n >= 4 && n < 8) {
+        uint32_t a1, a2, b1, b2;
+        std::memcpy(&a1, a.data(), 4);
+        std::memcpy(&b1, b.data(), 4);
+        std::memcpy(&a2, a.data() + n - 4, 4);
+        std::memcpy(&b2, b.data() + n - 4, 4);
+        return a1 == b1 && a2 == b2;
+    }
+    if (n < 4) {
         for (size_t i = 0; i < n; ++i)
             if (a[i] != b[i]) return false;
         return true;
@@ -68,37 +91,39 @@ uint32_t Amf3Writer::TextIndex::findOrAdd(std::string_view text) {
     size_t mask = _slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& s = _slots[i];
-        if (s.index == 0) {
+        if (s.generation != _generation) {
+            s = {hash, uint32_t(_keys.size()), _generation};
             _keys.push_back({_text.size(), text.size()});
             _text.append(text);
-            s = {hash, uint32_t(_keys.size())};
             return NOT_FOUND;
         }
-        if (s.hash == hash && sameText(key(s.index - 1), text)) return s.index - 1;
+        if (s.hash == hash && sameText(key(s.index), text)) return s.index;
     }
 }
 
 void Amf3Writer::TextIndex::grow() {
-    _spare.assign(_slots.empty() ? INITIAL_SLOTS : _slots.size() * 2, Slot{});
-    size_t mask = _spare.size() - 1;
+    std::vector<Slot> bigger(_slots.empty() ? INITIAL_SLOTS : _slots.size() * 2);
+    size_t mask = bigger.size() - 1;
     for (auto& o : _slots) {
-        if (o.index == 0) continue;
+        if (o.generation != _generation) continue;
         size_t i = o.hash & mask;
-        while (_spare[i].index != 0) i = (i + 1) & mask;
-        _spare[i] = o;
+        while (bigger[i].generation == _generation) i = (i + 1) & mask;
+        bigger[i] = o;
     }
-    _slots.swap(_spare);
+    _slots.swap(bigger);
 }
 
 void Amf3Writer::TextIndex::clear() {
-    _slots.clear();
     _keys.clear();
     _text.clear();
+    if (++_generation == 0) {  // every slot would look taken again: start over
+        std::fill(_slots.begin(), _slots.end(), Slot{});
+        _generation = 1;
+    }
 }
 
 size_t Amf3Writer::TextIndex::bytes() const {
-    return (_slots.capacity() + _spare.capacity()) * sizeof(Slot) + _keys.capacity() * sizeof(Key) +
-           _text.capacity();
+    return _slots.capacity() * sizeof(Slot) + _keys.capacity() * sizeof(Key) + _text.capacity();
 }
 
 Amf3Writer::Amf3Writer(Bytes& out) : _out(out) {}
@@ -113,12 +138,7 @@ void Amf3Writer::reset() {
     _compositeCount = 0;
 }
 
-void Amf3Writer::writeU29(uint32_t v) {
-    v &= 0x1FFFFFFF;
-    if (v < 0x80) {
-        _out.u8(uint8_t(v));
-        return;
-    }
+void Amf3Writer::writeLongU29(uint32_t v) {
     uint8_t b[4];
     size_t n;
     if (v < 0x4000) {
@@ -164,30 +184,33 @@ uint32_t Amf3Writer::AddressIndex::findOrAdd(const void* address, uint32_t next)
     size_t i = size_t(uint64_t(uintptr_t(address)) * 0x9E3779B97F4A7C15ull >> 32) & mask;
     for (;; i = (i + 1) & mask) {
         Slot& s = _slots[i];
-        if (s.address == address) return s.index;
-        if (!s.address) {
-            s = {address, next};
+        if (s.generation != _generation) {
+            s = {address, next, _generation};
             ++_count;
             return NOT_FOUND;
         }
+        if (s.address == address) return s.index;
     }
 }
 
 void Amf3Writer::AddressIndex::grow() {
-    _spare.assign(_slots.empty() ? INITIAL_SLOTS : _slots.size() * 2, Slot{});
-    _slots.swap(_spare);
+    std::vector<Slot> old(_slots.empty() ? INITIAL_SLOTS : _slots.size() * 2);
+    _slots.swap(old);
     _count = 0;
-    for (auto& s : _spare)
-        if (s.address) findOrAdd(s.address, s.index);
+    for (auto& s : old)
+        if (s.generation == _generation) findOrAdd(s.address, s.index);
 }
 
 void Amf3Writer::AddressIndex::clear() {
-    _slots.clear();
     _count = 0;
+    if (++_generation == 0) {  // every slot would look taken again: start over
+        std::fill(_slots.begin(), _slots.end(), Slot{});
+        _generation = 1;
+    }
 }
 
 size_t Amf3Writer::AddressIndex::bytes() const {
-    return (_slots.capacity() + _spare.capacity()) * sizeof(Slot);
+    return _slots.capacity() * sizeof(Slot);
 }
 
 bool Amf3Writer::writeReference(const Value& v) {
@@ -213,6 +236,30 @@ struct Depth {
     ~Depth() { --d; }
 };
 }  // namespace
+
+// Inline in the loops of the containers, with the scalars most members hold written here.
+inline void Amf3Writer::writeValue(const Value& v) {
+    switch (v.kind()) {
+        case ValueKind::Int: {
+            int32_t i = v.asInt();
+            if (i < INT_MIN_29 || i > INT_MAX_29) break;
+            _out.u8(0x04);
+            writeU29(uint32_t(i));
+            return;
+        }
+        case ValueKind::Double:
+            _out.u8(0x05);
+            _out.f64(v.asNumber());
+            return;
+        case ValueKind::String:
+            _out.u8(0x06);
+            writeString(v.asString());
+            return;
+        default:
+            break;
+    }
+    write(v);
+}
 
 void Amf3Writer::write(const Value& v) {
     if (v.isNull()) {
@@ -274,7 +321,7 @@ void Amf3Writer::write(const Value& v) {
                 write(e);
             }
             _out.u8(0x01);
-            for (auto& e : a.dense) write(e);
+            for (auto& e : a.dense) writeValue(e);
             return;
         }
         case ValueKind::Object:
@@ -312,7 +359,7 @@ void Amf3Writer::write(const Value& v) {
                         _out.f64(e.toNumber());
                         break;
                     case VectorType::Object:
-                        write(e);
+                        writeValue(e);
                         break;
                 }
             }
@@ -393,11 +440,11 @@ void Amf3Writer::writeObject(const Value& v) {
         writeExternal(o);
         return;
     }
-    for (size_t i = 0; i < sealed; ++i) write(o.members[i].second);
+    for (size_t i = 0; i < sealed; ++i) writeValue(o.members[i].second);
     if (o.dynamic) {
         for (size_t i = sealed; i < o.members.size(); ++i) {
             writeString(o.members[i].first);
-            write(o.members[i].second);
+            writeValue(o.members[i].second);
         }
         _out.u8(0x01);
     } else if (o.members.size() > sealed) {

@@ -24,13 +24,21 @@ public:
     void write(const Value& v);
     void reset();
 
-    void writeU29(uint32_t v);
+    void writeU29(uint32_t v) {
+        v &= 0x1FFFFFFF;
+        if (v < 0x80)
+            _out.u8(uint8_t(v));  // most lengths, indexes and integers take one byte
+        else
+            writeLongU29(v);
+    }
     void writeString(std::string_view s);
 
     static constexpr int32_t INT_MIN_29 = -(1 << 28);
     static constexpr int32_t INT_MAX_29 = (1 << 28) - 1;
 
 private:
+    void writeLongU29(uint32_t v);
+    void writeValue(const Value& v);  // `write`, with the common scalars inline
     bool writeReference(const Value& v);
     void writeObject(const Value& v);
     void writeExternal(const ObjectData& obj);
@@ -43,7 +51,9 @@ private:
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
     // The strings written so far, each with its reference index (its place in `_keys`): open
-    // addressing with the hashes kept, as every string value passes through it.
+    // addressing with the hashes kept, as every string value passes through it. Both tables keep
+    // their size when cleared: a slot is taken when it carries the table's current generation, so
+    // clearing is counting one generation on.
     static constexpr uint32_t NOT_FOUND = UINT32_MAX;
     class TextIndex {
     public:
@@ -55,7 +65,8 @@ private:
     private:
         struct Slot {
             uint32_t hash = 0;
-            uint32_t index = 0;  // in `_keys`, plus one; 0 for a free slot
+            uint32_t index = 0;       // in `_keys`
+            uint32_t generation = 0;  // taken when it is `_generation`
         };
         struct Key {
             size_t offset;  // in `_text`
@@ -66,9 +77,9 @@ private:
         }
         void grow();
         std::vector<Slot> _slots;
-        std::vector<Slot> _spare;  // the room the slots grow into
         std::vector<Key> _keys;
         std::string _text;  // the text of every key, one after the other
+        uint32_t _generation = 1;
     };
     enum class TraitsKind : uint8_t { Externalizable, Dynamic, Sealed };
     struct Traits {
@@ -90,11 +101,12 @@ private:
         struct Slot {
             const void* address = nullptr;
             uint32_t index = 0;
+            uint32_t generation = 0;  // taken when it is `_generation`
         };
         void grow();
         std::vector<Slot> _slots;
-        std::vector<Slot> _spare;  // the room the slots grow into
         size_t _count = 0;
+        uint32_t _generation = 1;
     };
     struct Tables {
         static constexpr size_t MAX_KEPT_BYTES = size_t(4) << 20;

@@ -103,11 +103,21 @@ private:
 #endif
 #endif
 
+#ifdef QLM_AMF_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#define QLM_AMF_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define QLM_AMF_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define QLM_AMF_POISON(p, n) ((void)(p), (void)(n))
+#define QLM_AMF_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 // Blocks for composites (each with its shared count). Decoding makes and frees many composites of a
 // few sizes, so each thread keeps the blocks it freed, by size, up to a bounded total, and hands them
 // out again before asking the heap. A block may be freed on another thread than the one that made it;
-// it then joins that thread's blocks. Under AddressSanitizer every block goes to the heap and back, so
-// that a use after free is still caught.
+// it then joins that thread's blocks. Under AddressSanitizer a kept block is poisoned but for its
+// link, and so is the room past the size asked for, so that a use after free or past the end is still
+// caught.
 class BlockCache {
 public:
     static constexpr size_t GRAIN = 64;
@@ -115,39 +125,40 @@ public:
     static constexpr size_t MAX_BYTES = size_t(1) << 20;  // kept by one thread
 
     static void* allocate(size_t bytes) {
-#ifndef QLM_AMF_ADDRESS_SANITIZER
         size_t c = classOf(bytes);
-        if (c < CLASSES) {
-            Lists& l = lists;
-            if (Block* b = l.heads[c]) {
-                l.heads[c] = b->next;
-                l.bytes -= (c + 1) * GRAIN;
-                return b;
-            }
-            return ::operator new((c + 1) * GRAIN);
+        if (c >= CLASSES) return ::operator new(bytes);
+        size_t size = (c + 1) * GRAIN;
+        Lists& l = lists;
+        void* p;
+        if (Block* b = l.heads[c]) {
+            l.heads[c] = b->next;
+            l.bytes -= size;
+            p = b;
+        } else {
+            p = ::operator new(size);
         }
-#endif
-        return ::operator new(bytes);
+        QLM_AMF_UNPOISON(p, bytes);
+        QLM_AMF_POISON(static_cast<char*>(p) + bytes, size - bytes);
+        return p;
     }
 
     static void deallocate(void* p, size_t bytes) noexcept {
-#ifndef QLM_AMF_ADDRESS_SANITIZER
         size_t c = classOf(bytes);
         if (c < CLASSES) {
             Lists& l = lists;
             size_t size = (c + 1) * GRAIN;
             if (!l.closed && l.bytes + size <= MAX_BYTES) {
                 if (!l.registered) registerRelease();
+                QLM_AMF_UNPOISON(p, sizeof(Block));
                 auto* b = static_cast<Block*>(p);
                 b->next = l.heads[c];
                 l.heads[c] = b;
                 l.bytes += size;
+                QLM_AMF_POISON(static_cast<char*>(p) + sizeof(Block), size - sizeof(Block));
                 return;
             }
+            QLM_AMF_UNPOISON(p, size);
         }
-#else
-        (void)bytes;
-#endif
         ::operator delete(p);
     }
 
@@ -162,15 +173,14 @@ private:
         bool registered;  // `release` runs at the thread's exit
         bool closed;      // released: blocks go to the heap from now on
     };
-    static size_t classOf(size_t bytes) {
-        return (bytes + GRAIN - 1) / GRAIN - 1;
-    }
+    static size_t classOf(size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / GRAIN; }
     static void release() noexcept {
         Lists& l = lists;
         l.closed = true;
-        for (auto& head : l.heads)
-            while (Block* b = head) {
-                head = b->next;
+        for (size_t c = 0; c < CLASSES; ++c)
+            while (Block* b = l.heads[c]) {
+                l.heads[c] = b->next;
+                QLM_AMF_UNPOISON(b, (c + 1) * GRAIN);
                 ::operator delete(b);
             }
         l.bytes = 0;
@@ -417,8 +427,7 @@ bool Value::isA(std::string_view className) const {
     return o && o->className == className;
 }
 
-int32_t Value::asInt() const {
-    if (_kind == ValueKind::Int) return _i;
+int32_t Value::asIntOtherThanInt() const {
     if (_kind == ValueKind::Double) {
         if (std::trunc(_d) == _d && _d >= std::numeric_limits<int32_t>::min() &&
             _d <= std::numeric_limits<int32_t>::max())

@@ -348,6 +348,7 @@ private:
         wrongKind(label, isNull() ? ValueKind::Null : kind());
     }
     [[noreturn]] static void wrongKind(const char* wanted, ValueKind got);
+    int32_t asIntOtherThanInt() const;  // `asInt` of a value that holds no int
 };
 
 // The members of an object: a vector of members (the operations of `std::vector` the tree uses) that
@@ -492,6 +493,11 @@ inline bool Value::isNull() const {
 inline bool Value::asBool() const {
     if (_kind == ValueKind::Bool) return _b;
     wrongKind("bool", kind());
+}
+
+inline int32_t Value::asInt() const {
+    if (_kind == ValueKind::Int) return _i;
+    return asIntOtherThanInt();
 }
 
 inline double Value::asNumber() const {
