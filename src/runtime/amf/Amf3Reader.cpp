@@ -104,7 +104,7 @@ std::string Amf3Reader::readString() {
 }
 
 size_t Amf3Reader::addComposite(const Value& v, bool open) {
-    _composites.push_back({v, open});
+    _composites.emplace_back(v, open);
     return _composites.size() - 1;
 }
 
@@ -117,14 +117,8 @@ void Amf3Reader::readReference(uint32_t header, Value& out) {
     out = c.open ? c.value.weak() : c.value;
 }
 
-Value Amf3Reader::read() {
-    Value v;
-    readInto(v);
-    return v;
-}
-
 // Inline in the loops of the containers, with the scalars most members hold read here.
-inline void Amf3Reader::readInto(Value& out) {
+[[gnu::always_inline]] inline void Amf3Reader::readInto(Value& out) {
     spend(1);
     uint8_t marker = _in.u8();
     switch (marker) {
@@ -145,6 +139,12 @@ inline void Amf3Reader::readInto(Value& out) {
         default:
             readMarker(marker, out);
     }
+}
+
+Value Amf3Reader::read() {
+    Value v;
+    readInto(v);
+    return v;
 }
 
 void Amf3Reader::readMarker(uint8_t marker, Value& out) {

@@ -86,6 +86,8 @@ bool sameText(std::string_view a, std::string_view b) {
 }  // namespace
 
 uint32_t Amf3Writer::TextIndex::findOrAdd(std::string_view text) {
+    // The same text as last time (a field of one value in every record of a list) needs no lookup.
+    if (_last != NOT_FOUND && sameText(key(_last), text)) return _last;
     if ((_keys.size() + 1) * 2 > _slots.size()) grow();
     uint32_t hash = textHash(text);
     size_t mask = _slots.size() - 1;
@@ -95,9 +97,10 @@ uint32_t Amf3Writer::TextIndex::findOrAdd(std::string_view text) {
             s = {hash, uint32_t(_keys.size()), _generation};
             _keys.push_back({_text.size(), text.size()});
             _text.append(text);
+            _last = s.index;
             return NOT_FOUND;
         }
-        if (s.hash == hash && sameText(key(s.index), text)) return s.index;
+        if (s.hash == hash && sameText(key(s.index), text)) return _last = s.index;
     }
 }
 
@@ -114,6 +117,7 @@ void Amf3Writer::TextIndex::grow() {
 }
 
 void Amf3Writer::TextIndex::clear() {
+    _last = NOT_FOUND;
     _keys.clear();
     _text.clear();
     if (++_generation == 0) {  // every slot would look taken again: start over

@@ -80,6 +80,7 @@ private:
         std::vector<Key> _keys;
         std::string _text;  // the text of every key, one after the other
         uint32_t _generation = 1;
+        uint32_t _last = NOT_FOUND;  // the key found or added last
     };
     enum class TraitsKind : uint8_t { Externalizable, Dynamic, Sealed };
     struct Traits {
