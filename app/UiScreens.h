@@ -3,8 +3,10 @@
 // A few screens of the interface toolkit on the compiled sample content, shown by
 // `quillmere --screen NAME` until the game's root opens them itself: "small-popup" (the small
 // popup with a rose price over the map's top bar), "panel-list" (a paged list of 13 panels),
-// "realms-map", "scene-entry", "scene-results" (the sequence runs), "level-up", and the store's
-// "rose-list", "gold-cant-afford", "upsell" and "sale-pack". The player's figures are fixed
+// "realms-map", "scene-entry", "scene-results" (the sequence runs), "level-up", "loading" (the
+// first town load: the bar runs, then the enter button waits) and "hog-loading" (a scene's load),
+// both on the loader library compiled into the program, and the store's "rose-list",
+// "gold-cant-afford", "upsell" and "sale-pack". The player's figures are fixed
 // demonstration values.
 
 #include <filesystem>
@@ -19,6 +21,9 @@
 
 namespace tarnwick::ui {
 class AnimPanelList;
+}
+namespace qlm::ui {
+class QLMLoadingScreen;
 }
 
 namespace quillmere {
@@ -41,11 +46,15 @@ private:
                          const std::string& name);
     void showRealmScreen(const std::filesystem::path& contentRoot, const nlohmann::json& map,
                          const std::string& name);
+    void loadTexts(const std::filesystem::path& contentRoot, const nlohmann::json& map);
+    void showLoadingScreen(const std::string& name);
 
     rt::Stage& _stage;
     std::unique_ptr<DemoStats> _stats;
     std::shared_ptr<rt::Sprite> _layer;
     std::unique_ptr<tarnwick::ui::AnimPanelList> _list;
+    std::unique_ptr<qlm::ui::QLMLoadingScreen> _loading;
+    uint32_t _loadDone = 0;
     std::vector<pugi::xml_document> _documents;
 };
 
