@@ -379,6 +379,9 @@ TEST_F(BuyRosePopupLoopback, TheDailySalePackIsBoughtAndItsContentsCredited) {
     rt::Value sale = game("getDailySale");
     ASSERT_EQ(qlm::services::DatabaseService::errorCodeOf(sale), "NONE");
     std::string id = sale.get("data").toString();
+    for (int n : {0, 1})
+        EXPECT_EQ(game("getDailySale", {n}).get("data").toString(), id)
+            << "a number asks nothing of this server";
     const qlm::data::Item* item = qlm::data::ItemLibrary::instance().getItemByName(id);
     ASSERT_NE(item, nullptr) << id;
     const qlm::data::Pack* pack = qlm::data::ItemLibrary::instance().getPackByName(id);
