@@ -112,12 +112,12 @@ UiScreens::UiScreens(rt::Stage& stage, const fs::path& contentRoot, const std::s
         showSmallPopup();
     else if (name == "panel-list")
         showPanelList();
-    else if (isStoreScreen(name))
-        showStoreScreen(contentRoot, map, name);
     else if (name == "loading" || name == "hog-loading") {
         loadTexts(contentRoot, map);
         showLoadingScreen(name);
-    } else
+    } else if (isStoreScreen(name))
+        showStoreScreen(contentRoot, map, name);
+    else
         showRealmScreen(contentRoot, map, name);
 }
 

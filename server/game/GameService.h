@@ -63,6 +63,8 @@ public:
     static constexpr int VISIT_GOLD_BONUS = 50;
     static constexpr int VISIT_INK_BONUS = 2;
     static constexpr const char* REQUESTABLE_ITEM = "Deed";  // what players ask their friends for
+    // The town object the invitation to connect the social network promises, paid once per account.
+    static constexpr const char* SOCIAL_CONNECT_REWARD = "mushroomHouse";
 
     struct Options {
         std::string contentDir;

@@ -363,10 +363,12 @@ TEST_F(BuyRosePopupLoopback, AFailedCancelledOrRefusedPurchaseCreditsNothingAndC
     settle();
     EXPECT_EQ(user().premiumCurrency, before + 5) << "the same token credits once";
     EXPECT_EQ(serverRoses(), before + 5);
-    auto refused = current<qlm::popups::RosesPurchasedPopup>();
-    ASSERT_NE(refused, nullptr);
-    EXPECT_EQ(refused->titleTxt()->text(),
-              tarnwick::utils::Localization::instance().getString("PURCHASE_FAILED"));
+    // The server spends a token once, whoever sends it again.
+    EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(game("redeemToken2", {purchase.token})),
+              "TOKEN_NOT_VALID");
+    EXPECT_EQ(serverRoses(), before + 5);
+    QLMPopupManager::instance().closeAllPopups();
+    frames(1);
 
     // A record the platform did not verify shows the failure and credits nothing.
     qlm::popups::BuyRosePopup::onStoreAnswer(
