@@ -1,5 +1,6 @@
 #include "qlm/QLMStage.h"
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 #include <pugixml.hpp>
@@ -465,14 +466,7 @@ void QLMStage::handleGameLogin(const rt::Value& result, const services::Database
     if (auto status = services::DatabaseService::statusOf(result))
         QLMConfig::SERVER_VERSION = status->getVersion();
     rt::Value record = result.isObject() ? result.get("data") : rt::Value();
-    bool isUser = false;
-    try {
-        (void)rt::fromValue<persist::RemoteUser>(record);
-        isUser = record.isObject();
-    } catch (const std::exception&) {
-        isUser = false;
-    }
-    if (!isUser) {
+    if (!rt::isRecord<persist::RemoteUser>(record)) {
         showLoadingError(loc.getString("LOGIN_FAILED_ERROR"), std::string("no player record"));
         return;
     }
@@ -551,8 +545,14 @@ void QLMStage::onAssetListsLoaded() {
     }
     needs = loader.requireAssets("permanent") || needs;
     if (needs) {
-        _initialAssetsSub =
-            loader.addEventListener(GlobalLoader::COMPLETE, [this](rt::Event&) { onInitialAssetsLoaded(); });
+        _initialAssetsSub = loader.addEventListener(GlobalLoader::COMPLETE, [this](rt::Event&) {
+            onInitialAssetsLoaded();
+            // A batch that left no processing job raises no LOADING_COMPLETE: count the join now.
+            later(0, [this] {
+                if (_librariesSub.active() && GlobalLoader::instance().processingCount() == 0)
+                    onAnimLibrariesLoaded();
+            });
+        });
         _initialProgressSub = loader.addEventListener(GlobalLoader::PROGRESS, [this](rt::Event&) {
             if (_loadingScreen) _loadingScreen->setProgress(loadedRatio());
         });
@@ -938,17 +938,27 @@ void QLMStage::onSceneClosed() {
         _loadingScreen->start("iso");
     }
     tarnwick::iso::IsoTileView::clearBitmapCache();
-    bool needs = loader.requireAssets("iso");
-    if (needs || loader.processingCount() > 0) {
+    if (loader.requireAssets("iso")) {
+        // Processing jobs end in LOADING_COMPLETE; a batch that left none to do ends at its COMPLETE.
         _isoReloadSub =
             loader.addEventListener(AssetManagerEvent::LOADING_COMPLETE, [this](rt::Event&) { reloadIso(); });
+        _isoQueueSub = loader.addEventListener(GlobalLoader::COMPLETE, [this](rt::Event&) {
+            _isoQueueSub = {};
+            later(0, [this] {
+                if (_isoReloadSub.active() && GlobalLoader::instance().processingCount() == 0) reloadIso();
+            });
+        });
         loader.start();
-        if (!needs) loader.processAssets();
     }
     if (_hogEntryScreen) {
         _entryCloseSub = {};
         _entryPlaySub = {};
-        _hogEntryScreen->dispose();
+        // A screen the popup manager still shows (closing itself) is disposed by the manager.
+        auto& popups = QLMPopupManager::instance();
+        const auto& queue = popups.popupQueue();
+        bool shown = popups.currentPopup() == _hogEntryScreen ||
+                     std::find(queue.begin(), queue.end(), _hogEntryScreen) != queue.end();
+        if (!shown) _hogEntryScreen->dispose();
         _hogEntryScreen.reset();
     }
     _curSceneSelectEvent.reset();
@@ -957,6 +967,7 @@ void QLMStage::onSceneClosed() {
 
 void QLMStage::reloadIso() {
     _isoReloadSub = {};
+    _isoQueueSub = {};
     auto& analytics = tarnwick::analytics::Analytics::instance();
     bool firstTown = false;
     if (isoGame && isoGame->isoEngine()) {

@@ -252,7 +252,8 @@ protected:
     rt::SubscriptionBag _subs;         // for the life of the root
     rt::SubscriptionBag _sessionSubs;  // until restart
     rt::SubscriptionBag _hudSubs;      // on the current HUD
-    rt::Subscription _sceneLoaderSub, _sceneClosedSub, _replaySub, _loadingCloseSub, _isoReloadSub;
+    rt::Subscription _sceneLoaderSub, _sceneClosedSub, _replaySub, _loadingCloseSub, _isoReloadSub,
+        _isoQueueSub;
     rt::Subscription _entryPlaySub, _entryCloseSub, _mapSelectSub, _mapCloseSub, _questSub;
     rt::Subscription _initialAssetsSub, _initialProgressSub, _librariesSub, _sceneProgressSub;
     rt::Subscription _platformFacadeSubs[2];

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RootFixture.h"
 #include "com/halcyra/platform/P2.h"
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
@@ -52,187 +53,14 @@
 #include "support/Screenshots.h"
 #include "support/TouchDriver.h"
 
-namespace fs = std::filesystem;
-
 namespace qlmtest {
 namespace {
 
 using qlm::QLMStage;
-using qlm::QLMStageAndroid;
-using tarnwick::loading::GlobalLoader;
 
-std::string binaryDir() {
-    const char* env = std::getenv("QLM_BINARY_DIR");
-    return env && *env ? env : QLM_BINARY_DIR;
-}
-std::string sourceDir() {
-    const char* env = std::getenv("QLM_SOURCE_DIR");
-    return env && *env ? env : QLM_SOURCE_DIR;
-}
-std::vector<uint8_t> readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class MainRoadEndToEnd : public ::testing::Test {
+class MainRoadEndToEnd : public RootFixture {
 protected:
-    void SetUp() override {
-        tarnwick::core::SingletonRegistry::resetAll();
-        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir =
-            fs::path(::testing::TempDir()) / ("qlm-road-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-        _content = fs::path(binaryDir()) / "content";
-        if (!fs::exists(_content / "asset_map.json")) GTEST_SKIP() << "the sample content is not compiled";
-        rt::LocalServerProcess::Options o;
-        o.binary = binaryDir() + "/server/quillmere-server";
-        o.args = {"--dev", "--data", (_dir / "data").string(), "--content", _content.string()};
-        ASSERT_TRUE(fs::exists(o.binary)) << "fixture: no server binary at " << o.binary;
-        _server = std::make_unique<rt::LocalServerProcess>(o);
-        tarnwick::core::FrameTicker::setCurrent(
-            std::shared_ptr<tarnwick::core::FrameTicker>(&ticker, [](tarnwick::core::FrameTicker*) {}));
-        _http = std::make_unique<rt::HttpClient>([this] { return static_cast<int64_t>(ticker.nowMs()); });
-        _control = std::make_unique<rt::RemoteObject>("qlmTest", std::vector<std::string>{"receivedCalls"});
-        auto channels = std::make_shared<rt::ChannelSet>(*_http);
-        channels->addChannel("control", _server->baseUrl() + "/qlm-service/amf");
-        _control->setChannelSet(channels);
-        _controlSub = _control->addEventListener(rt::ResultEvent::RESULT, [this](rt::Event& e) {
-            _controlAnswer = static_cast<rt::ResultEvent&>(e).result();
-        });
-        _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
-    }
-    void TearDown() override {
-        stopRoot();
-        stage.releasePainter();
-        _backend.reset();
-        _controlSub = {};
-        _control.reset();
-        tarnwick::core::SingletonRegistry::resetAll();
-        _http.reset();
-        tarnwick::core::FrameTicker::setCurrent(nullptr);
-        if (_server) _server->stop();
-        std::error_code ec;
-        fs::remove_all(_dir, ec);
-    }
-
-    void startRoot() {
-        std::vector<std::string> ops(qlm::services::GameOperations::ALL.begin(),
-                                     qlm::services::GameOperations::ALL.end());
-        _gameRemote =
-            std::make_unique<rt::RemoteObject>(std::string(qlm::services::GameOperations::DESTINATION), ops);
-        _endpoint = std::make_unique<qlm::services::RemoteObjectEndpoint>(*_gameRemote, *_http);
-        auto map = nlohmann::json::parse(readBytes(_content / "asset_map.json"));
-        QLMStage::Environment env;
-        env.stage = &stage;
-        env.ticker = &ticker;
-        env.http = _http.get();
-        env.gameEndpoint = _endpoint.get();
-        env.storage = _storage.get();
-        env.device = &_device;
-        env.cache = std::make_shared<qlm::AndroidCacheManager>(_dir / "device-cache", "1.0.0");
-        env.platformHost = "127.0.0.1:" + std::to_string(_server->port());
-        env.gameHost = env.platformHost;
-        env.resourcesUrl = _server->baseUrl() + "/";
-        env.bundleFolder = fs::path(sourceDir()) / "content";
-        env.loaderLibraryBytes =
-            readBytes(_content / map["art/ui/LoadingScreenUncompressedAssets.zip"].get<std::string>());
-        std::string video = "QLMVIDEO 640 360 2000\n";
-        env.introVideo.assign(video.begin(), video.end());
-        _root = std::make_unique<QLMStageAndroid>(std::move(env));
-        stage.addChild(_root->display());
-    }
-    void stopRoot() {
-        if (!_root) return;
-        _root->display()->removeFromParent();
-        _root.reset();
-        tarnwick::core::SingletonRegistry::resetAll();
-        _endpoint.reset();
-        _gameRemote.reset();
-    }
-
-    // One frame of 20 ms: the network, the clock, the display list.
-    void frame() {
-        _http->wait(1);
-        _http->poll();
-        if (tarnwick::loading::GlobalLoader::exists()) GlobalLoader::instance().httpClient().wait(1);
-        ticker.advance(20);
-        stage.advanceFrame(0.02, nullptr);
-    }
-    template <class Pred>
-    bool runUntil(Pred done, int frames = 3000) {
-        for (int i = 0; i < frames && !done(); ++i) frame();
-        return done();
-    }
-    void runFor(double ms) {
-        for (double t = 0; t < ms; t += 20) frame();
-    }
-    template <class T>
-    T* current() const {
-        auto& p = qlm::ui::QLMPopupManager::instance().currentPopup();
-        return dynamic_cast<T*>(p.get());
-    }
-    void tapCentreOf(rt::DisplayObject& object) {
-        rt::Rect r = object.getBounds(&stage);
-        touch.tap({r.x + r.width / 2, r.y + r.height / 2});
-    }
-    void shot(const std::string& name) {
-        if (!_backend) _backend = rt::SdlRenderBackend::headless();
-        if (_backend) writeScreenshot(stage, *_backend, "main_road_" + name, 0);
-    }
-
-    std::optional<rt::Point> tapPointOf(qlm::hog::QLMHOGCanvasController& c, const std::string& name) const {
-        auto* view = c.sceneView();
-        const auto& t = view->getHiddenObjectViewByName(name)->texture();
-        rt::Rect r = t->region();
-        const auto& pixels = view->atlasPixels();
-        for (int y = 0; y < static_cast<int>(r.height); ++y)
-            for (int x = 0; x < static_cast<int>(r.width); ++x) {
-                if (pixels->getAlpha(static_cast<int>(r.x) + x, static_cast<int>(r.y) + y) == 0) continue;
-                rt::Point p{x - t->frame()->x + 0.5f, y - t->frame()->y + 0.5f};
-                if (view->hitTestPicture(p) == name) return view->container()->localToGlobal(p);
-            }
-        return std::nullopt;
-    }
-
-    // The game operations the server received, in order.
-    std::vector<std::string> serverLog() {
-        _controlAnswer.reset();
-        _control->getOperation("receivedCalls")->send({});
-        for (int i = 0; i < 2000 && !_controlAnswer; ++i) {
-            _http->wait(2);
-            _http->poll();
-        }
-        std::vector<std::string> out;
-        if (_controlAnswer && _controlAnswer->isArray())
-            for (size_t i = 0; i < _controlAnswer->size(); ++i)
-                out.push_back(_controlAnswer->at(i).get("operation").toString());
-        return out;
-    }
-    static bool inOrder(const std::vector<std::string>& log, const std::vector<std::string>& wanted) {
-        size_t at = 0;
-        for (const auto& w : wanted) {
-            auto it = std::find(log.begin() + static_cast<long>(at), log.end(), w);
-            if (it == log.end()) return false;
-            at = static_cast<size_t>(it - log.begin()) + 1;
-        }
-        return true;
-    }
-
-    rt::Stage stage{1024, 768};
-    tarnwick::core::ManualFrameTicker ticker;
-    rt::test::TouchDriver touch{stage};
-    rt::Device _device{*rt::DeviceProfile::find(std::string(rt::DeviceProfile::DEFAULT_NAME))};
-    fs::path _dir, _content;
-    std::unique_ptr<rt::LocalServerProcess> _server;
-    std::unique_ptr<rt::HttpClient> _http;
-    std::unique_ptr<rt::RemoteObject> _control, _gameRemote;
-    rt::Subscription _controlSub;
-    std::optional<rt::Value> _controlAnswer;
-    std::unique_ptr<qlm::services::RemoteObjectEndpoint> _endpoint;
-    std::unique_ptr<rt::LocalStorage> _storage;
-    std::unique_ptr<QLMStageAndroid> _root;
-    std::unique_ptr<rt::SdlRenderBackend> _backend;
+    void shot(const std::string& name) { RootFixture::shot("main_road_" + name); }
 };
 
 TEST_F(MainRoadEndToEnd, ANewcomerGoesFromThePromptThroughTheFirstSceneToTheTown) {
@@ -310,13 +138,12 @@ TEST_F(MainRoadEndToEnd, ANewcomerGoesFromThePromptThroughTheFirstSceneToTheTown
     bool prompted = false;
     ASSERT_TRUE(runUntil([&] {
         prompted = prompted || current<qlm::popups::FirstTimeSelectionPopup>() != nullptr;
-        return halcyra::platform::P2::instance().session().has_value();
-    })) << "the second start did not sign in to the platform";
-    runFor(500);
+        return qlm::model::UserManager::instance().user() != nullptr;
+    })) << "the second start did not sign in";
     EXPECT_FALSE(prompted);
     EXPECT_FALSE(_root->firstLogin());
-    EXPECT_TRUE(_root->finishLoginOnLocLoad() || qlm::model::UserManager::instance().user())
-        << "the game login is neither sent nor waiting for the start-up's strings";
+    auto again = serverLog();
+    EXPECT_EQ(std::count(again.begin(), again.end(), "login"), 2);
 }
 
 }  // namespace
