@@ -1,5 +1,7 @@
 #include "UiScreens.h"
 
+#include "EmbeddedContent.h"
+
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -23,6 +25,7 @@
 #include "qlm/popups/components/MapContent.h"
 #include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/PlayerStats.h"
+#include "qlm/ui/QLMLoadingScreen.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/anim/Library.h"
 #include "runtime/display/TextureAtlas.h"
@@ -77,7 +80,7 @@ std::shared_ptr<rt::anim::Library> compiledLibrary(const fs::path& root, const n
 
 bool UiScreens::known(const std::string& name) {
     return name == "small-popup" || name == "panel-list" || name == "realms-map" || name == "scene-entry" ||
-           name == "scene-results" || name == "level-up";
+           name == "scene-results" || name == "level-up" || name == "loading" || name == "hog-loading";
 }
 
 UiScreens::UiScreens(rt::Stage& stage, const fs::path& contentRoot, const std::string& name)
@@ -98,8 +101,46 @@ UiScreens::UiScreens(rt::Stage& stage, const fs::path& contentRoot, const std::s
         showSmallPopup();
     else if (name == "panel-list")
         showPanelList();
-    else
+    else if (name == "loading" || name == "hog-loading") {
+        loadTexts(contentRoot, map);
+        showLoadingScreen(name);
+    } else
         showRealmScreen(contentRoot, map, name);
+}
+
+void UiScreens::loadTexts(const fs::path& contentRoot, const nlohmann::json& map) {
+    auto file = [&](const std::string& logical) {
+        if (!map.contains(logical)) throw std::runtime_error("[UiScreens] the asset map lacks " + logical);
+        return readFile(contentRoot / map.at(logical).get<std::string>());
+    };
+    _documents.resize(2);
+    std::string scenes = file("xml/scenes.xml"), strings = file("xml/en-us/strings.xml");
+    _documents[0].load_buffer(scenes.data(), scenes.size());
+    _documents[1].load_buffer(strings.data(), strings.size());
+    qlm::data::SceneLibrary::instance().loadSceneXml(_documents[0]);
+    tarnwick::utils::Localization::instance().loadXML(_documents[1].document_element());
+}
+
+void UiScreens::showLoadingScreen(const std::string& name) {
+    // The library the program carries, as the game root builds it before any download.
+    qlm::ui::QLMLoadingScreen::LOADING_SCREEN = rt::embedded::LoadingScreenBytes();
+    auto library = rt::anim::Library::fromBytes(qlm::ui::QLMLoadingScreen::LOADING_SCREEN);
+    _loading = std::make_unique<qlm::ui::QLMLoadingScreen>(library->createMovie("LoadingScreen"));
+    _layer->addChild(_loading->asset());
+    _loading->loadTipXML();
+    if (name == "hog-loading") {
+        _loading->start("hog", "scnrabbithole");
+        return;
+    }
+    _loading->start();
+    // The bar runs its second; the town is then ready and the enter button waits. The call is
+    // cancelled by the destructor.
+    _loadDone = tarnwick::ui::StageContext::juggler().delayCall(
+        [this] {
+            _loadDone = 0;
+            _loading->signalLoadComplete();
+        },
+        qlm::ui::QLMLoadingScreen::RUN_SECONDS + 0.2);
 }
 
 void UiScreens::showRealmScreen(const fs::path& contentRoot, const nlohmann::json& map,
@@ -112,12 +153,7 @@ void UiScreens::showRealmScreen(const fs::path& contentRoot, const nlohmann::jso
                                           compiledLibrary(contentRoot, map, "art/ui/Popups_atf.zip"));
     tarnwick::ui::UiLibraries::setLibrary("HOG_GUI",
                                           compiledLibrary(contentRoot, map, "art/ui/HogGui_atf.zip"));
-    _documents.resize(2);
-    std::string scenes = file("xml/scenes.xml"), strings = file("xml/en-us/strings.xml");
-    _documents[0].load_buffer(scenes.data(), scenes.size());
-    _documents[1].load_buffer(strings.data(), strings.size());
-    qlm::data::SceneLibrary::instance().loadSceneXml(_documents[0]);
-    tarnwick::utils::Localization::instance().loadXML(_documents[1].document_element());
+    loadTexts(contentRoot, map);
     qlm::persist::RemoteUser demo;
     demo.id = 1;
     demo.maxAppeal = 500;
@@ -155,6 +191,8 @@ void UiScreens::showRealmScreen(const fs::path& contentRoot, const nlohmann::jso
 
 UiScreens::~UiScreens() {
     if (_list) _list->dispose();
+    if (_loadDone) tarnwick::ui::StageContext::juggler().removeByID(_loadDone);
+    if (_loading) _loading->dispose();
     qlm::ui::QLMPopupManager::instance().dispose();
     qlm::popups::components::MapContent::setThumbnailSourceFactory(nullptr);
     if (qlm::model::UserManager::exists()) qlm::model::UserManager::instance().setUser(std::nullopt);

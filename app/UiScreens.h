@@ -3,8 +3,10 @@
 // A few screens of the interface toolkit on the compiled sample content, shown by
 // `quillmere --screen NAME` until the game's root opens them itself: "small-popup" (the small
 // popup with a rose price over the map's top bar), "panel-list" (a paged list of 13 panels),
-// "realms-map", "scene-entry", "scene-results" (the sequence runs) and "level-up". The player's
-// figures are fixed demonstration values.
+// "realms-map", "scene-entry", "scene-results" (the sequence runs), "level-up", "loading" (the
+// first town load: the bar runs, then the enter button waits) and "hog-loading" (a scene's load),
+// both on the loader library compiled into the program. The player's figures are fixed
+// demonstration values.
 
 #include <filesystem>
 #include <memory>
@@ -18,6 +20,9 @@
 
 namespace tarnwick::ui {
 class AnimPanelList;
+}
+namespace qlm::ui {
+class QLMLoadingScreen;
 }
 
 namespace quillmere {
@@ -37,11 +42,15 @@ private:
     void showPanelList();
     void showRealmScreen(const std::filesystem::path& contentRoot, const nlohmann::json& map,
                          const std::string& name);
+    void loadTexts(const std::filesystem::path& contentRoot, const nlohmann::json& map);
+    void showLoadingScreen(const std::string& name);
 
     rt::Stage& _stage;
     std::unique_ptr<DemoStats> _stats;
     std::shared_ptr<rt::Sprite> _layer;
     std::unique_ptr<tarnwick::ui::AnimPanelList> _list;
+    std::unique_ptr<qlm::ui::QLMLoadingScreen> _loading;
+    uint32_t _loadDone = 0;
     std::vector<pugi::xml_document> _documents;
 };
 

@@ -25,6 +25,7 @@
 #include "dev/DevServices.h"
 #include "game/GameService.h"
 #include "platform/PlatformService.h"
+#include "runtime/device/Device.h"
 
 namespace {
 
@@ -32,11 +33,12 @@ void usage() {
     std::fprintf(
         stderr,
         "usage: quillmere-server [--port N] [--content DIR] [--data DIR] [--dev] [--fault OP=ACTION]... "
-        "[--billing-key FILE] [--parent-fd N] [--session-idle-ms MS]\n"
+        "[--billing-key FILE] [--parent-fd N] [--session-idle-ms MS] [--min-version V]\n"
         "  --content defaults to the compiled content of this build tree (<build>/content).\n"
         "  --dev answers the debug operations and the test destination.\n"
         "  --billing-key FILE signs store purchases with this PEM key (default: DATA/billing-key.pem).\n"
         "  --session-idle-ms MS ends a platform session idle for that long (default 30 minutes).\n"
+        "  --min-version V is the lowest client version \"getSettings\" lets in (default the client's).\n"
         "  --port 0 picks a free loopback port; the port is printed on the first line.\n"
         "  --parent-fd N stops the server when the other end of the inherited pipe N closes.\n"
         "  fault actions: error:CODE | drop | delay:MS | close | lose, each optionally followed by *COUNT\n");
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
     std::string billingKey;
     int parentFd = -1;
     double sessionIdleMs = 30 * 60 * 1000.0;
+    std::string minimumVersion = rt::Device::APP_VERSION;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -116,6 +119,8 @@ int main(int argc, char** argv) {
                 usage();
                 return 2;
             }
+        } else if (a == "--min-version") {
+            minimumVersion = next();
         } else if (a == "--fault") {
             faults.push_back(next());
         } else if (a == "--help" || a == "-h") {
@@ -147,7 +152,7 @@ int main(int argc, char** argv) {
 
     try {
         qlmserver::DevServer server(options);
-        qlmserver::game::GameService game({options.contentDir, options.dataDir, dev});
+        qlmserver::game::GameService game({options.contentDir, options.dataDir, dev, minimumVersion});
         game.install(server.handlers());
         qlmserver::dev::DevServices services({options.dataDir, billingKey});
         services.install(server.http());
@@ -168,10 +173,14 @@ int main(int argc, char** argv) {
              [&platform](const std::string& platformId) { return platform.takeShareCredits(platformId); },
              [&platform](const std::string& platformId, const std::string& token) {
                  return platform.redeemPurchaseToken(platformId, token);
+             },
+             [&platform](const std::string& platformId, const std::string& otherPlatformId) {
+                 return platform.answeredConflict(platformId, otherPlatformId);
              }});
         for (auto& f : faults) server.faults().set(f);
         int port = server.bind();
         platform.setBaseUrl("http://127.0.0.1:" + std::to_string(port));
+        game.setContentBase("http://127.0.0.1:" + std::to_string(port) + "/");
         std::cout << port << std::endl;
         std::atomic<bool> finished{false};
         std::thread waiter([&] {

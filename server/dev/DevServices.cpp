@@ -118,6 +118,10 @@ void DevServices::handle(const httplib::Request& req, httplib::Response& res) {
             issueAmazon(req, res);
         else if (post && p == "/dev/billing/amazon/verify")
             verifyAmazon(req, res);
+        else if (post && p == "/dev/billing/amazon/fulfil")
+            fulfilAmazon(req, res);
+        else if (!post && p == "/dev/billing/amazon/unfulfilled")
+            unfulfilledAmazon(req, res);
         else
             reply(res, 404, {{"error", "no such route"}});
     } catch (const std::exception& e) {
@@ -304,6 +308,32 @@ void DevServices::verifyAmazon(const httplib::Request& req, httplib::Response& r
     auto receipt = verifyAmazonReceipt(stringField(*body, "userId"), stringField(*body, "receiptId"));
     if (!receipt) return reply(res, 400, {{"error", "unknown receipt"}});
     reply(res, 200, *receipt);
+}
+
+void DevServices::fulfilAmazon(const httplib::Request& req, httplib::Response& res) {
+    auto body = objectBody(req);
+    std::string receipt = body ? stringField(*body, "receiptId") : "";
+    std::string result = body ? stringField(*body, "result") : "";
+    if (receipt.empty() || (result != "FULFILLED" && result != "UNAVAILABLE"))
+        return reply(res, 400, {{"error", "receiptId and a result FULFILLED or UNAVAILABLE are required"}});
+    if (_store.query("SELECT 1 FROM amazon_receipts WHERE receipt_id = ?;", {receipt}).empty())
+        return reply(res, 404, {{"error", "unknown receipt"}});
+    _store.exec("UPDATE amazon_receipts SET fulfilment = ? WHERE receipt_id = ?;", {result, receipt});
+    reply(res, 200, {{"ok", true}});
+}
+
+void DevServices::unfulfilledAmazon(const httplib::Request& req, httplib::Response& res) {
+    std::string user = req.has_param("userId") ? req.get_param_value("userId") : "";
+    if (user.empty()) return reply(res, 400, {{"error", "userId is required"}});
+    json list = json::array();
+    for (auto& r :
+         _store.query("SELECT receipt_id, sku, purchase_ms FROM amazon_receipts WHERE user_id = ? AND "
+                      "fulfilment IS NULL ORDER BY purchase_ms, receipt_id;",
+                      {user}))
+        list.push_back({{"receiptId", r[0].value_or("")},
+                        {"sku", r[1].value_or("")},
+                        {"purchaseDate", std::stoll(r[2].value_or("0"))}});
+    reply(res, 200, {{"receipts", list}});
 }
 
 }  // namespace qlmserver::dev

@@ -11,7 +11,9 @@
 //    development key and records the order; GET /dev/billing/public-key gives the licence key;
 //    POST /dev/billing/google/verify checks a signed purchase.
 //  - Amazon: POST /dev/billing/amazon/receipts issues a receipt id for {"userId", "sku"};
-//    POST /dev/billing/amazon/verify checks one.
+//    POST /dev/billing/amazon/verify checks one; POST /dev/billing/amazon/fulfil records the client's
+//    fulfilment of one {"receiptId", "result"}; GET /dev/billing/amazon/unfulfilled?userId= lists that
+//    user's receipts not yet fulfilled, oldest first ({"receipts": [{"receiptId", "sku", "purchaseDate"}]}).
 // Nothing secret (tokens, purchase tokens) is logged or stored in the clear.
 #pragma once
 
@@ -76,6 +78,8 @@ private:
     void verifyGoogle(const httplib::Request& req, httplib::Response& res);
     void issueAmazon(const httplib::Request& req, httplib::Response& res);
     void verifyAmazon(const httplib::Request& req, httplib::Response& res);
+    void fulfilAmazon(const httplib::Request& req, httplib::Response& res);
+    void unfulfilledAmazon(const httplib::Request& req, httplib::Response& res);
 
     ServiceStore _store;
     BillingKey _key;

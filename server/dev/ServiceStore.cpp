@@ -41,6 +41,8 @@ const std::vector<std::string>& migrations() {
         "INSERT INTO social_friends (user_id, friend_id) VALUES "
         "(100000000000000001, 100000000000000002), (100000000000000002, 100000000000000001),"
         "(100000000000000001, 100000000000000003), (100000000000000003, 100000000000000001);",
+        // Amazon receipts the client reported fulfilled, and how ("FULFILLED", "UNAVAILABLE").
+        "ALTER TABLE amazon_receipts ADD COLUMN fulfilment TEXT;",
     };
     return list;
 }

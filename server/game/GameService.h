@@ -38,6 +38,7 @@
 #include "GameContent.h"
 #include "GameStore.h"
 #include "HandlerTable.h"
+#include "runtime/device/Device.h"
 
 namespace qlmserver::game {
 
@@ -65,6 +66,8 @@ public:
         std::string contentDir;
         std::string dataDir;
         bool dev = false;
+        // The lowest client version "getSettings" lets in (dotted decimal).
+        std::string minimumVersion = rt::Device::APP_VERSION;
     };
 
     explicit GameService(Options options);
@@ -87,10 +90,15 @@ public:
         // token it did not issue to that account or that was redeemed before.
         std::function<std::optional<std::string>(const std::string& platformId, const std::string& token)>
             redeemPurchase;
+        // Whether the platform told the account that the other account holds the social login it
+        // is connecting (a conflict the player chooses in).
+        std::function<bool(const std::string& platformId, const std::string& otherPlatformId)> conflict;
     };
     void setPlatformSessions(PlatformSessions sessions) { _platform = std::move(sessions); }
 
     GameContent& content() { return _content; }
+    // The address this server's content is reached at, as "getSettings" gives it (ends with "/").
+    void setContentBase(std::string base) { _contentBase = std::move(base); }
 
     struct Refusal {
         std::string code;
@@ -98,6 +106,9 @@ public:
     };
 
 private:
+    // The versioned name of the content's current asset map ("asset_map.json" when it has none,
+    // "" without compiled content).
+    std::string currentAssetMap() const;
     struct Ctx;
     using Op = std::function<rt::Value(Ctx&)>;
     void add(HandlerTable& table, const std::string& name, Op op);
@@ -123,6 +134,8 @@ private:
     std::optional<PlatformAccount> takeTestSession(const std::string& key, const std::string& nonce);
     // Moves the share credits the platform holds for the player into the player's own.
     void collectShareCredits(int64_t userId);
+    // Whether the platform answered the player's social connect with the account of that platform id.
+    bool inConflictWith(int64_t userId, const SqlValue& otherPlatformId);
 
     rt::Value remoteUser(int64_t id, const nlohmann::json& u);
     rt::Value townTile(int64_t userId, const nlohmann::json& tile);
@@ -156,6 +169,7 @@ private:
                                                                     const std::vector<std::string>& ids);
 
     Options _options;
+    std::string _contentBase;
     PlatformSessions _platform;
     GameContent _content;
     GameStore _store;

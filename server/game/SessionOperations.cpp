@@ -1,8 +1,13 @@
 // Session, start-up and settings: signing in, the settings, the player's own preferences.
 #include "GameService.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "OperationContext.h"
 
@@ -28,6 +33,13 @@ std::optional<GameService::PlatformAccount> GameService::takeTestSession(const s
                            GameStore::asText(rows[0][3])};
 }
 
+bool GameService::inConflictWith(int64_t userId, const SqlValue& otherPlatformId) {
+    if (!_platform.conflict || GameStore::isNull(otherPlatformId)) return false;
+    auto rows = _store.query("SELECT platform_id FROM users WHERE id = ?;", {userId});
+    if (rows.empty() || GameStore::isNull(rows[0][0])) return false;
+    return _platform.conflict(GameStore::asText(rows[0][0]), GameStore::asText(otherPlatformId));
+}
+
 void GameService::collectShareCredits(int64_t userId) {
     if (!_platform.shareCredits) return;
     auto rows = _store.query("SELECT platform_id FROM users WHERE id = ?;", {userId});
@@ -38,6 +50,23 @@ void GameService::collectShareCredits(int64_t userId) {
             "currency) "
             "DO UPDATE SET amount = amount + excluded.amount;",
             {userId, currency, amount});
+}
+
+std::string GameService::currentAssetMap() const {
+    namespace fs = std::filesystem;
+    if (_options.contentDir.empty()) return {};
+    fs::path dir(_options.contentDir);
+    std::ifstream in(dir / "asset_map.json", std::ios::binary);
+    if (!in) return {};
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The content compiler writes the map a second time under its own versioned name: the first
+    // ten hex digits of its MD5 before the extension.
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), md, &length, EVP_md5(), nullptr) != 1) return "asset_map.json";
+    std::string versioned = "asset_map_" + hex(md, length).substr(0, 10) + ".json";
+    std::error_code ec;
+    return fs::is_regular_file(dir / versioned, ec) ? versioned : "asset_map.json";
 }
 
 void GameService::registerSessionOperations(HandlerTable& table) {
@@ -69,15 +98,20 @@ void GameService::registerSessionOperations(HandlerTable& table) {
         if (_platform.mapped) _platform.mapped(account->platformId, id);
         return signIn(c, id);
     });
-    add(table, "getSettings", [](Ctx&) {
-        return rt::toValue(Settings{1, "", "", "0.0.0", "", "asset_map.json", "0.0.0"});
+    add(table, "getSettings", [this](Ctx&) {
+        // The same content serves every build; the map is looked up afresh, so content compiled
+        // again while the server runs is announced under its new name.
+        std::string map = currentAssetMap();
+        const std::string& version = _options.minimumVersion;
+        return rt::toValue(Settings{1, _contentBase, map, version, _contentBase, map, version});
     });
     add(table, "getBasicUserInfo", [this](Ctx& c) {
-        auto rows = _store.query("SELECT id, state FROM users WHERE platform_id = ? OR id = ?;",
+        auto rows = _store.query("SELECT id, state, platform_id FROM users WHERE platform_id = ? OR id = ?;",
                                  {c.text(0), c.integer(0)});
         if (rows.empty()) refuse("WRONG_USER", "no such account");
         int64_t id = GameStore::asInt(rows[0][0]);
-        if (id != c.userId && !isFriend(c.user, id)) refuse("WRONG_USER", "not a friend of the player");
+        if (id != c.userId && !isFriend(c.user, id) && !inConflictWith(c.userId, rows[0][2]))
+            refuse("WRONG_USER", "not a friend of the player");
         json u = json::parse(GameStore::asText(rows[0][1]));
         return rt::toValue(BasicUser{static_cast<double>(GameStore::asInt(rows[0][0])), u["xp"].get<int>(),
                                      u["roses"].get<int>(), u["maxAppeal"].get<int>(),

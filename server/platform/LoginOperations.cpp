@@ -98,6 +98,10 @@ void PlatformService::registerLoginOperations(HandlerTable& table) {
             if (!user) return failure("SOCIAL_TOKEN_NOT_VALID");
             auto bound = _store.query("SELECT id FROM accounts WHERE social_id = ?;", {user->id});
             int64_t holder = bound.empty() ? c.accountId : GameStore::asInt(bound[0][0]);
+            if (holder == c.accountId)
+                _conflicts.erase(c.accountId);
+            else
+                _conflicts[c.accountId] = holder;
             return envelope(rt::Value::object(
                 {{"isSocialAvailable", holder == c.accountId}, {"userId", static_cast<double>(holder)}}));
         },

@@ -228,6 +228,15 @@ void PlatformService::mapPlayer(const std::string& platformId, int64_t gameUserI
     _store.exec("UPDATE accounts SET game_user_id = ? WHERE id = ?;", {gameUserId, platformId});
 }
 
+bool PlatformService::answeredConflict(const std::string& platformId, const std::string& otherPlatformId) {
+    std::lock_guard lock(_mutex);
+    char* end = nullptr;
+    long long account = std::strtoll(platformId.c_str(), &end, 10);
+    if (platformId.empty() || *end) return false;
+    auto it = _conflicts.find(account);
+    return it != _conflicts.end() && std::to_string(it->second) == otherPlatformId;
+}
+
 void PlatformService::add(HandlerTable& table, const std::string& name, Op op, bool needsSession) {
     table.add(DESTINATION, name, [this, op = std::move(op), needsSession](const Call& call) {
         return run(call, op, needsSession);

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -86,6 +87,10 @@ public:
     std::optional<std::string> redeemPurchaseToken(const std::string& platformId, const std::string& token);
     // Records the game player an account maps to.
     void mapPlayer(const std::string& platformId, int64_t gameUserId);
+    // Whether the account's last question whether a social account it holds a token of is free was
+    // answered with the other account that holds it: the game server may then show that account's
+    // summary, so that the player can choose between the two.
+    bool answeredConflict(const std::string& platformId, const std::string& otherPlatformId);
 
     struct Refusal {
         std::string code;
@@ -119,6 +124,7 @@ private:
     game::GameStore _store;
     std::mutex _mutex;
     std::string _baseUrl;
+    std::map<int64_t, int64_t> _conflicts;  // account -> the other account holding its social login
 };
 
 }  // namespace qlmserver::platform

@@ -5,43 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "StorePurchaseFixture.h"
 #include "qlm/AndroidPaymentHandler.h"
 #include "qlm/services/DatabaseService.h"
 #include "runtime/services/DeferredCalls.h"
 #include "runtime/services/LocalGooglePlayBilling.h"
 #include "runtime/services/ServerPurchaseSigner.h"
-#include "server/platform/PlatformServerFixture.h"
 
 namespace {
 
 using qlm::AndroidPaymentHandler;
 using Outcome = rt::LocalGooglePlayBilling::Outcome;
 
-constexpr const char* DEVICE = "a1b2c3d4e5f60718293a4b5c6d7e8f90";
 constexpr const char* PACK = "premium30";        // 30 roses
 constexpr const char* PACK_ID = "qlm.roses.30";  // its Google Play id
 constexpr const char* OTHER = "premium5";
 constexpr const char* OTHER_ID = "qlm.roses.5";
 
-// What a purchase's callback was given: "OK <item>", the refusal, or "absent" without a result.
-std::string read(const rt::Value& outcome) {
-    const rt::Value& result = outcome.get("result");
-    if (result.isNullish()) return "absent";
-    std::string r = result.get("result").toString();
-    return r == "OK" ? "OK " + result.get("item").toString() : r;
-}
-
-class AndroidPaymentHandlerTest : public qlmtest::PlatformServerFixture {
+class AndroidPaymentHandlerTest : public qlmtest::StorePurchaseFixture {
 protected:
     void SetUp() override {
-        PlatformServerFixture::SetUp();
+        StorePurchaseFixture::SetUp();
         if (HasFatalFailure()) return;
-        std::optional<std::string> created;
-        p2().createAccount(DEVICE, DEVICE, DEVICE, DEVICE,
-                           [&](const auto& errors) { created = errors ? "errors" : "ok"; });
-        ASSERT_EQ(await(created, "createAccount"), "ok");
-        rt::Value player = gameCall("login", {*p2().session()->sessionKey, p2().session()->nonce, "ANDROID"});
-        ASSERT_EQ(qlm::services::DatabaseService::errorCodeOf(player), "NONE");
         signer = std::make_unique<rt::ServerPurchaseSigner>(*http, "http://" + host());
         signer->attach(billing);
         std::optional<std::string> key;
@@ -55,34 +40,9 @@ protected:
         PlatformServerFixture::TearDown();
     }
 
-    // Moves the network, the store and the retry clock on until `done` holds.
-    template <class Pred>
-    bool pump(Pred done) {
-        return pollUntil([&] {
-            store.advance(0);
-            return done();
-        });
-    }
-    // Until nothing is under way on the network or in the store.
-    void settle() {
-        for (int quiet = 0, i = 0; quiet < 3 && i < 2000; ++i) {
-            http->wait(2);
-            http->poll();
-            store.advance(0);
-            ticker.advance(0);
-            quiet = http->pending() == 0 && store.pending() == 0 ? quiet + 1 : 0;
-        }
-    }
     std::shared_ptr<AndroidPaymentHandler> start() {
-        AndroidPaymentHandler::Hooks hooks;
-        hooks.showWaitingPopup = [this] {
-            ++popupsShown;
-            return [this] { ++popupsClosed; };
-        };
-        hooks.redeemRecovered = [this](const rt::Value& answer) { recovered.push_back(answer); };
-        // The facade owns the client; the handler holds it weakly.
         client = std::shared_ptr<halcyra::platform::PlatformClient>(p2().platform(), [](auto*) {});
-        auto h = std::make_shared<AndroidPaymentHandler>(client, billing, hooks, &ticker);
+        auto h = std::make_shared<AndroidPaymentHandler>(client, billing, hooks(), &ticker);
         p2().setPaymentHandler(h);
         return h;
     }
@@ -93,42 +53,10 @@ protected:
         ASSERT_TRUE(billing.isRunning());
         settle();  // lets the item list and an inventory round settle
     }
-    std::vector<std::string> buy(const std::string& item) {
-        std::vector<std::string> got;
-        p2().purchaseItem(item, [&got, this](const rt::Value& outcome) {
-            got.push_back(read(outcome));
-            if (read(outcome).rfind("OK", 0) == 0) lastToken = outcome.get("result").get("token").toString();
-        });
-        pump([&] { return !got.empty(); });
-        settle();
-        return got;
-    }
-    // The game server's redemption: its code, and the item credited.
-    std::string redeem(const std::string& token) {
-        rt::Value answer = gameCall("redeemToken2", {token});
-        std::string code = qlm::services::DatabaseService::errorCodeOf(answer);
-        if (code != "NONE") return code;
-        const rt::Value& contents = answer.get("data2");
-        std::string out = code;
-        if (contents.isList())
-            for (auto& c : contents.listItems())
-                out += " " + c.get("item").get("internalId").toString() + "x" + c.get("quantity").toString();
-        return out;
-    }
-    bool logged(const std::string& secret) const {
-        for (auto& line : traced)
-            if (line.find(secret) != std::string::npos) return true;
-        return false;
-    }
 
-    rt::DeferredCalls store;
     rt::LocalGooglePlayBilling billing{store};
     std::unique_ptr<rt::ServerPurchaseSigner> signer;
-    std::shared_ptr<halcyra::platform::PlatformClient> client;
     std::shared_ptr<AndroidPaymentHandler> handler;
-    std::vector<rt::Value> recovered;
-    std::string lastToken;
-    int popupsShown = 0, popupsClosed = 0;
 };
 
 TEST_F(AndroidPaymentHandlerTest, ARosePackIsVerifiedByItsSignatureConsumedAndCreditedOnce) {

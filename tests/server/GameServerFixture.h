@@ -129,11 +129,14 @@ protected:
         return _dir / "content" / name;
     }
 
+    // Arguments the next start of the server gets beside its folders.
+    std::vector<std::string> _serverArgs;
     // Starts the development server on the test's data and content, the store kept from a run before.
     void startServer() {
         rt::LocalServerProcess::Options o;
         o.binary = binaryDir() + "/server/quillmere-server";
         o.args = {"--dev", "--data", (_dir / "data").string(), "--content", (_dir / "content").string()};
+        o.args.insert(o.args.end(), _serverArgs.begin(), _serverArgs.end());
         _server = std::make_unique<rt::LocalServerProcess>(o);
         _url = _server->baseUrl() + "/qlm-service/amf";
     }

@@ -24,6 +24,9 @@
 #include "runtime/anim/Movie.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/LocalServerProcess.h"
+#include "runtime/remoting/ChannelSet.h"
+#include "runtime/remoting/RemoteObject.h"
+#include "runtime/remoting/ResultEvent.h"
 #include "support/FreshState.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +170,24 @@ protected:
         return std::find(files.begin(), files.end(), path) != files.end();
     }
     std::string versioned(const std::string& logical) const { return _map.at(logical).get<std::string>(); }
+    // The game server's settings record, asked as the shell asks it before anything downloads.
+    rt::Value settings() {
+        auto& http = GlobalLoader::instance().httpClient();
+        auto channels = std::make_shared<rt::ChannelSet>(http);
+        channels->addChannel("qlm-amf", _server->baseUrl() + "/qlm-service/amf");
+        rt::RemoteObject remote("qlmService", {"getSettings"});
+        remote.setChannelSet(channels);
+        std::optional<rt::Value> answer;
+        auto sub = remote.addEventListener(rt::ResultEvent::RESULT, [&](rt::Event& e) {
+            answer = static_cast<rt::ResultEvent&>(e).result();
+        });
+        remote.getOperation("getSettings")->send({});
+        for (int i = 0; i < 2000 && !answer; ++i) {
+            http.wait(5);
+            http.poll();
+        }
+        return answer ? answer->get("data") : rt::Value();
+    }
     fs::path cached(const std::string& path) const {
         return _dir / "device-cache" / "quillmere" / "1.0.0" / path;
     }
@@ -230,6 +251,28 @@ TEST_F(LoaderEndToEnd, FirstRunDownloadsThroughVersionedPathsAndSecondRunReadsTh
     EXPECT_TRUE(second.getXml("CONFIG"));
     EXPECT_TRUE(second.hasAnimLibrary("GENERIC_UI"));
     EXPECT_EQ(_complete, 1);
+}
+
+// The settings' content base and map lead the start-up to the content, and the "init" group then
+// holds what the screens before the login use.
+TEST_F(LoaderEndToEnd, TheSettingsLeadToTheContentAndInitHoldsThePreLoginAssets) {
+    auto& loader = newRun();
+    _cache->clearCache();
+    rt::Value record = settings();
+    ASSERT_TRUE(record.isObject()) << "no settings record: " << record.toDebugString();
+    std::string base = record.get("androidAssets").asString(), map = record.get("androidAssetMap").asString();
+    EXPECT_EQ(base, _server->baseUrl() + "/");
+    EXPECT_NE(map, "asset_map.json") << "the map is named by its version, so a new one is told apart";
+    loader.setPathPrefix(base);
+    startUp(map);
+    EXPECT_TRUE(served(map));
+    loadGroup("init");
+    EXPECT_TRUE(_errors.empty()) << _errors.front();
+    for (const char* id :
+         {"FIRST_POPUP_SNOW_PARTICLE_XML", "FIRST_POPUP_SNOW_2_PARTICLE_XML", "HOG_SCENE_XML"})
+        EXPECT_TRUE(loader.getXml(id)) << id;
+    for (const char* id : {"SNOW_IMG", "CIRCLE_PARTICLE_IMG"}) EXPECT_TRUE(loader.getTexture(id)) << id;
+    for (const char* id : {"HO_PEACEFUL", "WHITE_RABBIT_3"}) EXPECT_TRUE(loader.isLoaded(id)) << id;
 }
 
 TEST_F(LoaderEndToEnd, ChangedMapPurgesExactlyTheEntriesWhoseVersionsChanged) {

@@ -2,6 +2,7 @@
 
 #include "ContentError.h"
 #include "DataChecker.h"
+#include "FontCompiler.h"
 #include "ImageCompiler.h"
 #include "IsoSheetCompiler.h"
 #include "LibraryCompiler.h"
@@ -58,6 +59,10 @@ void ContentCompiler::compileFile(const fs::path& file, const std::string& relat
     }
     if (relative.starts_with("images/") && relative.ends_with(".json")) {
         compileImages(relative, bytes, out);
+        return;
+    }
+    if (relative.starts_with("fonts/") && relative.ends_with(".json")) {
+        compileFonts(relative, bytes, out);
         return;
     }
     if (relative.starts_with("sounds/") && relative.ends_with(".json")) {

@@ -10,7 +10,8 @@ import random
 import sys
 from xml.sax.saxutils import escape, quoteattr
 
-from tables import (ACCOUNT_STRINGS, CHAPTERS, ERROR_CODES, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
+from tables import (ACCOUNT_STRINGS, CHAPTERS, ERROR_CODES, EXCERPT_FORMS, LOADING_STRINGS, LOADING_TIPS_HOG,
+                    LOADING_TIPS_ISO, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
                     QUEST_SCREEN_STRINGS, UI_STRINGS)
 from tables import (QUEST_ACTION_IDS, QUEST_ACTION_TYPES, QUEST_EXTRA_ACTIONS, QUEST_SCRIPTED,
                     QUEST_UI_STRINGS)
@@ -308,6 +309,10 @@ LIBRARIES = [("GENERIC_UI", "GenericUI", "init"), ("GENERIC_POPUP", "GenericPopu
              ("HOG_GUI", "HogGui", "hog"), ("LOADING_SCREEN", "LoadingScreen", "init")]
 
 
+# The first-login prompt's music and voice, heard before any login: "init" beside their own group.
+INIT_SOUNDS = {"HO_PEACEFUL": "init,hog", "WHITE_RABBIT_3": "init,permanent"}
+
+
 def manifest(sounds):
     rows = ["<Assets>", "  <!-- data -->"]
     data = [("CONFIG", "xml/config.xml", "init"), ("ITEMS_XML", "xml/items.xml", "init"),
@@ -319,6 +324,8 @@ def manifest(sounds):
         rows.append("  <Xml " + attrs(id=aid, path=path, tag=tag) + "/>")
     rows.append("  <Xml " + attrs(id="TUTORIAL", path="xml/tutorial.xml", tag="init") + "/>")
     rows.append("  <Xml " + attrs(id="STRINGS_FacebookService", path="xml/facebook_requests.xml", tag="init") + "/>")
+    rows.append("  <Image " + attrs(id="SCREEN_HEADER_TEXTURE", path=SCREEN_HEADER_FONT + ".png", tag="init") + "/>")
+    rows.append("  <Xml " + attrs(id="SCREEN_HEADER_XML", path=SCREEN_HEADER_FONT + ".xml", tag="init") + "/>")
     rows.append("  <!-- quest scripts -->")
     for number in range(1, len(CHAPTERS) + 1):
         key = f"CHAPTER_0{number}" if number < 10 else f"CHAPTER_{number}"
@@ -349,7 +356,9 @@ def manifest(sounds):
         rows.append("  <Xml " + attrs(id=aid + "_XML", path=path + ".xml", tag=tag) + "/>")
     rows.append("  <!-- sounds -->")
     for key in sorted(sounds):
-        if key in ("ISO_MUSIC",) or key.startswith("ISO_") or key.startswith("BUILD_"):
+        if key in INIT_SOUNDS:
+            tag = INIT_SOUNDS[key]
+        elif key in ("ISO_MUSIC",) or key.startswith("ISO_") or key.startswith("BUILD_"):
             tag = "iso"
         elif key.startswith("HOG_") or key.startswith("HO_") or key in ("OBJECT_LIST_COMPLETE", "OBJECT_LIST_SLIDE",
                                                                        "PENALTY_CLICK"):
@@ -400,6 +409,7 @@ def strings():
         text(f"ChapterComplete_{number}", f"You finished {title_en}.", f"Você terminou {title_pt}.")
     for key, (en, pt) in ACCOUNT_STRINGS.items():
         text(key, en, pt)
+    loading_strings()
     for locale, column, context in (("en-us", 0, "en-us"), ("pt-br", 1, "pt-br")):
         rows = [f'<Strings context="{context}">']
         for key in sorted(STRINGS):
@@ -407,6 +417,21 @@ def strings():
         for key, texts in list(QUEST_STRINGS.items()) + list(QUEST_UI_STRINGS.items()):
             rows.append(f"  <String id={quoteattr(key)}>{escape(texts[column])}</String>")
         write(f"xml/{locale}/strings.xml", "\n".join(rows + ["</Strings>", ""]))
+
+
+def loading_strings():
+    """The loading screens' texts, their tips of both kinds and an excerpt for every scene."""
+    for key, (en, pt) in LOADING_STRINGS.items():
+        text(key, en, pt)
+    for prefix, tips in (("loading_hog", LOADING_TIPS_HOG), ("loading_iso", LOADING_TIPS_ISO)):
+        assert len(tips) == 21, prefix
+        for n, (en, pt) in enumerate(tips, 1):
+            text(f"{prefix}{n}", en, pt)
+    for _, chapter_en, chapter_pt, _, _, _, chapter_scenes in CHAPTERS:
+        for s, (sid, _, en, pt) in enumerate(chapter_scenes):
+            form_en, form_pt = EXCERPT_FORMS[min(s, len(EXCERPT_FORMS) - 1)]
+            text("HOG_EXCERPT_" + sid.upper(), form_en.format(scene=en, chapter=chapter_en),
+                 form_pt.format(scene=pt, chapter=chapter_pt))
 
 
 # Particle descriptions: key -> (file, tag, parameters over a base shower).
@@ -445,12 +470,12 @@ PARTICLES = {
     "NEWS_REWARD_REDEEM_PARTICLE_XML": ("particles/news_reward.pex", "permanent", {"speed": 180,
                                                                                   "angleVariance": 60}),
     # The first-time screen's snow: a thousand flakes across the top of the screen, falling slowly.
-    "FIRST_POPUP_SNOW_PARTICLE_XML": ("particles/first_popup_snow.pex", "permanent",
+    "FIRST_POPUP_SNOW_PARTICLE_XML": ("particles/first_popup_snow.pex", "init,permanent",
                                       {"maxParticles": 1000, "particleLifeSpan": 9, "particleLifespanVariance": 3,
                                        "speed": 40, "speedVariance": 20, "angle": 90, "angleVariance": 20,
                                        "gravity": [0, 12], "sourcePositionVariance": [700, 20],
                                        "startParticleSize": 12, "finishParticleSize": 8}),
-    "FIRST_POPUP_SNOW_2_PARTICLE_XML": ("particles/first_popup_snow_2.pex", "permanent",
+    "FIRST_POPUP_SNOW_2_PARTICLE_XML": ("particles/first_popup_snow_2.pex", "init,permanent",
                                         {"maxParticles": 1000, "particleLifeSpan": 12, "particleLifespanVariance": 4,
                                          "speed": 25, "speedVariance": 10, "angle": 90, "angleVariance": 30,
                                          "gravity": [0, 8], "sourcePositionVariance": [700, 20],
@@ -458,7 +483,8 @@ PARTICLES = {
                                          "finishParticleSize": 4}),
 }
 # The misclick feedback's textures load with the scene's assets.
-PARTICLE_IMAGE_TAGS = {"DUST_IMG": "hog", "SNOW_IMG": "hog"}
+# The first-login prompt's snow shows before any login, so its pictures come with "init" too.
+PARTICLE_IMAGE_TAGS = {"DUST_IMG": "hog", "SNOW_IMG": "init,hog", "CIRCLE_PARTICLE_IMG": "init,permanent"}
 PARTICLE_IMAGES = {
     "CIRCLE_PARTICLE_IMG": ("art/particles/circle.png", [{"op": "circle", "x": 16, "y": 16, "r": 15,
                                                            "fill": {"radial": ["#ffffffff", "#ffffff00"]}}]),
@@ -506,6 +532,27 @@ def chapter_pictures():
             {"op": "text", "text": title_en, "x": 200, "y": 222, "size": 24, "font": "serif-bold",
              "color": "#ffffff", "align": "center", "outline": "#4d4134"}]}
     write("images/chapters.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+
+
+def embedded():
+    """What the program carries inside itself rather than downloads: the splash picture, the quill
+    cursor (its hot spot at the nib, 2 px in from the top left) and the intro video, a short clip of
+    the video stand-in's format (a header line: width, height, milliseconds)."""
+    images = {
+        "art/embedded/splash.png": {"width": 1024, "height": 576, "draw": [
+            {"op": "panel", "x": 0, "y": 0, "w": 1024, "h": 576, "fill": ["#1d2350", "#5a4790"]},
+            {"op": "star", "x": 180, "y": 110, "r": 16, "fill": "#fff59d"},
+            {"op": "star", "x": 860, "y": 90, "r": 11, "fill": "#fff59d"},
+            {"op": "emoji", "char": "🪶", "x": 512, "y": 250, "size": 200},
+            {"op": "text", "text": "Quillmere", "x": 512, "y": 470, "size": 72, "font": "serif-bold",
+             "color": "#ffffff", "align": "center", "outline": "#1d2350"}]},
+        "art/embedded/quill_cursor.png": {"width": 32, "height": 32, "draw": [
+            {"op": "polygon", "points": [[2, 2], [30, 20], [22, 22], [20, 30]], "fill": "#f4e1c1",
+             "stroke": "#4d4134", "line": 2},
+            {"op": "polygon", "points": [[2, 2], [14, 14], [12, 16]], "fill": "#4d4134"}]},
+    }
+    write("images/embedded.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+    write("video/intro.qlmvideo", "QLMVIDEO 1024 576 4000\n")
 
 
 # Objects drawn as layered art (the ground and the figure on layers of their own).
@@ -796,13 +843,28 @@ def particles():
     write("images/particles.json", json.dumps(images, indent=1, sort_keys=True) + "\n")
 
 
+# The bitmap font of the screens' headers: white glyphs of PT Serif Bold that the text fields
+# colour; every character the English and Portuguese texts use.
+SCREEN_HEADER_FONT = "art/fonts/ScreenHeader"
+SCREEN_HEADER_CHARS = ("".join(chr(c) for c in range(32, 127)) + "".join(chr(c) for c in range(0xA1, 0x100)
+                                                                         if c != 0xAD) + "‘’“”…–—")
+
+
+def fonts():
+    table = {SCREEN_HEADER_FONT: {"face": "SCREEN_HEADER", "font": "serif-bold", "size": 64,
+                                  "chars": SCREEN_HEADER_CHARS}}
+    write("fonts/fonts.json", json.dumps(table, indent=1, sort_keys=True, ensure_ascii=False) + "\n")
+
+
 if __name__ == "__main__":
     ISO_SHEETS = iso()
     gray_map()
     chapter_scripts()
     tutorial()
     chapter_pictures()
+    embedded()
     particles()
+    fonts()
     config()
     levels()
     expansions()

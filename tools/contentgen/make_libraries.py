@@ -4,6 +4,7 @@ find by name). The output is committed; run again after a change:
     tools/contentgen/make_libraries.py [CONTENT_DIR]"""
 
 import json
+import math
 import os
 import sys
 
@@ -184,6 +185,7 @@ def generic_popup():
         {"ref": beam, "duration": 12, "alpha": 0.6, "tweened": True}, {"ref": beam, "duration": 12, "alpha": 1,
                                                                        "tweened": True}]}])
     account_options(lib, W, H)
+    social_invitations(lib, W, H)
     cx, cy = W / 2, H / 2
     lib.placeholder("FigurePlaceholder", 110, 40)
     side = lambda prefix, x: [
@@ -320,6 +322,56 @@ def account_options(lib, W, H):
         layer("ChangePassword_txt", "CostPlaceholder", cx - 60, cy + 107),
         layer("FacebookPlay_txt", "CostPlaceholder", cx - 60, cy + 107),
         layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+    ])
+
+
+def social_invitations(lib, W, H):
+    """The invitation to connect the social network (with its options face and thank-you form) and
+    the guide character's permission question."""
+    cx, cy = W / 2, H / 2
+    lib.image("RewardFrameFace", 150, 150, [{"op": "panel", "x": 0, "y": 0, "w": 150, "h": 150, "radius": 22,
+                                             "fill": ["#fff8e1", "#ffe0b2"], "stroke": "#8b5e34", "line": 5}],
+              origin=[75, 75])
+    lib.movie("RewardFrameMovie", [layer("face", "RewardFrameFace")])
+    lib.image("OptionsPicture", 120, 120, [{"op": "emoji", "char": "🍄", "x": 60, "y": 60, "size": 96}],
+              origin=[60, 60])
+    lib.image("GiftPicture", 90, 90, [{"op": "emoji", "char": "🎁", "x": 45, "y": 45, "size": 76}], origin=[45, 45])
+    lib.placeholder("BodyPlaceholder", 340, 190)
+    lib.placeholder("WideLabelPlaceholder", 200, 46)
+    lib.movie("FacebookUpsell", [
+        layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
+        layer("Panel", "Popup_panel", cx, cy),
+        layer("Title_text", "TitlePlaceholder", cx - 180, 4),
+        layer("Body_text", "BodyPlaceholder", 40, 80),
+        layer("Options_text", "BodyPlaceholder", 40, 80),
+        layer("RewardFrame", "RewardFrameMovie", W - 140, cy - 20),
+        layer("RewardItem", "GiftPicture", W - 140, cy - 20),
+        layer("Options_img", "OptionsPicture", W - 140, cy - 20),
+        layer("FacebookBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 150, scale=[13.75, 4.375]),
+        layer("Facebook_btn_text", "WideLabelPlaceholder", cx - 100, cy + 127),
+        layer("GenericBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 150, scale=[13.75, 4.375]),
+        layer("Generic_btn_text", "WideLabelPlaceholder", cx - 100, cy + 127),
+        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+    ])
+    # The guide's poses, one a frame; the service asks with the fourth.
+    poses = ["🕰", "🎩", "🫖", "💬"]
+    frames = [{"ref": lib.image(f"GuidePose_{i}", 160, 60, [
+        {"op": "emoji", "char": pose, "x": 80, "y": 30, "size": 48}], origin=[80, 30])}
+        for i, pose in enumerate(poses)]
+    lib.image("RabbitPicture", 170, 200, [{"op": "emoji", "char": "🐇", "x": 85, "y": 100, "size": 150}],
+              origin=[85, 100])
+    lib.movie("GuideCharacter", [{"name": "pose", "keyframes": frames},
+                                 layer("Rabbit", "RabbitPicture", 0, 90, visible=False)])
+    lib.placeholder("HeaderPlaceholder", 400, 56)
+    lib.placeholder("ContentPlaceholder", 360, 180)
+    lib.movie("PermissionRequest", [
+        layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
+        layer("Panel", "Popup_panel", cx, cy),
+        layer("Tutorial_PopUp", "GuideCharacter", 110, cy - 70),
+        layer("TutorialHeader", "HeaderPlaceholder", cx - 200, 8),
+        layer("Content_txt", "ContentPlaceholder", 220, 90),
+        layer("Yes_btn_link_Continue_btn", "LinkPlaceholder", cx - 130, cy + 150, scale=[13.75, 4.375]),
+        layer("No_btn_link_Continue_btn", "LinkPlaceholder", cx + 130, cy + 150, scale=[13.75, 4.375]),
     ])
 
 
@@ -578,6 +630,9 @@ def hog_gui():
                               layer("BuyPowerups", "BuyPowerupsButton", 0, 62)])
     lib.movie("PowerupBar", [layer(f"Powerup{i}", "PowerupSlot", 80 + (i - 1) * 150, 75) for i in range(1, 4)])
     # The mark of a misclick, centred on the tap.
+    # The black cover the root fades out over a newly built town.
+    lib.image("blackPlaceholder", 64, 64, [{"op": "panel", "x": 0, "y": 0, "w": 64, "h": 64, "fill": "#000000"}],
+              trim=False)
     lib.image("misclickSprite", 48, 48, [{"op": "star", "x": 24, "y": 24, "r": 22, "points": 8, "inner": 0.35,
                                           "fill": "#ff5252"}], origin=[24, 24])
     hog_entry_screen(lib)
@@ -853,8 +908,57 @@ def loading_screen():
         {"op": "text", "text": "Quillmere", "x": 160, "y": 212, "size": 30, "font": "serif-bold",
          "color": "#ffffff", "align": "center", "outline": "#2b2d5c"}], trim=False)
     lib.movie("LoadingBackground", [layer("picture", "LoadingPicture", scale=[3.2, 3.2])])
+    loading_cover(lib)
     loader_popups(lib)
     lib.write("LoadingScreen.json")
+
+
+def loading_cover(lib):
+    """The full-screen cover of every load: the sky, the progress bar, the newspaper's page (its
+    parts are the newspaper's own), the scene panel with its four texts and the enter button."""
+    W, H = 1024, 768
+    lib.image("LoadingSky", 512, 384, [
+        {"op": "panel", "x": 0, "y": 0, "w": 512, "h": 384, "fill": ["#1d2350", "#7d5ba6"]},
+        {"op": "star", "x": 60, "y": 40, "r": 6, "fill": "#fff59d"},
+        {"op": "star", "x": 430, "y": 30, "r": 5, "fill": "#fff59d"},
+        {"op": "star", "x": 470, "y": 300, "r": 4, "fill": "#fff59d"},
+        {"op": "star", "x": 30, "y": 260, "r": 4, "fill": "#fff59d"},
+        {"op": "ellipse", "x": 256, "y": 400, "rx": 330, "ry": 60, "fill": "#2b2d5c"}], trim=False)
+    lib.image("LoaderTrack", 620, 44, [
+        {"op": "panel", "x": 0, "y": 0, "w": 620, "h": 44, "radius": 22, "fill": ["#1c1b3a", "#2b2d5c"],
+         "stroke": "#c9b6ff", "line": 3}])
+    lib.image("LoaderBar", 600, 28, [
+        {"op": "panel", "x": 0, "y": 0, "w": 600, "h": 28, "radius": 14, "fill": ["#ffe082", "#f6a623"]},
+        {"op": "panel", "x": 6, "y": 3, "w": 588, "h": 9, "radius": 5, "fill": "#ffffff60"}], trim=False)
+    lib.placeholder("LoaderLabel", 200, 40)
+    lib.movie("LoadingBarMovie", [layer("track", "LoaderTrack"), layer("LoaderBar", "LoaderBar", 10, 8),
+                                  layer("LoaderText", "LoaderLabel", 210, 48)])
+    lib.image("NewspaperPage", 760, 470, [
+        {"op": "panel", "x": 0, "y": 0, "w": 760, "h": 470, "radius": 10, "fill": ["#f7f1e1", "#e4d8b8"],
+         "stroke": "#6d5c3e", "line": 6},
+        {"op": "frame", "x": 18, "y": 18, "w": 724, "h": 434, "radius": 6, "color": "#a08c64", "line": 2}])
+    lib.movie("NewspaperPanel", [layer("page", "NewspaperPage")])
+    lib.image("ScenePanel", 800, 430, [
+        {"op": "panel", "x": 0, "y": 0, "w": 800, "h": 430, "radius": 30, "fill": ["#2a2148e0", "#1c1b3ae0"],
+         "stroke": "#c9b6ff", "line": 5},
+        {"op": "panel", "x": 40, "y": 262, "w": 720, "h": 2, "fill": "#c9b6ff80"}])
+    lib.placeholder("SceneTitle", 720, 64)
+    lib.placeholder("SceneExcerpt", 720, 150)
+    lib.placeholder("SceneTipHeader", 720, 50)
+    lib.placeholder("SceneTip", 720, 90)
+    lib.movie("LoadingHOGPanel", [layer("panel", "ScenePanel"), layer("Header_txt", "SceneTitle", 40, 24),
+                                  layer("Body_txt", "SceneExcerpt", 40, 100),
+                                  layer("TipHeader_txt", "SceneTipHeader", 40, 276),
+                                  layer("TipBody_txt", "SceneTip", 40, 330)])
+    button(lib, "Enter_btn_face", 320, 96, "#d4802a", radius=28)
+    lib.placeholder("EnterLabel", 320, 96)
+    lib.movie("LoadingScreen", [
+        layer("Background", "LoadingSky", scale=[W / 512, H / 384]),
+        layer("Newspaper", "NewspaperPanel", (W - 760) / 2, 110),
+        layer("LoadingHOG", "LoadingHOGPanel", (W - 800) / 2, 130),
+        layer("LoadingBar", "LoadingBarMovie", (W - 620) / 2, 640),
+        layer("Enter_btn", "Enter_btn_face", W / 2, 650),
+        layer("Enter_txt", "EnterLabel", W / 2 - 160, 602)])
 
 
 def loader_popups(lib):
@@ -880,6 +984,24 @@ def loader_popups(lib):
                                      layer("message", "NoticeMessage", 50, 100),
                                      layer("Okay_btn", "Notice_btn", W / 2, H - 60),
                                      layer("Okay_txt", "ButtonLabel", W / 2 - 100, H - 85)])
+    # The connection-lost screen (the store's waiting popup shares it): a status line, a stopwatch whose
+    # hand goes round while the game retries, and the Retry button.
+    for i in range(8):
+        a = math.radians(i * 45)
+        tip = [40 + 26 * math.sin(a), 46 - 26 * math.cos(a)]
+        side = [[40 + 4 * math.cos(a), 46 + 4 * math.sin(a)], [40 - 4 * math.cos(a), 46 - 4 * math.sin(a)]]
+        lib.image(f"Stopwatch_{i}", 80, 90, [
+            {"op": "panel", "x": 32, "y": 0, "w": 16, "h": 12, "radius": 4, "fill": "#b0bec5"},
+            {"op": "circle", "x": 40, "y": 46, "r": 36, "fill": {"radial": ["#ffffff", "#cfd8dc"]},
+             "stroke": "#455a64", "line": 5},
+            {"op": "polygon", "points": [tip] + side, "fill": "#c62828"},
+            {"op": "circle", "x": 40, "y": 46, "r": 5, "fill": "#263238"}], origin=[40, 46])
+    lib.movie("StopwatchAnim", [{"name": "hand", "keyframes": [{"ref": f"Stopwatch_{i}", "duration": 3}
+                                                                for i in range(8)]}])
+    lib.placeholder("StatusText", 540, 110)
+    lib.movie("LostConnection", [layer("panel", "Notice_panel"), layer("ReconnectingTxt", "StatusText", 30, 40),
+                                 layer("Stopwatch", "StopwatchAnim", W / 2, 230),
+                                 layer("RetryBtn", "Notice_btn", W / 2, H - 60)])
     SW, SH = 1024, 768
     lib.image("Selection_sky", SW, SH, [
         {"op": "panel", "x": 0, "y": 0, "w": SW, "h": SH, "fill": ["#1d2350", "#5a4790"]},
@@ -942,6 +1064,13 @@ def loader_popups(lib):
                layer("ForgotPassword_btn", "Small_btn", 380, 520), layer("ForgotPassword_txt", "ButtonLabel", 280, 495),
                layer("Close_btn", "Close_btn", 860, 110)]
     lib.movie("ChangePassword", change)
+    lib.placeholder("InfoText", 640, 44)
+    lib.movie("InfoLine", [layer("text", "InfoText")])
+    upsell = [layer("sky", "Selection_sky"), layer("Description_txt", "SelectionTitle", 112, 60)]
+    upsell += [layer(f"info_txt_{i}", "InfoLine", 192, 180 + 56 * i) for i in range(1, 5)]
+    upsell += [layer("Facebook_btn", "Social_btn", 512, 560), layer("FacebookPlay_txt", "ButtonLabel", 412, 535),
+               layer("Close_btn", "Close_btn", 960, 64)]
+    lib.movie("FacebookUpsell", upsell)
 
 
 def simple(archive, file_name, title):

@@ -444,6 +444,7 @@ void HOGResultsScreen::endCount() {
     _crownsEndPosition = {_crowns->x(), _crowns->y()};
     _crowns->setVisible(true);
     _crowns->setAlpha(0);
+    _crowns->setScale(CROWNS_FILL_SCALE);
     // The middle crown goes to the stage's centre line, the row to where the bonus line was.
     if (auto middle = part(_scoreCard, "Crown3"); middle && _bonusTxt) {
         rt::Point centre = _scoreCard->globalToLocal({StageContext::stageWidth() / 2, 0});
@@ -511,10 +512,11 @@ void HOGResultsScreen::settle() {
         fade(_scoreBg, 1, 0.5);
     }
     ui::Crowns* crowns = _crowns.get();
-    float fromX = crowns->x(), fromY = crowns->y();
+    float fromX = crowns->x(), fromY = crowns->y(), fromScale = crowns->scale();
     auto back = tween(nullptr, 0.5, [this] { experienceStep(); });
     back->animate([] { return 0.f; },
-                  [crowns, fromX, fromY, to = _crownsEndPosition](float f) {
+                  [crowns, fromX, fromY, fromScale, to = _crownsEndPosition](float f) {
+                      crowns->setScale(fromScale + (1 - fromScale) * f);
                       crowns->setX(fromX + (to.x - fromX) * f);
                       crowns->setY(fromY + (to.y - fromY) * f);
                   },

@@ -43,6 +43,8 @@ public:
     static constexpr int COUNT_TICKS = 100;
     static constexpr double COUNT_TICK_MS = 10;
     static constexpr double REPLAY_GUARD_MS = 1000;
+    // The crowns fill at this size during their stage, then shrink back with the settle.
+    static constexpr float CROWNS_FILL_SCALE = 2;
 
     struct Play {
         long baseScore = 0;

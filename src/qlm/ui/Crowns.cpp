@@ -25,6 +25,9 @@ Crowns::Crowns(std::shared_ptr<rt::DisplayObject> row, std::optional<CrownScene>
         if (!fill || !_glows[i]) throw std::invalid_argument("[Crowns] " + name + " lacks its fill or glow");
         _crowns[i] = std::make_unique<ProgressBar>(fill, false, true);
         _glows[i]->setVisible(false);
+        _baseScales[i] = {_movies[i]->scaleX(), _movies[i]->scaleY()};
+        if (i > 0)
+            _baseGaps[i] = {_movies[i]->x() - _movies[i - 1]->x(), _movies[i]->y() - _movies[i - 1]->y()};
     }
     if (scene) setProgress(*scene, scoreOffset, animated, useOffsetAsAbsolute);
 }
@@ -137,6 +140,17 @@ void Crowns::moveX(float dx) {
 
 void Crowns::moveY(float dy) {
     for (auto& m : _movies) m->setY(m->y() + dy);
+}
+
+void Crowns::setScale(float s) {
+    _scale = s;
+    for (int i = 0; i < 5; ++i) {
+        _movies[i]->setScaleX(_baseScales[i].x * s);
+        _movies[i]->setScaleY(_baseScales[i].y * s);
+        if (i == 0) continue;
+        _movies[i]->setX(_movies[i - 1]->x() + _baseGaps[i].x * s);
+        _movies[i]->setY(_movies[i - 1]->y() + _baseGaps[i].y * s);
+    }
 }
 
 void Crowns::dispose() {

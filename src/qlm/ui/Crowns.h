@@ -2,7 +2,8 @@
 // is a progress bar on the fill image "CrownFilled" of the row's "Crown1" .. "Crown5", with a glow
 // "CrownFilledGlow" shown while it is full. An animated fill runs crown by crown (200 ms each,
 // unchanged crowns pass at once); a crown that becomes full plays COMPLETE_ANCHOR and fades its
-// glow in over 0.5 s; ANIMATIONS_COMPLETE ends the fill.
+// glow in over 0.5 s; ANIMATIONS_COMPLETE ends the fill. The row's position is the first crown's;
+// its scale multiplies each crown's own and the spacing between them.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "com/tarnwick/ui/ProgressBar.h"
+#include "runtime/display/Point.h"
 
 namespace qlm::ui {
 
@@ -44,6 +46,9 @@ public:
     void setAlpha(float a);
     void moveX(float dx);
     void moveY(float dy);
+    float scale() const { return _scale; }
+    // Scales each crown about its own origin and the gaps from the first crown in proportion.
+    void setScale(float s);
     void dispose();
 
 private:
@@ -55,6 +60,9 @@ private:
     std::array<std::shared_ptr<rt::DisplayObject>, 5> _glows;
     std::array<double, 5> _firstProgress{};
     std::array<double, 5> _targets{};
+    std::array<rt::Point, 5> _baseScales{};
+    std::array<rt::Point, 5> _baseGaps{};  // from the crown before, at scale 1
+    float _scale = 1;
     bool _shownOnce = false;
     rt::Subscription _stepSub;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

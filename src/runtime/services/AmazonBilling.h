@@ -1,9 +1,10 @@
 #pragma once
 
 // Amazon's in-app purchasing as the game uses it: product data by SKU, a purchase with its receipt
-// and the buyer's user data, and reporting a receipt fulfilled. Answers come later on the main
-// thread. Status texts are the store's: "SUCCESSFUL", "FAILED", "INVALID_SKU", "ALREADY_PURCHASED",
-// "NOT_SUPPORTED".
+// and the buyer's user data, the purchase updates (the buyer's receipts not yet fulfilled), and
+// reporting a receipt fulfilled ("FULFILLED") or not deliverable ("UNAVAILABLE"). Answers come later
+// on the main thread. Status texts are the store's: "SUCCESSFUL", "FAILED", "INVALID_SKU",
+// "ALREADY_PURCHASED", "NOT_SUPPORTED".
 
 #include <functional>
 #include <map>
@@ -39,12 +40,19 @@ public:
         Receipt receipt;
         std::string status;
     };
+    struct PurchaseUpdatesResponse {
+        std::string requestId;
+        UserData userData;
+        std::vector<Receipt> receipts;
+        std::string status;
+    };
 
     virtual ~AmazonBilling() = default;
 
     virtual void getProductData(const std::vector<std::string>& skus,
                                 std::function<void(const std::map<std::string, ProductData>&)> done) = 0;
     virtual void purchase(const std::string& sku, std::function<void(const PurchaseResponse&)> done) = 0;
+    virtual void getPurchaseUpdates(std::function<void(const PurchaseUpdatesResponse&)> done) = 0;
     virtual void notifyFulfillment(const std::string& receiptId, const std::string& result) = 0;
 };
 

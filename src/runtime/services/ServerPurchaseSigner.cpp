@@ -2,6 +2,7 @@
 
 #include "runtime/io/Json.h"
 
+#include <cctype>
 #include <set>
 
 namespace rt {
@@ -23,6 +24,17 @@ struct ServerPurchaseSigner::State : std::enable_shared_from_this<State> {
             done(r);
         });
         inFlight.insert(*id);
+    }
+
+    void post(const std::string& path, const nlohmann::json& body,
+              std::function<void(const HttpResponse&)> done) {
+        HttpRequest req;
+        req.method = "POST";
+        req.url = baseUrl + path;
+        req.headers = {{"Content-Type", "application/json"}};
+        std::string text = body.dump();
+        req.body.assign(text.begin(), text.end());
+        track(std::move(req), std::move(done));
     }
 
     void sign(const std::string& signedData, std::function<void(const std::string&)> done) {
@@ -77,6 +89,86 @@ void ServerPurchaseSigner::attach(LocalGooglePlayBilling& billing) {
             if (!self) return done("");
             self->sign(signedData, std::move(done));
         });
+}
+
+namespace {
+
+// The text member of a JSON answer, or "".
+std::string textIn(const HttpResponse& r, const char* key) {
+    if (!r.ok()) return {};
+    try {
+        auto json = Json::parse(r.text(), "store answer");
+        if (json.is_object() && json.contains(key) && json[key].is_string())
+            return json[key].get<std::string>();
+    } catch (const JsonError&) {
+    }
+    return {};
+}
+
+std::string percentEncoded(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void ServerPurchaseSigner::attach(LocalAmazonBilling& billing) {
+    std::weak_ptr<State> weak = _state;
+    LocalAmazonBilling::Remote remote;
+    remote.issue = [weak](const std::string& userId, const std::string& sku,
+                          std::function<void(const std::string&)> done) {
+        auto self = weak.lock();
+        if (!self) return done("");
+        self->post("/dev/billing/amazon/receipts", {{"userId", userId}, {"sku", sku}},
+                   [done = std::move(done)](const HttpResponse& r) { done(textIn(r, "receiptId")); });
+    };
+    remote.fulfil = [weak](const std::string& receiptId, const std::string& result) {
+        if (auto self = weak.lock())
+            self->post("/dev/billing/amazon/fulfil", {{"receiptId", receiptId}, {"result", result}},
+                       [](const HttpResponse&) {});
+    };
+    remote.unfulfilled = [weak](const std::string& userId,
+                                std::function<void(bool, const std::vector<AmazonBilling::Receipt>&)> done) {
+        auto self = weak.lock();
+        if (!self) return done(false, {});
+        HttpRequest req;
+        req.url = self->baseUrl + "/dev/billing/amazon/unfulfilled?userId=" + percentEncoded(userId);
+        self->track(std::move(req), [done = std::move(done)](const HttpResponse& r) {
+            std::vector<AmazonBilling::Receipt> receipts;
+            bool ok = false;
+            if (r.ok()) {
+                try {
+                    auto json = Json::parse(r.text(), "unfulfilled receipts");
+                    if (json.is_object() && json.contains("receipts") && json["receipts"].is_array()) {
+                        ok = true;
+                        for (auto& e : json["receipts"]) {
+                            if (!e.is_object() || !e.contains("receiptId") || !e["receiptId"].is_string())
+                                continue;
+                            AmazonBilling::Receipt receipt;
+                            receipt.receiptId = e["receiptId"].get<std::string>();
+                            if (e.contains("sku") && e["sku"].is_string())
+                                receipt.sku = e["sku"].get<std::string>();
+                            receipt.productType = "CONSUMABLE";
+                            receipts.push_back(std::move(receipt));
+                        }
+                    }
+                } catch (const JsonError&) {
+                }
+            }
+            done(ok, receipts);
+        });
+    };
+    billing.setRemote(std::move(remote));
 }
 
 }  // namespace rt

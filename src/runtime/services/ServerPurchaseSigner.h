@@ -4,9 +4,13 @@
 // ("/dev/billing/google/sign"; `attach` sets the stand-in's remote signer). A signature arrives when
 // the HTTP exchange completes; a failed exchange or a malformed answer gives "" (the purchase then
 // fails), as do exchanges still in flight when this object goes. `fetchPublicKey` reads the key the
-// platform side verifies with.
+// platform side verifies with. `attach` of the Amazon stand-in has the server issue its receipts
+// ("/dev/billing/amazon/receipts"), hear its fulfilments ("/dev/billing/amazon/fulfil") and list the
+// receipts not yet fulfilled ("/dev/billing/amazon/unfulfilled"); a failed exchange gives no receipt,
+// or a failed list.
 
 #include "runtime/net/HttpClient.h"
+#include "runtime/services/LocalAmazonBilling.h"
 #include "runtime/services/LocalGooglePlayBilling.h"
 
 #include <memory>
@@ -23,6 +27,7 @@ public:
     ServerPurchaseSigner& operator=(const ServerPurchaseSigner&) = delete;
 
     void attach(LocalGooglePlayBilling& billing);
+    void attach(LocalAmazonBilling& billing);
     void sign(const std::string& signedData, std::function<void(const std::string& signature)> done);
     // The base64 DER public key, or "" when it cannot be had.
     void fetchPublicKey(std::function<void(const std::string& publicKey)> done);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/loading/AssetManagerEvent.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
+#include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/utils/StringUtils.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/model/UserManager.h"
@@ -192,6 +194,37 @@ TEST_F(HOGResultsScreenTest, CrownsGoFromBeforeToAfter) {
         EXPECT_FLOAT_EQ(static_cast<float>(screen->crowns()->crown(0).progress()), c.firstBefore);
         toTheEnd();
         EXPECT_FLOAT_EQ(static_cast<float>(screen->crowns()->crown(0).progress()), c.firstAfter);
+        screen->close();
+        run(500);
+    }
+}
+
+TEST_F(HOGResultsScreenTest, CrownsFillAtDoubleSizeAndSettleBackAtTheirPlace) {
+    for (bool tap : {false, true}) {
+        SCOPED_TRACE(tap ? "tap during the crowns" : "no tap");
+        open({12345, 300, 150, 2000, 0, 20001});
+        auto card = screen->child("ScoreCard");
+        ASSERT_NE(card, nullptr);
+        auto first = tarnwick::core::AnimMovieWrapper::findChild(*card, "Crown1");
+        auto middle = tarnwick::core::AnimMovieWrapper::findChild(*card, "Crown3");
+        auto last = tarnwick::core::AnimMovieWrapper::findChild(*card, "Crown5");
+        ASSERT_TRUE(first && middle && last);
+        rt::Point home{first->x(), first->y()};
+        float span = last->x() - first->x(), size = first->scaleX();
+        run(4000 + 250 + 1000 + 500 + 1000 + 100);
+        ASSERT_EQ(screen->phase(), 2);
+        EXPECT_FLOAT_EQ(screen->crowns()->scale(), HOGResultsScreen::CROWNS_FILL_SCALE);
+        EXPECT_FLOAT_EQ(first->scaleX(), size * 2);
+        EXPECT_NEAR(last->x() - first->x(), span * 2, 0.01);
+        rt::Point centre = middle->parent()->localToGlobal({middle->x(), middle->y()});
+        EXPECT_NEAR(centre.x, tarnwick::ui::StageContext::stageWidth() / 2, 0.5);
+        if (tap) tapAnywhere();
+        toTheEnd();
+        EXPECT_FLOAT_EQ(screen->crowns()->scale(), 1);
+        EXPECT_FLOAT_EQ(first->scaleX(), size);
+        EXPECT_NEAR(first->x(), home.x, 0.01);
+        EXPECT_NEAR(first->y(), home.y, 0.01);
+        EXPECT_NEAR(last->x() - first->x(), span, 0.01);
         screen->close();
         run(500);
     }

@@ -99,3 +99,32 @@ TEST_F(CrownsTest, EmptyRowStillEndsItsFillAndTheRowMovesTogether) {
     crowns.moveY(5);
     EXPECT_FLOAT_EQ(row->getChildByName("Crown3")->y(), 5);
 }
+
+TEST_F(CrownsTest, ScaleGrowsEachCrownAndItsSpacingAndComesBackExactly) {
+    Crowns crowns(row);
+    crowns.setX(10);
+    crowns.setY(20);
+    struct Case {
+        float scale;
+        float fifthX;
+    };
+    // The first crown stays where it is; the others keep their distance times the scale.
+    const Case cases[] = {{2, 410}, {0.5f, 110}, {0, 10}, {1, 210}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        crowns.setScale(c.scale);
+        EXPECT_FLOAT_EQ(crowns.scale(), c.scale);
+        EXPECT_FLOAT_EQ(crowns.x(), 10);
+        EXPECT_FLOAT_EQ(row->getChildByName("Crown5")->x(), c.fifthX);
+        EXPECT_FLOAT_EQ(row->getChildByName("Crown3")->x(), 10 + (c.fifthX - 10) / 2);
+        for (const char* name : {"Crown1", "Crown4"}) {
+            EXPECT_FLOAT_EQ(row->getChildByName(name)->scaleX(), c.scale);
+            EXPECT_FLOAT_EQ(row->getChildByName(name)->scaleY(), c.scale);
+            EXPECT_FLOAT_EQ(row->getChildByName(name)->y(), 20);
+        }
+    }
+    // Moving a scaled row keeps its widened spacing.
+    crowns.setScale(2);
+    crowns.setX(0);
+    EXPECT_FLOAT_EQ(row->getChildByName("Crown2")->x(), 100);
+}

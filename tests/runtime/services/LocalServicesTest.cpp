@@ -203,6 +203,25 @@ TEST(LocalAmazonBilling, PurchasesGiveReceiptsAndFulfilmentsAreRecorded) {
     EXPECT_EQ(store.fulfilments()[0].result, "FULFILLED");
 }
 
+TEST(LocalAmazonBilling, PurchaseUpdatesListTheReceiptsNotYetFulfilled) {
+    DeferredCalls calls;
+    LocalAmazonBilling store(calls);
+    store.addProduct({"roses_10", "CONSUMABLE", "$0.99", "10 Roses", "Roses", ""});
+    std::vector<std::string> receipts;
+    for (int i = 0; i < 2; ++i)
+        store.purchase("roses_10", [&](const auto& r) { receipts.push_back(r.receipt.receiptId); });
+    calls.advance(1);
+    ASSERT_EQ(receipts.size(), 2u);
+    store.notifyFulfillment(receipts[0], "FULFILLED");
+    std::vector<std::string> listed;
+    store.getPurchaseUpdates([&](const auto& r) {
+        EXPECT_EQ(r.userData.userId, store.user().userId);
+        for (auto& receipt : r.receipts) listed.push_back(receipt.receiptId);
+    });
+    calls.advance(1);
+    EXPECT_EQ(listed, std::vector<std::string>{receipts[1]});
+}
+
 TEST(RecordingAnalytics, ProductEventsCarrySuperPropertiesAndEverythingIsLogged) {
     RecordingAnalytics analytics("token");
     std::vector<std::string> log;

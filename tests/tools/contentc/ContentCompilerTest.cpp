@@ -168,6 +168,15 @@ const MalformedCase MALFORMED[] = {
      "  {\"name\": \"OK\", \"texture\": \"ho_x\", \"emoji\": \"🎈\", \"difficulty\": 1, \"quantity\": 1,\n"
      "   \"placements\": [{\"x\": 40, \"y\": 40, \"size\": 16}]}]}\n",
      "items file and atlas disagree: Could not find hidden object for ho texture:  ho_x2"},
+    {"FontLacksAGlyph", "fonts/f.json",
+     "{\"art/fonts/F\": {\"face\": \"F\", \"font\": \"serif-bold\", \"size\": 32, \"chars\": \"A\u4e00\"}}",
+     "font art/fonts/F: the font has no glyph for U+4E00"},
+    {"FontSizeOutOfRange", "fonts/f.json",
+     "{\"art/fonts/F\": {\"face\": \"F\", \"font\": \"serif-bold\", \"size\": 2, \"chars\": \"A\"}}",
+     "font art/fonts/F: size out of range"},
+    {"FontOfUnknownFamily", "fonts/f.json",
+     "{\"art/fonts/F\": {\"face\": \"F\", \"font\": \"comic\", \"size\": 32, \"chars\": \"A\"}}",
+     "font art/fonts/F:"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedDataFile, testing::ValuesIn(MALFORMED),

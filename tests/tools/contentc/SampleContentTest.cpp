@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "ContentcHarness.h"
 
@@ -233,9 +234,16 @@ TEST(SampleContent, SceneFeedbackAssetsAndTheTutorialsMapScene) {
     std::map<std::string, std::string> tags;
     for (auto n : manifestDoc.document_element().children())
         if (n.attribute("id")) tags[n.attribute("id").value()] = n.attribute("tag").value();
+    // A tag value lists the asset's groups, separated by commas.
+    auto groups = [&](const std::string& id) {
+        std::set<std::string> out;
+        std::stringstream list(tags[id]);
+        for (std::string group; std::getline(list, group, ',');) out.insert(group);
+        return out;
+    };
     for (const char* id : {"MISSCLICK_DUST_XML", "DUST_IMG", "MISSCLICK_SNOW_XML", "SNOW_IMG", "HOG_GUI",
                            "HOG_MISCLICK_SFX_0", "HOG_MISCLICK_SFX_1", "HOG_MISCLICK_SFX_2"})
-        EXPECT_EQ(tags[id], "hog") << id;
+        EXPECT_TRUE(groups(id).count("hog")) << id << ": " << tags[id];
     auto lib = nlohmann::json::parse(readAll(sourceContent() / "libraries" / "HogGui.json"));
     EXPECT_TRUE(lib.at("images").contains("misclickSprite"));
 
@@ -365,4 +373,65 @@ TEST(SampleContent, TownSheetsNameTheirArtAsTheTileViewsReadIt) {
         EXPECT_TRUE(names.count(name)) << name;
     }
     EXPECT_FALSE(names.count("DirtPath0017"));
+}
+
+// What the start-up and the loading screens read before and right after the login: the screens of
+// the start-up find their assets in "init", the cover its parts in the loader library, and both
+// locales carry the tips and an excerpt for every scene.
+TEST(SampleContent, TheStartUpAndTheLoadingScreensFindTheirContent) {
+    auto manifestDoc = load("xml/asset_manifest.xml");
+    std::map<std::string, std::set<std::string>> groups;
+    for (auto n : elements(manifestDoc.document_element())) {
+        std::stringstream list(n.attribute("tag").value());
+        for (std::string group; std::getline(list, group, ',');)
+            groups[n.attribute("id").value()].insert(group);
+    }
+    for (const char* id :
+         {"HO_PEACEFUL", "WHITE_RABBIT_3", "FIRST_POPUP_SNOW_PARTICLE_XML", "FIRST_POPUP_SNOW_2_PARTICLE_XML",
+          "SNOW_IMG", "CIRCLE_PARTICLE_IMG", "HOG_SCENE_XML", "LOADING_SCREEN"})
+        EXPECT_TRUE(groups[id].count("init")) << id;
+    EXPECT_TRUE(groups.count("INK_METER_XML"));
+
+    auto movies =
+        nlohmann::json::parse(readAll(sourceContent() / "libraries" / "LoadingScreen.json")).at("movies");
+    auto layers = [&](const std::string& symbol) {
+        std::map<std::string, std::string> out;  // layer name -> the symbol it shows
+        for (const auto& l : movies.at(symbol).at("layers")) out[l.at("name")] = l.value("ref", "");
+        return out;
+    };
+    ASSERT_TRUE(movies.contains("LoadingScreen") && movies.contains("LoadingBackground"));
+    auto cover = layers("LoadingScreen");
+    for (const char* part : {"Background", "LoadingBar", "Newspaper", "LoadingHOG", "Enter_btn", "Enter_txt"})
+        EXPECT_TRUE(cover.count(part)) << part;
+    auto bar = layers(cover["LoadingBar"]);
+    EXPECT_TRUE(bar.count("LoaderBar") && bar.count("LoaderText"));
+    auto panel = layers(cover["LoadingHOG"]);
+    for (const char* part : {"Header_txt", "Body_txt", "TipHeader_txt", "TipBody_txt"})
+        EXPECT_TRUE(panel.count(part)) << part;
+    auto hogGui = nlohmann::json::parse(readAll(sourceContent() / "libraries" / "HogGui.json"));
+    EXPECT_TRUE(hogGui.at("images").contains("blackPlaceholder"));
+
+    std::vector<std::string> sceneIds;
+    auto scenes = load("xml/scenes.xml");
+    for (auto s : scenes.select_nodes("//Scene")) sceneIds.push_back(s.node().attribute("name").value());
+    ASSERT_GE(sceneIds.size(), 40u);
+    for (const char* file : {"xml/en-us/strings.xml", "xml/pt-br/strings.xml"}) {
+        SCOPED_TRACE(file);
+        auto doc = load(file);
+        std::map<std::string, std::string> text;
+        for (auto s : doc.child("Strings").children("String"))
+            text[s.attribute("id").value()] = s.text().get();
+        for (int n = 1; n <= 21; ++n)
+            for (std::string prefix : {"loading_hog", "loading_iso"})
+                EXPECT_FALSE(text[prefix + std::to_string(n)].empty()) << prefix << n;
+        for (std::string id : sceneIds) {
+            std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::toupper(c); });
+            EXPECT_FALSE(text["HOG_EXCERPT_" + id].empty()) << id;
+        }
+        for (const char* key :
+             {"JOURNEY_PROMPT_ENTER", "LOADING_SCREEN_TIP_HEADER", "LOADING_TIP_CACHE_MISS",
+              "LOADING_SCREEN_CACHE_MISS_HEADER", "LOGIN_FAILED_ERROR", "FACEBOOK_LOGIN_ERROR",
+              "FACEBOOK_LOGIN_ERROR_MESSAGE", "LOADING_ASSET_ERROR_MESSAGE", "DOWNLOAD_ERROR"})
+            EXPECT_FALSE(text[key].empty()) << key;
+    }
 }

@@ -729,4 +729,10 @@ void GlobalLoader::poll() {
     if (job.ready) job.ready();
 }
 
+void GlobalLoader::reloadFailed() {
+    std::vector<std::string> urls;
+    for (const auto* item : _queue->failedItems()) urls.push_back(item->url);
+    for (const auto& url : urls) _queue->reload(url);
+}
+
 }  // namespace tarnwick::loading

@@ -100,6 +100,8 @@ public:
     void releaseGraphicAsset(const std::string& id);
     void releaseSoundAsset(const std::string& id) { (void)id; }
     void releaseAll();
+    // Every download that failed goes back to the queue and loads again.
+    void reloadFailed();
     // Calls back (with no arguments, once) when the asset has downloaded; at once when it has.
     // The id identifies the request for cancelAssetRequest.
     RequestId makeAssetRequest(const std::string& id, Callback callback,
