@@ -18,12 +18,10 @@
 #include <string_view>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "EmbeddedContent.h"
 #include "UiScreens.h"
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
@@ -33,6 +31,7 @@
 #include "qlm/QLMStageAndroid.h"
 #include "qlm/services/GameOperations.h"
 #include "qlm/services/RemoteObjectEndpoint.h"
+#include "qlm/ui/QLMLoadingScreen.h"
 #include "runtime/app/Application.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/DeviceProfile.h"
@@ -126,32 +125,18 @@ std::optional<Arguments> parse(int argc, char** argv) {
     return args;
 }
 
+// The folder this program lies in, where the files shipped with it are.
+std::filesystem::path programFolder() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : self.parent_path();
+}
+
 // The build tree this program lies in (its folder's parent).
 std::filesystem::path buildTree() {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::current_path() : self.parent_path().parent_path();
-}
-
-std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The loader library the program holds: the compiled archive of the content beside it.
-std::vector<uint8_t> loaderLibraryBytes(const std::filesystem::path& content) {
-    auto map = nlohmann::json::parse(readBytes(content / "asset_map.json"), nullptr, false);
-    const char* logical = "art/ui/LoadingScreenUncompressedAssets.zip";
-    if (!map.is_object() || !map.contains(logical) || !map[logical].is_string())
-        throw std::runtime_error("the compiled content holds no loader library");
-    return readBytes(content / map[logical].get<std::string>());
-}
-
-// The intro video's bytes (the runtime's stand-in format: a header line, no pictures).
-std::vector<uint8_t> introVideoBytes() {
-    std::string header = "QLMVIDEO 1280 720 3000\n";
-    return {header.begin(), header.end()};
 }
 
 // The embedded server's options: the binary and the compiled content of this build tree, and a
@@ -221,7 +206,6 @@ int main(int argc, char** argv) {
                 std::string(qlm::services::GameOperations::DESTINATION), ops);
             endpoint = std::make_unique<qlm::services::RemoteObjectEndpoint>(*gameRemote, *http);
             storage = std::make_unique<rt::LocalStorage>(rt::LocalStorage::defaultFile());
-            std::filesystem::path content = buildTree() / "content";
             qlm::QLMStage::Environment env;
             env.stage = &app.stage();
             env.ticker = ticker.get();
@@ -234,9 +218,12 @@ int main(int argc, char** argv) {
                 args->host.empty() && embedded ? "127.0.0.1:" + std::to_string(embedded->port()) : args->host;
             env.gameHost = env.platformHost;
             env.resourcesUrl = "http://" + env.platformHost + "/";
-            env.bundleFolder = buildTree() / "app";
-            env.loaderLibraryBytes = loaderLibraryBytes(content);
-            env.introVideo = introVideoBytes();
+            env.bundleFolder = programFolder();
+            auto library = rt::embedded::LoadingScreenBytes();
+            qlm::ui::QLMLoadingScreen::LOADING_SCREEN = library;
+            env.loaderLibraryBytes.assign(library.begin(), library.end());
+            auto video = rt::embedded::CinematicVideoBytes();
+            env.introVideo.assign(video.begin(), video.end());
             env.preferredLanguages = device.languages();
             root = std::make_unique<qlm::QLMStageAndroid>(std::move(env));
             app.stage().addChild(root->display());

@@ -20,6 +20,7 @@
 #include "com/tarnwick/iso/IsoEngine.h"
 #include "com/tarnwick/iso/IsoTileLibrary.h"
 #include "com/tarnwick/iso/IsoTileView.h"
+#include "com/tarnwick/iso/IsoWorld.h"
 #include "com/tarnwick/iso/TileAssetProvider.h"
 #include "com/tarnwick/iso/TileFactory.h"
 #include "com/tarnwick/loading/AssetManagerEvent.h"
@@ -52,6 +53,7 @@
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RemoteUser.h"
+#include "qlm/popups/LoaderPopupParts.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ScreenNeighbours.h"
@@ -61,6 +63,7 @@
 #include "qlm/quest/QLMQuestEngine.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/services/FacebookService.h"
+#include "qlm/ui/QLMLoadingScreen.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "qlm/ui/TopBarController.h"
@@ -302,8 +305,17 @@ void QLMStage::onLibraryLoaded(std::shared_ptr<rt::anim::Library> library) {
     tarnwick::ui::UiLibraries::setLibrary(std::string(QLMPopupManager::LOADER_LIBRARY), _loaderLibrary);
     if (!_layersReady) return;  // held until the layers exist
     if (!_loadingScreen) {
-        _loadingScreen = _env.loadingScreen ? _env.loadingScreen(*this, _loaderLibrary)
-                                            : std::make_shared<BasicLoadingScreen>(*_env.stage, *_env.ticker);
+        if (_env.loadingScreen) {
+            _loadingScreen = _env.loadingScreen(*this, _loaderLibrary);
+        } else if (_loaderLibrary->hasSymbol("LoadingScreen")) {
+            ui::QLMLoadingScreen::Neighbours neighbours;
+            neighbours.root = this;
+            neighbours.version = VERSION;
+            _loadingScreen = std::make_shared<LibraryLoadingScreen>(std::make_shared<ui::QLMLoadingScreen>(
+                popups::libraryMovie(_loaderLibrary, "LoadingScreen", "QLMStage"), neighbours));
+        } else {
+            _loadingScreen = std::make_shared<BasicLoadingScreen>(*_env.stage, *_env.ticker);
+        }
     }
     auto cover = _loadingScreen->display();
     if (cover->parent()) cover->removeFromParent();
@@ -643,8 +655,7 @@ void QLMStage::init() {
             }
             saveStoryProgress(text);
         });
-    iso::QLMStageIsoCanvas::Hooks hooks;
-    isoGame = std::make_shared<iso::QLMStageIsoCanvas>(*_env.stage, hooks);
+    isoGame = std::make_shared<iso::QLMStageIsoCanvas>(*_env.stage, townHooks());
     auto& analytics = tarnwick::analytics::Analytics::instance();
     if (!user->tutorialComplete) {
         analytics.track({{"category", "Game"}, {"action", "First Time Load Complete"}});
@@ -691,6 +702,22 @@ void QLMStage::init() {
     users.checkUnredeemedPurchases();
 }
 
+iso::QLMStageIsoCanvas::Hooks QLMStage::townHooks() {
+    iso::QLMStageIsoCanvas::Hooks hooks;
+    // The terrain every town stands on: the gray map of the permanent group.
+    hooks.grayMap = []() -> std::shared_ptr<tarnwick::iso::IsoWorld> {
+        auto doc = GlobalLoader::instance().getXml("GRAY_MAP");
+        if (!doc) return nullptr;
+        try {
+            return tarnwick::iso::IsoWorld::parse(doc->document_element());
+        } catch (const std::exception& e) {
+            QLMConfig::traceString(std::string(TAG) + "the gray map could not be read: " + e.what());
+            return nullptr;
+        }
+    };
+    return hooks;
+}
+
 void QLMStage::buildTown() {
     auto& loader = GlobalLoader::instance();
     auto config = loader.getXml("ISO_CONFIG_XML");
@@ -717,8 +744,7 @@ void QLMStage::buildTown() {
         for (auto tile : root.children("IsoTile"))
             lib.addTileInfo(iso::QLMIsoObjectTileInfo::Parse("object", tile));
     }
-    if (!isoGame)
-        isoGame = std::make_shared<iso::QLMStageIsoCanvas>(*_env.stage, iso::QLMStageIsoCanvas::Hooks{});
+    if (!isoGame) isoGame = std::make_shared<iso::QLMStageIsoCanvas>(*_env.stage, townHooks());
     reinstantiateHud();
     try {
         isoGame->Init();

@@ -22,6 +22,7 @@
 #include "com/tarnwick/loading/ICacheManager.h"
 #include "qlm/RootLoadingScreen.h"
 #include "qlm/hog/IScenePlayNeighbours.h"
+#include "qlm/iso/QLMStageIsoCanvas.h"
 #include "runtime/amf/Value.h"
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/events/Subscription.h"
@@ -56,7 +57,6 @@ class QLMHOGCanvasController;
 }  // namespace qlm::hog
 namespace qlm::iso {
 class IsoHUD;
-class QLMStageIsoCanvas;
 }  // namespace qlm::iso
 namespace qlm::quest {
 class QLMQuestEngine;
@@ -216,6 +216,7 @@ protected:
     void saveStoryProgress(const std::string& state);
     void setCohort();
     void buildTown();
+    iso::QLMStageIsoCanvas::Hooks townHooks();
     void addButtonEventListeners();
     void reinstantiateHud();
     void onSceneLoaded();

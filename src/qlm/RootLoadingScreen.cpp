@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "com/tarnwick/core/FrameTicker.h"
+#include "qlm/ui/QLMButton.h"
+#include "qlm/ui/QLMLoadingScreen.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -128,8 +130,63 @@ void BasicLoadingScreen::endLoadingScreen() {
     dispatchEventWith(LOAD_SCREEN_CLOSED);
 }
 
+rt::DisplayObject* BasicLoadingScreen::enterButtonDisplay() const {
+    return _enter.get();
+}
+
 void BasicLoadingScreen::dispose() {
     AnimMovieWrapper::dispose();
+}
+
+// ------------------------------------------------------------------ the library's screen
+
+LibraryLoadingScreen::~LibraryLoadingScreen() = default;
+
+rt::EventDispatcher& LibraryLoadingScreen::events() {
+    return *_screen;
+}
+std::shared_ptr<rt::DisplayObject> LibraryLoadingScreen::display() const {
+    return _screen->asset();
+}
+void LibraryLoadingScreen::start(const std::string& target, const std::string& sceneId) {
+    _screen->start(target, sceneId);
+}
+void LibraryLoadingScreen::show() {
+    _screen->show();
+}
+void LibraryLoadingScreen::setProgress(double ratio) {
+    _screen->setProgress(ratio);
+}
+void LibraryLoadingScreen::signalLoadComplete() {
+    _screen->signalLoadComplete();
+}
+bool LibraryLoadingScreen::enterButtonVisible() const {
+    return _screen->enterButtonVisible();
+}
+void LibraryLoadingScreen::endLoadingScreen() {
+    _screen->endLoadingScreen();
+}
+void LibraryLoadingScreen::loadTipXML() {
+    _screen->loadTipXML();
+}
+void LibraryLoadingScreen::reload() {
+    _screen->reload();
+}
+bool LibraryLoadingScreen::isLoading() const {
+    return _screen->isLoading();
+}
+double LibraryLoadingScreen::lastLoadTime() const {
+    return _screen->lastLoadTime();
+}
+const std::string& LibraryLoadingScreen::target() const {
+    return _screen->target();
+}
+rt::DisplayObject* LibraryLoadingScreen::enterButtonDisplay() const {
+    auto* button = _screen->enterButton();
+    return button ? button->asset().get() : nullptr;
+}
+void LibraryLoadingScreen::dispose() {
+    _screen->dispose();
 }
 
 }  // namespace qlm

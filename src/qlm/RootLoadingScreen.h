@@ -5,8 +5,9 @@
 // the player taps it. LOAD_SCREEN_OPENED is raised at every start and by `show`, LOAD_SCREEN_CLOSED
 // whenever an open cover closes.
 //
-// `BasicLoadingScreen` is the plain cover the root uses when the build gives it no other: a black
-// field, a progress bar and the enter button, drawn in code.
+// `LibraryLoadingScreen` is the loader library's screen (QLMLoadingScreen); `BasicLoadingScreen` the
+// plain cover the root uses when the library has none: a black field, a progress bar and the enter
+// button, drawn in code.
 #pragma once
 
 #include <memory>
@@ -24,6 +25,10 @@ class TextField;
 }  // namespace rt
 namespace tarnwick::core {
 class FrameTicker;
+}
+
+namespace qlm::ui {
+class QLMLoadingScreen;
 }
 
 namespace qlm {
@@ -49,7 +54,37 @@ public:
     // Seconds between the last start and the last close.
     virtual double lastLoadTime() const = 0;
     virtual const std::string& target() const = 0;
+    // The enter button's display object, none when the screen has none.
+    virtual rt::DisplayObject* enterButtonDisplay() const = 0;
     virtual void dispose() = 0;
+};
+
+// The loading screen drawn from the loader library's "LoadingScreen".
+class LibraryLoadingScreen : public RootLoadingScreen {
+public:
+    explicit LibraryLoadingScreen(std::shared_ptr<ui::QLMLoadingScreen> screen)
+        : _screen(std::move(screen)) {}
+    ~LibraryLoadingScreen() override;
+
+    rt::EventDispatcher& events() override;
+    std::shared_ptr<rt::DisplayObject> display() const override;
+    void start(const std::string& target = "iso", const std::string& sceneId = "") override;
+    void show() override;
+    void setProgress(double ratio) override;
+    void signalLoadComplete() override;
+    bool enterButtonVisible() const override;
+    void endLoadingScreen() override;
+    void loadTipXML() override;
+    void reload() override;
+    bool isLoading() const override;
+    double lastLoadTime() const override;
+    const std::string& target() const override;
+    rt::DisplayObject* enterButtonDisplay() const override;
+    void dispose() override;
+    ui::QLMLoadingScreen& screen() const { return *_screen; }
+
+private:
+    std::shared_ptr<ui::QLMLoadingScreen> _screen;
 };
 
 class BasicLoadingScreen : public tarnwick::core::AnimMovieWrapper, public RootLoadingScreen {
@@ -77,6 +112,7 @@ public:
     double progress() const { return _progress; }
     bool initialMode() const { return _initialMode; }
     rt::Sprite* enterButton() const { return _enter.get(); }
+    rt::DisplayObject* enterButtonDisplay() const override;
     void dispose() override;
 
 private:

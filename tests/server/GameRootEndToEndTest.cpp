@@ -61,9 +61,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
         ASSERT_TRUE(runUntil([&] { return QLMStage::loadingScreen()->enterButtonVisible(); }))
             << "the town's loading screen never offered its enter button";
-        auto* cover = dynamic_cast<qlm::BasicLoadingScreen*>(QLMStage::loadingScreen());
-        ASSERT_NE(cover, nullptr);
-        tapCentreOf(*cover->enterButton());
+        auto* enter = QLMStage::loadingScreen()->enterButtonDisplay();
+        ASSERT_NE(enter, nullptr);
+        runFor(500);
+        tapCentreOf(*enter);
         ASSERT_TRUE(runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }));
     }
     void touchFile(const fs::path& p) {

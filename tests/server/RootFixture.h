@@ -148,8 +148,7 @@ protected:
         env.gameHost = host();
         env.resourcesUrl = _server->baseUrl() + "/";
         env.bundleFolder = std::filesystem::path(sourceDir()) / "content";
-        env.loaderLibraryBytes =
-            readBytes(_content / map["art/ui/LoadingScreenUncompressedAssets.zip"].get<std::string>());
+        env.loaderLibraryBytes = readBytes(_content / map["art/ui/LoadingScreen_atf.zip"].get<std::string>());
         std::string video = "QLMVIDEO 640 360 2000\n";
         env.introVideo.assign(video.begin(), video.end());
         env.clientVersion = std::move(clientVersion);
