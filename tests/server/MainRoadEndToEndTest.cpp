@@ -19,11 +19,13 @@
 #include "com/halcyra/platform/P2.h"
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
+#include "com/tarnwick/debug/TraceLog.h"
 #include "com/tarnwick/hog/HiddenObject.h"
 #include "com/tarnwick/hog/StageHOGView.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "qlm/AndroidCacheManager.h"
+#include "qlm/QLMConfig.h"
 #include "qlm/QLMStageAndroid.h"
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/hog/QLMFindMode.h"
@@ -64,7 +66,10 @@ protected:
 };
 
 TEST_F(MainRoadEndToEnd, ANewcomerGoesFromThePromptThroughTheFirstSceneToTheTown) {
+    std::vector<std::string> logged;
+    tarnwick::debug::TraceLog::setSink([&](const std::string& line) { logged.push_back(line); });
     startRoot();
+    qlm::QLMConfig::DEBUG_MODE = true;  // every debug line reaches the log
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }))
         << "the first-login prompt never opened";
     EXPECT_TRUE(_root->localizationLoaded());
@@ -121,6 +126,15 @@ TEST_F(MainRoadEndToEnd, ANewcomerGoesFromThePromptThroughTheFirstSceneToTheTown
     EXPECT_NE(_root->isoGame->isoEngine(), nullptr);
     runFor(1000);
     shot("4_town");
+
+    // The device account's credential and the platform session never reach the log.
+    const auto& session = halcyra::platform::P2::instance().session();
+    ASSERT_TRUE(session && session->sessionKey);
+    for (const auto& secret : {guid->get<std::string>(), *session->sessionKey}) {
+        SCOPED_TRACE(secret);
+        for (const auto& line : logged) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+    tarnwick::debug::TraceLog::setSink({});
 
     auto log = serverLog();
     // "startScene" and "getSales" go out in the same frame; either may reach the server first.

@@ -18,6 +18,7 @@
 
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
+#include "com/tarnwick/debug/TraceLog.h"
 #include "com/tarnwick/hog/HiddenObject.h"
 #include "com/tarnwick/hog/StageHOGView.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
@@ -89,6 +90,7 @@ protected:
         _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
     }
     void TearDown() override {
+        tarnwick::debug::TraceLog::setSink({});
         stopRoot();
         stage.releasePainter();
         _backend.reset();
