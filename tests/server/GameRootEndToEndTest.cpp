@@ -12,6 +12,7 @@
 #include "com/halcyra/platform/P2.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "com/tarnwick/ui/StageContext.h"
+#include "qlm/BasicSceneHUD.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/iso/IsoHUD.h"
@@ -232,6 +233,11 @@ TEST_F(GameRootEndToEnd, AQuestsWayToASceneSkipsTheMapAndTheEntryScreensCloseReb
     EXPECT_FALSE(_root->isoLayer()->visible());
     ASSERT_NE(_root->hogController(), nullptr);
     EXPECT_FALSE(_root->hogController()->hudContainer()->visible()) << "the scene HUD waits for play";
+    // A name the scene HUD and the town HUD's frame might both answer: the scene HUD's comes first.
+    auto* hud = dynamic_cast<qlm::BasicSceneHUD*>(_root->hogController()->hud());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(_root->getButton(std::string(qlm::BasicSceneHUD::CLOSE_BUTTON)), hud->closeButton());
+    EXPECT_EQ(_root->getButton("no_such_button"), nullptr);
     RootFixture::shot("game_root_entry");
 
     current<qlm::hog::HOGEntryScreen>()->onClose();
