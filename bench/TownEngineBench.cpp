@@ -1,23 +1,29 @@
 // The town over the trial town's 2,000 objects: from the records of the server's answer to the
 // first frame (the world built from the records, its views, the snow laid out over the land not
 // owned, a full cull and the depth-ordered draw through the recording renderer), and one frame of a
-// camera drag over the town with its snow (the frame goal is 2 ms).
+// camera drag over the town with its snow (the frame goal is 2 ms), also with the snow flurries
+// falling, through the recording renderer (update, cull, sort and batch) and through the software
+// renderer (the whole frame, rasterising included).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 
 #include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/iso/IsoConfig.h"
 #include "com/tarnwick/iso/IsoWorldView.h"
 #include "qlm/iso/QLMIsoEngine.h"
 #include "qlm/iso/TownWorldBuilder.h"
+#include "qlm/model/UserManager.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/TouchProcessor.h"
+#include "runtime/particles/ParticleSystem.h"
 #include "runtime/render/RecordingBackend.h"
 #include "support/IsoTrialTown.h"
 
@@ -28,6 +34,15 @@ namespace {
 
 fs::path contentRoot() {
     return fs::path(QLM_BINARY_DIR) / "content";
+}
+
+std::string readLogical(const std::string& logical) {
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto map = nlohmann::json::parse(read(contentRoot() / "asset_map.json"));
+    return read(contentRoot() / map.at(logical).get<std::string>());
 }
 
 pugi::xml_document readXml(const std::string& logical) {
@@ -124,10 +139,26 @@ void BM_TownRecordsToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TownRecordsToFirstFrame)->Unit(benchmark::kMillisecond);
 
-void BM_TownCameraDragFrame(benchmark::State& state) {
-    rt::RecordingBackend backend;
-    Scene scene;
-    scene.engine->addWorld(worldFromRecords(), std::nullopt, 123456789);
+// The engine's snow flurries from the shipped description, on a manual clock; the flurries'
+// cells from a fixed sequence.
+void startFlurries(Scene& scene) {
+    qlm::model::User player;
+    player.animationsEnabled = true;
+    qlm::model::UserManager::instance().setUser(player);
+    static const std::string description = readLogical("particles/snowfall.pex");
+    static const auto texture = rt::Texture::fromBitmap(rt::Bitmap(32, 32, 0xFFFFFFFF));
+    auto random = std::make_shared<std::mt19937_64>(99);
+    qlm::iso::TownSceneryHooks hooks;
+    hooks.makeFlurry = [random] {
+        return std::make_shared<rt::particles::ParticleSystem>(description, texture, (*random)());
+    };
+    hooks.random = [random] { return std::uniform_real_distribution<double>(0, 1)(*random); };
+    scene.engine->setSceneryHooks(hooks);
+}
+
+// Drags the camera over the town, one frame per iteration; the clock moves a frame each time.
+void dragFrames(benchmark::State& state, Scene& scene, rt::RenderBackend& backend,
+                tarnwick::core::ManualFrameTicker* ticker) {
     auto& wv = *scene.engine->worldView();
     wv.setPosition(640, -1200);
     wv.fullCull(1280, 800);
@@ -135,21 +166,64 @@ void BM_TownCameraDragFrame(benchmark::State& state) {
     rt::Point finger{640, 400};
     touches.pointerDown(0, finger);
     scene.stage.advanceFrame(1.0 / 60, &backend);
+    // Flurries last a few seconds: let some start before measuring.
+    if (ticker)
+        for (int i = 0; i < 240; ++i) {
+            ticker->advance(1000.0 / 60);
+            scene.stage.advanceFrame(1.0 / 60, &backend);
+        }
     int frame = 0;
-    int64_t calls = 0, frames = 0;
+    int64_t calls = 0, frames = 0, flurries = 0;
     for (auto _ : state) {
         float dx = (frame / 60) % 2 == 0 ? 9.0f : -9.0f, dy = (frame / 90) % 2 == 0 ? 5.0f : -5.0f;
         finger = {finger.x + dx, finger.y + dy};
         touches.pointerMove(0, finger);
+        if (ticker) ticker->advance(1000.0 / 60);
         scene.stage.advanceFrame(1.0 / 60, &backend);
         calls += backend.drawCalls();
+        flurries += static_cast<int64_t>(scene.engine->flurriesInFlight());
         ++frames;
         ++frame;
     }
     touches.pointerUp(0, finger);
     state.counters["drawCalls"] =
         benchmark::Counter(static_cast<double>(calls) / static_cast<double>(frames));
+    if (ticker)
+        state.counters["flurries"] =
+            benchmark::Counter(static_cast<double>(flurries) / static_cast<double>(frames));
+}
+
+void BM_TownCameraDragFrame(benchmark::State& state) {
+    rt::RecordingBackend backend;
+    Scene scene;
+    scene.engine->addWorld(worldFromRecords(), std::nullopt, 123456789);
+    dragFrames(state, scene, backend, nullptr);
 }
 BENCHMARK(BM_TownCameraDragFrame)->Unit(benchmark::kMicrosecond);
+
+void runFlurryFrames(benchmark::State& state, rt::RenderBackend& backend) {
+    auto ticker = std::make_shared<tarnwick::core::ManualFrameTicker>();
+    tarnwick::core::FrameTicker::setCurrent(ticker);
+    {
+        Scene scene;
+        startFlurries(scene);
+        scene.engine->addWorld(worldFromRecords(), std::nullopt, 123456789);
+        dragFrames(state, scene, backend, ticker.get());
+    }
+    qlm::model::UserManager::instance().setUser(std::nullopt);
+    tarnwick::core::FrameTicker::setCurrent(nullptr);
+}
+
+void BM_TownFlurryFrame(benchmark::State& state) {
+    rt::RecordingBackend backend;
+    runFlurryFrames(state, backend);
+}
+BENCHMARK(BM_TownFlurryFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TownFlurryFrameSoftware(benchmark::State& state) {
+    auto backend = rt::createSoftwareBackend();
+    runFlurryFrames(state, *backend);
+}
+BENCHMARK(BM_TownFlurryFrameSoftware)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -137,6 +137,13 @@ void GameService::registerTestControl(HandlerTable& table) {
                     {arg(c, 0).toString(), static_cast<int64_t>(arg(c, 1).toNumber())});
         return rt::Value(true);
     });
+    // (milliseconds) moves the server's clock on for every player.
+    control("advanceClock", [this, arg](const Call& c) {
+        double ms = arg(c, 0).toNumber();
+        if (!std::isfinite(ms) || std::abs(ms) > 1e13) throw ServiceError("UNKNOWN", "not a time");
+        _clockOffsetMs += ms;
+        return rt::Value(_clockOffsetMs);
+    });
     control("setVersion", [this, arg](const Call& c) {
         _version = arg(c, 0).toString();
         return rt::Value(true);
@@ -145,6 +152,51 @@ void GameService::registerTestControl(HandlerTable& table) {
     control("userState", [this, arg](const Call& c) {
         int64_t id = static_cast<int64_t>(arg(c, 0).toNumber());
         return remoteUser(id, loadUser(id));
+    });
+    // (user id, objects [{tileId, x, z, flipped, completed}], land [{x, z}], satchel [{itemId, quantity}],
+    // figures {gold, energy}, each optional): a town laid out for a test, added to what the player has.
+    control("seedTown", [this, arg](const Call& c) {
+        int64_t id = static_cast<int64_t>(arg(c, 0).toNumber());
+        json u = loadUser(id);
+        auto cell = [](const rt::Value& v, const char* name) {
+            double n = v.get(name).toNumber();
+            if (!(n >= 0 && n < GRID_CELLS)) refuse("BAD_PLACEMENT", "a cell outside the town");
+            return static_cast<int>(n);
+        };
+        for (const auto& t : arg(c, 1).listItems()) {
+            json tile = {{"id", nextId("tile")},
+                         {"tileId", t.get("tileId").toString()},
+                         {"x", cell(t, "x")},
+                         {"z", cell(t, "z")},
+                         {"flipped", t.get("flipped").toBool()},
+                         {"createdMs", 1000},
+                         {"completedMs", t.get("completed").toBool() ? json(1000) : json(nullptr)},
+                         {"xp", 0}};
+            u["tiles"].push_back(tile);
+        }
+        for (const auto& e : arg(c, 2).listItems())
+            u["expansions"].push_back({{"id", nextId("tile")},
+                                       {"tileId", "Expansion"},
+                                       {"x", cell(e, "x")},
+                                       {"z", cell(e, "z")},
+                                       {"flipped", false},
+                                       {"createdMs", 1000},
+                                       {"completedMs", 1000}});
+        for (const auto& i : arg(c, 3).listItems()) {
+            double n = i.get("quantity").toNumber();
+            if (!(n > 0 && n < 1000)) refuse("BAD_QUANTITY", "a satchel count out of range");
+            addItems(u, i.get("itemId").toString(), static_cast<int>(n));
+        }
+        rt::Value figures = arg(c, 4);
+        for (const char* figure : {"gold", "energy"}) {
+            rt::Value v = figures.get(figure);
+            if (v.isNullish()) continue;
+            double n = v.toNumber();
+            if (!(n >= 0 && n < 1e9)) refuse("BAD_QUANTITY", "a figure out of range");
+            u[figure] = static_cast<int>(n);
+        }
+        saveUser(id, u);
+        return rt::Value(true);
     });
     control("befriend", [this, arg](const Call& c) {
         int64_t a = static_cast<int64_t>(arg(c, 0).toNumber()),

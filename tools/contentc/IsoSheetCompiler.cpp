@@ -100,6 +100,22 @@ Canvas drawTile(const json& tile, double tw, double th, Part part = {}) {
             cairo_arc(cr, cx, cy, f.height() / 8, 0, 2 * M_PI);
             cairo_fill(cr);
         }
+    } else if (kind == "edge") {
+        // A piece of the snowy frame around the world: a 3 x 3 diamond of snow; the corners and
+        // sides carry a band of ice on their outer edges.
+        Footprint block{tw, th, 3, 3};
+        Canvas e(static_cast<int>(std::ceil(block.width())) + 2,
+                 static_cast<int>(std::ceil(block.height())) + 2);
+        cairo_t* ec = e.cr();
+        double ex = e.width() / 2.0, ey = e.height() / 2.0;
+        diamondPath(ec, block, ex, ey);
+        setSource(ec, parseColor("#e8f1f5"));
+        cairo_fill_preserve(ec);
+        std::string part = tile.value("part", "fill");
+        cairo_set_source_rgba(ec, 0.55, 0.7, 0.8, part == "fill" ? 0.25 : 0.9);
+        cairo_set_line_width(ec, part == "fill" ? 1 : 6);
+        cairo_stroke(ec);
+        return e;
     } else if (kind == "marker") {
         diamondPath(cr, f, cx, cy);
         setSource(cr, parseColor(tile.at("color").get<std::string>()));
@@ -153,6 +169,8 @@ void compileIsoSheets(const std::string& sourceName, const std::string& text, Ou
     for (const auto& [sheet, desc] : table.items()) {
         try {
             double tw = desc.value("tileWidth", 100.0), th = desc.value("tileHeight", 50.0);
+            // An atlas of named pictures (no frame numbers) that no tile id reads by prefix.
+            bool exactNames = desc.value("exactNames", false);
             std::vector<Canvas> trimmed;
             std::vector<AtlasRegion> regions;
             // Texture names: plain art is the id and a four-digit frame number ("Grass0001"; a
@@ -177,7 +195,9 @@ void compileIsoSheets(const std::string& sourceName, const std::string& text, Ou
                 int layers = tile.value("layers", 0);
                 if (layers < 0 || layers > 10)
                     throw std::invalid_argument("tile " + id + ": layers must be 0 to 10");
-                if (layers > 0) {
+                if (exactNames) {
+                    add(id, drawTile(tile, tw, th));
+                } else if (layers > 0) {
                     for (int n = 0; n < layers; ++n)
                         add(id + "_SW_0" + std::to_string(n) + "01", drawTile(tile, tw, th, Part{-1, n}));
                 } else if (tile.at("kind").get<std::string>() == "path") {
@@ -190,7 +210,7 @@ void compileIsoSheets(const std::string& sourceName, const std::string& text, Ou
             // Plain art takes every texture whose name begins with its id, so no id of a sheet may
             // begin another id's texture names.
             for (const auto& [id, names] : namesById)
-                for (const auto& [other, otherNames] : namesById)
+                for (const auto& [other, otherNames] : exactNames ? decltype(namesById){} : namesById)
                     if (other != id)
                         for (const auto& name : otherNames)
                             if (name.compare(0, id.size(), id) == 0)

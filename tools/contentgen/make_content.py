@@ -98,6 +98,19 @@ ITEMS = [
     ("GoldConversion80", "COI", 80, True, 50000, 0, "Vault of Gold", "Cofre de Ouro", None),
     ("GoldConversion125", "COI", 125, True, 82000, 0, "Hoard of Gold", "Tesouro de Ouro", "BONUS_BEST_VALUE"),
     ("Energy48_upsell", "PAK", 14, True, 60, 0, "Ink Jug Plus", "Jarro de Tinta Extra", None),
+    # The bigger variants that the rose-pack order offers, an exchange kept for packs and one kept
+    # for the order step (neither listed), and the daily sale packs (real money only).
+    ("premium5_upsell", "CUR", 0, False, 12, 0, "Pouch of Roses Plus", "Bolsinha de Rosas Extra", "BONUS_UPSELL"),
+    ("premium30_upsell", "CUR", 0, False, 65, 0, "Bag of Roses Plus", "Saco de Rosas Extra", "BONUS_UPSELL"),
+    ("premiumWithSunGemPack63_upsell", "PAK", 0, False, 126, 0, "Roses and Sun Gems Plus",
+     "Rosas e Gemas Solares Extra", "BONUS_UPSELL"),
+    ("premiumWithSunGemPack360_upsell", "PAK", 0, False, 720, 0, "Roses and Many Sun Gems Plus",
+     "Rosas e Muitas Gemas Solares Extra", "BONUS_UPSELL"),
+    ("premium750_upsell", "CUR", 0, False, 1600, 0, "Garden of Roses Plus", "Jardim de Rosas Extra", "BONUS_UPSELL"),
+    ("GoldConversion35_upsell", "COI", 60, True, 40000, 0, "Chest of Gold Plus", "Baú de Ouro Extra", None),
+    ("GoldForPacks1000", "COI", 2, True, 1000, 0, "Pack Gold", "Ouro de Pacote", None),
+    ("DailySaleExplorer", "PAK", 5, False, 1, 0, "Explorer's Bundle", "Pacote do Explorador", None),
+    ("DailySaleGardener", "PAK", 3, False, 1, 0, "Gardener's Bundle", "Pacote do Jardineiro", None),
     ("Expansion", "EXP", 0, False, 0, 0, "Land", "Terreno", None),
 ]
 PACKS = [
@@ -107,6 +120,13 @@ PACKS = [
     ("premiumWithSunGemPack360", "premium360", 1), ("premiumWithSunGemPack360", "Deed", 20),
     ("premium165_upsell", "premium165", 1), ("premium165_upsell", "Deed", 2), ("premium165_upsell", "Energy10", 1),
     ("Energy48_upsell", "Energy48", 1), ("Energy48_upsell", "swapperHint", 2),
+    ("premiumWithSunGemPack63_upsell", "premium63", 2), ("premiumWithSunGemPack63_upsell", "Deed", 8),
+    ("premiumWithSunGemPack360_upsell", "premium360", 2), ("premiumWithSunGemPack360_upsell", "Deed", 45),
+    # A daily sale mixes a catalogue item, a town object and a quantity above 1.
+    ("DailySaleExplorer", "magnifyingGlassHint", 3), ("DailySaleExplorer", "fountain", 1),
+    ("DailySaleExplorer", "Deed", 1),
+    ("DailySaleGardener", "GoldConversion7", 1), ("DailySaleGardener", "cottage", 2),
+    ("DailySaleGardener", "Energy22", 1),
 ]
 
 
@@ -349,6 +369,7 @@ def manifest(sounds):
     for sheet in ISO_SHEETS:
         rows.append("  <Image " + attrs(id=sheet, path=f"art/iso/{sheet}.png", tag="iso") + "/>")
         rows.append("  <Xml " + attrs(id=sheet + "_XML", path=f"art/iso/{sheet}.xml", tag="iso") + "/>")
+    rows.append("  <Image " + attrs(id="background", path="art/iso/background.png", tag="iso") + "/>")
     rows.append("  <!-- texture atlases -->")
     for aid, path, tag in [("HOG_SCENE_HUD", "art/hog/SceneHud", "hog"),
                            ("HOG_Thumbnails", "art/hog/Thumbnails", "permanent")]:
@@ -467,6 +488,19 @@ PARTICLES = {
     "ITEM_WORD_PARTICLE_XML": ("particles/item_word.pex", "hog", {"speed": 30, "maxParticles": 30}),
     "ITEM_TRAIL_PARTICLE_XML": ("particles/item_trail.pex", "hog", {"speed": 10, "gravity": [0, 0],
                                                                     "maxParticles": 60}),
+    # A short snow flurry over land not yet owned: slow flakes drifting down over a few cells.
+    "SNOWFALL_XML": ("particles/snowfall.pex", "iso", {"maxParticles": 30, "particleLifeSpan": 2.5,
+                                                      "particleLifespanVariance": 0.8, "speed": 25, "speedVariance": 10,
+                                                      "angle": 90, "angleVariance": 25, "gravity": [0, 15],
+                                                      "sourcePositionVariance": [150, 40], "startParticleSize": 8,
+                                                      "startParticleSizeVariance": 4, "finishParticleSize": 5}),
+    # The ink of a bought or used bottle: a burst at the bottle, then a stream to the inkwell.
+    "INK_ITEM_USAGE_1_XML": ("particles/ink_item_usage_1.pex", "permanent",
+                             {"startColor": [0.25, 0.3, 0.85, 1], "speed": 30, "angleVariance": 180,
+                              "gravity": [0, 0], "maxParticles": 60, "particleLifeSpan": 0.5}),
+    "INK_ITEM_USAGE_2_XML": ("particles/ink_item_usage_2.pex", "permanent",
+                             {"startColor": [0.2, 0.25, 0.8, 1], "speed": 140, "angleVariance": 180,
+                              "maxParticles": 50}),
     "NEWS_REWARD_REDEEM_PARTICLE_XML": ("particles/news_reward.pex", "permanent", {"speed": 180,
                                                                                   "angleVariance": 60}),
     # The first-time screen's snow: a thousand flakes across the top of the screen, falling slowly.
@@ -532,6 +566,21 @@ def chapter_pictures():
             {"op": "text", "text": title_en, "x": 200, "y": 222, "size": 24, "font": "serif-bold",
              "color": "#ffffff", "align": "center", "outline": "#4d4134"}]}
     write("images/chapters.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+
+
+# The edge of the world's textures and the part of the frame each draws.
+EDGE_PIECES = [("EdgeOfWorld", "fill"), ("EdgeOfWorldNE", "ne"), ("EdgeOfWorldNW", "nw"), ("EdgeOfWorldSE", "se"),
+               ("EdgeOfWorldSW", "sw"), ("EdgeOfWorldN", "n"), ("EdgeOfWorldS", "s"), ("EdgeOfWorldW", "w"),
+               ("EdgeOfWorldE", "e")]
+
+
+def town_ground():
+    """The repeating ground behind the town: snowy grass with a few tufts, seamless at its edges."""
+    draw = [{"op": "panel", "x": 0, "y": 0, "w": 128, "h": 128, "radius": 0, "fill": "#176668"}]
+    for x, y, r in ((20, 30, 6), (84, 18, 4), (60, 80, 7), (110, 100, 5), (30, 108, 3)):
+        draw.append({"op": "circle", "x": x, "y": y, "r": r, "fill": "#1f7a7c"})
+    write("images/town.json", json.dumps({"art/iso/background.png": {"width": 128, "height": 128, "draw": draw}},
+                                         indent=1, sort_keys=True) + "\n")
 
 
 def embedded():
@@ -613,14 +662,16 @@ def iso():
                                           premium="yes" if premium else "no", appeal=appeal, xp=xp, seconds=seconds,
                                           width=w, depth=d, subgroups=groups, friends=0, value=0, lockedCost=locked,
                                           skipCost=skip, type="ISO") + "/>")
-        kind = "path" if "path" in groups.split(",") and emoji is None else "object"
+        # Paths and interpath pieces have sixteen frames, one for each road state.
+        kind = "path" if "path" in groups.split(",") and (emoji is None or "interpath" in groups.split(",")) \
+            else "object"
         entry = {"id": oid, "kind": kind, "width": w, "depth": d}
         if oid in LAYERED:
             entry["layers"] = 2
         if emoji:
             entry["emoji"] = emoji
         if kind == "path":
-            entry["color"] = "#b08a5a" if oid == "DirtPath" else "#9e9e9e"
+            entry["color"] = {"DirtPath": "#b08a5a", "Bridge": "#8d6e63"}.get(oid, "#9e9e9e")
         if "flair" in groups or "generic" in groups:
             entry["shadow"] = False
         # The town draws its objects in depth order, so objects from different textures break the
@@ -636,9 +687,13 @@ def iso():
         sheets["commonAssets"].append({"id": f"Construction{w}x{d}", "kind": "object", "width": w, "depth": d,
                                        "emoji": "🚧", "base": "#a1887f"})
     sheets.setdefault("commonAssets2", []).append({"id": "GrassBorder", "kind": "border", "color": "#5c8a45"})
-    sheets["background"] = [{"id": "TownBackground", "kind": "ground", "color": "#176668"}]
     table = {name: {"path": f"art/iso/{name}", "tileWidth": 100, "tileHeight": 50, "tiles": tiles}
              for name, tiles in sheets.items()}
+    # The frame around the world: the filler, the four corners and the four sides, named as they are
+    # drawn (no frame numbers).
+    table["EdgeOfWorld"] = {"path": "art/iso/EdgeOfWorld", "tileWidth": 100, "tileHeight": 50, "exactNames": True,
+                            "tiles": [{"id": name, "kind": "edge", "part": part} for name, part in EDGE_PIECES]}
+    sheets["EdgeOfWorld"] = table["EdgeOfWorld"]["tiles"]
     write("iso/sheets.json", json.dumps(table, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
     return sorted(sheets)
 
@@ -858,6 +913,7 @@ def fonts():
 
 if __name__ == "__main__":
     ISO_SHEETS = iso()
+    town_ground()
     gray_map()
     chapter_scripts()
     tutorial()

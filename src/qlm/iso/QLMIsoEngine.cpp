@@ -1,26 +1,61 @@
 #include "qlm/iso/QLMIsoEngine.h"
 
+#include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/core/SingletonRegistry.h"
+#include "com/tarnwick/iso/IsoConfig.h"
 #include "com/tarnwick/iso/IsoEvents.h"
 #include "com/tarnwick/iso/IsoLayerView.h"
 #include "com/tarnwick/iso/IsoPlacementController.h"
 #include "com/tarnwick/iso/IsoTileLibrary.h"
 #include "com/tarnwick/iso/IsoTileTypes.h"
 #include "com/tarnwick/iso/IsoTileView.h"
+#include "com/tarnwick/iso/IsoZoomController.h"
+#include "com/tarnwick/iso/PathHelper.h"
+#include "com/tarnwick/iso/TileAssetProvider.h"
 #include "com/tarnwick/iso/TileFactory.h"
+#include "com/tarnwick/loading/GlobalLoader.h"
+#include "com/tarnwick/loading/LoadedXml.h"
+#include "com/tarnwick/ui/UiLibraries.h"
+#include "com/tarnwick/utils/ExtendedTimer.h"
+#include "com/tarnwick/utils/Localization.h"
+#include "qlm/data/SceneLibrary.h"
 #include "qlm/events/DatabaseServiceErrorEvent.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/iso/QLMIsoTileFactory.h"
+#include "qlm/iso/QLMMultiIsoPlacementController.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/ui/Flyoff.h"
+#include "qlm/ui/QLMTextField.h"
+#include "runtime/display/Image.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/TextureAtlas.h"
+#include "runtime/events/Touch.h"
+#include "runtime/events/TouchEvent.h"
+#include "runtime/particles/ParticleSystem.h"
 #include "runtime/tween/Juggler.h"
 #include "runtime/tween/Tween.h"
 
+#include <random>
+#include <sstream>
+
 namespace qlm::iso {
 
+tarnwick::iso::IsoEngine::ControllerFactory QLMIsoEngine::TOWN_PLACEMENT_CONTROLLER_CLASS;
+
+namespace {
+const bool registered = [] {
+    tarnwick::core::SingletonRegistry::add("QLMIsoEngine.statics",
+                                           [] { QLMIsoEngine::TOWN_PLACEMENT_CONTROLLER_CLASS = nullptr; });
+    return true;
+}();
+}  // namespace
+
 using tarnwick::iso::IsoCell;
+using tarnwick::iso::IsoEngine;
 using tarnwick::iso::IsoTileLibrary;
 using tarnwick::iso::IsoTileTypes;
 using tarnwick::iso::IsoTileView;
@@ -29,6 +64,7 @@ using tarnwick::iso::IsoWorld;
 namespace {
 constexpr std::string_view BUILD_MODE = "build";
 constexpr std::string_view ISO_MODE = "iso";
+constexpr std::string_view VISIT_MODE = "visit";
 constexpr std::string_view EXPANSION_ITEM_TYPE = "EXP";
 
 model::TownTile townTileOf(const tarnwick::iso::IsoTile& tile) {
@@ -39,7 +75,24 @@ model::TownTile townTileOf(const tarnwick::iso::IsoTile& tile) {
 
 QLMIsoEngine::QLMIsoEngine(std::shared_ptr<rt::DisplayObjectContainer> container, rt::Stage& stage)
     : IsoEngine(std::move(container), stage) {
+    initTileFactory();
     IsoWorld::EXPANSION_SIZE = TOWN_EXPANSION_SIZE;
+}
+
+void QLMIsoEngine::initTileFactory() {
+    if (dynamic_cast<QLMIsoTileFactory*>(&tileFactory())) return;
+    setTileFactory(std::make_shared<QLMIsoTileFactory>(std::make_shared<tarnwick::iso::IsoTileFactory>()));
+}
+
+QLMIsoEngine::~QLMIsoEngine() = default;
+
+std::shared_ptr<tarnwick::iso::IsoPlacementController> QLMIsoEngine::makePlacementController() {
+    if (TOWN_PLACEMENT_CONTROLLER_CLASS) return TOWN_PLACEMENT_CONTROLLER_CLASS(*this);
+    return std::make_shared<QLMMultiIsoPlacementController>(*this);
+}
+
+QLMMultiIsoPlacementController* QLMIsoEngine::multiController() const {
+    return dynamic_cast<QLMMultiIsoPlacementController*>(placementController());
 }
 
 bool QLMIsoEngine::visiting() const {
@@ -50,7 +103,19 @@ void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
                             std::optional<tarnwick::iso::IsoRectangle> placeable, int64_t seed) {
     _random = std::make_unique<SeededTownRandom>(static_cast<uint64_t>(seed));
     _selection.reset();
+    _hover.reset();
+    _multiSelection = TileViews{};
+    makeBackground();
+    _unownedSub = {};
     IsoEngine::addWorld(world, placeable, seed);
+    if (auto* controller = placementController()) {
+        std::weak_ptr<IsoEngine> weak = weak_from_this();
+        _unownedSub = controller->addEventListener(
+            tarnwick::iso::IsoTileEvent::PLACED_ON_UNOWNED_LAND, [weak](rt::Event&) {
+                if (auto self = std::static_pointer_cast<QLMIsoEngine>(weak.lock()))
+                    self->isoPlacedOutsideOwned();
+            });
+    }
     auto& um = model::UserManager::instance();
     if (um.neighborTown) {
         for (const auto& record : *um.neighborTown)
@@ -59,7 +124,27 @@ void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
     } else if (const auto* user = um.user()) {
         for (const auto& record : user->expansionTiles) world->addExpansion({record.x, record.z});
     }
+    updateBackgroundUVs();
+    buildEdgeOfWorld();
     layOutSnow();
+    if (!_snowTimer) {
+        _snowTimer = std::make_unique<tarnwick::utils::ExtendedTimer>(SNOW_TICK_MS);
+        std::weak_ptr<IsoEngine> weak = weak_from_this();
+        _snowSub = _snowTimer->addEventListener(tarnwick::utils::TimerEvent::TIMER, [weak](rt::Event&) {
+            if (auto self = std::static_pointer_cast<QLMIsoEngine>(weak.lock())) self->onSnowTick();
+        });
+        _snowTimer->start();
+    }
+    localCullIfOn();
+    if (auto* objects = worldView()->getLayerView(IsoTileTypes::OBJECT)) {
+        auto views = objects->tileViews();
+        for (const auto& v : views)
+            if (v->model()->info()->belongsToSubgroup(tarnwick::iso::IsoTileSubgroups::PATH) ||
+                v->model()->info()->belongsToSubgroup(tarnwick::iso::IsoTileSubgroups::INTERPATH))
+                tarnwick::iso::PathHelper(v, *objects).updatePathState(v);
+    }
+    if (!_flairAdded && _sceneryHooks.tutorialActive && _sceneryHooks.tutorialActive()) addTutorialFlair();
+    showAppealOfWorld();
     if (!_purchaseErrorSub.active()) {
         std::weak_ptr<IsoEngine> weak = weak_from_this();
         _purchaseErrorSub =
@@ -75,8 +160,36 @@ void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
     }
 }
 
+void QLMIsoEngine::showAppealOfWorld() {
+    auto hud = _hud.lock();
+    if (!hud || hud->mode() != VISIT_MODE) {
+        recomputeAppeal();
+        return;
+    }
+    // A friend's town: its appeal is shown, never stored as the player's.
+    int appeal =
+        model::UserManager::instance().calculateTownAppeal(appealEntries(), std::nullopt, false, false);
+    auto& scenes = data::SceneLibrary::instance();
+    int minimum = 0, maximum = 0;
+    if (const auto* next = scenes.getNextLockedSceneByAppeal(appeal)) {
+        const auto* last = scenes.getLastAppealUnlockedSceneForAppeal(appeal);
+        minimum = last ? last->appealCost : 0;
+        maximum = next->appealCost;
+    }
+    hud->showVisitAppeal(minimum, maximum, appeal);
+}
+
 void QLMIsoEngine::dispose() {
+    _unownedSub = {};
     _purchaseErrorSub = {};
+    _snowSub = {};
+    if (_snowTimer) _snowTimer->stop();
+    _snowTimer.reset();
+    for (auto& f : _flurries) {
+        f.done = {};
+        stage().juggler().remove(f.system.get());
+    }
+    _flurries.clear();
     IsoEngine::dispose();
 }
 
@@ -120,11 +233,26 @@ void QLMIsoEngine::addExpansion(IsoCell corner) {
     if (!objects) return;
     for (IsoCell c : TownScenery::clearedCells(corner)) {
         auto v = objects->getTileViewByCoords(c.x, c.z);
-        if (!v || !TownScenery::clearedBySnowMelt(v->model()->info()->subgroups())) continue;
-        auto model = v->model();
-        view->model()->removeTile(*model);
-        objects->removeTileView(*v);
+        if (v && TownScenery::clearedBySnowMelt(v->model()->info()->subgroups())) fadeAway(v);
     }
+}
+
+void QLMIsoEngine::fadeAway(const std::shared_ptr<IsoTileView>& view) {
+    auto fade = std::make_shared<rt::Tween>(view, FADE_SECONDS);
+    fade->animate(view.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0.f);
+    std::weak_ptr<IsoEngine> weakEngine = weak_from_this();
+    std::weak_ptr<IsoTileView> weakView = view;
+    fade->setOnComplete([weakEngine, weakView] {
+        auto self = std::static_pointer_cast<QLMIsoEngine>(weakEngine.lock());
+        auto v = weakView.lock();
+        auto* world = self ? self->worldView() : nullptr;
+        auto* objects = world ? world->getLayerView(IsoTileTypes::OBJECT) : nullptr;
+        // A world loaded meanwhile took the scenery with it.
+        if (!v || !objects || v->parent() != objects) return;
+        world->model()->removeTile(*v->model());
+        objects->removeTileView(*v);
+    });
+    stage().juggler().add(fade);
 }
 
 void QLMIsoEngine::startPlacement(const std::string& tileId) {
@@ -146,16 +274,109 @@ void QLMIsoEngine::stopPlacement() {
     IsoEngine::stopPlacement();
 }
 
+QLMIsoEngine::TileViews QLMIsoEngine::selectedGroup() const {
+    if (_multiSelection && !_multiSelection->empty()) return *_multiSelection;
+    if (_selection) return {_selection};
+    return {};
+}
+
+int QLMIsoEngine::indexInGroup(const TileViews& group) const {
+    for (size_t i = 0; i < group.size(); ++i)
+        if (group[i] == _selection) return static_cast<int>(i);
+    return 0;
+}
+
 void QLMIsoEngine::moveSelected() {
     auto* controller = placementController();
     if (!_selection || !controller || controller->inPlacement()) return;
     auto view = _selection;
-    view->deselect();
-    _moveOrigin = townTileOf(*view->model());
-    controller->setPlacementTile(view->model()->info(), view, true);
-    removeIso(view);
+    auto* multi = multiController();
+    _moveOrigins.clear();
+    if (multi && _multiSelection && !_multiSelection->empty()) {
+        auto group = *_multiSelection;
+        std::vector<std::shared_ptr<tarnwick::iso::IsoTileInfo>> infos;
+        for (const auto& member : group) {
+            member->deselect();
+            infos.push_back(member->model()->info());
+            _moveOrigins.push_back(townTileOf(*member->model()));
+            removeIso(member);
+        }
+        multi->setPlacementTiles(std::move(infos), group, indexInGroup(group), true);
+    } else {
+        view->deselect();
+        _moveOrigins.push_back(townTileOf(*view->model()));
+        controller->setPlacementTile(view->model()->info(), view, true);
+        removeIso(view);
+    }
     controller->beginPlacement(view->model()->x(), view->model()->z());
     setHudMode(std::string(BUILD_MODE));
+}
+
+void QLMIsoEngine::takeOut(const std::shared_ptr<IsoTileView>& view) {
+    auto* world = worldView();
+    if (!world || !view) return;
+    if (view == _hover) _hover.reset();
+    world->model()->removeTile(*view->model());
+    if (auto* layer = world->getLayerView(view->model()->typeId())) layer->removeTileView(*view);
+    view->deselect();
+}
+
+void QLMIsoEngine::rotateSelected() {
+    auto* controller = placementController();
+    if (!controller) return;
+    auto* multi = multiController();
+    if (controller->inPlacement()) {
+        if (multi && _multiSelection && !_multiSelection->empty()) {
+            multi->flip();
+        } else if (auto ghost = controller->tileToPlaceView()) {
+            if (multi)
+                multi->flip();
+            else
+                ghost->flip();
+            ghost->ungrid();
+            ghost->grid();
+        }
+        return;
+    }
+    if (!_selection) return;
+    auto view = _selection;
+    _moveOrigins.clear();
+    if (multi && _multiSelection && !_multiSelection->empty()) {
+        auto group = *_multiSelection;
+        std::vector<std::shared_ptr<tarnwick::iso::IsoTileInfo>> infos;
+        for (const auto& member : group) {
+            infos.push_back(member->model()->info());
+            _moveOrigins.push_back(townTileOf(*member->model()));
+            takeOut(member);
+        }
+        multi->setPlacementTiles(std::move(infos), group, indexInGroup(group), true);
+        multi->beginPlacement(view->model()->x(), view->model()->z());
+        multi->flip();
+    } else {
+        _moveOrigins.push_back(townTileOf(*view->model()));
+        takeOut(view);
+        controller->setPlacementTile(view->model()->info(), view, true);
+        controller->beginPlacement(view->model()->x(), view->model()->z());
+        if (auto ghost = controller->tileToPlaceView()) {
+            if (multi)
+                multi->flip();
+            else
+                ghost->flip();
+            ghost->ungrid();
+            ghost->grid();
+        }
+    }
+    controller->confirmPlacement();
+}
+
+void QLMIsoEngine::cancelSelected() {
+    stopPlacement();
+    setHudMode(std::string(ISO_MODE));
+}
+
+void QLMIsoEngine::doneSelected() {
+    stopPlacement();
+    setHudMode(std::string(ISO_MODE));
 }
 
 bool QLMIsoEngine::newObjectInPlacement() const {
@@ -173,11 +394,12 @@ void QLMIsoEngine::storeSelected() {
         controller->cancelPlacement(false);
     } else {
         if (controller && controller->inPlacement()) controller->cancelPlacement(true);
-        if (auto view = _selection) {
+        for (const auto& view : selectedGroup()) {
             model::UserManager::instance().onStoreTile(townTileOf(*view->model()));
             removeIso(view);
         }
         _selection.reset();
+        _multiSelection.reset();
     }
     model::GameNeighbours::instance().playSound("ISO_STORE_SFX");
     recomputeAppeal();
@@ -189,11 +411,14 @@ void QLMIsoEngine::sellSelected() {
         controller->cancelPlacement(false);
     } else {
         if (controller && controller->inPlacement()) controller->cancelPlacement(true);
-        if (auto view = _selection) {
+        for (const auto& view : selectedGroup()) {
+            auto* info = dynamic_cast<const QLMIsoObjectTileInfo*>(view->model()->info().get());
+            riseNote(view, "+" + std::to_string(info ? info->getSellCost() : 0), "IconGoldCoins");
             model::UserManager::instance().onSellTile(townTileOf(*view->model()));
             removeIso(view);
         }
         _selection.reset();
+        _multiSelection.reset();
     }
     model::GameNeighbours::instance().playSound("ISO_SELL_SFX");
     recomputeAppeal();
@@ -209,23 +434,52 @@ void QLMIsoEngine::onPlacement(const tarnwick::iso::IsoTileEvent& event) {
     else
         um.onBuyAndPlaceTile(tile);
     if (_selection) _selection->deselect();
+    auto* world = worldView();
+    auto* layer = world ? world->getLayerView(event.tile()->typeId()) : nullptr;
+    auto placed = layer ? layer->getTileViewByCoords(tile.x, tile.z) : nullptr;
+    auto* object = dynamic_cast<const QLMIsoObjectTile*>(event.tile().get());
+    bool complete = !object || (!object->inBuildState && !object->inFriendsRequiredState);
+    auto* controller = placementController();
+    if (placed && complete) {
+        if (!controller || controller->singlePlacement()) setSelection(placed);
+        setHudMode(std::string(BUILD_MODE));
+    } else {
+        setHudMode(std::string(ISO_MODE));
+    }
+    if (placed && placementMode != INVENTORY) {
+        auto* info = dynamic_cast<const QLMIsoObjectTileInfo*>(event.tile()->info().get());
+        // A finished object's note starts lower, below where its appeal would fly from.
+        double lowering =
+            complete ? makeAppealLabel("+" + std::to_string(appealOf(*placed)))->height() + NOTE_LOWERING : 0;
+        riseNote(placed, "+" + std::to_string(info ? info->xp() : 0), "Experience_flyoff", lowering);
+    }
     recomputeAppeal();
 }
 
-void QLMIsoEngine::onMove(const tarnwick::iso::IsoTileEvent& event) {
+void QLMIsoEngine::callIsoEngineOnMove(const tarnwick::iso::IsoTileEvent& event) {
     IsoEngine::onMove(event);
+}
+
+void QLMIsoEngine::onMove(const tarnwick::iso::IsoTileEvent& event) {
+    callIsoEngineOnMove(event);
     if (!event.tile()) return;
     auto after = townTileOf(*event.tile());
     auto* view = worldView();
     if (auto* objects = view ? view->getLayerView(IsoTileTypes::OBJECT) : nullptr)
         _selection = objects->getTileViewByCoords(after.x, after.z);
+    _multiSelection = TileViews{};
     auto& um = model::UserManager::instance();
-    model::TownTile before = _moveOrigin.value_or(after);
-    if (!_moveOrigin && event.oldPosition()) {
+    model::TownTile before = after;
+    if (event.oldPosition()) {
         before.x = event.oldPosition()->x;
         before.z = event.oldPosition()->z;
     }
-    _moveOrigin.reset();
+    for (auto it = _moveOrigins.begin(); it != _moveOrigins.end(); ++it)
+        if (it->x == before.x && it->z == before.z) {
+            before = *it;
+            _moveOrigins.erase(it);
+            break;
+        }
     if (before.flipped != after.flipped)
         um.onFlipAndMoveTile(before, after);
     else
@@ -240,11 +494,16 @@ void QLMIsoEngine::removeIso(const std::shared_ptr<IsoTileView>& view) {
     auto* worldV = worldView();
     if (!worldV || !view) return;
     if (view == _selection) view->deselect();
+    if (view == _hover) _hover.reset();
     worldV->model()->removeTile(*view->model());
-    if (auto* layer = worldV->getLayerView(view->model()->typeId())) layer->removeTileView(*view);
+    auto* layer = worldV->getLayerView(view->model()->typeId());
+    if (!layer) return;
+    layer->removeTileView(*view);
+    if (auto* objects = worldV->getLayerView(IsoTileTypes::OBJECT))
+        tarnwick::iso::PathHelper(view, *objects).updateNeighboringPathStates();
 }
 
-void QLMIsoEngine::addFlairObjectsAtPoint(IsoCell cell) {
+void QLMIsoEngine::addFlairObjectsAtPoint(IsoCell cell, bool fade) {
     auto* view = worldView();
     if (!view || !_random) return;
     auto offer = TownScenery::offerFlair(*view->model(), cell, *_random);
@@ -255,7 +514,16 @@ void QLMIsoEngine::addFlairObjectsAtPoint(IsoCell cell) {
     auto* objects = view->getLayerView(IsoTileTypes::OBJECT);
     if (!tile || !objects) return;
     view->model()->addTile(tile);
-    if (auto v = factory.makeTileViewFromModel(tile, 1)) view->addTileView(v, *objects, false);
+    if (auto v = factory.makeTileViewFromModel(tile, 1)) {
+        view->addTileView(v, *objects, false);
+        if (fade) {
+            v->setAlpha(0);
+            auto in = std::make_shared<rt::Tween>(v, FADE_SECONDS);
+            in->setDelay(FLAIR_FADE_DELAY);
+            in->animate(v.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 1.f);
+            stage().juggler().add(in);
+        }
+    }
     model::UserManager::instance().onBuyAndPlaceTile({offer->objectId, offer->x, offer->z, false, false});
 }
 
@@ -330,21 +598,16 @@ void QLMIsoEngine::startAppealFlight() {
     rt::Rect button = _flyOff.realmsButtonBounds ? _flyOff.realmsButtonBounds() : rt::Rect{};
     rt::Point target{static_cast<float>(button.x + button.width * DEST_MAP_CENTER_FACTOR_X),
                      static_cast<float>(button.y + button.height * DEST_MAP_CENTER_FACTOR_Y)};
-    // The label: the tree icon at x 100 beside the right-aligned text 100 wide.
-    auto label = std::make_shared<rt::Sprite>();
-    label->setName(text);
-    auto icon = std::make_shared<rt::Quad>(40, 40, 0x40a040);
-    icon->setX(100);
-    label->addChild(icon);
+    auto label = makeAppealLabel(text);
     _flyOff.popupLayer->addChildAt(label, 0);
     label->setX(start.x - label->width() / 2);
     label->setY(start.y);
     auto flight = std::make_shared<rt::Tween>(label, APPEAL_FLIGHT_SECONDS);
     flight->animate(label.get(), &rt::DisplayObject::x, &rt::DisplayObject::setX, target.x);
     flight->animate(label.get(), &rt::DisplayObject::y, &rt::DisplayObject::setY, target.y);
-    std::weak_ptr<rt::Sprite> weakLabel = label;
+    std::weak_ptr<rt::DisplayObject> weakLabel = label;
     flight->setOnComplete([weakLabel] {
-        auto l = weakLabel.lock();
+        auto l = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(weakLabel.lock());
         if (!l) return;
         while (l->numChildren() > 0) l->removeChildAt(0, true);
         l->removeFromParent(true);
@@ -375,7 +638,7 @@ void QLMIsoEngine::onTapped(const tarnwick::input::TouchTrackerEvent& event) {
     if (!view || !mouseInteractionsEnabled() || gestureHadTwoTouches()) return;
     rt::Point global{static_cast<float>(event.touch().x), static_cast<float>(event.touch().y)};
     IsoCell cell = getClosestTile({global.x - view->x(), global.y - view->y()});
-    auto target = getOver(global, cell);
+    auto target = _hover ? _hover : getOver(global, cell);
     if (target && target != _selection &&
         view->model()->isOwned(target->model()->x(), target->model()->z()) &&
         !target->model()->info()->belongsToSubgroup(tarnwick::iso::IsoTileSubgroups::FLAIR) && !visiting()) {
@@ -387,6 +650,8 @@ void QLMIsoEngine::onTapped(const tarnwick::input::TouchTrackerEvent& event) {
 
 void QLMIsoEngine::setSelection(const std::shared_ptr<IsoTileView>& view) {
     if (_selection) _selection->deselect();
+    _selection.reset();
+    if (_multiSelection && !_multiSelection->empty()) removeMultiselection();
     _selection = view;
     if (_selection) _selection->select();
     setHudMode(std::string(BUILD_MODE));
@@ -395,11 +660,281 @@ void QLMIsoEngine::setSelection(const std::shared_ptr<IsoTileView>& view) {
 void QLMIsoEngine::deselect() {
     if (_selection) _selection->deselect();
     _selection.reset();
+    if (_multiSelection) removeMultiselection();
     if (auto hud = _hud.lock(); hud && hud->mode() == BUILD_MODE) hud->setMode(std::string(ISO_MODE));
 }
 
 void QLMIsoEngine::setHudMode(const std::string& mode) {
     if (auto hud = _hud.lock()) hud->setMode(mode);
+}
+
+void QLMIsoEngine::setMultiselection(std::optional<TileViews> views) {
+    removeMultiselection();
+    if (views)
+        for (const auto& v : *views)
+            if (v && v != _selection) v->select();
+    _multiSelection = std::move(views);
+}
+
+void QLMIsoEngine::removeMultiselection() {
+    if (_multiSelection)
+        for (const auto& v : *_multiSelection)
+            if (v) v->deselect();
+    _multiSelection.reset();
+}
+
+void QLMIsoEngine::onTouch(const rt::TouchEvent& event) {
+    IsoEngine::onTouch(event);
+    auto* view = worldView();
+    if (disabled || !view) return;
+    for (const auto& t : event.getTouches(&container())) {
+        if (t.phase() != rt::TouchPhase::Hover) continue;
+        rt::Point global = t.global();
+        auto found = getOver(global, getClosestTile({global.x - view->x(), global.y - view->y()}));
+        if (found == _hover) continue;
+        if (_hover) _hover->onMouseOut(t);
+        _hover = found;
+        if (_hover) _hover->onMouseOver(t);
+    }
+}
+
+void QLMIsoEngine::isoPlacedOutsideOwned() {
+    auto& loc = tarnwick::utils::Localization::instance();
+    model::GameNeighbours::instance().smallPopup(loc.getString("CANT_EXPAND_TITLE"),
+                                                 loc.getString("CANT_EXPAND_MAIN"), false);
+}
+
+void QLMIsoEngine::makeBackground() {
+    if (_background) return;
+    auto texture = _sceneryHooks.backgroundTexture
+                       ? _sceneryHooks.backgroundTexture()
+                       : tarnwick::loading::GlobalLoader::instance().getTexture("background");
+    float W = static_cast<float>(screenWidth()), H = static_cast<float>(screenHeight());
+    if (texture) {
+        auto image = std::make_shared<rt::Image>(texture);
+        image->setTiled(true);
+        _background = image;
+    } else {
+        // Without its art the ground is the town's colour; it still takes the touches.
+        _background = std::make_shared<rt::Quad>(W, H, 0x176668);
+    }
+    _background->setName("background");
+    _background->setBlendMode(rt::BlendMode::None);
+    _background->setWidth(W);
+    _background->setHeight(H);
+    _background->setTouchable(true);
+    container().addChildAt(_background, 0);
+}
+
+void QLMIsoEngine::updateBackgroundUVs() {
+    auto* image = dynamic_cast<rt::Image*>(_background.get());
+    auto* view = worldView();
+    if (!image || !view || !image->texture()) return;
+    auto uv = BackgroundUVs::of(view->x(), view->y(),
+                                tarnwick::iso::IsoZoomController::instance().currentZoom(), screenWidth(),
+                                screenHeight(), image->texture()->width(), image->texture()->height());
+    auto point = [](double u, double v) { return rt::Point{static_cast<float>(u), static_cast<float>(v)}; };
+    image->setTexCoords(0, point(uv.left, uv.top));
+    image->setTexCoords(1, point(uv.left + uv.across, uv.top));
+    image->setTexCoords(2, point(uv.left, uv.top + uv.down));
+    image->setTexCoords(3, point(uv.left + uv.across, uv.top + uv.down));
+}
+
+void QLMIsoEngine::handleResize() {
+    if (_background) {
+        _background->setWidth(static_cast<float>(screenWidth()));
+        _background->setHeight(static_cast<float>(screenHeight()));
+    }
+    IsoEngine::handleResize();
+}
+
+void QLMIsoEngine::zoomChanged() {
+    IsoEngine::zoomChanged();
+    auto* view = worldView();
+    auto* overlay = view ? view->getLayerView(IsoTileTypes::OVERLAY) : nullptr;
+    if (!overlay) return;
+    float scale = static_cast<float>(1 / tarnwick::iso::IsoZoomController::instance().currentZoom() *
+                                     tarnwick::conf::PellSettings::uiScale);
+    for (int i = 0; i < overlay->numChildren(); ++i) {
+        const auto& child = overlay->getChildAt(i);
+        child->setScaleX(scale);
+        child->setScaleY(scale);
+    }
+}
+
+void QLMIsoEngine::addOverlay(const IsoTileView& view, const std::shared_ptr<rt::DisplayObject>& note) {
+    auto* world = worldView();
+    auto* overlay = world ? world->getLayerView(IsoTileTypes::OVERLAY) : nullptr;
+    if (!overlay || !note) return;
+    float scale = static_cast<float>(1 / tarnwick::iso::IsoZoomController::instance().currentZoom() *
+                                     tarnwick::conf::PellSettings::uiScale);
+    rt::Rect frame = view.getBounds(&view);
+    note->setPosition(view.x(), view.y() - frame.height);
+    note->setScaleX(scale);
+    note->setScaleY(scale);
+    overlay->addChild(note);
+}
+
+void QLMIsoEngine::riseNote(const std::shared_ptr<IsoTileView>& view, const std::string& text,
+                            const std::string& icon, double lowering) {
+    auto* world = worldView();
+    if (!world) return;
+    std::weak_ptr<IsoEngine> weak = weak_from_this();
+    ui::Flyoff::createOver(
+        text, icon,
+        [weak, view, lowering](const std::shared_ptr<rt::DisplayObject>& note) {
+            auto self = std::static_pointer_cast<QLMIsoEngine>(weak.lock());
+            if (!self || !view) return;
+            self->addOverlay(*view, note);
+            note->setY(note->y() + static_cast<float>(lowering));
+        },
+        stage().juggler());
+}
+
+std::shared_ptr<rt::DisplayObject> QLMIsoEngine::makeAppealLabel(const std::string& text) const {
+    auto label = std::make_shared<rt::Sprite>();
+    label->setName(text);
+    auto field = ui::QLMTextField::create(nullptr, text);
+    field->setWidth(100);
+    field->setHAlign(rt::HAlign::Right);
+    label->addChild(field);
+    auto icon = tarnwick::ui::UiLibraries::create("ISO_HUD", "Tree");
+    if (!icon) icon = std::make_shared<rt::Quad>(40, 40, 0x40a040);
+    rt::Rect b = icon->getBounds(icon.get());
+    icon->setPivotX(b.x);
+    icon->setPivotY(b.y);
+    icon->setX(100);
+    label->addChild(icon);
+    return label;
+}
+
+void QLMIsoEngine::buildEdgeOfWorld() {
+    auto* world = worldView();
+    auto* top = world ? world->getLayerView(IsoTileTypes::TOP_BORDER) : nullptr;
+    for (const auto& piece : _edgePieces) {
+        if (world) world->removeFromCullBucket(*piece);
+        piece->removeFromParent(true);
+    }
+    _edgePieces.clear();
+    if (!top) return;
+    top->removeChildren(0, -1, true);
+    // The tile asset provider maps the atlas when its sheet is listed; the loader has it anyway.
+    std::string edgeId(EDGE_ATLAS);
+    auto atlas = tarnwick::iso::TileAssetProvider::instance().getAsset(edgeId);
+    if (!atlas || !atlas->getTexture(edgeId))
+        atlas = tarnwick::loading::GlobalLoader::instance().getTextureAtlas(edgeId);
+    if (!atlas) return;
+    auto& config = tarnwick::iso::IsoConfig::instance();
+    for (const auto& piece : EdgeOfWorld::pieces(config.townWidth(), config.townDepth())) {
+        auto texture = atlas->getTexture(piece.texture);
+        if (!texture) continue;
+        auto image = std::make_shared<rt::Image>(texture);
+        image->setName(piece.texture);
+        auto at = EdgeOfWorld::position(piece, config.tileWidth(), config.tileHeight());
+        image->setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+        image->setScaleX(static_cast<float>(EdgeOfWorld::PIECE_SCALE));
+        image->setScaleY(static_cast<float>(EdgeOfWorld::PIECE_SCALE));
+        image->setTouchable(false);
+        top->addChild(image);
+        world->addToCullBucket(image);
+        _edgePieces.push_back(image);
+    }
+}
+
+void QLMIsoEngine::reloadTextures() {
+    IsoEngine::reloadTextures();
+    if (auto* image = dynamic_cast<rt::Image*>(_background.get())) {
+        auto texture = _sceneryHooks.backgroundTexture
+                           ? _sceneryHooks.backgroundTexture()
+                           : tarnwick::loading::GlobalLoader::instance().getTexture("background");
+        if (texture) {
+            image->setTexture(texture);
+            image->setTiled(true);
+            updateBackgroundUVs();
+        }
+    }
+    buildEdgeOfWorld();
+    if (_selection) _selection->deselect();
+}
+
+void QLMIsoEngine::startSnow() {
+    if (_snowTimer) _snowTimer->start();
+}
+
+void QLMIsoEngine::stopSnow() {
+    if (_snowTimer) _snowTimer->stop();
+}
+
+bool QLMIsoEngine::snowRunning() const {
+    for (auto* t : tarnwick::utils::ExtendedTimer::runningTimers())
+        if (t == _snowTimer.get()) return true;
+    return false;
+}
+
+void QLMIsoEngine::onSnowTick() {
+    const auto* user = model::UserManager::instance().user();
+    if (!user || !user->animationsEnabled) return;
+    if (_sceneryHooks.sceneActive && _sceneryHooks.sceneActive()) return;
+    auto* world = worldView();
+    auto* objects = world ? world->getLayerView(IsoTileTypes::OBJECT) : nullptr;
+    if (!objects) return;
+    if (!_sceneryHooks.random) {
+        auto engine = std::make_shared<std::mt19937_64>(std::random_device{}());
+        _sceneryHooks.random = [engine] { return std::uniform_real_distribution<double>(0, 1)(*engine); };
+    }
+    auto& config = tarnwick::iso::IsoConfig::instance();
+    int x = static_cast<int>(config.townWidth() * _sceneryHooks.random() / 3) * 3;
+    int z = static_cast<int>(config.townDepth() * _sceneryHooks.random() / 3) * 3;
+    if (world->model()->isOwned(x, z)) return;
+    std::shared_ptr<rt::particles::ParticleSystem> flurry;
+    if (_sceneryHooks.makeFlurry) {
+        flurry = _sceneryHooks.makeFlurry();
+    } else if (auto description = tarnwick::loading::LoadedXml::find("SNOWFALL_XML")) {
+        auto texture = tarnwick::loading::GlobalLoader::instance().getTexture("CIRCLE_PARTICLE_IMG");
+        std::ostringstream xml;
+        description->save(xml);
+        try {
+            if (texture) flurry = std::make_shared<rt::particles::ParticleSystem>(xml.str(), texture);
+        } catch (const rt::particles::ParticleFormatError&) {
+            flurry.reset();
+        }
+    }
+    if (!flurry) return;
+    double hw = config.tileWidth() / 2.0, hh = config.tileHeight() / 2.0;
+    flurry->setPosition(static_cast<float>(hw * (x - z)), static_cast<float>(hh * (x + z)));
+    objects->addChild(flurry);
+    stage().juggler().add(flurry);
+    flurry->start(FLURRY_SECONDS);
+    std::weak_ptr<IsoEngine> weak = weak_from_this();
+    const rt::particles::ParticleSystem* key = flurry.get();
+    Flurry entry{flurry, flurry->addEventListener(rt::Event::COMPLETE, [weak, key](rt::Event&) {
+                     if (auto self = std::static_pointer_cast<QLMIsoEngine>(weak.lock()))
+                         self->endFlurry(key);
+                 })};
+    _flurries.push_back(std::move(entry));
+}
+
+void QLMIsoEngine::endFlurry(const rt::particles::ParticleSystem* flurry) {
+    for (auto it = _flurries.begin(); it != _flurries.end(); ++it) {
+        if (it->system.get() != flurry) continue;
+        // Keeps the system alive until this listener has returned.
+        auto system = it->system;
+        _flurries.erase(it);
+        stage().juggler().remove(system.get());
+        system->removeFromParent(true);
+        return;
+    }
+}
+
+void QLMIsoEngine::addTutorialFlair() {
+    auto* world = worldView();
+    auto* objects = world ? world->getLayerView(IsoTileTypes::OBJECT) : nullptr;
+    if (!objects) return;
+    auto& config = tarnwick::iso::IsoConfig::instance();
+    for (int x = 2; x < config.townWidth(); x += 3)
+        for (int z = 2; z < config.townDepth(); z += 3) addFlairObjectsAtPoint({x, z}, false);
+    objects->sortTilesByY();
+    _flairAdded = true;
 }
 
 }  // namespace qlm::iso

@@ -16,7 +16,21 @@
 #include "qlm/model/TownTile.h"
 #include "runtime/events/Subscription.h"
 
+namespace rt {
+class Quad;
+class Texture;
+namespace particles {
+class ParticleSystem;
+}  // namespace particles
+}  // namespace rt
+
+namespace tarnwick::utils {
+class ExtendedTimer;
+}  // namespace tarnwick::utils
+
 namespace qlm::iso {
+
+class QLMMultiIsoPlacementController;
 
 // What the town engine asks of the town's heads-up display.
 class TownHud {
@@ -24,6 +38,13 @@ public:
     virtual ~TownHud() = default;
     virtual std::string mode() const = 0;
     virtual void setMode(const std::string& mode) = 0;
+    // The appeal bar of a friend's town: its bounds and the town's appeal (bounds 0 and 0 when no
+    // scene is locked by that appeal).
+    virtual void showVisitAppeal(int minimum, int maximum, int appeal) {
+        (void)minimum;
+        (void)maximum;
+        (void)appeal;
+    }
 };
 
 // A building's completion as the engine raises it: "BuildEvent:BUILD_COMPLETE".
@@ -48,14 +69,38 @@ struct TownFlyOffHooks {
     std::shared_ptr<rt::DisplayObjectContainer> popupLayer;
 };
 
+// What the town's scenery asks of the rest of the game. A missing hook takes the default: the
+// tutorial and the scene are not running, flurries and the ground come from the asset loader
+// ("SNOWFALL_XML" with "CIRCLE_PARTICLE_IMG", the texture "background") and the flurries' cells
+// from the platform's ordinary random source.
+struct TownSceneryHooks {
+    std::function<bool()> tutorialActive;
+    std::function<bool()> sceneActive;
+    std::function<std::shared_ptr<rt::particles::ParticleSystem>()> makeFlurry;
+    std::function<std::shared_ptr<rt::Texture>()> backgroundTexture;
+    // A real from 0 (included) to 1 (excluded).
+    std::function<double()> random;
+};
+
 class QLMIsoEngine : public tarnwick::iso::IsoEngine {
 public:
+    using TileViews = std::vector<std::shared_ptr<tarnwick::iso::IsoTileView>>;
+    // The placement controller each world gets; the town's multi-select controller when unset.
+    static ControllerFactory TOWN_PLACEMENT_CONTROLLER_CLASS;
+    static constexpr double SNOW_TICK_MS = 500;
+    static constexpr double FLURRY_SECONDS = 0.4;
+    static constexpr double FADE_SECONDS = 1;
+    static constexpr double FLAIR_FADE_DELAY = 1.5;
+    static constexpr double NOTE_LOWERING = 50;
+    static constexpr std::string_view EDGE_ATLAS = "EdgeOfWorld";
+
     static constexpr std::string_view PURCHASE = "purchase";
     static constexpr std::string_view INVENTORY = "inventory";
     static constexpr int MAX_HEIGHT_CHECK = 8;
     static constexpr int TOWN_EXPANSION_SIZE = 3;
 
     QLMIsoEngine(std::shared_ptr<rt::DisplayObjectContainer> container, rt::Stage& stage);
+    ~QLMIsoEngine() override;
 
     // The town's owned blocks come from the player's expansion records, or from the shown
     // friend's records of item type "EXP" while a friend's town is shown.
@@ -63,7 +108,8 @@ public:
                   std::optional<tarnwick::iso::IsoRectangle> placeable = std::nullopt,
                   int64_t seed = 0) override;
 
-    // Owns the 3 x 3 block whose far corner is the cell and clears the scenery on and around it.
+    // Owns the 3 x 3 block whose far corner is the cell; the scenery on and around it fades away
+    // and then leaves the town.
     void addExpansion(tarnwick::iso::IsoCell corner);
 
     // A decoration is placed again with each confirm, like a path. A move still in progress is
@@ -85,8 +131,35 @@ public:
     void removeIso(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
 
     // Offers flair around the block of the cell (bought for its price through the player-state
-    // manager); a cell that holds any object, flair included, gets none.
-    void addFlairObjectsAtPoint(tarnwick::iso::IsoCell cell);
+    // manager); a cell that holds any object, flair included, gets none. With fade the flair
+    // fades in after a short delay.
+    void addFlairObjectsAtPoint(tarnwick::iso::IsoCell cell, bool fade = false);
+
+    // A row of paths selected with the selection (the selection among them); none or an empty
+    // list selects no row.
+    virtual void setMultiselection(std::optional<TileViews> views);
+    const std::optional<TileViews>& multiSelection() const { return _multiSelection; }
+    // Turns the ghosts of a placement in progress, or flips the selection (with its row) in place.
+    void rotateSelected();
+    // Both stop the placement and return the HUD to the town.
+    virtual void cancelSelected();
+    virtual void doneSelected();
+    // The snow flurries pause while the game is in the background.
+    void startSnow();
+    void stopSnow();
+    // The ground's texture window follows the camera and the zoom.
+    void updateBackgroundUVs() override;
+    void reloadTextures() override;
+    // Puts a note over a placed object: on the overlay layer above the object's picture, scaled
+    // so that it keeps its size on screen.
+    void addOverlay(const tarnwick::iso::IsoTileView& view, const std::shared_ptr<rt::DisplayObject>& note);
+    void setSceneryHooks(TownSceneryHooks hooks) { _sceneryHooks = std::move(hooks); }
+    QLMMultiIsoPlacementController* multiController() const;
+    const std::shared_ptr<rt::Quad>& background() const { return _background; }
+    // The pieces that close the world at its edge, in drawing order.
+    const std::vector<std::shared_ptr<rt::DisplayObject>>& edgePieces() const { return _edgePieces; }
+    bool snowRunning() const;
+    size_t flurriesInFlight() const { return _flurries.size(); }
 
     // The first object view, from the furthest in front, whose picture holds the stage point;
     // scenery is never hit.
@@ -121,6 +194,17 @@ public:
     bool disabled = false;
 
 protected:
+    // Puts the town's factory in front of the default one (once: a factory already in front stays).
+    virtual void initTileFactory();
+    std::shared_ptr<tarnwick::iso::IsoPlacementController> makePlacementController() override;
+    void zoomChanged() override;
+    void handleResize() override;
+    void onTouch(const rt::TouchEvent& event) override;
+    virtual void removeMultiselection();
+    // The isometric engine's own handling of a move, for a derived engine that replaces onMove.
+    void callIsoEngineOnMove(const tarnwick::iso::IsoTileEvent& event);
+    // A confirm refused over land the player does not own.
+    virtual void isoPlacedOutsideOwned();
     void onTapped(const tarnwick::input::TouchTrackerEvent& event) override;
     // After the base has entered the object (and the canvas heard it): charged or taken from the
     // satchel, moved or flipped, or the flair swept away sold.
@@ -134,7 +218,20 @@ protected:
 private:
     bool visiting() const;
     void layOutSnow();
+    void makeBackground();
+    void buildEdgeOfWorld();
+    void onSnowTick();
+    void endFlurry(const rt::particles::ParticleSystem* flurry);
+    void fadeAway(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
+    void addTutorialFlair();
+    void riseNote(const std::shared_ptr<tarnwick::iso::IsoTileView>& view, const std::string& text,
+                  const std::string& icon, double lowering = 0);
+    std::shared_ptr<rt::DisplayObject> makeAppealLabel(const std::string& text) const;
+    TileViews selectedGroup() const;
+    int indexInGroup(const TileViews& group) const;
+    void takeOut(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
     void setHudMode(const std::string& mode);
+    void showAppealOfWorld();
 
     std::unique_ptr<TownRandom> _random;
     std::vector<SceneryPlacement> _snow;
@@ -150,8 +247,22 @@ private:
     std::string _flyDestination;
     bool newObjectInPlacement() const;
     void recomputeAppeal();
-    std::optional<model::TownTile> _moveOrigin;
+    std::vector<model::TownTile> _moveOrigins;
     rt::Subscription _purchaseErrorSub;
+    rt::Subscription _unownedSub;
+    std::optional<TileViews> _multiSelection{TileViews{}};
+    std::shared_ptr<tarnwick::iso::IsoTileView> _hover;
+    TownSceneryHooks _sceneryHooks;
+    std::shared_ptr<rt::Quad> _background;
+    std::vector<std::shared_ptr<rt::DisplayObject>> _edgePieces;
+    std::unique_ptr<tarnwick::utils::ExtendedTimer> _snowTimer;
+    rt::Subscription _snowSub;
+    struct Flurry {
+        std::shared_ptr<rt::particles::ParticleSystem> system;
+        rt::Subscription done;
+    };
+    std::vector<Flurry> _flurries;
+    bool _flairAdded = false;
 };
 
 }  // namespace qlm::iso

@@ -1,6 +1,11 @@
 #include "qlm/iso/QLMStageIsoCanvas.h"
 
+#include <pugixml.hpp>
+
+#include "com/tarnwick/analytics/Analytics.h"
+#include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/debug/TraceLog.h"
+#include "com/tarnwick/iso/IsoConfig.h"
 #include "com/tarnwick/iso/IsoEvents.h"
 #include "com/tarnwick/iso/IsoLayer.h"
 #include "com/tarnwick/iso/IsoLayerView.h"
@@ -8,6 +13,9 @@
 #include "com/tarnwick/iso/IsoTileTypes.h"
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/IsoZoomController.h"
+#include "com/tarnwick/loading/LoadedXml.h"
+#include "qlm/iso/QLMIsoObjectTile.h"
+#include "qlm/iso/QLMIsoTileLoader.h"
 #include "qlm/iso/TownPurchaseRule.h"
 #include "qlm/iso/TownWorldBuilder.h"
 #include "qlm/model/GameNeighbours.h"
@@ -21,6 +29,29 @@ namespace qlm::iso {
 
 using tarnwick::iso::IsoWorld;
 
+QLMStageIsoCanvas::EngineClass QLMStageIsoCanvas::ENGINE_CLASS;
+
+namespace {
+const bool registered = [] {
+    tarnwick::core::SingletonRegistry::add("QLMStageIsoCanvas.statics",
+                                           [] { QLMStageIsoCanvas::ENGINE_CLASS = nullptr; });
+    return true;
+}();
+
+void trackGame(const char* action) {
+    tarnwick::analytics::Analytics::instance().track({{"category", "Game"}, {"action", action}});
+}
+
+pugi::xml_node rootOf(const std::string& id) {
+    auto document = tarnwick::loading::LoadedXml::find(id);
+    if (!document) {
+        tarnwick::debug::TraceLog::write("[QLMStageIsoCanvas] The asset " + id + " is not loaded.");
+        return {};
+    }
+    return document->document_element();
+}
+}  // namespace
+
 QLMStageIsoCanvas::QLMStageIsoCanvas(rt::Stage& stage, Hooks hooks)
     : AnimMovieWrapper(std::make_shared<rt::Sprite>()),
       _stage(stage),
@@ -28,10 +59,14 @@ QLMStageIsoCanvas::QLMStageIsoCanvas(rt::Stage& stage, Hooks hooks)
       _engineContainer(std::make_shared<rt::Sprite>()) {
     if (auto* movie = dynamic_cast<rt::DisplayObjectContainer*>(asset().get()))
         movie->addChild(_engineContainer);
+    if (auto config = rootOf("ISO_CONFIG_XML")) tarnwick::iso::IsoConfig::instance().loadConfig(config);
+    if (auto tiles = rootOf("ISO_TILES_XML")) QLMIsoTileLoader::loadIsoTiles(tiles);
+    if (auto objects = rootOf("ISO_OBJECTS_XML")) QLMIsoTileLoader::loadTileTypeNode(objects);
 }
 
 void QLMStageIsoCanvas::Init() {
-    _engine = std::make_shared<QLMIsoEngine>(_engineContainer, _stage);
+    _engine = ENGINE_CLASS ? ENGINE_CLASS(_engineContainer, _stage)
+                           : std::make_shared<QLMIsoEngine>(_engineContainer, _stage);
     _engine->setHud(_hooks.hud);
     // Cancelled by dispose, which empties the subscriptions first.
     _subs += _engine->addEventListener(BuildEvent::BUILD_COMPLETE, [this](rt::Event& e) {
@@ -43,6 +78,7 @@ void QLMStageIsoCanvas::Init() {
     _subs += _engine->addEventListener(tarnwick::iso::IsoTileEvent::TILE_PLACED, [this](rt::Event& e) {
         onTilePlaced(static_cast<const tarnwick::iso::IsoTileEvent&>(e));
     });
+
     const auto* user = model::UserManager::instance().user();
     loadWorld(user ? user->townTiles : std::vector<persist::UserTownTile>{},
               TownWorldBuilder::seedOf(user ? user->userId : 0));
@@ -86,6 +122,7 @@ void QLMStageIsoCanvas::goHome() {
 
 void QLMStageIsoCanvas::visitNeighbor(const persist::QLMFriend& friendRecord) {
     if (_curNeighbor && _curNeighbor->id == friendRecord.id) return;
+    trackGame("Neighbor Town Load Start");
     if (_hooks.setTownName) _hooks.setTownName(friendRecord.firstName);
     _curNeighbor = friendRecord;
     setHudMode("visit");
@@ -126,6 +163,7 @@ void QLMStageIsoCanvas::neighborTownRetrieved(const rt::Value& result, double se
     if (_hooks.showVisitReward) _hooks.showVisitReward(visited, gold, ink);
     VisitNeighborEvent event(visited);
     model::GameNeighbours::instance().questDispatch(event);
+    trackGame("Neighbor Town Load Complete");
 }
 
 void QLMStageIsoCanvas::onTilePlaced(const tarnwick::iso::IsoTileEvent& event) {
@@ -145,6 +183,14 @@ void QLMStageIsoCanvas::onTilePlaced(const tarnwick::iso::IsoTileEvent& event) {
     BuildEvent placed(std::string(VisitNeighborEvent::PLACE_COMPLETE), view);
     model::GameNeighbours::instance().questDispatch(placed);
     auto* info = dynamic_cast<const QLMIsoObjectTileInfo*>(tile.info().get());
+    // Construction: what needs neither build time nor staff is finished at once; anything else
+    // starts in its build state.
+    if (info && view) {
+        if (info->secondsToBuild() <= 0 && info->friends() <= 0)
+            _engine->onBuildCompleteClick(view);
+        else if (auto* object = dynamic_cast<QLMIsoObjectTile*>(event.tile().get()))
+            object->inBuildState = true;
+    }
     if (repeats && info && TownPurchaseRule::endsAfterCopy(*info)) controller->endPlacement();
 }
 

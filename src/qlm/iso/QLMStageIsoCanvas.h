@@ -54,6 +54,13 @@ public:
         std::function<void(const std::string& townName)> setTownName;
     };
 
+    // The town engine class that Init makes; QLMIsoEngine when unset.
+    using EngineClass =
+        std::function<std::shared_ptr<QLMIsoEngine>(std::shared_ptr<rt::DisplayObjectContainer>, rt::Stage&)>;
+    static EngineClass ENGINE_CLASS;
+
+    // Reads the town's configuration and catalogues from the loaded assets "ISO_CONFIG_XML",
+    // "ISO_TILES_XML" and "ISO_OBJECTS_XML" (an asset not loaded is skipped with a warning).
     QLMStageIsoCanvas(rt::Stage& stage, Hooks hooks);
 
     // Creates the engine and shows the player's own town.

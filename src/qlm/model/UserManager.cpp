@@ -418,17 +418,21 @@ void UserManager::onMoveTile(const TownTile& tile, int oldX, int oldZ) {
 
 // "moveTownTile" sends no answer the player waits for; a refusal puts the record back where the
 // server has it and tells the town to redraw it.
-void UserManager::sendMove(double id, const TownTile& to, int oldX, int oldZ) {
+void UserManager::sendMove(double id, const TownTile& to, int oldX, int oldZ,
+                           std::function<void(bool)> answered) {
     std::weak_ptr<int> life = _life;
     db().call(
         "moveTownTile",
-        [this, life, id, oldX, oldZ](const rt::Value& result) {
-            if (life.expired() || ok(result)) return;
-            if (auto* r = getTownTileById(id)) {
-                r->x = oldX;
-                r->z = oldZ;
-                dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
-            }
+        [this, life, id, oldX, oldZ, answered](const rt::Value& result) {
+            if (life.expired()) return;
+            bool accepted = ok(result);
+            if (!accepted)
+                if (auto* r = getTownTileById(id)) {
+                    r->x = oldX;
+                    r->z = oldZ;
+                    dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
+                }
+            if (answered) answered(accepted);
         },
         id, to.x, to.z, to.flipped);
 }
@@ -440,20 +444,30 @@ void UserManager::onFlipAndMoveTile(const TownTile& before, const TownTile& afte
     bool oldFlip = record->flipped;
     record->x = after.x;
     record->z = after.z;
-    sendMove(id, after, before.x, before.z);
-    record = getTownTileById(id);
-    if (record) record->flipped = after.flipped;
+    record->flipped = after.flipped;
     std::weak_ptr<int> life = _life;
-    db().call(
-        "flipTownTile",
-        [this, life, id, oldFlip](const rt::Value& result) {
-            if (life.expired() || ok(result)) return;
-            if (auto* r = getTownTileById(id)) {
-                r->flipped = oldFlip;
-                dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
-            }
-        },
-        id, after.flipped);
+    auto restoreFlip = [this, id, oldFlip] {
+        if (auto* r = getTownTileById(id)) {
+            r->flipped = oldFlip;
+            dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
+        }
+    };
+    // The flip goes out once the move has been answered: sent together, the server could judge
+    // the flip at the old cell before the move.
+    sendMove(id, after, before.x, before.z,
+             [this, life, id, flipped = after.flipped, restoreFlip](bool moved) {
+                 if (life.expired()) return;
+                 if (!moved) {
+                     restoreFlip();
+                     return;
+                 }
+                 db().call(
+                     "flipTownTile",
+                     [life, restoreFlip](const rt::Value& result) {
+                         if (!life.expired() && !ok(result)) restoreFlip();
+                     },
+                     id, flipped);
+             });
 }
 
 void UserManager::addTownObjectToInventory(const std::string& objectId, int quantity) {
@@ -814,6 +828,11 @@ void UserManager::redeemPurchase(const services::PlatformPurchase& purchase, std
         if (next) next();
         return;
     }
+    if (!_redeemedTokens.insert(purchase.token).second) {
+        QLMConfig::traceString("[UserManager] Purchase of item '" + purchase.item + "' already redeemed.");
+        if (next) next();
+        return;
+    }
     std::weak_ptr<int> life = _life;
     db().call(
         "redeemToken2",
@@ -823,6 +842,7 @@ void UserManager::redeemPurchase(const services::PlatformPurchase& purchase, std
             const data::Item* item = items.getItemByName(purchase.item);
             std::string code = DatabaseService::errorCodeOf(result);
             if (code != "NONE") {
+                _redeemedTokens.erase(purchase.token);
                 QLMConfig::traceString("[UserManager : Error] Abort redemption. Error code '" + code + "'.");
                 if (item && neighbours().hooks.showRosesPurchased)
                     neighbours().hooks.showRosesPurchased(item->valueAsInt(), false, item->cost);

@@ -1,6 +1,8 @@
 #include "qlm/ui/Flyoff.h"
 
 #include "com/tarnwick/ui/UiLibraries.h"
+#include "runtime/tween/Juggler.h"
+#include "runtime/tween/Tween.h"
 
 namespace qlm::ui {
 
@@ -21,6 +23,31 @@ std::shared_ptr<Flyoff> Flyoff::create(const std::string& text, const std::strin
         f->addChild(f->_icon);
     }
     return f;
+}
+
+std::shared_ptr<Flyoff> Flyoff::createOver(
+    const std::string& text, const std::string& iconSymbol,
+    const std::function<void(const std::shared_ptr<rt::DisplayObject>&)>& addOverlay, rt::Juggler& juggler,
+    bool up, double endScale, const std::string& library) {
+    auto note = create(text, iconSymbol, library);
+    if (addOverlay) addOverlay(note);
+    rt::Rect b = note->getBounds(note.get());
+    note->setPivotX(b.x + b.width / 2);
+    note->setPivotY(b.y + b.height / 2);
+    auto rise = std::make_shared<rt::Tween>(note, RISE_SECONDS);
+    float to = note->y() + static_cast<float>(up ? -RISE : RISE);
+    rise->animate(note.get(), &rt::DisplayObject::y, &rt::DisplayObject::setY, to);
+    rise->animate(note.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0.f);
+    rise->animate(note.get(), &rt::DisplayObject::scaleX, &rt::DisplayObject::setScaleX,
+                  static_cast<float>(endScale));
+    rise->animate(note.get(), &rt::DisplayObject::scaleY, &rt::DisplayObject::setScaleY,
+                  static_cast<float>(endScale));
+    std::weak_ptr<Flyoff> weak = note;
+    rise->setOnComplete([weak] {
+        if (auto n = weak.lock()) destroyFlyoff(n);
+    });
+    juggler.add(rise);
+    return note;
 }
 
 void Flyoff::destroyFlyoff(const std::shared_ptr<rt::DisplayObject>& flyoff) {

@@ -5,73 +5,30 @@
 #include <set>
 #include <utility>
 
-#include "com/tarnwick/iso/IsoEngineFixture.h"
+#include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/core/FrameTicker.h"
+#include "com/tarnwick/iso/IsoConfig.h"
 #include "com/tarnwick/iso/IsoTileLibrary.h"
+#include "com/tarnwick/iso/IsoZoomController.h"
+#include "com/tarnwick/utils/ExtendedTimer.h"
+#include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/iso/TownEngineFixture.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/ui/Flyoff.h"
+#include "runtime/display/Image.h"
+#include "runtime/particles/ParticleSystem.h"
 #include "runtime/tween/Juggler.h"
 
 namespace qlm::iso {
 namespace {
 
+using qlmtest::iso::RecordingHud;
 using tarnwick::iso::IsoTileView;
 using tarnwick::iso::IsoWorld;
 
-class RecordingHud : public TownHud {
-public:
-    std::string mode() const override { return _mode; }
-    void setMode(const std::string& mode) override {
-        _mode = mode;
-        modes.push_back(mode);
-    }
-    std::vector<std::string> modes;
-
-private:
-    std::string _mode = "iso";
-};
-
-class QLMIsoEngineTest : public qlmtest::iso::IsoEngineFixture {
-protected:
-    void SetUp() override {
-        IsoEngineFixture::SetUp();
-        qlmtest::iso::AtlasBuilder snowArt;
-        for (const auto& s : TownScenery::SNOW_ASSETS) {
-            snowArt.add(std::string(s.objectId) + "0001", 40, 60);
-            qlmtest::iso::addObject(std::string(s.objectId), 1, 1, {"generic", "snow"});
-        }
-        serve("snow", snowArt.build());
-        // The fixture's engine disposes its container: the town gets a fresh one.
-        engine->dispose();
-        container = std::make_shared<rt::Sprite>();
-        background = std::make_shared<rt::Quad>(1280, 800, 0x176668);
-        container->addChild(background);
-        stage.addChild(container);
-        town = std::make_shared<QLMIsoEngine>(container, stage);
-        engine = town;
-        town->setHud(hud);
-    }
-    void TearDown() override {
-        model::UserManager::instance().neighborTown.reset();
-        IsoEngineFixture::TearDown();
-    }
-    // A town of `size` cells with the block behind (owned - 1, owned - 1) owned.
-    void showTown(int size, int owned, int64_t seed) {
-        auto w = makeWorld(size, owned);
-        IsoWorld::EXPANSION_SIZE = QLMIsoEngine::TOWN_EXPANSION_SIZE;
-        world = w;
-        town->addWorld(w, std::nullopt, seed);
-        town->worldView()->setPosition(640, 50);
-    }
-    size_t genericViews() const {
-        size_t n = 0;
-        for (const auto& v : objects().tileViews()) n += v->model()->info()->belongsToSubgroup("generic");
-        return n;
-    }
-
-    std::shared_ptr<QLMIsoEngine> town;
-    std::shared_ptr<RecordingHud> hud = std::make_shared<RecordingHud>();
-};
+class QLMIsoEngineTest : public qlmtest::iso::TownEngineFixture {};
 
 TEST_F(QLMIsoEngineTest, TownLandIsOwnedInBlocksOfThree) {
     EXPECT_EQ(IsoWorld::EXPANSION_SIZE, 3);
@@ -106,6 +63,8 @@ TEST_F(QLMIsoEngineTest, ABoughtBlockClearsTheSnowOnItAndItsRingOnly) {
     ASSERT_FALSE(snowy.count({keep.x, keep.z}));
     place(lamp, keep.x, keep.z);
     town->addExpansion({8, 8});
+    // The scenery fades out before it leaves.
+    stage.juggler().advanceTime(QLMIsoEngine::FADE_SECONDS);
     EXPECT_TRUE(world->isOwned(6, 6));
     EXPECT_TRUE(world->isOwned(8, 8));
     size_t cleared = 0;
@@ -213,6 +172,7 @@ TEST_F(QLMIsoEngineTest, FlairNeverLandsOnFlair) {
         qlmtest::iso::addObject(id, 1, 1, {"flair"});
     showTown(20, 3, 42);
     town->addExpansion({6, 6});
+    stage.juggler().advanceTime(QLMIsoEngine::FADE_SECONDS);
     for (int i = 0; i < 40; ++i) town->addFlairObjectsAtPoint({6, 6});
     size_t flairTiles = 0, flairViews = 0;
     for (const auto& t : world->getLayer("object")->tiles())
@@ -299,6 +259,67 @@ TEST_F(QLMIsoEngineFlyOffTest, TwoCompletionsWithinTheSlideGiveOneFlight) {
     EXPECT_EQ(popups->numChildren(), 2) << "one label and the popup";
 }
 
+// The notes over the objects of the overlay layer, as text.
+std::vector<std::string> notesOver(tarnwick::iso::IsoWorldView& world) {
+    std::vector<std::string> out;
+    auto* overlay = world.getLayerView("overlay");
+    for (int i = 0; i < overlay->numChildren(); ++i)
+        if (auto note = std::dynamic_pointer_cast<ui::Flyoff>(overlay->getChildAt(i)))
+            out.push_back(note->text()->text());
+    return out;
+}
+
+TEST_F(QLMIsoEngineFlyOffTest, SellingARowShowsEachPathsOwnPriceOverIt) {
+    auto& library = tarnwick::iso::IsoTileLibrary::instance();
+    for (auto [id, cost] : {std::pair{"dirtPath", 10}, std::pair{"stonePath", 25}})
+        library.addTileInfo(std::make_shared<QLMIsoObjectTileInfo>(
+            "object", id, id, "", 1, cost, false, 0, 1, 0, 1, 1, std::vector<std::string>{"path"}));
+    showTown(20, 9, 1);
+    place(library.getTileInfo("dirtPath"), 3, 3);
+    place(library.getTileInfo("stonePath"), 3, 4);
+    auto first = objects().getTileViewByCoords(3, 3), second = objects().getTileViewByCoords(3, 4);
+    town->setSelection(first);
+    town->setMultiselection(QLMIsoEngine::TileViews{first, second});
+    town->sellSelected();
+    EXPECT_EQ(notesOver(*town->worldView()), (std::vector<std::string>{"+2", "+5"}));
+    EXPECT_EQ(objects().getTileViewByCoords(3, 4), nullptr);
+    EXPECT_EQ(town->currentSelection(), nullptr);
+    EXPECT_FALSE(town->multiSelection().has_value());
+    stage.juggler().advanceTime(ui::Flyoff::RISE_SECONDS);
+    stage.juggler().advanceTime(0.01);
+    EXPECT_TRUE(notesOver(*town->worldView()).empty()) << "the notes leave after their rise";
+}
+
+TEST_F(QLMIsoEngineFlyOffTest, APurchasesExperienceRisesLowerOverAFinishedObject) {
+    const struct {
+        const char* mode;
+        bool building;
+        std::vector<std::string> notes;
+    } cases[] = {{"purchase", false, {"+40"}}, {"purchase", true, {"+40"}}};
+    std::vector<float> rise;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.building ? " building" : ""));
+        showTown(20, 9, 1);
+        bool building = c.building;
+        auto sub = town->addEventListener(tarnwick::iso::IsoTileEvent::TILE_PLACED, [building](rt::Event& e) {
+            auto& placed = static_cast<tarnwick::iso::IsoTileEvent&>(e);
+            if (auto* tile = dynamic_cast<QLMIsoObjectTile*>(placed.tile().get()))
+                tile->inBuildState = building;
+        });
+        town->placementMode = c.mode;
+        town->startPlacement("statue");
+        tapCell(4, 4);
+        EXPECT_EQ(notesOver(*town->worldView()), c.notes);
+        auto view = objects().getTileViewByCoords(4, 4);
+        ASSERT_NE(view, nullptr);
+        auto* overlay = town->worldView()->getLayerView("overlay");
+        if (!c.notes.empty()) rise.push_back(overlay->getChildAt(0)->y() - view->y());
+        town->stopPlacement();
+    }
+    ASSERT_EQ(rise.size(), 2u);
+    EXPECT_GT(rise[0] - rise[1], QLMIsoEngine::NOTE_LOWERING) << "a finished object's note starts lower";
+}
+
 TEST_F(QLMIsoEngineFlyOffTest, TheButtonsCallBackDoesNotOutliveTheEngine) {
     showTown(20, 9, 1);
     place(statue, 3, 3);
@@ -309,6 +330,218 @@ TEST_F(QLMIsoEngineFlyOffTest, TheButtonsCallBackDoesNotOutliveTheEngine) {
     engine = std::make_shared<tarnwick::iso::IsoEngine>(std::make_shared<rt::Sprite>(), stage);
     button.arrive();
     EXPECT_EQ(popups->numChildren(), 1);
+}
+
+// The town's scenery on screen: the ground, the edge pieces, the flurries and the tutorial flair,
+// on a manual clock and a scripted random source.
+class QLMIsoEngineSceneryTest : public QLMIsoEngineTest {
+protected:
+    void SetUp() override {
+        QLMIsoEngineTest::SetUp();
+        tarnwick::core::FrameTicker::setCurrent(ticker);
+        qlmtest::iso::AtlasBuilder edge;
+        for (const char* name :
+             {"EdgeOfWorld", "EdgeOfWorldNE", "EdgeOfWorldNW", "EdgeOfWorldSE", "EdgeOfWorldSW",
+              "EdgeOfWorldN", "EdgeOfWorldS", "EdgeOfWorldW", "EdgeOfWorldE"})
+            edge.add(name, 8, 8);
+        serve("EdgeOfWorld", edge.build());
+        model::User user;
+        user.animationsEnabled = true;
+        model::UserManager::instance().setUser(user);
+        TownSceneryHooks hooks;
+        hooks.tutorialActive = [this] { return tutorial; };
+        hooks.sceneActive = [this] { return scene; };
+        hooks.makeFlurry = [this] {
+            ++flurriesMade;
+            return std::make_shared<rt::particles::ParticleSystem>(
+                rt::particles::ParticleDescription{}, rt::Texture::fromBitmap(rt::Bitmap(4, 4, 0xFFFFFFFF)),
+                7);
+        };
+        hooks.backgroundTexture = [] { return rt::Texture::fromBitmap(rt::Bitmap(64, 32, 0xFF204060)); };
+        hooks.random = [this] {
+            double r = draws.empty() ? 0.99 : draws.front();
+            if (!draws.empty()) draws.erase(draws.begin());
+            return r;
+        };
+        town->setSceneryHooks(hooks);
+        for (const auto& id : TownScenery::FLAIR_OBJECTS)
+            if (!tarnwick::iso::IsoTileLibrary::instance().hasTileInfo(std::string(id)))
+                qlmtest::iso::addObject(std::string(id), 1, 1, {"flair"});
+    }
+    void TearDown() override {
+        QLMIsoEngineTest::TearDown();
+        model::UserManager::instance().setUser(std::nullopt);
+    }
+    void tick(double ms = QLMIsoEngine::SNOW_TICK_MS) { ticker->advance(ms); }
+    std::vector<std::pair<int, int>> flairCells() const {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& v : objects().tileViews())
+            if (v->model()->info()->belongsToSubgroup("flair"))
+                out.push_back({v->model()->x(), v->model()->z()});
+        return out;
+    }
+
+    std::shared_ptr<tarnwick::core::ManualFrameTicker> ticker =
+        std::make_shared<tarnwick::core::ManualFrameTicker>();
+    bool tutorial = false, scene = false;
+    int flurriesMade = 0;
+    std::vector<double> draws;
+};
+
+TEST_F(QLMIsoEngineSceneryTest, TheGroundsTextureWindowFollowsTheCameraAndTheZoom) {
+    showTown(20, 9, 1);
+    auto* ground = dynamic_cast<rt::Image*>(town->background().get());
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(container->getChildAt(0), town->background()) << "beneath everything";
+    EXPECT_EQ(ground->blendMode(), rt::BlendMode::None);
+    EXPECT_TRUE(ground->touchable());
+    const struct {
+        float x, y;
+        double zoom;
+    } cameras[] = {{0, 0, 1}, {640, 50, 1}, {-128, 64, 1}, {640, 50, 0.5}, {-320, -160, 0.5}};
+    auto& zoom = tarnwick::iso::IsoZoomController::instance();
+    for (const auto& c : cameras) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " zoom " + std::to_string(c.zoom));
+        zoom.setZoom(c.zoom, rt::Point{640, 400});
+        town->worldView()->setPosition(c.x, c.y);
+        town->updateBackgroundUVs();
+        float left = -c.x / static_cast<float>(c.zoom) / 64, top = -c.y / static_cast<float>(c.zoom) / 32;
+        float across = 1280.f / 64 / static_cast<float>(c.zoom),
+              down = 800.f / 32 / static_cast<float>(c.zoom);
+        const rt::Point corners[] = {
+            {left, top}, {left + across, top}, {left, top + down}, {left + across, top + down}};
+        for (int v = 0; v < 4; ++v) {
+            EXPECT_FLOAT_EQ(ground->texCoords(v).x, corners[v].x) << "corner " << v;
+            EXPECT_FLOAT_EQ(ground->texCoords(v).y, corners[v].y) << "corner " << v;
+        }
+    }
+}
+
+TEST_F(QLMIsoEngineSceneryTest, TheEdgeOfTheWorldIsBuiltAnewOnEachLoadAndTextureReload) {
+    showTown(20, 9, 1);
+    auto& config = tarnwick::iso::IsoConfig::instance();
+    auto expected = EdgeOfWorld::pieces(config.townWidth(), config.townDepth());
+    const auto& pieces = town->edgePieces();
+    ASSERT_EQ(pieces.size(), expected.size());
+    auto* top = town->worldView()->getLayerView("topBorder");
+    EXPECT_EQ(top->numChildren(), static_cast<int>(expected.size()));
+    for (size_t i : {size_t{0}, size_t{5}, expected.size() - 1}) {
+        SCOPED_TRACE(i);
+        auto at = EdgeOfWorld::position(expected[i], config.tileWidth(), config.tileHeight());
+        EXPECT_EQ(pieces[i]->name(), expected[i].texture);
+        EXPECT_FLOAT_EQ(pieces[i]->x(), static_cast<float>(at.x));
+        EXPECT_FLOAT_EQ(pieces[i]->y(), static_cast<float>(at.y));
+        EXPECT_FLOAT_EQ(pieces[i]->scaleX(), 1.25f);
+        EXPECT_EQ(top->getChildAt(static_cast<int>(i)), pieces[i]) << "in drawing order";
+    }
+    town->reloadTextures();
+    EXPECT_EQ(top->numChildren(), static_cast<int>(expected.size())) << "rebuilt, not added twice";
+    showTown(20, 9, 1);
+    EXPECT_EQ(town->worldView()->getLayerView("topBorder")->numChildren(), static_cast<int>(expected.size()));
+}
+
+TEST_F(QLMIsoEngineSceneryTest, AFlurryFallsOnlyOnUnownedLandAndLeavesWhenItIsDone) {
+    showTown(20, 9, 1);
+    // Cells are multiples of 3 across the shipped 63 x 63 town.
+    draws = {0.05, 0.05};  // (3, 3), owned
+    tick();
+    EXPECT_EQ(flurriesMade, 0) << "owned land gets no flurry";
+    draws = {0.5, 0.7};  // (30, 42)
+    tick();
+    ASSERT_EQ(town->flurriesInFlight(), 1u);
+    auto* objectsLayer = town->worldView()->getLayerView("object");
+    auto flurry = objectsLayer->getChildAt(objectsLayer->numChildren() - 1);
+    int x = static_cast<int>(63 * 0.5 / 3) * 3, z = static_cast<int>(63 * 0.7 / 3) * 3;
+    EXPECT_FLOAT_EQ(flurry->x(), 50.f * (x - z));
+    EXPECT_FLOAT_EQ(flurry->y(), 25.f * (x + z));
+    for (int i = 0; i < 20; ++i) stage.juggler().advanceTime(0.1);
+    EXPECT_EQ(town->flurriesInFlight(), 0u);
+    EXPECT_EQ(flurry->parent(), nullptr) << "gone from the layer once complete";
+}
+
+TEST_F(QLMIsoEngineSceneryTest, NoFlurriesWhileAnimationsAreOffOrASceneIsPlayed) {
+    showTown(20, 9, 1);
+    scene = true;
+    draws = {0.5, 0.7};
+    tick();
+    scene = false;
+    model::UserManager::instance().user()->animationsEnabled = false;
+    draws = {0.5, 0.7};
+    tick();
+    EXPECT_EQ(flurriesMade, 0);
+    town->stopSnow();
+    model::UserManager::instance().user()->animationsEnabled = true;
+    draws = {0.5, 0.7};
+    tick();
+    EXPECT_EQ(flurriesMade, 0) << "stopped in the background";
+    town->startSnow();
+    tick();
+    EXPECT_EQ(flurriesMade, 1);
+}
+
+TEST_F(QLMIsoEngineSceneryTest, ASecondLoadMakesNoSecondTimerNorTutorialFlair) {
+    model::UserManager::instance().setUser(std::nullopt);  // no purchases go out
+    tutorial = true;
+    showTown(20, 9, 5);
+    auto first = flairCells();
+    EXPECT_FALSE(first.empty());
+    for (auto [x, z] : first) EXPECT_TRUE(world->isOwned(x, z));
+    EXPECT_TRUE(town->snowRunning());
+    auto timers = tarnwick::utils::ExtendedTimer::runningTimers().size();
+    showTown(20, 9, 5);
+    EXPECT_TRUE(flairCells().empty()) << "the tutorial flair comes once per engine";
+    EXPECT_EQ(tarnwick::utils::ExtendedTimer::runningTimers().size(), timers);
+    town->dispose();
+    EXPECT_EQ(tarnwick::utils::ExtendedTimer::runningTimers().size(), timers - 1);
+}
+
+TEST_F(QLMIsoEngineSceneryTest, TheSameOwnerGetsTheSameTutorialFlair) {
+    model::UserManager::instance().setUser(std::nullopt);  // no purchases go out
+    tutorial = true;
+    showTown(20, 9, 5);
+    auto first = flairCells();
+    town->dispose();
+    town = std::make_shared<QLMIsoEngine>(container, stage);
+    engine = town;
+    TownSceneryHooks hooks;
+    hooks.tutorialActive = [] { return true; };
+    town->setSceneryHooks(hooks);
+    showTown(20, 9, 5);
+    EXPECT_EQ(flairCells(), first);
+}
+
+TEST_F(QLMIsoEngineSceneryTest, TheFlairOfABoughtBlockFadesInAfterItsDelay) {
+    model::UserManager::instance().setUser(std::nullopt);  // no purchases go out
+    showTown(20, 3, 5);
+    town->addExpansion({5, 5});
+    stage.juggler().advanceTime(QLMIsoEngine::FADE_SECONDS);
+    for (int i = 0; i < 20 && flairCells().empty(); ++i) town->addFlairObjectsAtPoint({5, 5}, true);
+    ASSERT_EQ(flairCells().size(), 1u);
+    auto [x, z] = flairCells().front();
+    auto flair = objects().getTileViewByCoords(x, z);
+    EXPECT_FLOAT_EQ(flair->alpha(), 0);
+    stage.juggler().advanceTime(QLMIsoEngine::FLAIR_FADE_DELAY);
+    EXPECT_FLOAT_EQ(flair->alpha(), 0) << "still waiting";
+    stage.juggler().advanceTime(QLMIsoEngine::FADE_SECONDS / 2);
+    EXPECT_NEAR(flair->alpha(), 0.5, 1e-3);
+    stage.juggler().advanceTime(QLMIsoEngine::FADE_SECONDS / 2);
+    EXPECT_FLOAT_EQ(flair->alpha(), 1);
+}
+
+TEST_F(QLMIsoEngineSceneryTest, OverlaysKeepTheirSizeOnScreenAcrossZooms) {
+    showTown(20, 9, 1);
+    place(lamp, 3, 3);
+    auto note = std::make_shared<rt::Sprite>();
+    auto view = objects().getTileViewByCoords(3, 3);
+    town->addOverlay(*view, note);
+    EXPECT_EQ(note->parent(), town->worldView()->getLayerView("overlay"));
+    EXPECT_FLOAT_EQ(note->x(), view->x());
+    EXPECT_FLOAT_EQ(note->y(), view->y() - view->getBounds(view.get()).height);
+    tarnwick::conf::PellSettings::uiScale = 1.5;
+    tarnwick::iso::IsoZoomController::instance().setZoom(0.5, rt::Point{640, 400});
+    EXPECT_FLOAT_EQ(note->scaleX(), 3.f);
+    EXPECT_FLOAT_EQ(note->scaleY(), 3.f);
+    tarnwick::conf::PellSettings::uiScale = 1;
 }
 
 }  // namespace

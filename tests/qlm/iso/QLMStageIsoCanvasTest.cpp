@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/tarnwick/analytics/Analytics.h"
 #include "com/tarnwick/conf/PellSettings.h"
 #include "com/tarnwick/iso/IsoLayerView.h"
 #include "com/tarnwick/iso/IsoPlacementController.h"
@@ -9,6 +10,7 @@
 #include "com/tarnwick/iso/IsoTileLibrary.h"
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/TileAssetProvider.h"
+#include "qlm/data/SceneLibrary.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
@@ -26,6 +28,10 @@ class RecordingHud : public TownHud {
 public:
     std::string mode() const override { return _mode; }
     void setMode(const std::string& mode) override { _mode = mode; }
+    void showVisitAppeal(int minimum, int maximum, int appeal) override {
+        visitAppeal = {minimum, maximum, appeal};
+    }
+    std::vector<int> visitAppeal;
 
 private:
     std::string _mode = "iso";
@@ -151,6 +157,62 @@ TEST_F(QLMStageIsoCanvasTest, AVisitShowsTheFriendsTownAndHomeRestoresThePlayers
     EXPECT_FALSE(model::UserManager::instance().neighborTown);
     EXPECT_TRUE(hasObject("barn", 4, 4));
     EXPECT_FALSE(hasObject("fountain", 20, 20));
+}
+
+// The analytics actions the front hears, in order.
+class ActionTracker : public tarnwick::analytics::Tracker {
+public:
+    void track(tarnwick::analytics::AnalyticsEvent& event, bool) override {
+        actions.push_back(std::get<std::string>(event.at("category").base()) + ": " +
+                          std::get<std::string>(event.at("action").base()));
+    }
+    std::vector<std::string> actions;
+};
+
+TEST_F(QLMStageIsoCanvasTest, AVisitIsTrackedFromItsStartToItsTown) {
+    auto tracker = std::make_shared<ActionTracker>();
+    tarnwick::analytics::Analytics::instance().addTracker(tracker);
+    remote.answer("visitFriend", town({record("fountain", 20, 20, true)}, false));
+    canvas->visitNeighbor(friendOf(42, "Ada"));
+    canvas->visitNeighbor(friendOf(42, "Ada"));
+    settle();
+    EXPECT_EQ(tracker->actions, (std::vector<std::string>{"Game: Neighbor Town Load Start",
+                                                          "Game: Neighbor Town Load Complete"}));
+    tarnwick::analytics::Analytics::instance().removeTrackers();
+}
+
+TEST_F(QLMStageIsoCanvasTest, AFriendsAppealIsShownAndThePlayersKept) {
+    auto& user = *model::UserManager::instance().user();
+    int own = user.curAppeal;
+    remote.answer("visitFriend",
+                  town({record("fountain", 20, 20, true), record("fountain", 21, 20, true)}, false));
+    canvas->visitNeighbor(friendOf(42, "Ada"));
+    settle();
+    auto& scenes = data::SceneLibrary::instance();
+    const auto* next = scenes.getNextLockedSceneByAppeal(10);
+    const auto* last = scenes.getLastAppealUnlockedSceneForAppeal(10);
+    int minimum = next && last ? last->appealCost : 0, maximum = next ? next->appealCost : 0;
+    EXPECT_EQ(hud->visitAppeal, (std::vector<int>{minimum, maximum, 10}));
+    EXPECT_EQ(user.curAppeal, own) << "the friend's appeal is never the player's";
+    canvas->goHome();
+    EXPECT_EQ(user.curAppeal, 5) << "home again, the player's town counts";
+}
+
+TEST_F(QLMStageIsoCanvasTest, TheEngineClassMakesTheEngine) {
+    struct CountingEngine : QLMIsoEngine {
+        using QLMIsoEngine::QLMIsoEngine;
+    };
+    int made = 0;
+    QLMStageIsoCanvas::ENGINE_CLASS = [&made](std::shared_ptr<rt::DisplayObjectContainer> c, rt::Stage& s) {
+        ++made;
+        return std::make_shared<CountingEngine>(std::move(c), s);
+    };
+    auto other = std::make_shared<QLMStageIsoCanvas>(stage, QLMStageIsoCanvas::Hooks{});
+    other->Init();
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(dynamic_cast<CountingEngine*>(other->isoEngine().get()), nullptr);
+    other->dispose();
+    QLMStageIsoCanvas::ENGINE_CLASS = nullptr;
 }
 
 TEST_F(QLMStageIsoCanvasTest, ARefusedVisitGoesBackToTheHomeStateWithoutQuestOrPopup) {

@@ -209,6 +209,18 @@ TEST_F(TownAndPurchaseTest, RefusedMoveFlipAndStoreArePutBack) {
     EXPECT_EQ(restored, 4) << "the town hears of every change put back";
 }
 
+TEST_F(TownAndPurchaseTest, AFlipGoesOutOnlyOnceItsMoveIsTaken) {
+    standing(7, "lantern", 4, 4);
+    um().onFlipAndMoveTile({"lantern", 4, 4, false}, {"lantern", 5, 5, true});
+    ASSERT_EQ(remote.sent.size(), 1u) << "the server must not judge the flip at the old cell";
+    EXPECT_EQ(remote.sent[0].name, "moveTownTile");
+    settle();
+    ASSERT_EQ(remote.sent.size(), 2u);
+    EXPECT_EQ(remote.sent[1].name, "flipTownTile");
+    EXPECT_EQ(remote.sent[1].args.at(0).toNumber(), 7);
+    EXPECT_TRUE(remote.sent[1].args.at(1).toBool());
+}
+
 TEST_F(TownAndPurchaseTest, StoringAndPlacingFromStorage) {
     standing(7, "lantern", 4, 4);
     standing(8, "lantern", 5, 5);
@@ -332,6 +344,19 @@ TEST_F(TownAndPurchaseTest, UnredeemedPurchasesStopAtTheFirstFailure) {
     um().checkUnredeemedPurchases();
     EXPECT_TRUE(tracedLine(
         "[UserManager] Problem checking unredeemed purchases: 'Unredeemed purchases not fetched yet.'."));
+}
+
+// A purchase recovered from the store and listed again by the platform is credited once, with no
+// failure shown for the second copy.
+TEST_F(TownAndPurchaseTest, ATokenRedeemedInThisRunIsNotSentAgain) {
+    um().redeemPurchase({"OK", "tok-5", "premium30"});
+    settle();
+    platform.purchases = {{"OK", "tok-5", "premium30"}, {"OK", "tok-6", "premium5"}};
+    um().checkUnredeemedPurchases();
+    settle();
+    EXPECT_EQ(remote.sentCount("redeemToken2"), 2u) << "tok-5 once, tok-6 once";
+    EXPECT_EQ(user().premiumCurrency, 20 + 30 + 5);
+    for (auto& p : popups) EXPECT_NE(p.kind, "rosesFailed");
 }
 
 TEST_F(TownAndPurchaseTest, PackContentsByKind) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "com/tarnwick/ui/UiLibraries.h"
+#include "runtime/tween/Juggler.h"
 #include "support/FreshState.h"
 #include "support/UiLibrary.h"
 
@@ -26,4 +27,35 @@ TEST_F(FlyoffTest, TextOnTheLeftIconOnTheRightAndGoneWhenDestroyed) {
     qlm::ui::Flyoff::destroyFlyoff(note);
     EXPECT_EQ(holder->numChildren(), 0);
     EXPECT_TRUE(note->isDisposed());
+}
+
+TEST_F(FlyoffTest, OverATownObjectItRisesFadesAndLeaves) {
+    const struct {
+        bool up;
+        double endScale;
+        float dy;
+    } cases[] = {{true, 1, -100}, {false, 0.8, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.up ? "up" : "down");
+        rt::Juggler juggler;
+        auto overlay = std::make_shared<rt::Sprite>();
+        auto note = qlm::ui::Flyoff::createOver(
+            "+40", "Experience_flyoff",
+            [&](const std::shared_ptr<rt::DisplayObject>& n) {
+                n->setPosition(300, 200);
+                overlay->addChild(n);
+            },
+            juggler, c.up, c.endScale);
+        ASSERT_EQ(note->parent(), overlay.get()) << "handed to the object's overlay";
+        rt::Rect b = note->getBounds(note.get());
+        EXPECT_FLOAT_EQ(note->pivotX(), b.x + b.width / 2) << "pivot at its centre";
+        juggler.advanceTime(0.5);
+        EXPECT_FLOAT_EQ(note->y(), 200 + c.dy / 2);
+        EXPECT_NEAR(note->alpha(), 0.5, 1e-4);
+        juggler.advanceTime(0.5);
+        EXPECT_FLOAT_EQ(note->scaleX(), static_cast<float>(c.endScale));
+        juggler.advanceTime(0.01);
+        EXPECT_EQ(overlay->numChildren(), 0) << "removed after its second";
+        EXPECT_TRUE(note->isDisposed());
+    }
 }

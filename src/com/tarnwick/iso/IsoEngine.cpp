@@ -152,7 +152,7 @@ void IsoEngine::addWorld(std::shared_ptr<IsoWorld> world, std::optional<IsoRecta
     _worldView = std::make_shared<IsoWorldView>(world);
     utils::DataUtils::traceString("creating world view...");
     _controllerSubs.clear();
-    _placementController = PLACEMENT_CONTROLLER_CLASS(*this);
+    _placementController = makePlacementController();
     _controllerSubs += _placementController->addEventListener(
         IsoTileEvent::TILE_PLACED, [this](rt::Event& e) { onPlacement(static_cast<IsoTileEvent&>(e)); });
     _controllerSubs += _placementController->addEventListener(

@@ -109,6 +109,10 @@ public:
     bool scrollingEnable = true;
 
 protected:
+    // The placement controller of a new world: PLACEMENT_CONTROLLER_CLASS by default.
+    virtual std::shared_ptr<IsoPlacementController> makePlacementController() {
+        return PLACEMENT_CONTROLLER_CLASS(*this);
+    }
     virtual void onCameraCenterChanged();
     virtual void onCameraCenterComplete();
     virtual void zoomChanged();

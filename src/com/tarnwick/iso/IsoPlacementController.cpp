@@ -40,10 +40,7 @@ void IsoPlacementController::setPlacementTile(std::shared_ptr<IsoTileInfo> info,
     _singlePlacement = single;
 }
 
-void IsoPlacementController::beginPlacement(int x, int z) {
-    removePlacementTileView();
-    auto wv = _worldViewLayer.lock();
-    if (!wv || !_tileToPlaceInfo) return;
+void IsoPlacementController::startPlacementListeners() {
     if (!_zoomSub.active())
         _zoomSub = IsoZoomController::instance().addEventListener(IsoZoomEvent::CHANGE_ZOOM,
                                                                   [this](rt::Event&) { onZoomChanged(); });
@@ -56,6 +53,13 @@ void IsoPlacementController::beginPlacement(int x, int z) {
         _clickSub = container.addEventListener(
             rt::TouchEvent::TOUCH, [this](rt::Event& e) { onMouseClick(static_cast<rt::TouchEvent&>(e)); });
     _engineRef.disableMouseInteractions();
+}
+
+void IsoPlacementController::beginPlacement(int x, int z) {
+    removePlacementTileView();
+    auto wv = _worldViewLayer.lock();
+    if (!wv || !_tileToPlaceInfo) return;
+    startPlacementListeners();
     auto& factory = IsoEngine::tileFactory();
     auto tile =
         _originalTile ? _originalTile->model()->clone() : factory.makeTileModel(x, z, _tileToPlaceInfo);
@@ -184,21 +188,7 @@ void IsoPlacementController::confirmPlacement() {
     candidate->setZ(ghost.z());
     candidate->setFlipped(ghost.flipped());
     if (placementIsValid(*candidate)) {
-        auto wv = _worldViewLayer.lock();
-        auto* objects = wv ? wv->getLayerView(IsoTileTypes::OBJECT) : nullptr;
-        auto fp = candidate->footprint();
-        if (objects && wv) {
-            for (int i = 1; i >= -fp.w; --i)
-                for (int j = 1; j >= -fp.d; --j) {
-                    auto v = objects->getTileViewByCoords(fp.x + i, fp.z + j);
-                    if (!v || !v->model()->info()->belongsToSubgroup(IsoTileSubgroups::FLAIR)) continue;
-                    auto flair = v->model();
-                    wv->model()->removeTile(*flair);
-                    objects->removeTileView(*v);
-                    IsoTileEvent removed(IsoTileEvent::FLAIR_REMOVED, flair);
-                    dispatchEvent(removed);
-                }
-        }
+        sweepFlair(*candidate);
         bool ends = _originalTile || _singlePlacement;
         if (_originalTile) {
             IsoTileEvent moved(IsoTileEvent::TILE_MOVED, candidate, oldPosition);
@@ -216,6 +206,23 @@ void IsoPlacementController::confirmPlacement() {
     }
 }
 
+void IsoPlacementController::sweepFlair(const IsoTile& tile) {
+    auto wv = _worldViewLayer.lock();
+    auto* objects = wv ? wv->getLayerView(IsoTileTypes::OBJECT) : nullptr;
+    if (!objects) return;
+    auto fp = tile.footprint();
+    for (int i = 1; i >= -fp.w; --i)
+        for (int j = 1; j >= -fp.d; --j) {
+            auto v = objects->getTileViewByCoords(fp.x + i, fp.z + j);
+            if (!v || !v->model()->info()->belongsToSubgroup(IsoTileSubgroups::FLAIR)) continue;
+            auto flair = v->model();
+            wv->model()->removeTile(*flair);
+            objects->removeTileView(*v);
+            IsoTileEvent removed(IsoTileEvent::FLAIR_REMOVED, flair);
+            dispatchEvent(removed);
+        }
+}
+
 void IsoPlacementController::handlePathPlacement(const std::shared_ptr<IsoTileView>& view) {
     auto wv = _worldViewLayer.lock();
     if (!wv || !view) return;
@@ -223,8 +230,11 @@ void IsoPlacementController::handlePathPlacement(const std::shared_ptr<IsoTileVi
 }
 
 void IsoPlacementController::playCantPlaceAnim() {
-    if (!_tileToPlaceView) return;
-    auto ghost = _tileToPlaceView;
+    if (_tileToPlaceView) shake(_tileToPlaceView);
+}
+
+void IsoPlacementController::shake(const std::shared_ptr<IsoTileView>& ghost) {
+    if (!ghost) return;
     auto container = _engineRef.containerShared();
     auto scaleTo = [ghost](float to, double seconds) {
         auto t = std::make_shared<rt::Tween>(ghost, seconds);
@@ -241,7 +251,7 @@ void IsoPlacementController::playCantPlaceAnim() {
                                           rotateTo(0.5f, 0.2), rotateTo(-0.5f, 0.2), rotateTo(0.5f, 0.2),
                                           rotateTo(0, 0.1)};
     for (size_t i = 0; i + 1 < std::size(steps); ++i) steps[i]->setNextTween(steps[i + 1]);
-    _shakeId = _engineRef.stage().juggler().add(steps[0]);
+    _shakeIds.push_back(_engineRef.stage().juggler().add(steps[0]));
 }
 
 void IsoPlacementController::endPlacement() {
@@ -267,8 +277,8 @@ void IsoPlacementController::dispose() {
     _zoomSub = {};
     _hoverSub = {};
     _clickSub = {};
-    if (_shakeId) _engineRef.stage().juggler().removeByID(_shakeId);
-    _shakeId = 0;
+    for (uint32_t id : _shakeIds) _engineRef.stage().juggler().removeByID(id);
+    _shakeIds.clear();
     _originalTile.reset();
     _tileToPlaceInfo.reset();
     removeEventListeners();

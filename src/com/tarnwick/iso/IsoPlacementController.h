@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "com/tarnwick/iso/IsoBaseController.h"
 #include "com/tarnwick/iso/IsoTile.h"
@@ -74,6 +75,14 @@ protected:
     virtual bool allowsPlacement(int x, int z) const;
     virtual std::shared_ptr<IsoTile> getTileModelClone(const IsoTile& tile) const { return tile.clone(); }
     IsoWorld* world() const;
+    // The listeners of a placement in progress: zoom changes, hover and click on the engine's
+    // container; the engine's own taps are turned off meanwhile.
+    void startPlacementListeners();
+    // The refusal effect on one ghost: a pulse, then the engine's container shakes.
+    void shake(const std::shared_ptr<IsoTileView>& ghost);
+    // Takes the flair on the tile's footprint and one cell around it out of the world, raising
+    // FLAIR_REMOVED for each.
+    void sweepFlair(const IsoTile& tile);
 
     IsoEngine& _engineRef;
     std::weak_ptr<IsoWorldView> _worldViewLayer;
@@ -85,9 +94,10 @@ protected:
     std::string _currentMode{IsoPlacementModes::PLACE};
     bool _startPlace = false;
 
-private:
     rt::Subscription _zoomSub, _hoverSub, _clickSub;
-    uint32_t _shakeId = 0;
+
+private:
+    std::vector<uint32_t> _shakeIds;
 };
 
 }  // namespace tarnwick::iso

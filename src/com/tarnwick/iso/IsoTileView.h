@@ -66,6 +66,8 @@ public:
     virtual void select() {}
     virtual void deselect() {}
     virtual void grid() {}
+    // The footprint border without the move arrows (a piece of a group shares the group's arrows).
+    virtual void gridNoArrows() {}
     virtual void ungrid() {}
     // The pixel hit test of a stage point.
     virtual bool checkIn(rt::Point stagePoint);

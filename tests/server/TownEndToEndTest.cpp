@@ -1,0 +1,445 @@
+// The town against quillmere-server on loopback: the town canvas loads the player's town from the
+// server's records (laid out through the test destination), and every operation on it reaches the
+// server in order, with the figures of client and server agreeing afterwards; visits to friends
+// and to strangers, and answers that come too late.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <pugixml.hpp>
+
+#include "GameServerFixture.h"
+#include "com/tarnwick/iso/IsoLayer.h"
+#include "com/tarnwick/iso/IsoLayerView.h"
+#include "com/tarnwick/iso/IsoPlacementController.h"
+#include "com/tarnwick/iso/IsoTileLibrary.h"
+#include "com/tarnwick/iso/IsoTileView.h"
+#include "com/tarnwick/iso/IsoZoomController.h"
+#include "com/tarnwick/iso/TileAssetProvider.h"
+#include "com/tarnwick/loading/LoadedXml.h"
+#include "com/tarnwick/ui/StageContext.h"
+#include "com/tarnwick/utils/Localization.h"
+#include "qlm/data/ItemLibrary.h"
+#include "qlm/iso/QLMIsoObjectTile.h"
+#include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/iso/QLMStageIsoCanvas.h"
+#include "qlm/model/GameNeighbours.h"
+#include "qlm/model/UserManager.h"
+#include "qlm/persist/RecordAliases.h"
+#include "qlm/ui/Flyoff.h"
+#include "runtime/amf/RecordType.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "support/TouchDriver.h"
+
+namespace qlmtest {
+namespace {
+
+using namespace qlm;
+using tarnwick::iso::IsoTileView;
+
+// The town objects of these tests, for the server and the client alike.
+constexpr const char* OBJECTS = R"(<TileType id="object" source="TERRAIN_SWF">
+  <IsoTile internalId="cottage" displayName="COTTAGE" level="1" cost="300" premium="no" appeal="20" xp="15" seconds="0" width="2" depth="2" subgroups="building"/>
+  <IsoTile internalId="bakery" displayName="BAKERY" level="1" cost="200" premium="no" appeal="30" xp="20" seconds="600" width="1" depth="1" subgroups="building"/>
+  <IsoTile internalId="lamp" displayName="LAMP" level="1" cost="100" premium="no" appeal="5" xp="10" seconds="0" width="1" depth="1" subgroups="decoration"/>
+  <IsoTile internalId="dirtPath" displayName="DIRT" level="1" cost="10" premium="no" appeal="0" xp="1" seconds="0" width="1" depth="1" subgroups="path"/>
+  <IsoTile internalId="stonePath" displayName="STONE" level="1" cost="25" premium="no" appeal="1" xp="2" seconds="0" width="1" depth="1" subgroups="path"/>
+  <IsoTile internalId="daisy" displayName="DAISY" level="1" cost="0" premium="no" appeal="0" xp="0" seconds="0" width="1" depth="1" subgroups="flair"/>
+  <IsoTile internalId="Expansion" displayName="LAND" level="1" cost="0" premium="no" appeal="0" xp="0" seconds="0" width="7" depth="7" subgroups="generic"/>
+</TileType>)";
+
+rt::Value object(const std::string& id, int x, int z, bool completed = true) {
+    return rt::Value::object(
+        {{"tileId", id}, {"x", x}, {"z", z}, {"flipped", false}, {"completed", completed}});
+}
+rt::Value cell(int x, int z) {
+    return rt::Value::object({{"x", x}, {"z", z}});
+}
+// The blocks of 3 x 3 that make the land 0 .. 5 on both axes, owned on the server from the start.
+rt::Value home() {
+    return rt::Value::array({cell(2, 2), cell(5, 2), cell(2, 5), cell(5, 5)});
+}
+
+class RecordingHud : public iso::TownHud {
+public:
+    std::string mode() const override { return _mode; }
+    void setMode(const std::string& mode) override { _mode = mode; }
+
+private:
+    std::string _mode = "iso";
+};
+
+class TownEndToEndTest : public GameServerFixture {
+protected:
+    void SetUp() override {
+        GameServerFixture::SetUp();
+        if (HasFatalFailure()) return;
+        namespace fs = std::filesystem;
+        fs::path built = fs::path(binaryDir()) / "content";
+        if (!fs::exists(built / "asset_map.json")) GTEST_SKIP() << "the sample content is not compiled";
+        restartServer([&] { std::ofstream(contentFile("xml/iso_objects.xml")) << OBJECTS; });
+        auto map = nlohmann::json::parse(std::ifstream(built / "asset_map.json"));
+        auto load = [&](const std::string& id, const std::string& logical) {
+            auto doc = std::make_shared<pugi::xml_document>();
+            ASSERT_TRUE(doc->load_file((built / map.at(logical).get<std::string>()).c_str())) << logical;
+            docs[id] = doc;
+        };
+        persist::registerRecordAliases();
+        load("ISO_CONFIG_XML", "xml/isoconfig.xml");
+        load("ISO_TILES_XML", "xml/isotiles.xml");
+        load("ITEMS_XML", "xml/items.xml");
+        load("STRINGS", "xml/en-us/strings.xml");
+        auto objects = std::make_shared<pugi::xml_document>();
+        objects->load_string(OBJECTS);
+        docs["ISO_OBJECTS_XML"] = objects;
+        tarnwick::loading::LoadedXml::setProvider(
+            [this](const std::string& id) -> tarnwick::loading::LoadedXml::Document {
+                auto it = docs.find(id);
+                return it == docs.end() ? nullptr : it->second;
+            });
+        data::ItemLibrary::instance().loadItemXml(*docs["ITEMS_XML"]);
+        tarnwick::utils::Localization::instance().loadXML(docs["STRINGS"]->document_element());
+        tarnwick::ui::StageContext::setStage(&stage);
+        tarnwick::iso::TileAssetProvider::setAtlasSource([](const std::string&, bool) { return nullptr; });
+        auto& hooks = model::GameNeighbours::instance().hooks;
+        hooks.questDispatch = [this](rt::Event& e) {
+            quest.push_back(e.type());
+            // What the server had been sent when the quests heard it.
+            if (e.type() == "BuildEvent:PLACE_COMPLETE")
+                pendingAtPlaceComplete.push_back(services::DatabaseService::instance().pendingCalls());
+        };
+        hooks.showSmallPopup = [this](const std::string& title, const std::string& body, bool) {
+            popups.push_back(title + ": " + body);
+        };
+        hooks.townObject = [](const std::string& id) -> std::optional<data::TownObjectInfo> {
+            auto& library = tarnwick::iso::IsoTileLibrary::instance();
+            if (!library.hasTileInfo(id)) return std::nullopt;
+            auto* info = dynamic_cast<const iso::QLMIsoObjectTileInfo*>(library.getTileInfo(id).get());
+            if (!info) return std::nullopt;
+            data::TownObjectInfo o;
+            o.id = id;
+            o.typeId = info->typeId();
+            o.premium = info->premium();
+            o.cost = info->cost();
+            o.lockedCost = info->lockedCost();
+            o.level = info->level();
+            o.xp = info->xp();
+            o.appeal = info->appeal();
+            o.secondsToBuild = info->secondsToBuild();
+            o.friends = info->friends();
+            o.skipCost = info->skipCost();
+            o.subgroups = info->subgroups();
+            return o;
+        };
+        model::UserManager::instance().setTicker(&ticker);
+        model::UserManager::instance().init();
+        link();
+    }
+    void TearDown() override {
+        if (canvas) canvas->dispose();
+        canvas.reset();
+        stage.removeChildren(0, -1, true);
+        tarnwick::ui::StageContext::setStage(nullptr);
+        tarnwick::loading::LoadedXml::setProvider(nullptr);
+        GameServerFixture::TearDown();
+    }
+
+    // Signs the player in last (the link speaks for the last one signed in), loads its state into
+    // the player model and shows its town.
+    void showHome(rt::Value objects, rt::Value satchel = rt::Value::array({}),
+                  rt::Value figures = rt::Value::object({})) {
+        me = signIn("acct-me", "", "Mira Quill");
+        control("seedTown", {me, std::move(objects), home(), std::move(satchel), std::move(figures)});
+        for (double f : friends) control("befriend", {me, f});
+        model::UserManager::instance().setUser(
+            model::User::fromRemoteUser(rt::fromValue<persist::RemoteUser>(control("userState", {me}))));
+        iso::QLMStageIsoCanvas::Hooks hooks;
+        hooks.grayMap = [] { return std::make_shared<tarnwick::iso::IsoWorld>(63, 63); };
+        hooks.hud = hud;
+        hooks.showVisitReward = [this](const persist::QLMFriend& f, bool gold, bool ink) {
+            rewards.push_back(f.firstName + (gold ? " gold" : "") + (ink ? " ink" : ""));
+        };
+        canvas = std::make_shared<iso::QLMStageIsoCanvas>(stage, hooks);
+        stage.addChild(canvas->asset());
+        canvas->Init();
+        engine().worldView()->setPosition(640, 50);
+        control("clearReceived");
+    }
+    // A friend with a town, signed in before the player.
+    double makeFriend(const std::string& account, rt::Value objects) {
+        double id = signIn(account, "", account);
+        control("seedTown", {id, std::move(objects), home(), rt::Value::array({}), rt::Value::object({})});
+        friends.push_back(id);
+        return id;
+    }
+    iso::QLMIsoEngine& engine() const { return *canvas->isoEngine(); }
+    tarnwick::iso::IsoLayerView& objects() const { return *engine().worldView()->getLayerView("object"); }
+    std::shared_ptr<IsoTileView> at(int x, int z) const { return objects().getTileViewByCoords(x, z); }
+    std::string idAt(int x, int z) const {
+        auto v = at(x, z);
+        return v ? v->model()->info()->tileId() : "";
+    }
+    void tapCell(int x, int z) {
+        rt::Point p = engine().getTilePosition({x, z});
+        touch.tap({p.x + engine().worldView()->x(), p.y + engine().worldView()->y()});
+    }
+    void settle() {
+        ASSERT_TRUE(pollUntil([] {
+            auto& db = services::DatabaseService::instance();
+            return db.pendingCalls() == 0 && db.scheduledRetries() == 0;
+        }));
+    }
+    // The game operations the server received since the town was shown, as "name arg arg ...".
+    std::vector<std::string> received() {
+        std::vector<std::string> out;
+        for (const auto& c : control("receivedCalls").listItems()) {
+            std::string line = c.get("operation").toString();
+            for (const auto& a : c.get("arguments").listItems())
+                line +=
+                    " " + (a.isNumber() ? std::to_string(static_cast<int64_t>(a.toNumber())) : a.toString());
+            out.push_back(line);
+        }
+        return out;
+    }
+    std::vector<std::string> notes() const {
+        std::vector<std::string> out;
+        auto* overlay = engine().worldView()->getLayerView("overlay");
+        for (int i = 0; i < overlay->numChildren(); ++i)
+            if (auto n = std::dynamic_pointer_cast<ui::Flyoff>(overlay->getChildAt(i)))
+                out.push_back(n->text()->text());
+        return out;
+    }
+    model::User& user() { return *model::UserManager::instance().user(); }
+    persist::RemoteUser server() { return figures(me); }
+    // The record id of the player's object at the cell, as the server numbers it.
+    std::string recordAt(int x, int z) {
+        for (const auto& t : user().townTiles)
+            if (t.x == x && t.z == z) return std::to_string(static_cast<int64_t>(t.id));
+        return "?";
+    }
+
+    rt::Stage stage{1280, 800};
+    rt::test::TouchDriver touch{stage};
+    std::map<std::string, std::shared_ptr<pugi::xml_document>> docs;
+    std::shared_ptr<RecordingHud> hud = std::make_shared<RecordingHud>();
+    std::shared_ptr<iso::QLMStageIsoCanvas> canvas;
+    std::vector<std::string> quest, popups, rewards;
+    std::vector<size_t> pendingAtPlaceComplete;
+    std::vector<double> friends;
+    double me = 0;
+};
+
+TEST_F(TownEndToEndTest, TheHomeTownIsBuiltFromTheServersRecords) {
+    showHome(rt::Value::array({object("cottage", 3, 3), object("bakery", 5, 1, false),
+                               object("dirtPath", 0, 4), object("dirtPath", 0, 5), object("daisy", 4, 5)}),
+             rt::Value::array({rt::Value::object({{"itemId", "lamp"}, {"quantity", 1}})}));
+    EXPECT_EQ(idAt(3, 3), "cottage");
+    EXPECT_EQ(idAt(0, 4), "dirtPath");
+    EXPECT_EQ(idAt(4, 5), "daisy");
+    auto* cottage = dynamic_cast<iso::QLMIsoObjectTile*>(at(3, 3)->model().get());
+    auto* bakery = dynamic_cast<iso::QLMIsoObjectTile*>(at(5, 1)->model().get());
+    ASSERT_TRUE(cottage && bakery);
+    EXPECT_FALSE(cottage->inBuildState);
+    EXPECT_TRUE(bakery->inBuildState) << "a record without its finish date is being built";
+    auto& world = *engine().worldView()->model();
+    for (int x = 0; x <= 5; ++x)
+        for (int z = 0; z <= 5; ++z) EXPECT_TRUE(world.isOwned(x, z)) << x << "," << z;
+    EXPECT_FALSE(world.isOwned(6, 6));
+    for (const auto& v : objects().tileViews())
+        EXPECT_NE(v->model()->info()->tileId(), "Expansion") << "land comes in as owned blocks";
+    for (const auto& s : engine().snowLayout())
+        EXPECT_TRUE(s.x >= 7 || s.z >= 7) << "no snow next to owned land: " << s.x << "," << s.z;
+    EXPECT_TRUE(received().empty()) << "loading sends nothing";
+}
+
+TEST_F(TownEndToEndTest, MovesFlipsStoresAndSalesReachTheServerInOrder) {
+    showHome(rt::Value::array({object("cottage", 1, 1), object("lamp", 4, 4), object("dirtPath", 0, 3),
+                               object("stonePath", 0, 4)}));
+    std::string cottage = recordAt(1, 1), lamp = recordAt(4, 4), dirt = recordAt(0, 3),
+                stone = recordAt(0, 4);
+    // Move the lamp to (5, 5).
+    engine().setSelection(at(4, 4));
+    engine().moveSelected();
+    tapCell(5, 5);
+    EXPECT_EQ(idAt(5, 5), "lamp");
+    EXPECT_EQ(at(4, 4), nullptr);
+    settle();
+    // Flip the cottage in place.
+    engine().setSelection(at(1, 1));
+    engine().rotateSelected();
+    ASSERT_NE(at(1, 1), nullptr);
+    EXPECT_TRUE(at(1, 1)->model()->flipped());
+    settle();
+    // Store the lamp, then sell the row of two paths.
+    engine().setSelection(at(5, 5));
+    engine().storeSelected();
+    settle();
+    engine().setSelection(at(0, 3));
+    engine().setMultiselection(iso::QLMIsoEngine::TileViews{at(0, 3), at(0, 4)});
+    int gold = user().gameCurrency;
+    engine().sellSelected();
+    EXPECT_EQ(notes(), (std::vector<std::string>{"+2", "+5"})) << "each path's own price rises over it";
+    settle();
+    EXPECT_EQ(received(), (std::vector<std::string>{
+                              "moveTownTile " + lamp + " 5 5 false", "moveTownTile " + cottage + " 1 1 true",
+                              "flipTownTile " + cottage + " true", "storeTownTile " + lamp,
+                              "sellTownTile " + dirt, "sellTownTile " + stone}));
+    EXPECT_EQ(user().gameCurrency, gold + 7);
+    auto s = server();
+    EXPECT_EQ(s.gameCurrency, user().gameCurrency);
+    EXPECT_EQ(held(s, "lamp"), 1) << "the stored lamp is in the satchel";
+}
+
+TEST_F(TownEndToEndTest, RepeatedPurchasesStopWhenThePlayerCannotPayForTheNext) {
+    showHome(rt::Value::array({}), rt::Value::array({}), rt::Value::object({{"gold", 250}}));
+    engine().placementMode = "purchase";
+    engine().startPlacement("lamp");
+    tapCell(1, 1);  // 200 is not above 250: the placement goes on
+    settle();
+    tapCell(2, 1);  // 200 is above the 150 left: it ends after this copy
+    settle();
+    tapCell(3, 1);
+    settle();
+    EXPECT_EQ(idAt(1, 1), "lamp");
+    EXPECT_EQ(idAt(2, 1), "lamp");
+    EXPECT_EQ(at(3, 1), nullptr);
+    EXPECT_FALSE(engine().placementController()->inPlacement());
+    EXPECT_EQ(received(), (std::vector<std::string>{"buyAndPlaceTownTile lamp 1 1 false false",
+                                                    "buyAndPlaceTownTile lamp 2 1 false false"}));
+    ASSERT_FALSE(pendingAtPlaceComplete.empty());
+    EXPECT_EQ(pendingAtPlaceComplete.front(), 0u)
+        << "the quests hear the placement before the purchase goes out";
+    EXPECT_EQ(user().gameCurrency, 50);
+    EXPECT_EQ(server().gameCurrency, 50);
+}
+
+TEST_F(TownEndToEndTest, QuickConfirmsWithAPurchasePendingStopInTime) {
+    showHome(rt::Value::array({}), rt::Value::array({}), rt::Value::object({{"gold", 250}}));
+    engine().startPlacement("lamp");
+    // No answer arrives between the confirms: the second copy waits behind the first call.
+    tapCell(1, 1);
+    tapCell(2, 1);
+    tapCell(3, 1);
+    settle();
+    EXPECT_EQ(at(3, 1), nullptr) << "two copies is all 250 gold pays for";
+    EXPECT_EQ(server().gameCurrency, 50);
+}
+
+TEST_F(TownEndToEndTest, TheSatchelPlacesItsCopiesWithoutExperience) {
+    showHome(rt::Value::array({}),
+             rt::Value::array({rt::Value::object({{"itemId", "lamp"}, {"quantity", 3}})}));
+    engine().placementMode = "inventory";
+    engine().startPlacement("lamp");
+    for (int x = 1; x <= 4; ++x) tapCell(x, 2);
+    EXPECT_TRUE(notes().empty()) << "no experience from the satchel";
+    settle();
+    EXPECT_EQ(at(4, 2), nullptr) << "the placement ends after the third copy";
+    // The three calls go out together and may reach the server in any order.
+    auto calls = received();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"placeStoredTile lamp 1 2 false", "placeStoredTile lamp 2 2 false",
+                                        "placeStoredTile lamp 3 2 false"}));
+    EXPECT_EQ(held(server(), "lamp"), 0);
+    EXPECT_TRUE(std::find(quest.begin(), quest.end(), "BuildEvent:PLACE_COMPLETE") == quest.end());
+}
+
+TEST_F(TownEndToEndTest, ARefusedPurchaseRemovesTheObjectAndGivesThePriceBackOnce) {
+    showHome(rt::Value::array({}), rt::Value::array({}), rt::Value::object({{"gold", 500}}));
+    control("injectStatus", {"buyAndPlaceTownTile", "INSUFFICIENT_MONEY", 1});
+    engine().startPlacement("lamp");
+    tapCell(1, 1);
+    engine().stopPlacement();
+    settle();
+    EXPECT_EQ(at(1, 1), nullptr);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].rfind("Error placing tile: ", 0), 0u) << popups[0];
+    EXPECT_EQ(user().gameCurrency, 500);
+    EXPECT_EQ(server().gameCurrency, 500);
+}
+
+TEST_F(TownEndToEndTest, AFlairSweptByAPlacementIsSoldBeforeThePurchase) {
+    showHome(rt::Value::array({object("daisy", 2, 2)}), rt::Value::array({}),
+             rt::Value::object({{"gold", 500}}));
+    std::string daisy = recordAt(2, 2);
+    engine().startPlacement("cottage");
+    tapCell(3, 3);
+    settle();
+    EXPECT_EQ(received(), (std::vector<std::string>{"sellTownTile " + daisy,
+                                                    "buyAndPlaceTownTile cottage 3 3 false false"}));
+    EXPECT_EQ(idAt(3, 3), "cottage");
+    EXPECT_EQ(hud->mode(), "build") << "a finished object stays selected";
+    EXPECT_EQ(engine().currentSelection(), at(3, 3));
+}
+
+TEST_F(TownEndToEndTest, AVisitShowsTheFriendsTownPaysItsBonusOnceAndGoesHome) {
+    double ada = makeFriend("ada", rt::Value::array({object("bakery", 4, 4, false), object("lamp", 1, 1)}));
+    showHome(rt::Value::array({object("cottage", 3, 3)}), rt::Value::array({}),
+             rt::Value::object({{"gold", 100}, {"energy", 10}}));
+    persist::QLMFriend f;
+    f.id = ada;
+    f.firstName = "Ada";
+    canvas->visitNeighbor(f);
+    canvas->visitNeighbor(f);  // the same friend again: no second call
+    settle();
+    EXPECT_EQ(received(),
+              (std::vector<std::string>{"visitFriend " + std::to_string(static_cast<int64_t>(ada))}));
+    EXPECT_EQ(idAt(1, 1), "lamp");
+    EXPECT_EQ(at(3, 3), nullptr) << "the player's own town is not shown";
+    auto* bakery = dynamic_cast<iso::QLMIsoObjectTile*>(at(4, 4)->model().get());
+    ASSERT_NE(bakery, nullptr);
+    EXPECT_EQ(rewards, (std::vector<std::string>{"Ada gold ink"}));
+    EXPECT_EQ(user().gameCurrency, 150);
+    EXPECT_EQ(user().energy(), 12);
+    auto s = server();
+    EXPECT_EQ(s.gameCurrency, 150);
+    EXPECT_EQ(s.energy, 12);
+    EXPECT_EQ(std::count(quest.begin(), quest.end(), "VisitNeighborEvent:VISIT_NEIGHBOR"), 1);
+    engine().setSelection(nullptr);
+    tapCell(1, 1);
+    EXPECT_EQ(engine().currentSelection(), nullptr) << "nothing is selected in a friend's town";
+    canvas->goHome();
+    EXPECT_EQ(idAt(3, 3), "cottage");
+    canvas->visitNeighbor(f);
+    settle();
+    EXPECT_EQ(rewards.back(), "Ada") << "no bonus on the second visit of the day";
+    EXPECT_EQ(server().gameCurrency, 150);
+}
+
+TEST_F(TownEndToEndTest, AStrangersTownIsRefusedAndALateAnswerIsDropped) {
+    double ada = makeFriend("ada", rt::Value::array({object("lamp", 1, 1)}));
+    double bo = makeFriend("bo", rt::Value::array({object("dirtPath", 2, 2)}));
+    double stranger = signIn("stranger", "", "Stranger");
+    control("seedTown", {stranger, rt::Value::array({object("cottage", 1, 1)}), home(), rt::Value::array({}),
+                         rt::Value::object({})});
+    showHome(rt::Value::array({object("cottage", 3, 3)}));
+    persist::QLMFriend s;
+    s.id = stranger;
+    s.firstName = "Stranger";
+    canvas->visitNeighbor(s);
+    settle();
+    EXPECT_EQ(idAt(3, 3), "cottage") << "the home town stays";
+    EXPECT_FALSE(canvas->curNeighbor().has_value());
+    EXPECT_FALSE(model::UserManager::instance().neighborTown.has_value());
+    EXPECT_EQ(hud->mode(), "iso");
+    EXPECT_TRUE(rewards.empty());
+    EXPECT_EQ(std::count(quest.begin(), quest.end(), "VisitNeighborEvent:VISIT_NEIGHBOR"), 0);
+    // Ada's answer arrives after the player has turned to Bo.
+    persist::QLMFriend a, b;
+    a.id = ada;
+    a.firstName = "Ada";
+    b.id = bo;
+    b.firstName = "Bo";
+    canvas->visitNeighbor(a);
+    canvas->visitNeighbor(b);
+    settle();
+    EXPECT_EQ(idAt(2, 2), "dirtPath");
+    EXPECT_EQ(at(1, 1), nullptr) << "Ada's town never shows as Bo's";
+    EXPECT_EQ(rewards, (std::vector<std::string>{"Bo gold ink"}));
+}
+
+}  // namespace
+}  // namespace qlmtest
