@@ -4,9 +4,10 @@
 // default); window focus and minimising activate and deactivate it.
 // With no --host, the embedded development server (quillmere-server, built beside this program) is
 // started on a free loopback port and serves the compiled content; it stops when the client exits,
-// however it exits. SIGINT, SIGTERM and SIGHUP stop the client: its handlers are in place before the
-// server is started, a stop during the server's start abandons it, and a later one ends the frame
-// loop, so the server is stopped on the way out.
+// however it exits. Without --screen the program builds the game root, which starts the game on
+// that server; --screen shows one interface screen on the compiled content instead. SIGINT, SIGTERM and
+// SIGHUP stop the client: its handlers are in place before the server is started, a stop during the server's
+// start abandons it, and a later one ends the frame loop, so the server is stopped on the way out.
 
 #include <csignal>
 #include <cstdio>
@@ -18,16 +19,28 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
-#include "DemoStage.h"
+#include "EmbeddedContent.h"
 #include "UiScreens.h"
+#include "com/tarnwick/core/FrameTicker.h"
+#include "com/tarnwick/core/SingletonRegistry.h"
+#include "com/tarnwick/core/StageFrameTicker.h"
 #include "com/tarnwick/ui/AnimButton.h"
+#include "qlm/AndroidCacheManager.h"
+#include "qlm/QLMStageAndroid.h"
+#include "qlm/services/GameOperations.h"
+#include "qlm/services/RemoteObjectEndpoint.h"
+#include "qlm/ui/QLMLoadingScreen.h"
 #include "runtime/app/Application.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/DeviceProfile.h"
 #include "runtime/io/ImageCodec.h"
+#include "runtime/io/LocalStorage.h"
 #include "runtime/io/UserFolders.h"
+#include "runtime/net/HttpClient.h"
 #include "runtime/net/LocalServerProcess.h"
+#include "runtime/remoting/RemoteObject.h"
 #include "runtime/tween/SystemClock.h"
 
 namespace {
@@ -52,7 +65,7 @@ struct Arguments {
     std::string device{rt::DeviceProfile::DEFAULT_NAME};
     std::string host;      // a configured game and content host; empty: the embedded server
     bool offline = false;  // no server at all
-    std::string screen;    // an interface screen on the compiled content instead of the demonstration
+    std::string screen;    // an interface screen on the compiled content instead of the game
 };
 
 void usage() {
@@ -112,6 +125,13 @@ std::optional<Arguments> parse(int argc, char** argv) {
     return args;
 }
 
+// The folder this program lies in, where the files shipped with it are.
+std::filesystem::path programFolder() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : self.parent_path();
+}
+
 // The build tree this program lies in (its folder's parent).
 std::filesystem::path buildTree() {
     std::error_code ec;
@@ -166,20 +186,63 @@ int main(int argc, char** argv) {
             app.stage().addEventListener(rt::Event::ENTER_FRAME, [&app](rt::Event&) {
                 if (stopSignal != 0) app.requestQuit();
             });
-        std::unique_ptr<quillmere::DemoStage> demo;
+        rt::SystemClock clock;
         std::unique_ptr<quillmere::UiScreens> screen;
-        if (args->screen.empty())
-            demo = std::make_unique<quillmere::DemoStage>(app.stage());
-        else
+        // The game root and what it stands on, in the order they must go.
+        auto ticker = std::make_shared<tarnwick::core::StageFrameTicker>(app.stage());
+        tarnwick::core::FrameTicker::setCurrent(ticker);
+        std::unique_ptr<rt::HttpClient> http;
+        std::unique_ptr<rt::RemoteObject> gameRemote;
+        std::unique_ptr<qlm::services::RemoteObjectEndpoint> endpoint;
+        std::unique_ptr<rt::LocalStorage> storage;
+        std::unique_ptr<qlm::QLMStageAndroid> root;
+        rt::Application::PollId httpPoll = 0;
+        if (args->screen.empty()) {
+            http = std::make_unique<rt::HttpClient>();
+            httpPoll = app.addPoll([&http] { http->poll(); });
+            std::vector<std::string> ops(qlm::services::GameOperations::ALL.begin(),
+                                         qlm::services::GameOperations::ALL.end());
+            gameRemote = std::make_unique<rt::RemoteObject>(
+                std::string(qlm::services::GameOperations::DESTINATION), ops);
+            endpoint = std::make_unique<qlm::services::RemoteObjectEndpoint>(*gameRemote, *http);
+            storage = std::make_unique<rt::LocalStorage>(rt::LocalStorage::defaultFile());
+            qlm::QLMStage::Environment env;
+            env.stage = &app.stage();
+            env.ticker = ticker.get();
+            env.http = http.get();
+            env.gameEndpoint = endpoint.get();
+            env.storage = storage.get();
+            env.device = &device;
+            env.cache = std::make_shared<qlm::AndroidCacheManager>(rt::UserFolders::cacheHome(), "1.0.0");
+            env.platformHost =
+                args->host.empty() && embedded ? "127.0.0.1:" + std::to_string(embedded->port()) : args->host;
+            env.gameHost = env.platformHost;
+            env.resourcesUrl = "http://" + env.platformHost + "/";
+            env.bundleFolder = programFolder();
+            auto library = rt::embedded::LoadingScreenBytes();
+            qlm::ui::QLMLoadingScreen::LOADING_SCREEN = library;
+            env.loaderLibraryBytes.assign(library.begin(), library.end());
+            auto video = rt::embedded::CinematicVideoBytes();
+            env.introVideo.assign(video.begin(), video.end());
+            env.preferredLanguages = device.languages();
+            root = std::make_unique<qlm::QLMStageAndroid>(std::move(env));
+            app.stage().addChild(root->display());
+        } else {
             screen =
                 std::make_unique<quillmere::UiScreens>(app.stage(), buildTree() / "content", args->screen);
-        rt::SystemClock clock;
+        }
         app.run(clock, args->frames);
         if (!args->screenshot.empty()) {
             rt::ImageCodec::writePng(app.screenshot(), args->screenshot);
             std::printf("wrote %s after %llu frames\n", args->screenshot.c_str(),
                         static_cast<unsigned long long>(app.frames()));
         }
+        if (root) root->display()->removeFromParent();
+        root.reset();
+        // The process-wide services go before the statics they use.
+        tarnwick::core::SingletonRegistry::resetAll();
+        if (httpPoll) app.removePoll(httpPoll);
+        tarnwick::core::FrameTicker::setCurrent(nullptr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmere: %s\n", e.what());
         return stopSignal != 0 ? 128 + stopSignal : 1;

@@ -34,12 +34,12 @@ std::string AtomicFile::temporaryPrefix(const fs::path& target) {
     return target.filename().string() + ".tmp-";
 }
 
-void AtomicFile::write(const fs::path& target, std::string_view bytes) {
+void AtomicFile::write(const fs::path& target, std::string_view bytes, unsigned mode) {
     static std::atomic<unsigned> counter{0};
     fs::path folder = target.parent_path();
     fs::path temp = folder / (temporaryPrefix(target) + std::to_string(::getpid()) + "-" +
                               std::to_string(counter.fetch_add(1)));
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) fail(temp, "cannot create", errno);
     size_t done = 0;
     while (done < bytes.size()) {

@@ -17,7 +17,8 @@ namespace rt {
 
 class AtomicFile {
 public:
-    static void write(const std::filesystem::path& target, std::string_view bytes);
+    // `mode` is the new file's permission bits (0600: readable by its user alone).
+    static void write(const std::filesystem::path& target, std::string_view bytes, unsigned mode = 0644);
     static void write(const std::filesystem::path& target, const std::vector<uint8_t>& bytes);
 
     // Reads a whole file, refusing one larger than `maxBytes`. Throws when it cannot be read.

@@ -133,7 +133,8 @@ bool LocalStorage::flush() {
     try {
         std::error_code ec;
         if (!_file.parent_path().empty()) fs::create_directories(_file.parent_path(), ec);
-        AtomicFile::write(_file, Json::stringify(doc));
+        // The store holds the device account's credential: readable by its user alone.
+        AtomicFile::write(_file, Json::stringify(doc), 0600);
     } catch (const std::exception& e) {
         _lastError = e.what();
         return false;

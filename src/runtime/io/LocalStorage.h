@@ -4,11 +4,11 @@
 // (by default `<user data folder>/quillmere/storage.json`). The file reads
 //     {"format": 1, "objects": {"<object>": {"<key>": <value>, ...}, ...}}
 // Changes stay in memory until `flush()`, which rewrites the whole file atomically (temporary file,
-// then rename), so a crash leaves either the old or the new file, never half of one. A file that is
-// not such a document (bad JSON, wrong shape, too large) is renamed aside to "<file>.corrupt-N" and
-// the store starts empty; `recoveredFile()` names the copy kept. Neither a corrupt file nor a failed
-// write throws: `flush()` reports failure and `lastError()` says why. What the objects hold is the
-// caller's business.
+// then rename; the file readable and writable by its user alone), so a crash leaves either the old or the new
+// file, never half of one. A file that is not such a document (bad JSON, wrong shape, too large) is renamed
+// aside to "<file>.corrupt-N" and the store starts empty; `recoveredFile()` names the copy kept. Neither a
+// corrupt file nor a failed write throws: `flush()` reports failure and `lastError()` says why. What the
+// objects hold is the caller's business.
 
 #include "runtime/amf/Value.h"
 

@@ -147,3 +147,17 @@ TEST(LocalStorage, AFailedWriteIsReportedNotThrown) {
 
 }  // namespace
 }  // namespace rt
+
+TEST(LocalStorage, TheFileIsReadableByItsUserAlone) {
+    qlmtest::TempFolder dir;
+    auto file = dir.path() / "storage.json";
+    rt::LocalStorage store(file);
+    store.set("state", "guid", "0A1B2C3D-0000-1111-2222-333344445555");
+    ASSERT_TRUE(store.flush()) << store.lastError();
+    store.set("state", "email", "a@b.c");
+    ASSERT_TRUE(store.flush()) << store.lastError();
+    using std::filesystem::perms;
+    perms mode = std::filesystem::status(file).permissions();
+    EXPECT_EQ(mode & (perms::group_all | perms::others_all), perms::none);
+    EXPECT_NE(mode & perms::owner_read, perms::none);
+}

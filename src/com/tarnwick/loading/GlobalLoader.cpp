@@ -1,5 +1,7 @@
 #include "com/tarnwick/loading/GlobalLoader.h"
 
+#include "runtime/io/FileUrl.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -246,6 +248,11 @@ std::string GlobalLoader::mappedPath(const AssetInfo& info) const {
     return it == _assetMap.end() ? info.path() : it->second;
 }
 
+std::string GlobalLoader::bundleAddress(const std::string& path, const AssetInfo& info) const {
+    if (!info.bundle() || _bundleFolder.empty() || !rt::CacheFolder::isSafeRelativePath(path)) return path;
+    return rt::FileUrl::fromPath(_bundleFolder / path);
+}
+
 void GlobalLoader::refusePath(const std::string& path) {
     DataUtils::traceString("[GlobalLoader : Error] Refused a path outside the content folder: " + path);
     LoaderErrorEvent error(LoaderErrorEvent::DOWNLOAD_ERROR, path);
@@ -260,13 +267,21 @@ const rt::BatchLoader::Item* GlobalLoader::add(const std::string& id, std::optio
         refusePath(path);
         return nullptr;
     }
-    if (info->type() == AssetTypes::ANIM) return addAnimAsset(info->id(), path, info->bundle());
+    if (info->type() == AssetTypes::SWF) {
+        // A movie of that kind is downloaded code; nothing of it is loaded, let alone run.
+        DataUtils::traceString("[GlobalLoader : Error] Refused an executable movie: " + id);
+        LoaderErrorEvent error(LoaderErrorEvent::DOWNLOAD_ERROR, path);
+        dispatchEvent(error);
+        return nullptr;
+    }
+    if (info->type() == AssetTypes::ANIM)
+        return addAnimAsset(info->id(), bundleAddress(path, *info), info->bundle());
 
     LoadOptions props = options.value_or(LoadOptions{});
     std::string downloadId = props.id.value_or(id);
     if (const auto* existing = _queue->get(downloadId)) return existing;
 
-    std::string address = info->bundle() ? info->path() : _pathPrefix + path;
+    std::string address = info->bundle() ? bundleAddress(info->path(), *info) : _pathPrefix + path;
     if (!info->bundle() && usesCache()) {
         if (auto local = _cache->checkForLocal(path)) {
             address = *local;

@@ -13,6 +13,9 @@
 //                                has finished; a pass started while jobs of an earlier one still run
 //                                adds to them, so the event never comes early.
 //
+// A "Swf" entry is never loaded: it would be code from the network; `add` refuses it with a
+// trace and a DOWNLOAD_ERROR naming its path.
+//
 // Paths. A non-bundled asset's path (after mapping) must stay relative: an absolute path, one
 // with "..", a backslash or a drive prefix is refused with a trace and a DOWNLOAD_ERROR naming it,
 // and nothing is downloaded or cached for it. A copy from the cache that fails to decode is
@@ -23,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -165,6 +169,9 @@ public:
     const std::string& pathPrefix() const { return _pathPrefix; }
     void setPathPrefix(std::string prefix);
     void setCache(std::shared_ptr<ICacheManager> cache) { _cache = std::move(cache); }
+    // The folder of the files shipped with the application: a bundled asset is read from there by
+    // its unmapped path (none set: the path is used as it stands).
+    void setBundleFolder(std::filesystem::path folder) { _bundleFolder = std::move(folder); }
     ICacheManager* cache() const { return _cache.get(); }
     bool fullRelease = false;
     bool getSoundsAsData = false;
@@ -188,6 +195,7 @@ private:
     };
     bool usesCache() const;
     std::string mappedPath(const AssetInfo& info) const;
+    std::string bundleAddress(const std::string& path, const AssetInfo& info) const;
     void refusePath(const std::string& path);
     void onItemComplete(const std::string& id);
     bool redownloadIfCorrupt(const std::string& id);
@@ -206,6 +214,7 @@ private:
     std::map<std::string, std::string> _assetMap;
     std::string _pathPrefix;
     std::shared_ptr<ICacheManager> _cache;
+    std::filesystem::path _bundleFolder;
     struct Request {
         RequestId id;
         Callback callback;

@@ -412,3 +412,26 @@ TEST_F(GlobalLoaderTest, TheDebugListingsNameNewItemsOnceWithTheirTags) {
     EXPECT_EQ(traced()[0].find("A [hog,init] 4 bytes "), 0u) << traced()[0];
     EXPECT_EQ(traced()[2], "Total loaded: 0.00 MB");
 }
+
+TEST_F(GlobalLoaderTest, AnExecutableMovieEntryIsRefusedAndNeverFetched) {
+    writeFile(_content / "code/game.swf", std::vector<uint8_t>{'F', 'W', 'S'});
+    loader().addAssetInfo("CODE", "code/game.swf", "Swf", std::vector<std::string>{"init"});
+    EXPECT_TRUE(loader().isAssetInManifest("CODE")) << "the manifest keeps the entry";
+    EXPECT_EQ(loader().add("CODE"), nullptr);
+    loader().requireAssets("init");
+    EXPECT_FALSE(loader().isAdded("CODE"));
+    EXPECT_FALSE(loader().isLoaded("CODE"));
+    ASSERT_FALSE(_errors.empty());
+    EXPECT_EQ(_errors.front(), "DOWNLOAD_ERROR:code/game.swf");
+}
+
+TEST_F(GlobalLoaderTest, ABundledFileIsReadFromTheProgramsFolderByItsLogicalPath) {
+    writeFile(_temp.path() / "program" / "xml/asset_manifest.xml", std::vector<uint8_t>{'<', 'A', '/', '>'});
+    loader().setBundleFolder(_temp.path() / "program");
+    loader().addAssetInfo("MANIFEST", "xml/asset_manifest.xml", "Xml", std::nullopt, false, true);
+    loader().add("MANIFEST");
+    ASSERT_TRUE(runQueue());
+    auto doc = loader().getXml("MANIFEST");
+    ASSERT_TRUE(doc);
+    EXPECT_STREQ(doc->document_element().name(), "A");
+}

@@ -1,0 +1,1155 @@
+#include "qlm/QLMStage.h"
+
+#include <algorithm>
+#include <ctime>
+#include <limits>
+#include <pugixml.hpp>
+#include <span>
+#include <stdexcept>
+
+#include "com/halcyra/platform/P2.h"
+#include "com/halcyra/platform/PlatformClient.h"
+#include "com/tarnwick/analytics/Analytics.h"
+#include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/core/FrameTicker.h"
+#include "com/tarnwick/debug/Console.h"
+#include "com/tarnwick/debug/TraceLog.h"
+#include "com/tarnwick/fluid/FluidContainer.h"
+#include "com/tarnwick/hog/StageHOGView.h"
+#include "com/tarnwick/iso/IsoConfig.h"
+#include "com/tarnwick/iso/IsoEngine.h"
+#include "com/tarnwick/iso/IsoTileLibrary.h"
+#include "com/tarnwick/iso/IsoTileView.h"
+#include "com/tarnwick/iso/IsoWorld.h"
+#include "com/tarnwick/iso/TileAssetProvider.h"
+#include "com/tarnwick/iso/TileFactory.h"
+#include "com/tarnwick/loading/AssetManagerEvent.h"
+#include "com/tarnwick/loading/GlobalLoader.h"
+#include "com/tarnwick/quest/QuestDispatcher.h"
+#include "com/tarnwick/quest/QuestEvents.h"
+#include "com/tarnwick/sound/SoundManager.h"
+#include "com/tarnwick/sound/SoundTypes.h"
+#include "com/tarnwick/ui/AnimButton.h"
+#include "com/tarnwick/ui/AnimText.h"
+#include "com/tarnwick/ui/StageContext.h"
+#include "com/tarnwick/ui/UiLibraries.h"
+#include "com/tarnwick/utils/Localization.h"
+#include "qlm/BasicSceneHUD.h"
+#include "qlm/GameQuestWorld.h"
+#include "qlm/QLMConfig.h"
+#include "qlm/QLMConstants.h"
+#include "qlm/data/ExpansionLibrary.h"
+#include "qlm/data/ItemLibrary.h"
+#include "qlm/data/MessageLibrary.h"
+#include "qlm/data/SalesItemsLibrary.h"
+#include "qlm/data/SceneLibrary.h"
+#include "qlm/data/StaffingLibrary.h"
+#include "qlm/hog/HOGEntryScreen.h"
+#include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/hog/QLMHOGCanvasController.h"
+#include "qlm/iso/IsoHUD.h"
+#include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/iso/QLMStageIsoCanvas.h"
+#include "qlm/model/GameNeighbours.h"
+#include "qlm/model/UserManager.h"
+#include "qlm/persist/RemoteUser.h"
+#include "qlm/popups/LoaderPopupParts.h"
+#include "qlm/popups/LoadingErrorPopup.h"
+#include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/ScreenNeighbours.h"
+#include "qlm/popups/events/QuestDetailsSelectEvent.h"
+#include "qlm/popups/events/SceneSelectEvent.h"
+#include "qlm/quest/QLMActionResolver.h"
+#include "qlm/quest/QLMQuestEngine.h"
+#include "qlm/services/DatabaseService.h"
+#include "qlm/services/FacebookService.h"
+#include "qlm/ui/QLMLoadingScreen.h"
+#include "qlm/ui/QLMPopup.h"
+#include "qlm/ui/QLMPopupManager.h"
+#include "qlm/ui/TopBarController.h"
+#include "runtime/amf/RecordType.h"
+#include "runtime/anim/Library.h"
+#include "runtime/device/Device.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+
+namespace qlm {
+
+using popups::events::SceneSelectEvent;
+using tarnwick::loading::AssetManagerEvent;
+using tarnwick::loading::GlobalLoader;
+using ui::QLMPopupManager;
+
+std::string QLMStage::VERSION{QLMStage::FACEBOOK};
+QLMStage* QLMStage::_instance = nullptr;
+std::shared_ptr<RootLoadingScreen> QLMStage::_loadingScreen;
+std::shared_ptr<hog::HOGEntryScreen> QLMStage::_hogEntryScreen;
+
+const std::vector<std::string> QLMStage::FIRST_SCENE_OBJECTS{"ho_lantern", "ho_cupcake", "ho_shoe"};
+const std::vector<std::string> QLMStage::TUTORIAL_SCENE_OBJECTS{"ho_tie", "ho_swan",    "ho_penguin",
+                                                                "ho_tag", "ho_glasses", "ho_rubber_duck"};
+
+namespace {
+
+constexpr const char* TAG = "[QLMStage] ";
+
+const data::Scene* firstScene() {
+    return data::SceneLibrary::instance().getSceneById(std::string(QLMStage::FIRST_SCENE));
+}
+
+// A named object anywhere below `root`, first found depth first.
+rt::DisplayObject* findNamed(rt::DisplayObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name() == name) return root;
+    auto* container = dynamic_cast<rt::DisplayObjectContainer*>(root);
+    if (!container) return nullptr;
+    for (int i = 0; i < container->numChildren(); ++i)
+        if (auto* found = findNamed(container->getChildAt(i).get(), name)) return found;
+    return nullptr;
+}
+
+std::vector<std::string> splitCommas(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        if (comma > start) out.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return out;
+}
+
+// The loader's loaded fraction: finished items over all items; an empty queue counts as full.
+double loadedRatio() {
+    auto items = GlobalLoader::instance().queue().items();
+    if (items.empty()) return 1;
+    double done = 0;
+    for (const auto* item : items) {
+        if (item->status == rt::BatchLoader::Status::Finished)
+            done += 1;
+        else if (item->bytesTotal > 0)
+            done += static_cast<double>(item->bytesLoaded) / static_cast<double>(item->bytesTotal);
+    }
+    return done / static_cast<double>(items.size());
+}
+
+}  // namespace
+
+double QLMStage::loaderProgress() {
+    return loadedRatio();
+}
+
+QLMStage::QLMStage(Environment env)
+    : _env(std::move(env)),
+      _display(std::make_shared<rt::Sprite>()),
+      _self(std::make_shared<QLMStage*>(this)) {
+    if (_instance) throw std::logic_error("[QLMStage] the game root exists already");
+    if (!_env.stage || !_env.ticker || !_env.http || !_env.gameEndpoint || !_env.storage)
+        throw std::invalid_argument("[QLMStage] the environment lacks a stage, clock, transport or storage");
+    _display->setName("QLMStage");
+    tarnwick::ui::StageContext::setStage(_env.stage);
+    if (_env.device) tarnwick::conf::PellSettings::setDefaults(_env.device->profile());
+    _instance = this;
+    _loadStartTime = _env.ticker->nowMs();
+
+    auto& db = services::DatabaseService::instance();
+    services::DatabaseService::Hooks hooks;
+    hooks.platform = [] { return VERSION; };
+    hooks.hasPlayer = [] { return model::UserManager::instance().user() != nullptr; };
+    hooks.playerHasSocialId = [] {
+        auto* u = model::UserManager::instance().user();
+        return u && !u->socialId.empty();
+    };
+    hooks.storeStaffingRequirements = [](const rt::Value& reqs) {
+        data::StaffingLibrary::instance().setReqs(reqs);
+    };
+    hooks.checkForMessages = [] { data::MessageLibrary::instance().checkForMessages(); };
+    db.setHooks(hooks);
+    if (_env.linkPopups) db.setPopups(_env.linkPopups);
+    db.init(*_env.gameEndpoint, _env.ticker);
+    tarnwick::conf::PellSettings::cache = VERSION != FACEBOOK;
+    makePlatformClient();
+
+    auto& neighbours = model::GameNeighbours::instance().hooks;
+    std::weak_ptr<QLMStage*> weak = _self;
+    neighbours.platform = [] { return VERSION; };
+    neighbours.announceOnRoot = [weak](std::string_view type) {
+        if (auto self = weak.lock()) (*self)->dispatchEventWith(type);
+    };
+    neighbours.questDispatch = [](rt::Event& e) {
+        tarnwick::quest::QuestDispatcher::instance().dispatchEvent(e);
+    };
+    neighbours.playSound = [](const std::string& key) {
+        tarnwick::sound::SoundManager::instance().playSound(key, tarnwick::sound::SoundTypes::SFX);
+    };
+    neighbours.showRealmsMap = [weak] {
+        if (auto self = weak.lock()) (*self)->showRealmsMap();
+    };
+
+    // Layers once on the stage; the library is read from the program's bytes on the next frame.
+    _subs += _display->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
+        if (!_layersReady) onAddedToStage();
+    });
+    later(0, [this] {
+        if (_env.loaderLibraryBytes.empty())
+            throw std::runtime_error("[QLMStage] the program holds no loader library");
+        auto library = rt::anim::Library::fromBytes(
+            std::span(_env.loaderLibraryBytes.data(), _env.loaderLibraryBytes.size()));
+        onLibraryLoaded(std::move(library));
+    });
+}
+
+QLMStage::~QLMStage() {
+    _subs.clear();
+    _sessionSubs.clear();
+    _hudSubs.clear();
+    if (_qlmhog) _qlmhog->dispose();
+    if (_hogEntryScreen) _hogEntryScreen->dispose();
+    _hogEntryScreen.reset();
+    if (isoHUD) isoHUD->dispose();
+    if (isoGame) isoGame->dispose();
+    if (_questEngine) _questEngine->dispose();
+    if (_loadingScreen) _loadingScreen->dispose();
+    _loadingScreen.reset();
+    if (QLMPopupManager::exists()) QLMPopupManager::instance().dispose();
+    tarnwick::ui::StageContext::juggler().purge();
+    auto& neighbours = model::GameNeighbours::instance().hooks;
+    neighbours = {};
+    _self.reset();
+    if (_instance == this) _instance = nullptr;
+}
+
+QLMStage& QLMStage::instance() {
+    if (!_instance) throw std::logic_error("[QLMStage] no game root");
+    return *_instance;
+}
+
+rt::DisplayObjectContainer* QLMStage::uiLayer() const {
+    return _uiLayer.get();
+}
+
+bool QLMStage::isLoggedIn() const {
+    auto* client = halcyra::platform::P2::instance().platform();
+    return client && client->isConnected();
+}
+
+void QLMStage::trace(const std::string& line) const {
+    QLMConfig::traceString(TAG + line);
+}
+
+uint32_t QLMStage::later(double seconds, std::function<void()> fn) {
+    std::weak_ptr<QLMStage*> weak = _self;
+    return tarnwick::ui::StageContext::juggler().delayCall(
+        [weak, fn = std::move(fn)] {
+            if (weak.lock()) fn();
+        },
+        seconds);
+}
+
+void QLMStage::makePlatformClient() {
+    auto& p2 = halcyra::platform::P2::instance();
+    for (auto& s : _platformFacadeSubs) s = {};
+    p2.setClient(std::make_shared<halcyra::platform::PlatformClient>(*_env.http, _env.ticker));
+    _platformFacadeSubs[0] = p2.addEventListener("addRoses", [this](rt::Event&) {
+        trace("a roses shortcut is asked for; its screen comes with the account wiring");
+    });
+    _platformFacadeSubs[1] = p2.addEventListener("freeGifts", [this](rt::Event&) {
+        trace("a free-gifts shortcut is asked for; its screen comes with the account wiring");
+    });
+}
+
+// ------------------------------------------------------------------ layers and library
+
+void QLMStage::onAddedToStage() {
+    setupLayers();
+    setupConsole();
+}
+
+void QLMStage::setupLayers() {
+    tarnwick::ui::AnimText::defaultFont = "PT Serif";
+    tarnwick::ui::StageContext::setStage(_env.stage);
+    _isoLayer = std::make_shared<rt::Sprite>();
+    _isoLayer->setName("isoLayer");
+    _uiLayer = std::make_shared<tarnwick::fluid::FluidContainer>();
+    _uiLayer->setName("uiLayer");
+    _popupLayer = std::make_shared<rt::Sprite>();
+    _popupLayer->setName("popupLayer");
+    _hogLayer = std::make_shared<rt::Sprite>();
+    _hogLayer->setName("hogLayer");
+    QLMPopupManager::instance().init(_popupLayer);
+    QLMPopupManager::instance().setTownVisibilityHook([this](bool visible) {
+        if (_qlmhog) return;
+        _isoLayer->setVisible(visible);
+        _uiLayer->setVisible(visible);
+    });
+    _display->addChild(_isoLayer);
+    _display->addChild(_hogLayer);
+    _display->addChild(_uiLayer);
+    _display->addChild(_popupLayer);
+    _layersReady = true;
+    if (_loaderLibrary && !_loadingScreen) onLibraryLoaded(_loaderLibrary);
+}
+
+void QLMStage::setupConsole() {
+    auto* client = halcyra::platform::P2::instance().platform();
+    std::string base = client ? client->baseUrl() : std::string();
+    QLMConfig::DEBUG_MODE = base.find("-dev") != std::string::npos || base.find("-qa") != std::string::npos;
+    auto& console = tarnwick::debug::Console::instance();
+    (void)console;
+    _env.stage->setBackgroundColor(0x000000);
+}
+
+void QLMStage::onLibraryLoaded(std::shared_ptr<rt::anim::Library> library) {
+    _loaderLibrary = std::move(library);
+    tarnwick::ui::UiLibraries::setLibrary(std::string(QLMPopupManager::LOADER_LIBRARY), _loaderLibrary);
+    if (!_layersReady) return;  // held until the layers exist
+    if (!_loadingScreen) {
+        if (_env.loadingScreen) {
+            _loadingScreen = _env.loadingScreen(*this, _loaderLibrary);
+        } else if (_loaderLibrary->hasSymbol("LoadingScreen")) {
+            ui::QLMLoadingScreen::Neighbours neighbours;
+            neighbours.root = this;
+            neighbours.version = VERSION;
+            _loadingScreen = std::make_shared<LibraryLoadingScreen>(std::make_shared<ui::QLMLoadingScreen>(
+                popups::libraryMovie(_loaderLibrary, "LoadingScreen", "QLMStage"), neighbours));
+        } else {
+            _loadingScreen = std::make_shared<BasicLoadingScreen>(*_env.stage, *_env.ticker);
+        }
+    }
+    auto cover = _loadingScreen->display();
+    if (cover->parent()) cover->removeFromParent();
+    _display->addChildAt(cover, _display->getChildIndex(_popupLayer.get()));
+    _loadingScreen->start("init");
+}
+
+// ------------------------------------------------------------------ root operations
+
+rt::DisplayObject* QLMStage::getButton(const std::string& name) const {
+    if (_qlmhog && _qlmhog->hud())
+        if (auto* b = findNamed(_qlmhog->hud()->displayObject().get(), name)) return b;
+    if (isoHUD)
+        if (auto b = isoHUD->getButton(name)) return b.get();
+    if (!QLMPopupManager::exists()) return nullptr;
+    auto& popups = QLMPopupManager::instance();
+    if (auto& popup = popups.currentPopup())
+        if (auto* b = popup->getButton(name)) return b->asset().get();
+    if (auto* bar = popups.currentTopBar())
+        if (auto* b = bar->getButton(name)) return b->asset().get();
+    return nullptr;
+}
+
+void QLMStage::disableButtons() {
+    if (isoHUD) isoHUD->disableButtons();
+    if (isoGame && isoGame->isoEngine()) isoGame->isoEngine()->disabled = true;
+    if (_qlmhog && _qlmhog->hud())
+        if (auto d = _qlmhog->hud()->displayObject()) d->setTouchable(false);
+    if (!QLMPopupManager::exists()) return;
+    auto& popups = QLMPopupManager::instance();
+    if (auto& popup = popups.currentPopup()) popup->disableButtons();
+    if (auto* bar = popups.currentTopBar()) bar->disableButtons();
+}
+
+void QLMStage::enableButtons() {
+    if (isoHUD) isoHUD->enableButtons();
+    if (isoGame && isoGame->isoEngine()) isoGame->isoEngine()->disabled = false;
+    if (_qlmhog && _qlmhog->hud())
+        if (auto d = _qlmhog->hud()->displayObject()) d->setTouchable(true);
+    if (!QLMPopupManager::exists()) return;
+    auto& popups = QLMPopupManager::instance();
+    if (auto& popup = popups.currentPopup()) popup->enableButtons();
+    if (auto* bar = popups.currentTopBar()) bar->enableButtons();
+}
+
+void QLMStage::toggleFullscreen() {
+    if (VERSION != FACEBOOK) return;
+    auto& stage = *_env.stage;
+    stage.setFullScreenState(stage.fullScreenState() == rt::FullScreenState::Normal
+                                 ? rt::FullScreenState::FullScreen
+                                 : rt::FullScreenState::Normal);
+}
+
+void QLMStage::restart() {
+    if (_loadingScreen) _loadingScreen->reload();
+    _curSceneSelectEvent.reset();
+    _sessionSubs.clear();
+    model::UserManager::instance().setUser(std::nullopt);
+    if (_isoLayer) _isoLayer->setVisible(true);
+    if (_uiLayer) _uiLayer->setVisible(true);
+    tarnwick::iso::IsoTileView::clearBitmapCache();
+    tarnwick::sound::SoundManager::instance().stopSound("ISO_MUSIC", false);
+    if (QLMPopupManager::exists()) QLMPopupManager::instance().dispose();
+    data::SceneLibrary::instance().dispose();
+    _hudSubs.clear();
+    _sceneLoaderSub = {};
+    _sceneClosedSub = {};
+    _replaySub = {};
+    _loadingCloseSub = {};
+    _isoReloadSub = {};
+    _entryPlaySub = {};
+    _entryCloseSub = {};
+    _mapSelectSub = {};
+    _mapCloseSub = {};
+    _initialAssetsSub = {};
+    _initialProgressSub = {};
+    _librariesSub = {};
+    _sceneProgressSub = {};
+    if (isoGame) isoGame->dispose();
+    isoGame.reset();
+    if (_hogEntryScreen) _hogEntryScreen->dispose();
+    _hogEntryScreen.reset();
+    if (_qlmhog) _qlmhog->dispose();
+    _qlmhog.reset();
+    if (isoHUD) isoHUD->dispose();
+    isoHUD.reset();
+    if (tarnwick::iso::TileAssetProvider::exists()) tarnwick::iso::TileAssetProvider::instance().dispose();
+    _questSub = {};
+    if (_questEngine) _questEngine->dispose();
+    _questEngine.reset();
+    _questWorld.reset();
+    for (auto* layer : std::initializer_list<rt::DisplayObjectContainer*>{_isoLayer.get(), _uiLayer.get(),
+                                                                          _popupLayer.get(), _hogLayer.get()})
+        if (layer) layer->removeChildren(0, -1, true);
+    initCounter = 2;
+    _startInHogCount = 2;
+    _loadingIntoTheTutorial = false;
+    halcyra::platform::P2::instance().setUserData(std::nullopt);
+    makePlatformClient();
+    auto& loader = GlobalLoader::instance();
+    loader.stop();
+    for (const char* group : {"iso", "hog", "permanent_notNeededForTut"}) loader.releaseAssets(group);
+    tarnwick::ui::StageContext::juggler().purge();
+    if (_loadingScreen) _loadingScreen->show();
+}
+
+// ------------------------------------------------------------------ game login
+
+void QLMStage::baseHandlePlatformLogin() {
+    auto& p2 = halcyra::platform::P2::instance();
+    p2.initProviders(VERSION);
+    if (p2.session()) {
+        trace("the platform is connected");
+        beginGameLogin();
+    }
+}
+
+void QLMStage::beginGameLogin() {
+    auto& p2 = halcyra::platform::P2::instance();
+    const auto& session = p2.session();
+    if (!session) return;
+    retry = 3;
+    auto& analytics = tarnwick::analytics::Analytics::instance();
+    if (p2.userId()) analytics.setUserID(*p2.userId());
+    analytics.track({{"category", "Player"}, {"action", "Login"}});
+    analytics.setProperty({{"Last Event", "Login"}});
+    std::weak_ptr<QLMStage*> weak = _self;
+    services::DatabaseService::instance().call(
+        "login",
+        [weak](const rt::Value& result, const services::DatabaseOperation& op) {
+            if (auto self = weak.lock()) (*self)->handleGameLogin(result, op);
+        },
+        session->sessionKey.value_or(std::string()), session->nonce, VERSION);
+}
+
+void QLMStage::handleGameLogin(const rt::Value& result, const services::DatabaseOperation& operation) {
+    std::string code = services::DatabaseService::errorCodeOf(result);
+    auto& loc = tarnwick::utils::Localization::instance();
+    if (code != "NONE") {
+        auto status = services::DatabaseService::statusOf(result);
+        std::string message = status ? status->getErrorMsg() : std::string();
+        if (retry > 0) {
+            --retry;
+            std::weak_ptr<QLMStage*> weak = _self;
+            services::DatabaseService::instance().sendPreviousOperation(
+                std::make_shared<services::DatabaseOperation>(operation),
+                [weak](const rt::Value& r, const services::DatabaseOperation& op) {
+                    if (auto self = weak.lock()) (*self)->handleGameLogin(r, op);
+                });
+        } else {
+            showLoadingError(loc.getString("LOGIN_FAILED_ERROR"), message);
+            onGameLoginFailed();
+        }
+        _sessionSubs += halcyra::platform::P2::instance().addEventListener(
+            halcyra::platform::P2::PLATFORM_SESSION_EXPIRED, [this](rt::Event&) {
+                trace("the platform session expired; the reload comes with the background handling");
+            });
+        return;
+    }
+    if (auto status = services::DatabaseService::statusOf(result))
+        QLMConfig::SERVER_VERSION = status->getVersion();
+    rt::Value record = result.isObject() ? result.get("data") : rt::Value();
+    if (!rt::isRecord<persist::RemoteUser>(record)) {
+        showLoadingError(loc.getString("LOGIN_FAILED_ERROR"), std::string("no player record"));
+        return;
+    }
+    rememberUser(record);
+    onAssetListsLoaded();
+    auto& p2 = halcyra::platform::P2::instance();
+    if (p2.platform() && p2.platform()->sessionKey())
+        p2.fetchExtraData();
+    else if (auto* u = model::UserManager::instance().user())
+        u->thumbnailPhotoUrl = u->photoUrl;
+    auto& analytics = tarnwick::analytics::Analytics::instance();
+    if (auto* u = model::UserManager::instance().user()) {
+        if (QLMConfig::DEBUG_MODE)
+            analytics.removeTrackers();
+        else
+            analytics.removeIfOnBlacklist(u->socialId);
+    }
+    std::weak_ptr<QLMStage*> weak = _self;
+    services::DatabaseService::instance().call("messageCenterInitialize", [weak](const rt::Value& r) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (services::DatabaseService::errorCodeOf(r) == "NONE") {
+            data::MessageLibrary::instance().removeAllMessages();
+            data::MessageLibrary::instance().importMessages(r.isObject() ? r.get("data") : rt::Value());
+        }
+        services::DatabaseService::instance().call("getStaffingRequirements", [weak](const rt::Value& s) {
+            auto again = weak.lock();
+            if (!again) return;
+            if (services::DatabaseService::errorCodeOf(s) == "NONE")
+                data::StaffingLibrary::instance().setReqs(s.isObject() ? s.get("data") : rt::Value());
+            (*again)->checkInit();
+        });
+    });
+    dispatchEventWith(PLATFORM_LOGIN);
+}
+
+void QLMStage::rememberUser(const rt::Value& record) {
+    auto& users = model::UserManager::instance();
+    users.setTicker(_env.ticker);
+    users.setUser(model::User::fromRemoteUser(rt::fromValue<persist::RemoteUser>(record)));
+    auto* user = users.user();
+    auto& sounds = tarnwick::sound::SoundManager::instance();
+    if (user->sfxMuted) sounds.mute(tarnwick::sound::SoundTypes::SFX);
+    if (user->musicMuted) sounds.mute(tarnwick::sound::SoundTypes::MUSIC);
+    tarnwick::analytics::Analytics::instance().track(
+        {{"category", "Game"},
+         {"action", user->tutorialComplete ? "Returning Load Start" : "First Time Load Start"}});
+}
+
+void QLMStage::showLoadingError(const std::optional<std::string>& title,
+                                const std::optional<std::string>& message) {
+    if (_loaderLibrary && _layersReady) {
+        if (_loadingScreen) _loadingScreen->signalLoadComplete();
+        QLMPopupManager::instance().showPopup(std::make_shared<popups::LoadingErrorPopup>(title, message));
+        return;
+    }
+    trace("alert: " + (title && !title->empty() ? *title : std::string("ERROR LOADING, PLEASE REFRESH")));
+}
+
+// ------------------------------------------------------------------ post-login
+
+void QLMStage::onAssetListsLoaded() {
+    auto* user = model::UserManager::instance().user();
+    if (!user) return;
+    if (_loaderLibrary && !user->tutorialComplete) --_startInHogCount;
+    tarnwick::sound::SoundManager::instance().stopSound("HO_PEACEFUL", false);
+    if (_loadingScreen) _loadingScreen->loadTipXML();
+    auto& loader = GlobalLoader::instance();
+    auto& scenes = data::SceneLibrary::instance();
+    if (!scenes.loaded())
+        if (auto doc = loader.getXml("HOG_SCENE_XML")) scenes.loadSceneXml(*doc);
+    bool needs = false;
+    if (!user->completedQuestsAtLoginTime.empty()) {
+        needs = loader.requireAssets("iso") || needs;
+        needs = loader.requireAssets("permanent_notNeededForTut") || needs;
+    }
+    needs = loader.requireAssets("permanent") || needs;
+    if (needs) {
+        _initialAssetsSub = loader.addEventListener(GlobalLoader::COMPLETE, [this](rt::Event&) {
+            onInitialAssetsLoaded();
+            // A batch that left no processing job raises no LOADING_COMPLETE: count the join now.
+            later(0, [this] {
+                if (_librariesSub.active() && GlobalLoader::instance().processingCount() == 0)
+                    onAnimLibrariesLoaded();
+            });
+        });
+        _initialProgressSub = loader.addEventListener(GlobalLoader::PROGRESS, [this](rt::Event&) {
+            if (_loadingScreen) _loadingScreen->setProgress(loadedRatio());
+        });
+        _librariesSub = loader.addEventListener(AssetManagerEvent::LOADING_COMPLETE,
+                                                [this](rt::Event&) { onAnimLibrariesLoaded(); });
+        loader.autoProcessAssets = true;
+        loader.start();
+    }
+    if (_loadingScreen) {
+        _loadingScreen->setProgress(0);
+        if (user->tutorialComplete)
+            _loadingScreen->start("iso");
+        else
+            _loadingScreen->start("hog", std::string(FIRST_SCENE));
+    }
+    if (!needs) {
+        onInitialAssetsLoaded();
+        onAnimLibrariesLoaded();
+    }
+}
+
+void QLMStage::onInitialAssetsLoaded() {
+    _initialAssetsSub = {};
+    _initialProgressSub = {};
+    auto& loader = GlobalLoader::instance();
+    if (auto config = loader.getXml("CONFIG")) QLMConfig::loadConfiguration(*config);
+    tarnwick::iso::TileAssetProvider::AtlasMaps = splitCommas(QLMConstants::ISO_SHEETS);
+    if (auto staffing = loader.getXml("STAFFING_XML"))
+        data::StaffingLibrary::instance().setStaffingXml(*staffing);
+    if (_loadingScreen) _loadingScreen->loadTipXML();
+    auto& scenes = data::SceneLibrary::instance();
+    if (!scenes.loaded())
+        if (auto doc = loader.getXml("HOG_SCENE_XML")) scenes.loadSceneXml(*doc);
+    if (auto items = loader.getXml("ITEMS_XML")) data::ItemLibrary::instance().loadItemXml(*items);
+    if (auto packs = loader.getXml("PACKS_XML")) data::ItemLibrary::instance().loadPackXml(*packs);
+    if (auto expansions = loader.getXml("EXPANSIONS_XML"))
+        data::ExpansionLibrary::instance().loadExpansionXml(*expansions);
+    trace("the tutorial script waits for the tutorial controller");
+}
+
+void QLMStage::onAnimLibrariesLoaded() {
+    if (!_librariesSub.active() && initCounter <= 0) return;
+    _librariesSub = {};
+    checkInit();
+}
+
+void QLMStage::checkInit() {
+    if (--initCounter == 0) init();
+}
+
+void QLMStage::init() {
+    auto& users = model::UserManager::instance();
+    auto* user = users.user();
+    if (!user) return;
+    trace("Initializing The Game!");
+    users.init();
+    setCohort();
+    _questWorld = std::make_unique<GameQuestWorld>([this] { return _env.ticker->nowMs(); });
+    _questEngine =
+        std::make_shared<quest::QLMQuestEngine>(std::make_unique<quest::QLMActionResolver>(), *_questWorld);
+    try {
+        _questEngine->loadScript();
+        if (QLMConfig::RESET_QUESTS || !user->tutorialComplete) {
+            user->completedQuestsAtLoginTime.clear();
+            user->questActions.clear();
+            pugi::xml_document empty;
+            _questEngine->loadSavedState(empty);
+        } else {
+            _questEngine->loadSavedStateText(user->story ? user->story->storyXml : std::string());
+        }
+        _questEngine->enableListeners();
+    } catch (const std::exception& e) {
+        trace(std::string("the quest scripts could not be loaded: ") + e.what());
+    }
+    _questSub = tarnwick::quest::QuestDispatcher::instance().addEventListener(
+        tarnwick::quest::QuestStateEvent::QUEST_STATE_CHANGE, [this](rt::Event& e) {
+            auto& state = static_cast<tarnwick::quest::QuestStateEvent&>(e);
+            std::string text;
+            if (state.state) {
+                struct Writer : pugi::xml_writer {
+                    std::string* out;
+                    void write(const void* data, size_t size) override {
+                        out->append(static_cast<const char*>(data), size);
+                    }
+                } writer;
+                writer.out = &text;
+                state.state->save(writer, "", pugi::format_raw);
+            }
+            saveStoryProgress(text);
+        });
+    isoGame = std::make_shared<iso::QLMStageIsoCanvas>(*_env.stage, townHooks());
+    auto& analytics = tarnwick::analytics::Analytics::instance();
+    if (!user->tutorialComplete) {
+        analytics.track({{"category", "Game"}, {"action", "First Time Load Complete"}});
+        if (--_startInHogCount == 0) startInHOG();
+    } else {
+        buildTown();
+        analytics.track(
+            {{"category", "Game"}, {"action", "Returning Load Complete"}, {"firstLoad", "false"}});
+        std::time_t now = static_cast<std::time_t>(_env.ticker->nowMs() / 1000);
+        std::tm local{};
+        localtime_r(&now, &local);
+        analytics.setUserProperty(
+            {{"Last Session", std::to_string(local.tm_mday) + "/" + std::to_string(local.tm_mon + 1) + "/" +
+                                  std::to_string(local.tm_year + 1900)}});
+        analytics.incrementUserProperty({{"Sessions Played", "1"}});
+        if (QLMConfig::START_QUESTS && _questEngine) _questEngine->enableActions();
+        tarnwick::sound::SoundManager::instance().playMusic("ISO_MUSIC", 0, std::numeric_limits<int>::max());
+        _loadingCloseSub = _loadingScreen ? _loadingScreen->events().addEventListener(
+                                                RootLoadingScreen::LOAD_SCREEN_CLOSED,
+                                                [this](rt::Event&) {
+                                                    _loadingCloseSub = {};
+                                                    trace("the daily sale comes with the sale popups");
+                                                })
+                                          : rt::Subscription{};
+        if (_loadingScreen) _loadingScreen->signalLoadComplete();
+        analytics.track({{"category", "Game"}, {"action", "ISO World Loaded"}});
+    }
+    std::weak_ptr<QLMStage*> weak = _self;
+    services::DatabaseService::instance().call("getSales", [weak](const rt::Value& r) {
+        if (!weak.lock()) return;
+        if (services::DatabaseService::errorCodeOf(r) == "NONE")
+            data::SalesItemsLibrary::instance().setSalesItems(r.isObject() ? r.get("data") : rt::Value());
+    });
+    auto& p2 = halcyra::platform::P2::instance();
+    if (p2.userId())
+        p2.getBuyableItems([weak](const std::vector<halcyra::platform::BuyableItem>& items) {
+            if (!weak.lock()) return;
+            std::vector<data::BuyableItem> list;
+            for (const auto& i : items)
+                list.push_back({i.name, i.salePercent, static_cast<double>(i.baseCost)});
+            data::ItemLibrary::instance().setBuyableItems(list);
+        });
+    dispatchEventWith(INITIAL_LOAD_FINISHED);
+    users.checkUnredeemedPurchases();
+}
+
+iso::QLMStageIsoCanvas::Hooks QLMStage::townHooks() {
+    iso::QLMStageIsoCanvas::Hooks hooks;
+    // The terrain every town stands on: the gray map of the permanent group.
+    hooks.grayMap = []() -> std::shared_ptr<tarnwick::iso::IsoWorld> {
+        auto doc = GlobalLoader::instance().getXml("GRAY_MAP");
+        if (!doc) return nullptr;
+        try {
+            return tarnwick::iso::IsoWorld::parse(doc->document_element());
+        } catch (const std::exception& e) {
+            QLMConfig::traceString(std::string(TAG) + "the gray map could not be read: " + e.what());
+            return nullptr;
+        }
+    };
+    return hooks;
+}
+
+void QLMStage::buildTown() {
+    auto& loader = GlobalLoader::instance();
+    auto config = loader.getXml("ISO_CONFIG_XML");
+    auto tiles = loader.getXml("ISO_TILES_XML");
+    auto objects = loader.getXml("ISO_OBJECTS_XML");
+    if (config) tarnwick::iso::IsoConfig::instance().loadConfig(config->document_element());
+    auto& lib = tarnwick::iso::IsoTileLibrary::instance();
+    if (tiles) {
+        auto root = tiles->document_element();
+        auto& factory = tarnwick::iso::IsoEngine::tileFactory();
+        for (auto type : root.children("TileType")) {
+            std::string typeId = type.attribute("id").as_string();
+            lib.addTypeInfo(
+                std::make_shared<tarnwick::iso::IsoTypeInfo>(typeId, type.attribute("source").as_string()));
+            for (auto tile : type.children("IsoTile")) lib.addTileInfo(factory.getTileInfo(typeId, tile));
+        }
+        if (lib.hasTileInfo(root.attribute("defaultTile").as_string()))
+            lib.setDefaultTile(lib.getTileInfo(root.attribute("defaultTile").as_string()));
+    }
+    if (objects) {
+        auto root = objects->document_element();
+        lib.addTypeInfo(
+            std::make_shared<tarnwick::iso::IsoTypeInfo>("object", root.attribute("source").as_string()));
+        for (auto tile : root.children("IsoTile"))
+            lib.addTileInfo(iso::QLMIsoObjectTileInfo::Parse("object", tile));
+    }
+    if (!isoGame) isoGame = std::make_shared<iso::QLMStageIsoCanvas>(*_env.stage, townHooks());
+    reinstantiateHud();
+    try {
+        isoGame->Init();
+    } catch (const std::exception& e) {
+        trace(std::string("the town could not be built: ") + e.what());
+    }
+    _isoLayer->addChild(isoGame->asset());
+    if (isoHUD) isoHUD->refresh();
+}
+
+void QLMStage::saveStoryProgress(const std::string& state) {
+    if (auto* user = model::UserManager::instance().user()) {
+        if (!user->story) user->story = persist::Story{};
+        user->story->storyXml = state;
+    }
+    services::DatabaseService::instance().call("updateStoryProgress", nullptr, state);
+}
+
+std::string QLMStage::cohortOf(std::optional<int64_t> creationMs, int64_t nowMs) {
+    // Calendar days in local time: a day of 23 or 25 hours under daylight saving is one day.
+    std::time_t created = static_cast<std::time_t>((creationMs ? *creationMs : nowMs) / 1000);
+    if ((creationMs ? *creationMs : nowMs) < 0 && (creationMs ? *creationMs : nowMs) % 1000) --created;
+    std::tm local{};
+    localtime_r(&created, &local);
+    auto civilDays = [](int y, unsigned m, unsigned d) {
+        y -= m <= 2;
+        const int era = (y >= 0 ? y : y - 399) / 400;
+        const unsigned yoe = static_cast<unsigned>(y - era * 400);
+        const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+        const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        return era * 146097 + static_cast<int>(doe) - 719468;
+    };
+    int reference = civilDays(2014, 1, 6);
+    int day = civilDays(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                        static_cast<unsigned>(local.tm_mday));
+    int days = day - reference;
+    int weeks = days >= 0 ? days / 7 : -((-days + 6) / 7);
+    int monday = reference + weeks * 7;
+    // Back from days to a date.
+    int z = monday + 719468;
+    const int era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int y = static_cast<int>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+    return std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y);
+}
+
+void QLMStage::setCohort() {
+    auto* user = model::UserManager::instance().user();
+    std::optional<int64_t> created;
+    if (user && user->createdDate) created = static_cast<int64_t>(user->createdDate->ms);
+    std::string cohort = cohortOf(created, static_cast<int64_t>(_env.ticker->nowMs()));
+    auto& analytics = tarnwick::analytics::Analytics::instance();
+    analytics.setPermanentProperty({{"Cohort", cohort}});
+    analytics.setUserProperty({{"Cohort", cohort}});
+}
+
+// ------------------------------------------------------------------ the tutorial's first scene
+
+void QLMStage::startInHOG() {
+    const auto* scene = firstScene();
+    if (!scene) {
+        trace("the first scene is not in the catalogue");
+        return;
+    }
+    _loadingIntoTheTutorial = true;
+    SceneSelectEvent request(SceneSelectEvent::PLAY_SCENE, *scene, "FIND");
+    _curSceneSelectEvent.reset();
+    startSceneLoad(request, FIRST_SCENE_OBJECTS);
+    services::DatabaseService::instance().call("startScene", nullptr, std::string(FIRST_SCENE));
+    model::UserManager::instance().handleScenePlay(*scene);
+}
+
+void QLMStage::loadingScreenToTutorial() {
+    _loadingCloseSub = {};
+    try {
+        if (auto cover = GlobalLoader::instance().getAnimAsset("HOG_GUI", "blackPlaceholder")) {
+            cover->setWidth(static_cast<float>(_env.stage->stageWidth()));
+            cover->setHeight(static_cast<float>(_env.stage->stageHeight()));
+            cover->setX(0);
+            cover->setY(0);
+            cover->setAlpha(0);
+            _display->addChild(cover);
+            std::weak_ptr<rt::DisplayObject> weakCover = cover;
+            later(1, [weakCover] {
+                if (auto c = weakCover.lock()) c->removeFromParent(true);
+            });
+        }
+    } catch (const std::exception&) {
+        trace("no cover for the tutorial's start");
+    }
+    tarnwick::analytics::Analytics::instance().track(
+        {{"category", "Tutorial"}, {"action", "Tutorial Start"}});
+    trace("the tutorial controller is not built yet: the first scene plays unguided");
+    auto& loader = GlobalLoader::instance();
+    loader.autoProcessAssets = false;
+    loader.requireAssets("iso");
+    loader.start();
+}
+
+// ------------------------------------------------------------------ the scene road
+
+void QLMStage::startSceneLoad(const SceneSelectEvent& request,
+                              std::optional<std::vector<std::string>> objects) {
+    _isoLayer->setVisible(false);
+    _uiLayer->setVisible(false);
+    if (_loadingScreen) _loadingScreen->setProgress(0);
+    SceneHudFactory hud = _env.sceneHud;
+    if (!hud) {
+        rt::Stage* stage = _env.stage;
+        tarnwick::core::FrameTicker* ticker = _env.ticker;
+        hud = [stage, ticker](hog::QLMHOGCanvasController&, const std::string&) {
+            return std::make_unique<BasicSceneHUD>(*stage, *ticker);
+        };
+    }
+    _qlmhog = std::make_shared<hog::QLMHOGCanvasController>(*this, std::move(hud), _env.ticker);
+    auto& loader = GlobalLoader::instance();
+    // Before the controller's own listener, so that this step runs first.
+    _sceneLoaderSub =
+        loader.addEventListener(AssetManagerEvent::LOADING_COMPLETE, [this](rt::Event&) { onSceneLoaded(); });
+    _sceneProgressSub = loader.addEventListener(GlobalLoader::PROGRESS, [this](rt::Event&) {
+        if (_loadingScreen) _loadingScreen->setProgress(loadedRatio());
+    });
+    hog::SceneSelection selection{request.scene(), request.gameMode()};
+    _qlmhog->loadScene(selection, std::move(objects));
+    if (_qlmhog) _hogLayer->addChild(_qlmhog->asset());
+}
+
+void QLMStage::onSceneSelected(const SceneSelectEvent& request) {
+    tarnwick::sound::SoundManager::instance().stopSound("ISO_MUSIC", false);
+    _curSceneSelectEvent =
+        std::make_unique<SceneSelectEvent>(request.type(), request.scene(), request.gameMode());
+    tarnwick::sound::SoundManager::instance().playSound("HOG_LOADER", tarnwick::sound::SoundTypes::SFX);
+    std::optional<std::vector<std::string>> objects;
+    if (tutorialActive()) objects = TUTORIAL_SCENE_OBJECTS;
+    startSceneLoad(request, std::move(objects));
+}
+
+void QLMStage::onSceneLoaded() {
+    _sceneLoaderSub = {};
+    _sceneProgressSub = {};
+    if (!_qlmhog) return;
+    _sceneClosedSub = _qlmhog->addEventListener(hog::QLMHOGCanvasController::HOG_CLOSED, [this](rt::Event&) {
+        // Disposing the controller inside its own dispatch is left to the next frame.
+        later(0, [this] { onSceneClosed(); });
+    });
+    _replaySub = _qlmhog->addEventListener(hog::QLMHOGCanvasController::ON_REPLAY,
+                                           [this](rt::Event&) { later(0, [this] { onHOGReplay(); }); });
+    if (_curSceneSelectEvent) {
+        _qlmhog->hudContainer()->setVisible(false);
+        if (_loadingScreen)
+            _loadingCloseSub = _loadingScreen->events().addEventListener(
+                RootLoadingScreen::LOAD_SCREEN_CLOSED, [this](rt::Event&) { loadingScreenToHOG(); });
+    } else if (_loadingIntoTheTutorial) {
+        _loadingIntoTheTutorial = false;
+        if (_loadingScreen)
+            _loadingCloseSub = _loadingScreen->events().addEventListener(
+                RootLoadingScreen::LOAD_SCREEN_CLOSED, [this](rt::Event&) { loadingScreenToTutorial(); });
+    }
+    if (_loadingScreen) _loadingScreen->signalLoadComplete();
+}
+
+void QLMStage::loadingScreenToHOG() {
+    _loadingCloseSub = {};
+    if (!_curSceneSelectEvent) return;
+    _hogEntryScreen = std::make_shared<hog::HOGEntryScreen>(*_curSceneSelectEvent);
+    _entryCloseSub = _hogEntryScreen->addEventListener(
+        hog::HOGEntryScreen::ON_CLOSE, [this](rt::Event&) { later(0, [this] { onHogEntryClose(); }); });
+    _entryPlaySub = _hogEntryScreen->addEventListener(hog::HOGEntryScreen::ON_PLAY,
+                                                      [this](rt::Event&) { onHogEntryPlay(); });
+    QLMPopupManager::instance().showPopup(_hogEntryScreen);
+}
+
+void QLMStage::onHogEntryPlay() {
+    if (!_qlmhog) return;
+    _qlmhog->hudContainer()->setVisible(true);
+    tarnwick::sound::SoundManager::instance().playSound("HOG_START", tarnwick::sound::SoundTypes::SFX);
+}
+
+void QLMStage::onHogEntryClose() {
+    onSceneClosed();
+}
+
+void QLMStage::onHOGReplay() {
+    if (!_qlmhog) return;
+    hog::SceneSelection selection = _qlmhog->selectEvent();
+    _sceneClosedSub = {};
+    _replaySub = {};
+    _qlmhog->dispose();
+    _qlmhog.reset();
+    _hogLayer->removeChildren(0, -1, true);
+    SceneSelectEvent request(SceneSelectEvent::PLAY_SCENE, selection.scene, selection.gameMode);
+    _curSceneSelectEvent.reset();
+    std::optional<std::vector<std::string>> objects;
+    if (tutorialActive()) objects = TUTORIAL_SCENE_OBJECTS;
+    startSceneLoad(request, std::move(objects));
+    _curSceneSelectEvent.reset();
+}
+
+void QLMStage::onSceneClosed() {
+    _sceneClosedSub = {};
+    _replaySub = {};
+    _sceneLoaderSub = {};
+    _sceneProgressSub = {};
+    if (_qlmhog) _qlmhog->dispose();
+    _qlmhog.reset();
+    _hogLayer->removeChildren(0, -1, true);
+    auto& loader = GlobalLoader::instance();
+    loader.autoProcessAssets = true;
+    if (_loadingScreen) {
+        _loadingScreen->setProgress(0);
+        _loadingScreen->start("iso");
+    }
+    tarnwick::iso::IsoTileView::clearBitmapCache();
+    if (loader.requireAssets("iso")) {
+        // Processing jobs end in LOADING_COMPLETE; a batch that left none to do ends at its COMPLETE.
+        _isoReloadSub =
+            loader.addEventListener(AssetManagerEvent::LOADING_COMPLETE, [this](rt::Event&) { reloadIso(); });
+        _isoQueueSub = loader.addEventListener(GlobalLoader::COMPLETE, [this](rt::Event&) {
+            _isoQueueSub = {};
+            later(0, [this] {
+                if (_isoReloadSub.active() && GlobalLoader::instance().processingCount() == 0) reloadIso();
+            });
+        });
+        loader.start();
+    }
+    if (_hogEntryScreen) {
+        _entryCloseSub = {};
+        _entryPlaySub = {};
+        // A screen the popup manager still shows (closing itself) is disposed by the manager.
+        auto& popups = QLMPopupManager::instance();
+        const auto& queue = popups.popupQueue();
+        bool shown = popups.currentPopup() == _hogEntryScreen ||
+                     std::find(queue.begin(), queue.end(), _hogEntryScreen) != queue.end();
+        if (!shown) _hogEntryScreen->dispose();
+        _hogEntryScreen.reset();
+    }
+    _curSceneSelectEvent.reset();
+    if (!_isoReloadSub.active()) reloadIso();
+}
+
+void QLMStage::reloadIso() {
+    _isoReloadSub = {};
+    _isoQueueSub = {};
+    auto& analytics = tarnwick::analytics::Analytics::instance();
+    bool firstTown = false;
+    if (isoGame && isoGame->isoEngine()) {
+        reinstantiateHud();
+        auto& engine = *isoGame->isoEngine();
+        engine.centerView();
+        engine.enforceWorldLimits();
+        engine.recalculateViewBoundaries();
+        engine.reloadTextures();
+        dispatchEventWith(ISO_REACTIVATE);
+        dispatchEventWith(ISO_ASSETS_RELOADED);
+        popups::ScreenNeighbours::instance().dispatchEventWith(ISO_ASSETS_RELOADED);
+        analytics.track({{"category", "Game"}, {"action", "ISO World Loaded"}});
+    } else {
+        buildTown();
+        firstTown = true;
+    }
+    if (_loadingScreen) _loadingScreen->signalLoadComplete();
+    _isoLayer->setVisible(true);
+    _uiLayer->setVisible(true);
+    if (_levelUpInIso) {
+        _levelUpInIso = false;
+        trace("a level-up waited for the town; its popup comes with the level-up handling");
+    }
+    tarnwick::sound::SoundManager::instance().playMusic("ISO_MUSIC", 0, std::numeric_limits<int>::max());
+    if (firstTown) {
+        double seconds = _loadingScreen ? _loadingScreen->lastLoadTime() : 0;
+        analytics.track({{"category", "Tutorial"},
+                         {"action", "Iso World Loaded tut"},
+                         {"label", "load time"},
+                         {"value", std::to_string(seconds)}});
+        analytics.setProperty({{"Last Event", "Iso World Loaded"}});
+    }
+}
+
+void QLMStage::reinstantiateHud() {
+    if (isoHUD) {
+        _hudSubs.clear();
+        isoHUD->dispose();
+        if (isoHUD->asset()) isoHUD->asset()->removeFromParent();
+    }
+    isoHUD = std::make_shared<iso::IsoHUD>(*_env.stage, static_cast<double>(_env.stage->stageWidth()));
+    if (isoHUD->asset()) isoHUD->asset()->setName("isoHud");
+    addButtonEventListeners();
+    _uiLayer->addChild(isoHUD->asset());
+    if (isoGame && isoGame->isoEngine()) isoGame->isoEngine()->setHud(isoHUD);
+}
+
+void QLMStage::addButtonEventListeners() {
+    if (!isoHUD || !isoHUD->asset()) return;
+    auto& hud = *isoHUD->asset();
+    auto later_ = [this](std::string what) {
+        return [this, what](rt::Event&) { trace(what + " is asked for; its screen is not built yet"); };
+    };
+    _hudSubs +=
+        hud.addEventListener(iso::IsoHUDEvent::REALMS_CLICK, [this](rt::Event& e) { showRealmsMap(&e); });
+    _hudSubs += hud.addEventListener(iso::IsoHUDEvent::SHOP_CLICK, later_("the shop"));
+    _hudSubs += hud.addEventListener(iso::IsoHUDEvent::INVENTORY_CLICK, later_("the satchel"));
+    _hudSubs += hud.addEventListener(iso::IsoHUDEvent::FRIENDS_CLICK, later_("the friends screen"));
+    _hudSubs += hud.addEventListener(iso::IsoHUDEvent::QUEST_CLICK, later_("the quest log"));
+    _hudSubs +=
+        hud.addEventListener(popups::events::QuestDetailsSelectEvent::SUBGROUP_CLICK, [](rt::Event&) {});
+    _hudSubs += hud.addEventListener(popups::events::QuestDetailsSelectEvent::SUBGROUP_CLAIM,
+                                     later_("a quest claim"));
+    _hudSubs +=
+        hud.addEventListener(popups::events::QuestDetailsSelectEvent::TASK_GOTO_FRIENDS, [this](rt::Event&) {
+            QLMPopupManager::instance().closeAllPopups(true);
+            trace("the friends screen is not built yet");
+        });
+    _hudSubs +=
+        hud.addEventListener(popups::events::QuestDetailsSelectEvent::TASK_GOTO_STORE, [this](rt::Event&) {
+            QLMPopupManager::instance().closeAllPopups(true);
+            trace("the shop is not built yet");
+        });
+    _hudSubs +=
+        hud.addEventListener(popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, [this](rt::Event& e) {
+            QLMPopupManager::instance().closeAllPopups(true);
+            showRealmsMap(&e);
+        });
+    _hudSubs += hud.addEventListener(popups::events::QuestDetailsSelectEvent::TASK_GOTO_ISO,
+                                     [](rt::Event&) { QLMPopupManager::instance().closeAllPopups(true); });
+    _hudSubs += hud.addEventListener(iso::IsoHUDEvent::HOME_CLICK, later_("the way home"));
+}
+
+void QLMStage::showRealmsMap(const rt::Event* hudEvent) {
+    if (auto* quest = dynamic_cast<const popups::events::QuestDetailsSelectEvent*>(hudEvent)) {
+        if (quest->sceneID && !quest->sceneID->empty()) {
+            if (const auto* scene = data::SceneLibrary::instance().getSceneById(*quest->sceneID)) {
+                onSceneSelected(SceneSelectEvent(SceneSelectEvent::SELECT_SCENE, *scene, "FIND"));
+                return;
+            }
+        }
+    }
+    auto map = std::make_shared<popups::RealmsMapPopup>();
+    _mapSelectSub = map->addEventListener(SceneSelectEvent::SELECT_SCENE, [this](rt::Event& e) {
+        auto& request = static_cast<SceneSelectEvent&>(e);
+        SceneSelectEvent copy(request.type(), request.scene(), request.gameMode());
+        _mapSelectSub = {};
+        _mapCloseSub = {};
+        onSceneSelected(copy);
+    });
+    _mapCloseSub = map->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [this](rt::Event&) {
+        _mapSelectSub = {};
+        _mapCloseSub = {};
+    });
+    QLMPopupManager::instance().showPopup(map);
+}
+
+void QLMStage::shopShop(const std::string& isoId) {
+    trace("the shop at " + isoId + " is not built yet");
+}
+
+// ------------------------------------------------------------------ the scene controller's root
+
+void QLMStage::setLoadingProgress(double fraction) {
+    if (_loadingScreen) _loadingScreen->setProgress(fraction);
+}
+
+void QLMStage::startLoadingScreen(const std::string& target, const std::string& sceneId) {
+    if (_loadingScreen) _loadingScreen->start(target, sceneId);
+}
+
+void QLMStage::endLoadingScreen() {
+    if (_loadingScreen) _loadingScreen->endLoadingScreen();
+}
+
+void QLMStage::showPopupLayer() {
+    if (_popupLayer) _popupLayer->setVisible(true);
+}
+
+void QLMStage::showMisclickPenalty() {
+    trace("the misclick penalty popup is not built yet");
+}
+
+void QLMStage::showResults(const hog::SceneResults& results, std::function<void()> onReplay,
+                           std::function<void()> onClose) {
+    SceneSelectEvent request(SceneSelectEvent::PLAY_SCENE, results.selection.scene,
+                             results.selection.gameMode);
+    hog::HOGResultsScreen::Play play;
+    play.baseScore = results.baseScore;
+    play.xp = results.experience;
+    play.gold = results.gold;
+    play.bonusScore = results.bonusScore;
+    play.sceneScoreBefore = results.pointsBefore;
+    play.sceneScoreAfter = results.pointsAfter;
+    std::shared_ptr<rt::DisplayObject> view = results.sceneView ? results.sceneView->asset() : nullptr;
+    std::shared_ptr<rt::DisplayObject> strip =
+        results.topStrip ? results.topStrip->shared_from_this() : nullptr;
+    auto screen = std::make_shared<hog::HOGResultsScreen>(request, play, view, strip);
+    _sessionSubs += screen->addEventListener(hog::HOGResultsScreen::ON_REPLAY, [onReplay](rt::Event&) {
+        if (onReplay) onReplay();
+    });
+    _sessionSubs += screen->addEventListener(hog::HOGResultsScreen::ON_CLOSE, [onClose](rt::Event&) {
+        if (onClose) onClose();
+    });
+    QLMPopupManager::instance().showPopup(screen);
+}
+
+}  // namespace qlm

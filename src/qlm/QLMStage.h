@@ -1,0 +1,272 @@
+// The game root: the one object of the game on the display list, built once (as QLMStageAndroid)
+// and kept for the whole process. It owns the four layers (town, scene, UI, popups; the loading
+// screen lies between UI and popups, a child of the root and of no layer), the town canvas and HUD,
+// the scene-play controller of the scene in progress and the quest engine, raises the root events
+// below on itself, and routes the screens: the post-login start (groups, data files, the two joins,
+// `init`, the town or the tutorial's first scene), the scene road (request, load, entry screen,
+// play, results, replay, close, town rebuild) and the HUD's and map's requests. A road whose screen
+// is not built yet logs its request and does nothing.
+//
+// Deferred work (loader and server answers, delayed calls) reaches the root only while it lives:
+// answers hold it weakly and `restart` drops every tween and delayed call.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "com/tarnwick/loading/ICacheManager.h"
+#include "qlm/RootLoadingScreen.h"
+#include "qlm/hog/IScenePlayNeighbours.h"
+#include "qlm/iso/QLMStageIsoCanvas.h"
+#include "runtime/amf/Value.h"
+#include "runtime/events/EventDispatcher.h"
+#include "runtime/events/Subscription.h"
+
+namespace rt {
+class Device;
+class DisplayObject;
+class HttpClient;
+class LocalStorage;
+class SocialExtension;
+class Sprite;
+class Stage;
+class GooglePlayBilling;
+namespace anim {
+class Library;
+}
+}  // namespace rt
+namespace tarnwick::core {
+class FrameTicker;
+}
+namespace tarnwick::fluid {
+class FluidContainer;
+}
+namespace qlm::services {
+class RemoteEndpoint;
+class LinkPopups;
+struct DatabaseOperation;
+}  // namespace qlm::services
+namespace qlm::hog {
+class HOGEntryScreen;
+class QLMHOGCanvasController;
+}  // namespace qlm::hog
+namespace qlm::iso {
+class IsoHUD;
+}  // namespace qlm::iso
+namespace qlm::quest {
+class QLMQuestEngine;
+}
+namespace qlm::popups::events {
+class SceneSelectEvent;
+}
+
+namespace qlm {
+
+class GameQuestWorld;
+
+class QLMStage : public rt::EventDispatcher, public hog::IScenePlayRoot {
+public:
+    static constexpr std::string_view AMAZON = "AMAZON";
+    static constexpr std::string_view ANDROID = "ANDROID";
+    static constexpr std::string_view IOS = "IOS";
+    static constexpr std::string_view FACEBOOK = "FACEBOOK";
+    static std::string VERSION;
+
+    static constexpr std::string_view PLATFORM_LOGIN = "PLATFORM_LOGIN";
+    static constexpr std::string_view INITIAL_LOAD_FINISHED = "QLMStage.INITIAL_LOAD_FINISHED";
+    static constexpr std::string_view ISO_REACTIVATE = "ISO_REACTIVATE";
+    static constexpr std::string_view ISO_ASSETS_RELOADED = "QLMStage.ISO_ASSETS_RELOADED";
+    static constexpr std::string_view SOCIAL_USER_UPDATED = "SOCIAL_USER_UPDATED";
+    static constexpr std::string_view CHAPTER_COMPLETE_EVENT = "CHAPTER_COMPLETE_EVENT";
+    static constexpr std::string_view PURCHASE_EVENT = "PURCHASE_EVENT";
+    static constexpr std::string_view OUT_OF_ENERGY_EVENT = "OUT_OF_ENERGY_EVENT";
+    static constexpr std::string_view SCENE_UNLOCK_EVENT = "SCENE_UNLOCK_EVENT";
+    static constexpr std::string_view FACEBOOK_LOGIN = "FACEBOOK_LOGIN";
+    static constexpr std::string_view FACEBOOK_LOGIN_UPSELL = "FACEBOOK_LOGIN_UPSELL";
+    static constexpr std::string_view ACCOUNT_SETTINGS = "ACCOUNT_SETTINGS";
+
+    // The tutorial's first scene and its scripted objects; the objects of any scene chosen while
+    // the tutorial runs.
+    static constexpr std::string_view FIRST_SCENE = "scnrabbithole";
+    static const std::vector<std::string> FIRST_SCENE_OBJECTS;
+    static const std::vector<std::string> TUTORIAL_SCENE_OBJECTS;
+
+    using SceneHudFactory = std::function<std::unique_ptr<hog::IScenePlayHUD>(
+        hog::QLMHOGCanvasController& controller, const std::string& gameMode)>;
+    using LoadingScreenFactory = std::function<std::shared_ptr<RootLoadingScreen>(
+        QLMStage& root, const std::shared_ptr<const rt::anim::Library>& library)>;
+
+    // What the root is built on; everything must outlive it.
+    struct Environment {
+        rt::Stage* stage = nullptr;
+        tarnwick::core::FrameTicker* ticker = nullptr;
+        rt::HttpClient* http = nullptr;  // the platform client's
+        services::RemoteEndpoint* gameEndpoint = nullptr;
+        services::LinkPopups* linkPopups = nullptr;
+        rt::LocalStorage* storage = nullptr;
+        rt::Device* device = nullptr;
+        rt::SocialExtension* social = nullptr;
+        rt::GooglePlayBilling* billing = nullptr;
+        std::shared_ptr<tarnwick::loading::ICacheManager> cache;
+        // Host names ("host:port") of the publisher platform and of the game server.
+        std::string platformHost;
+        std::string gameHost;
+        // The content base used until the server's settings name one.
+        std::string resourcesUrl;
+        // The folder of the files shipped beside the program (the asset manifest).
+        std::filesystem::path bundleFolder;
+        // The bytes of the loader library held by the program.
+        std::vector<uint8_t> loaderLibraryBytes;
+        // The intro video's bytes.
+        std::vector<uint8_t> introVideo;
+        std::string clientVersion = "1.0.0";
+        std::vector<std::string> preferredLanguages{"en-US"};
+        SceneHudFactory sceneHud;
+        LoadingScreenFactory loadingScreen;
+    };
+
+    explicit QLMStage(Environment env);
+    ~QLMStage() override;
+    QLMStage(const QLMStage&) = delete;
+    QLMStage& operator=(const QLMStage&) = delete;
+
+    // The one root; throws std::logic_error before it exists.
+    static QLMStage& instance();
+    static bool exists() { return _instance != nullptr; }
+    static RootLoadingScreen* loadingScreen() { return _loadingScreen.get(); }
+    static hog::HOGEntryScreen* hogEntryScreen() { return _hogEntryScreen.get(); }
+
+    // The root's display object: add it to the stage to start the screen chain.
+    const std::shared_ptr<rt::Sprite>& display() const { return _display; }
+    rt::Sprite* isoLayer() const { return _isoLayer.get(); }
+    rt::Sprite* hogLayer() const { return _hogLayer.get(); }
+    rt::DisplayObjectContainer* uiLayer() const;
+    rt::Sprite* popupLayer() const { return _popupLayer.get(); }
+
+    bool isLoggedIn() const;
+    quest::QLMQuestEngine* questEngine() const { return _questEngine.get(); }
+    hog::QLMHOGCanvasController* hogController() const { return _qlmhog.get(); }
+    const std::shared_ptr<rt::anim::Library>& loaderLibrary() const { return _loaderLibrary; }
+    std::shared_ptr<iso::QLMStageIsoCanvas> isoGame;
+    std::shared_ptr<iso::IsoHUD> isoHUD;
+    bool purchasePopupShowing = false;
+    int initCounter = 2;
+    int startInHogCount() const { return _startInHogCount; }
+    const Environment& environment() const { return _env; }
+
+    // The button of that name for pointers and locks: the scene HUD, the town HUD, the current
+    // popup, then the current popup's top bar; none when no one has it.
+    rt::DisplayObject* getButton(const std::string& name) const;
+    void disableButtons();
+    void enableButtons();
+    virtual void restart();
+    void showRealmsMap(const rt::Event* hudEvent = nullptr);
+    void shopShop(const std::string& isoId);
+    void toggleFullscreen();
+
+    // The scene road.
+    void onSceneSelected(const popups::events::SceneSelectEvent& request);
+    void onSceneClosed();
+    void onHOGReplay();
+    void onHogEntryPlay();
+    void reloadIso();
+
+    // The loader's loaded fraction for the loading screen (an empty queue counts as full).
+    static double loaderProgress();
+    // The week of the player's creation: the Monday starting it, "month/day/year" (local time).
+    static std::string cohortOf(std::optional<int64_t> creationMs, int64_t nowMs);
+
+    // IScenePlayRoot
+    void setLoadingProgress(double fraction) override;
+    void startLoadingScreen(const std::string& target, const std::string& sceneId) override;
+    void endLoadingScreen() override;
+    void showPopupLayer() override;
+    bool tutorialActive() const override { return false; }
+    void showMisclickPenalty() override;
+    void showResults(const hog::SceneResults& results, std::function<void()> onReplay,
+                     std::function<void()> onClose) override;
+
+protected:
+    // Start of the screen chain, once the root is on the stage.
+    virtual void onAddedToStage();
+    virtual void onLibraryLoaded(std::shared_ptr<rt::anim::Library> library);
+    void setupLayers();
+    void setupConsole();
+    // The base platform-login step: the offer providers, then the game login.
+    void baseHandlePlatformLogin();
+    void beginGameLogin();
+    void handleGameLogin(const rt::Value& result, const services::DatabaseOperation& operation);
+    void rememberUser(const rt::Value& record);
+    virtual void onGameLoginFailed() {}
+    void showLoadingError(const std::optional<std::string>& title, const std::optional<std::string>& message);
+
+    // Post-login.
+    void onAssetListsLoaded();
+    void onInitialAssetsLoaded();
+    void onAnimLibrariesLoaded();
+    void checkInit();
+    virtual void init();
+    void startInHOG();
+    void loadingScreenToTutorial();
+    void saveStoryProgress(const std::string& state);
+    void setCohort();
+    void buildTown();
+    iso::QLMStageIsoCanvas::Hooks townHooks();
+    void addButtonEventListeners();
+    void reinstantiateHud();
+    void onSceneLoaded();
+    void loadingScreenToHOG();
+    void onHogEntryClose();
+    void startSceneLoad(const popups::events::SceneSelectEvent& request,
+                        std::optional<std::vector<std::string>> objects);
+    void trace(const std::string& line) const;
+    // Runs `fn` after `seconds` on the display list's juggler, while the root lives.
+    uint32_t later(double seconds, std::function<void()> fn);
+    std::weak_ptr<QLMStage*> weakSelf() const { return _self; }
+
+    Environment _env;
+    std::shared_ptr<rt::Sprite> _display;
+    std::shared_ptr<rt::Sprite> _isoLayer, _hogLayer, _popupLayer;
+    std::shared_ptr<tarnwick::fluid::FluidContainer> _uiLayer;
+    std::shared_ptr<rt::anim::Library> _loaderLibrary;
+    std::shared_ptr<quest::QLMQuestEngine> _questEngine;
+    std::unique_ptr<GameQuestWorld> _questWorld;
+    std::shared_ptr<hog::QLMHOGCanvasController> _qlmhog;
+    std::unique_ptr<popups::events::SceneSelectEvent> _curSceneSelectEvent;
+    bool _loadingIntoTheTutorial = false;
+    bool _levelUpInIso = false;
+    bool _firstTownPending = false;
+    int _startInHogCount = 2;
+    int retry = 0;
+    bool _relog = false;
+    bool _loginPathRemembered = false;
+    bool _layersReady = false;
+    double _loadStartTime = 0;
+    std::string _fileMap;
+    std::shared_ptr<rt::Sprite> _blackOverlay;
+
+    rt::SubscriptionBag _subs;         // for the life of the root
+    rt::SubscriptionBag _sessionSubs;  // until restart
+    rt::SubscriptionBag _hudSubs;      // on the current HUD
+    rt::Subscription _sceneLoaderSub, _sceneClosedSub, _replaySub, _loadingCloseSub, _isoReloadSub,
+        _isoQueueSub;
+    rt::Subscription _entryPlaySub, _entryCloseSub, _mapSelectSub, _mapCloseSub, _questSub;
+    rt::Subscription _initialAssetsSub, _initialProgressSub, _librariesSub, _sceneProgressSub;
+    rt::Subscription _platformFacadeSubs[2];
+    std::shared_ptr<QLMStage*> _self;
+
+    static std::shared_ptr<RootLoadingScreen> _loadingScreen;
+    static std::shared_ptr<hog::HOGEntryScreen> _hogEntryScreen;
+
+private:
+    void makePlatformClient();
+
+    static QLMStage* _instance;
+};
+
+}  // namespace qlm

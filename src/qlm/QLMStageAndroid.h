@@ -1,0 +1,132 @@
+// The root of the mobile build, the one the program builds. It runs the start-up as two chains that
+// meet through three flags: the asset chain (the server's settings, the versioned asset map and the
+// rules that clear the download cache, the strings and the shipped manifest, the client version
+// check, the "init" group) and the screen chain (layers, console, the intro video, the login path).
+// The login path is remembered in the local storage object "quillmereState": a first start shows
+// the video and the first-login prompt, "facebook" signs in through the social-network extension,
+// "noFacebook" signs in to the platform by the stored e-mail and the device id. Every path ends in
+// the platform-login handling and the game login.
+//
+// Safety: the device id ("guid") is the device account's only credential: it is drawn from the
+// system's random source, the storage file is readable by its user alone, and the id, the session
+// key, the nonce and tokens are registered as secrets and never written to a log.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qlm/QLMStage.h"
+#include "runtime/video/VideoPlayer.h"
+
+namespace qlm::persist {
+struct Settings;
+}
+
+namespace qlm {
+
+class QLMStageAndroid : public QLMStage {
+public:
+    static const std::string PLATFORM_APP_ID;
+    static const std::string APP_ID;
+    static constexpr std::string_view FACEBOOK_PERMISSIONS = "public_profile,user_friends,email";
+    static constexpr std::string_view STATE = "quillmereState";
+    static constexpr double VIDEO_SKIP_DELAY = 5.0;
+    static constexpr std::string_view ISO_MUSIC = "ISO_MUSIC";
+
+    explicit QLMStageAndroid(Environment env);
+    ~QLMStageAndroid() override;
+
+    // --- rules of the start-up, exposed for their tables
+    // The client passes when it is at least the server's minimum, components compared as numbers
+    // (missing or non-numeric ones count as 0).
+    static bool versionPasses(std::string_view client, std::string_view server);
+    // "pt-br" for a first preferred language starting with "pt", "en-us" otherwise.
+    static std::string localeFor(const std::vector<std::string>& preferredLanguages);
+    // A new device id from the system's random source: 32 upper-case hexadecimal digits in groups
+    // of 8, 4, 4, 4 and 12.
+    static std::string makeDeviceId();
+    // The content base on the device profile: on "pc" the first "android-" becomes "air-".
+    static std::string contentBaseFor(const std::string& base, const std::string& target);
+
+    // --- start-up (the asset chain)
+    void preInitFetchSettings();
+    void onServerSettingsFetched(const rt::Value& result);
+    void onFileMapRetrieved();
+    void preInitGlobalLoaderAndGetLocalization();
+    void onLocLoaded();
+    void showGetNewVersionPopup();
+    void onInitLoaded();
+    void onLoadError(const std::string& kind, const std::string& asset);
+    void onPlatformFault(const std::string& faultCode);
+
+    // --- login paths
+    void branchLoginPath();
+    void showFirstLogin();
+    void firstLoginPrompt();
+    void onFacebook();
+    void handleFacebookLogin(const std::string& accessToken);
+    void startLogin(const rt::Value& parameters);
+    void onAutoSignIn(const std::optional<std::vector<rt::Value>>& errors);
+    void handlePlatformLogin();
+
+    // --- the intro video
+    void prepareVideo(std::function<void()> callback);
+    void playVideo();
+    void skipMovie();
+    rt::VideoPlayer* video() const { return _video.get(); }
+    bool videoOnStage() const { return _videoSurface && _videoSurface->parent(); }
+
+    void restart() override;
+
+    bool localizationLoaded() const { return _localizationLoaded; }
+    bool showPromptOnLocLoaded() const { return _showPromptOnLocLoaded; }
+    bool finishLoginOnLocLoad() const { return _finishLoginOnLocLoad; }
+    bool firstLogin() const { return _firstLogin; }
+    const std::vector<std::string>& serverVersion() const { return _serverVersionArray; }
+    const std::string& resourcesUrl() const { return _resourcesUrl; }
+    bool splashShown() const { return _splashShown; }
+    int gameLoginsSent() const { return _gameLoginsSent; }
+
+protected:
+    void onAddedToStage() override;
+    void onLibraryLoaded(std::shared_ptr<rt::anim::Library> library) override;
+    void init() override;
+    void onGameLoginFailed() override;
+
+private:
+    rt::Value connectParameters() const;
+    void fbInit();
+    void fbCancelled();
+    void fbFailure();
+    void listenForExtension();
+    void hideSplash();
+    void addVideoToStage();
+    void onVideoStatus(const rt::VideoStatus& status);
+    void onConnectionSuccess();
+    void writeState();
+
+    bool _localizationLoaded = false;
+    bool _showPromptOnLocLoaded = false;
+    bool _finishLoginOnLocLoad = false;
+    bool _firstLogin = true;
+    bool _splashShown = true;
+    bool _pushStarted = false;
+    int _gameLoginsSent = 0;
+    std::vector<std::string> _serverVersionArray;
+    std::string _resourcesUrl;
+    rt::Value _parameters;
+
+    std::unique_ptr<rt::VideoPlayer> _video;
+    std::shared_ptr<rt::DisplayObject> _videoSurface;
+    std::function<void()> _videoCallback;
+    uint32_t _skipWait = 0;
+    double _lastVideoFrame = -1;
+    rt::Subscription _videoFrames, _skipPress;
+    rt::Subscription _mapSub, _locSub, _initSub, _loadErrorSub, _faultSub, _promptSubs[2];
+    bool _extensionLogin = false;
+};
+
+}  // namespace qlm

@@ -1,0 +1,307 @@
+// The game root's start-up, login and scene road on the compiled content and the platform of
+// quillmere-server, with the game server scripted in process: the asset-map rules, the version
+// check, the game login's re-sends, a refused automatic login, a returning player's town behind the
+// enter button, restart, and the scene road from the town (a quest's way to a scene, the realms
+// map, the entry screen's close and the town's rebuild).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "RootFixture.h"
+#include "com/halcyra/platform/P2.h"
+#include "com/tarnwick/loading/GlobalLoader.h"
+#include "com/tarnwick/ui/StageContext.h"
+#include "qlm/BasicSceneHUD.h"
+#include "qlm/hog/HOGEntryScreen.h"
+#include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/iso/IsoHUD.h"
+#include "qlm/iso/QLMStageIsoCanvas.h"
+#include "qlm/model/UserManager.h"
+#include "qlm/persist/RecordAliases.h"
+#include "qlm/persist/RemoteUser.h"
+#include "qlm/popups/LoadingErrorPopup.h"
+#include "qlm/popups/NewVersionReleased.h"
+#include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/events/QuestDetailsSelectEvent.h"
+#include "qlm/ui/QLMTextField.h"
+#include "runtime/display/Sprite.h"
+#include "support/EventRecorder.h"
+
+namespace qlmtest {
+namespace {
+
+namespace fs = std::filesystem;
+using qlm::QLMStage;
+using tarnwick::loading::GlobalLoader;
+
+class GameRootEndToEnd : public RootFixture {
+protected:
+    // A player record as the game server answers "login".
+    static rt::Value player(bool tutorialComplete, std::vector<std::string> completed = {}) {
+        qlm::persist::registerRecordAliases();
+        qlm::persist::RemoteUser u;
+        u.id = 77;
+        u.xp = 120;
+        u.energy = 40;
+        u.gameCurrency = 500;
+        u.firstName = "Ada";
+        u.displayName = "Ada L";
+        u.tutorialComplete = tutorialComplete;
+        u.completedQuests = std::move(completed);
+        return FakeRemoteEndpoint::envelope("NONE", rt::toValue(u));
+    }
+    void startScripted(const std::string& map = "asset_map.json", const std::string& minimum = "0.0.0") {
+        startRoot(true);
+        _fake->always("getSettings", settings(map, minimum));
+    }
+    // A returning player in the town, past the enter button.
+    void enterTheTown() {
+        startScripted();
+        _fake->always("login", player(true, {"q_ch1_intro"}));
+        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+        ASSERT_TRUE(runUntil([&] { return QLMStage::loadingScreen()->enterButtonVisible(); }))
+            << "the town's loading screen never offered its enter button";
+        auto* enter = QLMStage::loadingScreen()->enterButtonDisplay();
+        ASSERT_NE(enter, nullptr);
+        runFor(500);
+        tapCentreOf(*enter);
+        ASSERT_TRUE(runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }));
+    }
+    void touchFile(const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    }
+};
+
+TEST_F(GameRootEndToEnd, TheAssetMapRulesClearTheCacheAndRememberTheMapBeforeItLoads) {
+    struct Row {
+        const char* name;
+        bool clearedBefore;
+        std::optional<std::string> lastMap;
+        std::string map;
+        bool oldMapLoads;
+        bool cacheCleared;
+        std::optional<std::string> lastMapAfter;
+    } rows[] = {
+        {"first run", false, std::nullopt, "asset_map.json", false, true, "asset_map.json"},
+        {"same map", true, "asset_map.json", "asset_map.json", false, false, "asset_map.json"},
+        {"new map", true, "asset_map_7b6c53b176.json", "asset_map.json", true, false, "asset_map.json"},
+        {"no map remembered", true, std::nullopt, "asset_map.json", false, true, "asset_map.json"},
+        {"empty map", true, "asset_map.json", "", false, false, "asset_map.json"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / (std::string(row.name) + ".json"));
+        if (row.clearedBefore) _storage->set("quillmereState", "cacheClearedOnFirstPlay", true);
+        if (row.lastMap) _storage->set("quillmereState", "lastAssetMap", *row.lastMap);
+        fs::path marker = _dir / "device-cache" / "quillmere" / "1.0.0" / "marker.txt";
+        touchFile(marker);
+        startScripted(row.map);
+        frame();  // the settings' answer, nothing downloaded yet
+        auto last = _storage->get("quillmereState", "lastAssetMap");
+        EXPECT_EQ(last ? std::optional<std::string>(last->get<std::string>()) : std::nullopt,
+                  row.lastMapAfter);
+        auto& loader = GlobalLoader::instance();
+        EXPECT_EQ(loader.isAdded("ASSET_MAP"), !row.map.empty());
+        EXPECT_EQ(loader.isAdded("ASSET_MAP_OLD"), row.oldMapLoads);
+        EXPECT_EQ(!fs::exists(marker), row.cacheCleared);
+        EXPECT_EQ(_storage->get("quillmereState", "cacheClearedOnFirstPlay"), nlohmann::json(true));
+    }
+}
+
+TEST_F(GameRootEndToEnd, AClientOlderThanTheServersMinimumStopsAtTheUpdateNotice) {
+    startScripted("asset_map.json", "9.0.0");
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::NewVersionReleased>() != nullptr; }))
+        << "no update notice";
+    runFor(4000);
+    EXPECT_FALSE(_root->localizationLoaded()) << "the init group was requested";
+    EXPECT_EQ(current<qlm::popups::FirstTimeSelectionPopup>(), nullptr);
+    EXPECT_FALSE(QLMStage::loadingScreen()->display()->visible());
+}
+
+TEST_F(GameRootEndToEnd, TheGameLoginIsResentThreeTimesAndThenShowsTheLoginError) {
+    struct Row {
+        const char* name;
+        int errors;
+        bool record;
+        size_t sends;
+        bool signedIn;
+    } rows[] = {
+        {"four errors", 4, true, 4, false},
+        {"three errors then the player", 3, true, 4, true},
+        {"an answer without a player", 0, false, 1, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / (std::string(row.name) + ".json"));
+        startScripted();
+        if (row.errors) _fake->answer("login", FakeRemoteEndpoint::envelope("DATABASE_ERROR"), row.errors);
+        _fake->answer("login",
+                      row.record ? player(false) : FakeRemoteEndpoint::envelope("NONE", rt::Value(5)));
+        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+        runUntil([&] {
+            return current<qlm::popups::LoadingErrorPopup>() != nullptr ||
+                   qlm::model::UserManager::instance().user() != nullptr;
+        });
+        runFor(500);
+        EXPECT_EQ(_fake->sentCount("login"), row.sends);
+        EXPECT_EQ(qlm::model::UserManager::instance().user() != nullptr, row.signedIn);
+        auto* error = current<qlm::popups::LoadingErrorPopup>();
+        EXPECT_EQ(error != nullptr, !row.signedIn);
+        if (error) {
+            EXPECT_NE(error->titleTxt()->text().find("sign in"), std::string::npos)
+                << error->titleTxt()->text();
+        }
+    }
+}
+
+TEST_F(GameRootEndToEnd, ARefusedAutomaticLoginOpensThePrompt) {
+    _storage->set("quillmereState", "signedIn", "noFacebook");
+    _storage->set("quillmereState", "email", "nobody@example.com");
+    _storage->set("quillmereState", "guid", "00000000-0000-0000-0000-000000000000");
+    startScripted();
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }))
+        << "the prompt never opened";
+    EXPECT_FALSE(_root->firstLogin());
+    EXPECT_EQ(_fake->sentCount("login"), 0u);
+    EXPECT_EQ(_storage->get("quillmereState", "signedIn"), nlohmann::json("noFacebook"))
+        << "the remembered path is kept for the next start";
+}
+
+TEST_F(GameRootEndToEnd, AReturningPlayerGetsTheTownBehindTheEnterButton) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    ASSERT_NE(_root->isoGame, nullptr);
+    EXPECT_NE(_root->isoGame->isoEngine(), nullptr);
+    ASSERT_NE(_root->isoHUD, nullptr);
+    EXPECT_EQ(_root->isoHUD->asset()->parent(), _root->uiLayer());
+    EXPECT_TRUE(_root->isoLayer()->visible());
+    for (const char* group : {"ISO_CONFIG_XML", "SHOP_UI", "ISO_HUD"}) {
+        SCOPED_TRACE(group);
+        EXPECT_TRUE(GlobalLoader::instance().isLoaded(group)) << "its group was not requested";
+    }
+    EXPECT_EQ(_fake->sentCount("startScene"), 0u) << "a returning player has no first scene";
+    RootFixture::shot("game_root_town");
+}
+
+TEST_F(GameRootEndToEnd, RestartEmptiesTheLayersAndKeepsTheLoadingScreenBelowThePopups) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    auto& juggler = tarnwick::ui::StageContext::juggler();
+    bool fired = false;
+    juggler.delayCall([&] { fired = true; }, 1.0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "first restart" : "second restart");
+        _root->restart();
+        runFor(100);
+        for (auto* layer : {static_cast<rt::DisplayObjectContainer*>(_root->isoLayer()),
+                            static_cast<rt::DisplayObjectContainer*>(_root->hogLayer()), _root->uiLayer(),
+                            static_cast<rt::DisplayObjectContainer*>(_root->popupLayer())})
+            EXPECT_EQ(layer->numChildren(), 0);
+        EXPECT_EQ(_root->questEngine(), nullptr);
+        EXPECT_EQ(_root->hogController(), nullptr);
+        EXPECT_EQ(_root->isoGame, nullptr);
+        EXPECT_EQ(_root->isoHUD, nullptr);
+        EXPECT_EQ(qlm::model::UserManager::instance().user(), nullptr);
+        EXPECT_EQ(_root->initCounter, 2);
+        EXPECT_EQ(_root->startInHogCount(), 2);
+        auto cover = QLMStage::loadingScreen()->display();
+        ASSERT_EQ(cover->parent(), _root->display().get());
+        EXPECT_EQ(_root->display()->getChildIndex(cover.get()) + 1,
+                  _root->display()->getChildIndex(_root->popupLayer()));
+    }
+    runFor(1500);
+    EXPECT_FALSE(fired) << "a delayed call outlived the restart";
+}
+
+TEST_F(GameRootEndToEnd, AQuestsWayToASceneSkipsTheMapAndTheEntryScreensCloseRebuildsTheTown) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    rt::test::EventRecorder events;
+    events.listen(*_root, QLMStage::ISO_REACTIVATE);
+    events.listen(*_root, QLMStage::ISO_ASSETS_RELOADED);
+    qlm::popups::events::QuestDetailsSelectEvent toScene(
+        qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, "q1", true);
+    toScene.sceneID = "scnrabbithole";
+    bool mapShown = false;
+    _root->showRealmsMap(&toScene);
+    ASSERT_TRUE(runUntil([&] {
+        mapShown = mapShown || current<qlm::popups::RealmsMapPopup>() != nullptr;
+        return current<qlm::hog::HOGEntryScreen>() != nullptr;
+    })) << "the entry screen never opened";
+    EXPECT_FALSE(mapShown);
+    EXPECT_FALSE(_root->isoLayer()->visible());
+    ASSERT_NE(_root->hogController(), nullptr);
+    EXPECT_FALSE(_root->hogController()->hudContainer()->visible()) << "the scene HUD waits for play";
+    // A name the scene HUD and the town HUD's frame might both answer: the scene HUD's comes first.
+    auto* hud = dynamic_cast<qlm::BasicSceneHUD*>(_root->hogController()->hud());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(_root->getButton(std::string(qlm::BasicSceneHUD::CLOSE_BUTTON)), hud->closeButton());
+    EXPECT_EQ(_root->getButton("no_such_button"), nullptr);
+    RootFixture::shot("game_root_entry");
+
+    current<qlm::hog::HOGEntryScreen>()->onClose();
+    ASSERT_TRUE(runUntil([&] {
+        return _root->hogController() == nullptr && _root->isoLayer()->visible() &&
+               !QLMStage::loadingScreen()->isLoading();
+    })) << "the town was not rebuilt: controller "
+        << (_root->hogController() != nullptr) << " town shown " << _root->isoLayer()->visible()
+        << " loading " << QLMStage::loadingScreen()->isLoading();
+    EXPECT_EQ(QLMStage::hogEntryScreen(), nullptr);
+    ASSERT_EQ(events.lines().size(), 2u);
+    EXPECT_EQ(events.lines()[0].rfind(std::string(QLMStage::ISO_REACTIVATE) + " ", 0), 0u);
+    EXPECT_EQ(events.lines()[1].rfind(std::string(QLMStage::ISO_ASSETS_RELOADED) + " ", 0), 0u);
+    EXPECT_NE(_root->isoHUD, nullptr);
+
+    // Without a scene the realms map opens.
+    qlm::popups::events::QuestDetailsSelectEvent toMap(
+        qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, "q2", true);
+    _root->showRealmsMap(&toMap);
+    EXPECT_TRUE(runUntil([&] { return current<qlm::popups::RealmsMapPopup>() != nullptr; }, 200))
+        << "current popup: "
+        << (qlm::ui::QLMPopupManager::instance().currentPopup()
+                ? typeid(*qlm::ui::QLMPopupManager::instance().currentPopup()).name()
+                : "none")
+        << ", queued " << qlm::ui::QLMPopupManager::instance().numPopups();
+}
+
+}  // namespace
+}  // namespace qlmtest
+
+namespace qlmtest {
+namespace {
+
+TEST_F(GameRootEndToEnd, AReplayLoadsTheSceneAgainWithoutTheEntryScreenTwice) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    qlm::popups::events::QuestDetailsSelectEvent toScene(
+        qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, "q1", true);
+    toScene.sceneID = "scnrabbithole";
+    _root->showRealmsMap(&toScene);
+    ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }));
+    current<qlm::hog::HOGEntryScreen>()->onPlay();
+    ASSERT_TRUE(runUntil([&] {
+        return _root->hogController() && _root->hogController()->hog() &&
+               _root->hogController()->hudContainer()->visible();
+    })) << "play did not start with the scene HUD";
+    for (int replay = 1; replay <= 2; ++replay) {
+        SCOPED_TRACE("replay " + std::to_string(replay));
+        auto* before = _root->hogController();
+        before->cheatWin(1000);
+        ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }));
+        auto* results = current<qlm::hog::HOGResultsScreen>();
+        runUntil([&] { return results->revealed(); }, 2000);
+        results->onReplay();
+        bool entryShown = false;
+        ASSERT_TRUE(runUntil([&] {
+            entryShown = entryShown || current<qlm::hog::HOGEntryScreen>() != nullptr;
+            auto* c = _root->hogController();
+            return c && c != before && c->hog() && !QLMStage::loadingScreen()->isLoading();
+        })) << "the scene did not start again";
+        EXPECT_FALSE(entryShown);
+        EXPECT_TRUE(_root->hogController()->hudContainer()->visible());
+        EXPECT_FALSE(_root->isoLayer()->visible());
+    }
+}
+
+}  // namespace
+}  // namespace qlmtest

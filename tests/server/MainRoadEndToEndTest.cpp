@@ -1,0 +1,164 @@
+// The newcomer's road through the game root against quillmere-server on loopback, headless, on a
+// manual clock with scripted touches: start-up, the first-login prompt, its play button making the
+// device account, the tutorial's first scene with its three objects found by taps, the results
+// screen, its close, and the town with its HUD. The server's log holds the calls in order; a
+// second start signs in by the stored e-mail and device id without the prompt. A screenshot is
+// written at each stop for people to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "RootFixture.h"
+#include "com/halcyra/platform/P2.h"
+#include "com/tarnwick/core/FrameTicker.h"
+#include "com/tarnwick/core/SingletonRegistry.h"
+#include "com/tarnwick/debug/TraceLog.h"
+#include "com/tarnwick/hog/HiddenObject.h"
+#include "com/tarnwick/hog/StageHOGView.h"
+#include "com/tarnwick/loading/GlobalLoader.h"
+#include "com/tarnwick/ui/StageContext.h"
+#include "qlm/AndroidCacheManager.h"
+#include "qlm/QLMConfig.h"
+#include "qlm/QLMStageAndroid.h"
+#include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/hog/QLMFindMode.h"
+#include "qlm/hog/QLMHOGCanvasController.h"
+#include "qlm/hog/QLMHiddenObjectGame.h"
+#include "qlm/hog/QLMHiddenObjectScene.h"
+#include "qlm/iso/IsoHUD.h"
+#include "qlm/iso/QLMStageIsoCanvas.h"
+#include "qlm/model/UserManager.h"
+#include "qlm/popups/FirstTimeSelectionPopup.h"
+#include "qlm/services/GameOperations.h"
+#include "qlm/services/RemoteObjectEndpoint.h"
+#include "qlm/ui/QLMButton.h"
+#include "qlm/ui/QLMPopupManager.h"
+#include "runtime/device/Device.h"
+#include "runtime/device/DeviceProfile.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/Texture.h"
+#include "runtime/io/LocalStorage.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/LocalServerProcess.h"
+#include "runtime/remoting/ChannelSet.h"
+#include "runtime/remoting/RemoteObject.h"
+#include "runtime/remoting/ResultEvent.h"
+#include "runtime/render/SdlRenderBackend.h"
+#include "support/Screenshots.h"
+#include "support/TouchDriver.h"
+
+namespace qlmtest {
+namespace {
+
+using qlm::QLMStage;
+
+class MainRoadEndToEnd : public RootFixture {
+protected:
+    void shot(const std::string& name) { RootFixture::shot("main_road_" + name); }
+};
+
+TEST_F(MainRoadEndToEnd, ANewcomerGoesFromThePromptThroughTheFirstSceneToTheTown) {
+    std::vector<std::string> logged;
+    tarnwick::debug::TraceLog::setSink([&](const std::string& line) { logged.push_back(line); });
+    startRoot();
+    qlm::QLMConfig::DEBUG_MODE = true;  // every debug line reaches the log
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }))
+        << "the first-login prompt never opened";
+    EXPECT_TRUE(_root->localizationLoaded());
+    EXPECT_FALSE(_root->videoOnStage()) << "the intro video ended before the prompt";
+    auto guid = _storage->get("quillmereState", "guid");
+    ASSERT_TRUE(guid && guid->is_string());
+    EXPECT_EQ(guid->get<std::string>().size(), 36u);
+    runFor(1000);
+    shot("1_prompt");
+
+    tapCentreOf(*current<qlm::popups::FirstTimeSelectionPopup>()->playBtn()->asset());
+    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
+        << "the first scene never started";
+    EXPECT_EQ(_storage->get("quillmereState", "signedIn"), nlohmann::json("noFacebook"));
+    auto* user = qlm::model::UserManager::instance().user();
+    ASSERT_NE(user, nullptr);
+    EXPECT_FALSE(user->tutorialComplete);
+    EXPECT_FALSE(_root->isoLayer()->visible());
+    runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }, 200);
+    runFor(1500);
+    shot("2_scene");
+
+    auto& controller = *_root->hogController();
+    auto* scene = controller.hog()->gameMode()->scene();
+    std::vector<std::string> found;
+    for (int round = 0; round < 10 && !current<qlm::hog::HOGResultsScreen>(); ++round) {
+        auto active = scene->activeObjects();
+        if (active.empty()) {
+            runFor(200);
+            continue;
+        }
+        auto at = tapPointOf(controller, active.front()->textureName());
+        ASSERT_TRUE(at) << "no opaque pixel of " << active.front()->textureName();
+        found.push_back(active.front()->textureName());
+        touch.tap(*at);
+        runFor(600);
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"ho_cupcake", "ho_lantern", "ho_shoe"}));
+    ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }))
+        << "the results screen never opened";
+    auto* results = current<qlm::hog::HOGResultsScreen>();
+    runUntil([&] { return results->revealed(); }, 2000);
+    shot("3_results");
+
+    results->onClose();
+    ASSERT_TRUE(runUntil([&] {
+        return _root->isoHUD && _root->isoGame && _root->isoLayer()->visible() &&
+               !QLMStage::loadingScreen()->isLoading();
+    })) << "the town never came";
+    EXPECT_EQ(_root->hogController(), nullptr);
+    EXPECT_EQ(_root->hogLayer()->numChildren(), 0);
+    EXPECT_EQ(_root->isoHUD->asset()->name(), "isoHud");
+    EXPECT_NE(_root->isoGame->isoEngine(), nullptr);
+    runFor(1000);
+    shot("4_town");
+
+    // The device account's credential and the platform session never reach the log.
+    const auto& session = halcyra::platform::P2::instance().session();
+    ASSERT_TRUE(session && session->sessionKey);
+    for (const auto& secret : {guid->get<std::string>(), *session->sessionKey}) {
+        SCOPED_TRACE(secret);
+        for (const auto& line : logged) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+    tarnwick::debug::TraceLog::setSink({});
+
+    auto log = serverLog();
+    // "startScene" and "getSales" go out in the same frame; either may reach the server first.
+    EXPECT_TRUE(inOrder(log, {"getSettings", "login", "messageCenterInitialize", "getStaffingRequirements",
+                              "startScene", "completeScene"}))
+        << ::testing::PrintToString(log);
+    EXPECT_TRUE(inOrder(log, {"getStaffingRequirements", "getSales", "completeScene"}))
+        << ::testing::PrintToString(log);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "login"), 1);
+
+    // A second start: the stored e-mail and device id sign in, no prompt.
+    stopRoot();
+    _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
+    startRoot();
+    bool prompted = false;
+    ASSERT_TRUE(runUntil([&] {
+        prompted = prompted || current<qlm::popups::FirstTimeSelectionPopup>() != nullptr;
+        return qlm::model::UserManager::instance().user() != nullptr;
+    })) << "the second start did not sign in";
+    EXPECT_FALSE(prompted);
+    EXPECT_FALSE(_root->firstLogin());
+    auto again = serverLog();
+    EXPECT_EQ(std::count(again.begin(), again.end(), "login"), 2);
+}
+
+}  // namespace
+}  // namespace qlmtest

@@ -1,0 +1,266 @@
+// Header only: the test program is made of *Test.cpp files alone.
+// The game root on a manual clock, headless, with quillmere-server on loopback serving the compiled
+// content and the platform; the game link talks either to that server (development mode, with its
+// test destination) or to a scripted in-process endpoint. It drives frames, taps and screenshots.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com/tarnwick/core/FrameTicker.h"
+#include "com/tarnwick/core/SingletonRegistry.h"
+#include "com/tarnwick/debug/TraceLog.h"
+#include "com/tarnwick/hog/HiddenObject.h"
+#include "com/tarnwick/hog/StageHOGView.h"
+#include "com/tarnwick/loading/GlobalLoader.h"
+#include "qlm/AndroidCacheManager.h"
+#include "qlm/QLMStageAndroid.h"
+#include "qlm/hog/QLMHOGCanvasController.h"
+#include "qlm/popups/FirstTimeSelectionPopup.h"
+#include "qlm/services/GameOperations.h"
+#include "qlm/services/RemoteObjectEndpoint.h"
+#include "qlm/ui/QLMButton.h"
+#include "qlm/ui/QLMPopupManager.h"
+#include "runtime/device/Device.h"
+#include "runtime/device/DeviceProfile.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/Texture.h"
+#include "runtime/io/LocalStorage.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/LocalServerProcess.h"
+#include "runtime/remoting/ChannelSet.h"
+#include "runtime/remoting/RemoteObject.h"
+#include "runtime/remoting/ResultEvent.h"
+#include "runtime/render/SdlRenderBackend.h"
+#include "support/FakeRemoteEndpoint.h"
+#include "support/Screenshots.h"
+#include "support/TouchDriver.h"
+
+namespace qlmtest {
+
+class RootFixture : public ::testing::Test {
+protected:
+    static std::string binaryDir() {
+        const char* env = std::getenv("QLM_BINARY_DIR");
+        return env && *env ? env : QLM_BINARY_DIR;
+    }
+    static std::string sourceDir() {
+        const char* env = std::getenv("QLM_SOURCE_DIR");
+        return env && *env ? env : QLM_SOURCE_DIR;
+    }
+    static std::vector<uint8_t> readBytes(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        tarnwick::core::SingletonRegistry::resetAll();
+        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        _dir =
+            fs::path(::testing::TempDir()) / ("qlm-root-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        _content = fs::path(binaryDir()) / "content";
+        if (!fs::exists(_content / "asset_map.json")) GTEST_SKIP() << "the sample content is not compiled";
+        rt::LocalServerProcess::Options o;
+        o.binary = binaryDir() + "/server/quillmere-server";
+        o.args = {"--dev", "--data", (_dir / "data").string(), "--content", _content.string()};
+        ASSERT_TRUE(fs::exists(o.binary)) << "fixture: no server binary at " << o.binary;
+        _server = std::make_unique<rt::LocalServerProcess>(o);
+        useManualTicker();
+        _http = std::make_unique<rt::HttpClient>([this] { return static_cast<int64_t>(ticker.nowMs()); });
+        _control = std::make_unique<rt::RemoteObject>("qlmTest", std::vector<std::string>{"receivedCalls"});
+        auto channels = std::make_shared<rt::ChannelSet>(*_http);
+        channels->addChannel("control", _server->baseUrl() + "/qlm-service/amf");
+        _control->setChannelSet(channels);
+        _controlSub = _control->addEventListener(rt::ResultEvent::RESULT, [this](rt::Event& e) {
+            _controlAnswer = static_cast<rt::ResultEvent&>(e).result();
+        });
+        _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
+    }
+    void TearDown() override {
+        tarnwick::debug::TraceLog::setSink({});
+        stopRoot();
+        stage.releasePainter();
+        _backend.reset();
+        _controlSub = {};
+        _control.reset();
+        tarnwick::core::SingletonRegistry::resetAll();
+        _http.reset();
+        tarnwick::core::FrameTicker::setCurrent(nullptr);
+        if (_server) _server->stop();
+        std::error_code ec;
+        std::filesystem::remove_all(_dir, ec);
+    }
+
+    // The process's frame ticker is the case's manual one (a reset of the singletons drops it).
+    void useManualTicker() {
+        tarnwick::core::FrameTicker::setCurrent(
+            std::shared_ptr<tarnwick::core::FrameTicker>(&ticker, [](tarnwick::core::FrameTicker*) {}));
+    }
+    std::string host() const { return "127.0.0.1:" + std::to_string(_server->port()); }
+    // The settings the server gives, as the scripted endpoint answers them.
+    rt::Value settings(const std::string& map = "asset_map.json",
+                       const std::string& minimum = "0.0.0") const {
+        auto s = rt::Value::object({{"id", 1},
+                                    {"iosAssets", ""},
+                                    {"iosAssetMap", ""},
+                                    {"iosVersion", "0.0.0"},
+                                    {"androidAssets", _server->baseUrl() + "/"},
+                                    {"androidAssetMap", map},
+                                    {"androidVersion", minimum}});
+        return FakeRemoteEndpoint::envelope("NONE", s);
+    }
+
+    // Builds the root; with `fake` the game link talks to the scripted endpoint.
+    void startRoot(bool fake = false, std::string clientVersion = "1.0.0") {
+        std::vector<std::string> ops(qlm::services::GameOperations::ALL.begin(),
+                                     qlm::services::GameOperations::ALL.end());
+        qlm::services::RemoteEndpoint* endpoint = nullptr;
+        if (fake) {
+            _fake = std::make_unique<FakeRemoteEndpoint>();
+            endpoint = _fake.get();
+        } else {
+            _gameRemote = std::make_unique<rt::RemoteObject>(
+                std::string(qlm::services::GameOperations::DESTINATION), ops);
+            _endpoint = std::make_unique<qlm::services::RemoteObjectEndpoint>(*_gameRemote, *_http);
+            endpoint = _endpoint.get();
+        }
+        auto map = nlohmann::json::parse(readBytes(_content / "asset_map.json"));
+        qlm::QLMStage::Environment env;
+        env.stage = &stage;
+        env.ticker = &ticker;
+        env.http = _http.get();
+        env.gameEndpoint = endpoint;
+        env.storage = _storage.get();
+        env.device = &_device;
+        env.cache = std::make_shared<qlm::AndroidCacheManager>(_dir / "device-cache", "1.0.0");
+        env.platformHost = host();
+        env.gameHost = host();
+        env.resourcesUrl = _server->baseUrl() + "/";
+        env.bundleFolder = std::filesystem::path(sourceDir()) / "content";
+        env.loaderLibraryBytes = readBytes(_content / map["art/ui/LoadingScreen_atf.zip"].get<std::string>());
+        std::string video = "QLMVIDEO 640 360 2000\n";
+        env.introVideo.assign(video.begin(), video.end());
+        env.clientVersion = std::move(clientVersion);
+        _root = std::make_unique<qlm::QLMStageAndroid>(std::move(env));
+        stage.addChild(_root->display());
+    }
+    void stopRoot() {
+        if (!_root) return;
+        _root->display()->removeFromParent();
+        _root.reset();
+        tarnwick::core::SingletonRegistry::resetAll();
+        useManualTicker();
+        _endpoint.reset();
+        _gameRemote.reset();
+        _fake.reset();
+    }
+
+    // One frame of 20 ms: the network, the scripted answers, the clock, the display list.
+    void frame() {
+        _http->wait(1);
+        _http->poll();
+        if (tarnwick::loading::GlobalLoader::exists())
+            tarnwick::loading::GlobalLoader::instance().httpClient().wait(1);
+        if (_fake) _fake->deliver();
+        ticker.advance(20);
+        stage.advanceFrame(0.02, nullptr);
+    }
+    template <class Pred>
+    bool runUntil(Pred done, int frames = 3000) {
+        for (int i = 0; i < frames && !done(); ++i) frame();
+        return done();
+    }
+    void runFor(double ms) {
+        for (double t = 0; t < ms; t += 20) frame();
+    }
+    template <class T>
+    T* current() const {
+        if (!qlm::ui::QLMPopupManager::exists()) return nullptr;
+        auto& p = qlm::ui::QLMPopupManager::instance().currentPopup();
+        return dynamic_cast<T*>(p.get());
+    }
+    void tapCentreOf(rt::DisplayObject& object) {
+        rt::Rect r = object.getBounds(&stage);
+        touch.tap({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    // Runs to the first-login prompt and taps its play button, which makes the device account.
+    void playFromThePrompt() {
+        ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }))
+            << "the first-login prompt never opened";
+        runFor(600);
+        tapCentreOf(*current<qlm::popups::FirstTimeSelectionPopup>()->playBtn()->asset());
+    }
+    void shot(const std::string& name) {
+        if (!_backend) _backend = rt::SdlRenderBackend::headless();
+        if (_backend) writeScreenshot(stage, *_backend, name, 0);
+    }
+
+    std::optional<rt::Point> tapPointOf(qlm::hog::QLMHOGCanvasController& c, const std::string& name) const {
+        auto* view = c.sceneView();
+        const auto& t = view->getHiddenObjectViewByName(name)->texture();
+        rt::Rect r = t->region();
+        const auto& pixels = view->atlasPixels();
+        for (int y = 0; y < static_cast<int>(r.height); ++y)
+            for (int x = 0; x < static_cast<int>(r.width); ++x) {
+                if (pixels->getAlpha(static_cast<int>(r.x) + x, static_cast<int>(r.y) + y) == 0) continue;
+                rt::Point p{x - t->frame()->x + 0.5f, y - t->frame()->y + 0.5f};
+                if (view->hitTestPicture(p) == name) return view->container()->localToGlobal(p);
+            }
+        return std::nullopt;
+    }
+
+    // The game operations the development server received, in order.
+    std::vector<std::string> serverLog() {
+        _controlAnswer.reset();
+        _control->getOperation("receivedCalls")->send({});
+        for (int i = 0; i < 2000 && !_controlAnswer; ++i) {
+            _http->wait(2);
+            _http->poll();
+        }
+        std::vector<std::string> out;
+        if (_controlAnswer && _controlAnswer->isArray())
+            for (size_t i = 0; i < _controlAnswer->size(); ++i)
+                out.push_back(_controlAnswer->at(i).get("operation").toString());
+        return out;
+    }
+    static bool inOrder(const std::vector<std::string>& log, const std::vector<std::string>& wanted) {
+        size_t at = 0;
+        for (const auto& w : wanted) {
+            auto it = std::find(log.begin() + static_cast<long>(at), log.end(), w);
+            if (it == log.end()) return false;
+            at = static_cast<size_t>(it - log.begin()) + 1;
+        }
+        return true;
+    }
+
+    rt::Stage stage{1024, 768};
+    tarnwick::core::ManualFrameTicker ticker;
+    rt::test::TouchDriver touch{stage};
+    rt::Device _device{*rt::DeviceProfile::find(std::string(rt::DeviceProfile::DEFAULT_NAME))};
+    std::filesystem::path _dir, _content;
+    std::unique_ptr<rt::LocalServerProcess> _server;
+    std::unique_ptr<rt::HttpClient> _http;
+    std::unique_ptr<rt::RemoteObject> _control, _gameRemote;
+    rt::Subscription _controlSub;
+    std::optional<rt::Value> _controlAnswer;
+    std::unique_ptr<qlm::services::RemoteObjectEndpoint> _endpoint;
+    std::unique_ptr<FakeRemoteEndpoint> _fake;
+    std::unique_ptr<rt::LocalStorage> _storage;
+    std::unique_ptr<qlm::QLMStageAndroid> _root;
+    std::unique_ptr<rt::SdlRenderBackend> _backend;
+};
+
+}  // namespace qlmtest
