@@ -1,0 +1,33 @@
+// Thanks the player for a watched sponsored offer once its ink has been credited, on the generic
+// popup library's "DodevedoroReward"; the collect button and the close button both close it, and
+// it records no choice.
+#pragma once
+
+#include <memory>
+
+#include "qlm/ui/QLMButton.h"
+#include "qlm/ui/QLMPopup.h"
+#include "qlm/ui/QLMTextField.h"
+
+namespace qlm::popups {
+
+class DodevedoroRewardPopup : public ui::QLMPopup {
+public:
+    static constexpr std::string_view SYMBOL = "DodevedoroReward";
+
+    DodevedoroRewardPopup();
+    ~DodevedoroRewardPopup() override;
+
+    ui::QLMButton* collectButton() const { return _collectButton.get(); }
+    ui::QLMButton* closeButton() const { return _closeButton.get(); }
+    const std::shared_ptr<ui::QLMTextField>& bodyText() const { return _bodyText; }
+    const std::shared_ptr<ui::QLMTextField>& collectText() const { return _collectText; }
+
+    void dispose() override;
+
+private:
+    std::shared_ptr<ui::QLMTextField> _bodyText, _collectText;
+    std::unique_ptr<ui::QLMButton> _collectButton, _closeButton;
+};
+
+}  // namespace qlm::popups
