@@ -1054,8 +1054,8 @@ def newspaper_parts(lib):
     lib.movies["Claim_btn"]["layers"].append(layer("Claim_txt", "ClaimLabel"))
     lib.movie("RewardDay", [
         layer("background", "RewardDayBackground"), layer("day_txt", "RewardDayLabel", 0, 4),
-        layer("goldCoins", "RewardGold", 22, 74), layer("gold_txt", "RewardAmount", 38, 64),
-        layer("gem", "RewardGem", 82, 74), layer("gem_txt", "RewardAmount", 98, 64),
+        layer("goldCoins", "RewardGold", 18, 74), layer("gold_txt", "RewardAmount", 33, 64),
+        layer("gem", "RewardGem", 86, 74), layer("gem_txt", "RewardAmount", 101, 64),
         layer("bonus_txt", "RewardBonusLabel", 0, 92), layer("check", "RewardCheck", 114, 22),
         layer("claim_btn", "Claim_btn", 68, 130)])
     layers = [layer("page", "NewspaperPage"), layer("Date_txt", "NewsDate", 30, 22),

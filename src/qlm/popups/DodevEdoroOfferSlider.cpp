@@ -26,6 +26,7 @@ std::shared_ptr<ui::QLMTextField> label(const std::shared_ptr<rt::DisplayObject>
     style.bold = true;
     style.outline = !shadow;
     style.dropShadow = shadow;
+    if (shadow) style.color = 0x4D4134;  // ink on the parchment
     style.hAlign = rt::HAlign::Center;
     style.vAlign = rt::VAlign::Center;
     auto text = ui::QLMTextField::create(placeholder,

@@ -22,6 +22,7 @@ std::shared_ptr<ui::QLMTextField> text(const std::shared_ptr<rt::DisplayObject>&
     style.hAlign = rt::HAlign::Center;
     style.vAlign = rt::VAlign::Center;
     style.size = title ? 30 : 20;
+    if (!title) style.color = 0x4D4134;  // ink on the parchment
     return ui::QLMTextField::create(placeholder, tarnwick::utils::Localization::instance().getString(key),
                                     style);
 }

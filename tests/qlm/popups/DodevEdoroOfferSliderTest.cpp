@@ -18,6 +18,8 @@
 #include "qlm/popups/DodevedoroRewardPopup.h"
 #include "qlm/popups/GenericPopupScreens.h"
 #include "qlm/ui/QLMButton.h"
+#include "runtime/render/SdlRenderBackend.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -192,6 +194,15 @@ TEST_F(DodevEdoroOfferSliderTest, TheRewardPopupClosesOnEitherButton) {
         EXPECT_TRUE(popup->closed());
         seconds(1);
     }
+}
+
+TEST_F(DodevEdoroOfferSliderTest, Screenshot) {
+    make();
+    hud->setX(800);
+    at(2000);
+    auto backend = rt::SdlRenderBackend::headless();
+    qlmtest::writeScreenshot(stage, *backend, "sponsored-offer-slider", 1);
+    stage.releasePainter();
 }
 
 }  // namespace

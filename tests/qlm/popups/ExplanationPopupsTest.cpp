@@ -13,6 +13,8 @@
 
 #include "qlm/popups/GenericPopupScreens.h"
 #include "runtime/anim/Movie.h"
+#include "runtime/render/SdlRenderBackend.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -117,6 +119,15 @@ TEST_F(ExplanationPopupsTest, ATutorialEventAsksForTheEnchantmentExplanation) {
     EXPECT_TRUE(EnchantmentExplanationPopup::showForTutorialEvent(doc.first_child()));
     EXPECT_TRUE(
         std::dynamic_pointer_cast<EnchantmentExplanationPopup>(QLMPopupManager::instance().currentPopup()));
+}
+
+TEST_F(ExplanationPopupsTest, Screenshot) {
+    tarnwick::ui::UiLibraries::setLibrary("LINKED_LIBRARY",
+                                          qlmtest::compiledLibrary("art/ui/LinkedLibrary_atf.zip"));
+    QLMPopupManager::instance().showPopup(std::make_shared<EnchantmentExplanationPopup>());
+    auto backend = rt::SdlRenderBackend::headless();
+    qlmtest::writeScreenshot(stage, *backend, "enchantment-explanation", 60);
+    stage.releasePainter();
 }
 
 }  // namespace

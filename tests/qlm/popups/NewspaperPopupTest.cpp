@@ -38,8 +38,10 @@
 #include "runtime/io/FileUrl.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/render/Bitmap.h"
+#include "runtime/render/SdlRenderBackend.h"
 #include "support/CompiledContent.h"
 #include "support/ModelFixture.h"
+#include "support/Screenshots.h"
 #include "support/TouchDriver.h"
 
 namespace {
@@ -614,6 +616,34 @@ TEST_F(NewspaperBannersTest, ASingleBannerStaysOnThePage) {
     seconds(20);
     EXPECT_EQ(onPage(), 0);
     EXPECT_FLOAT_EQ(page->shownPicture()->alpha(), 1);
+}
+
+// The page inside the loading screen at the end of the first town load: a banner and the strip
+// with the day to claim. Written for a person to look at.
+TEST_F(NewspaperBannersTest, Screenshot) {
+    loadStrings();
+    remote.answer("getMarquees", banners());
+    remote.answer("getConsecutiveRewards", table);
+    remote.answer("canRedeemNextConsecutiveDay", status(true, 2));
+    qlm::ui::QLMLoadingScreen::setNewspaperFactory(
+        NewspaperPopup::factory({[this] { return screen.get(); }, [](const std::string&) {}}));
+    screen = std::make_unique<qlm::ui::QLMLoadingScreen>(library->createMovie("LoadingScreen"));
+    qlm::ui::QLMLoadingScreen::setNewspaperFactory(nullptr);
+    stage.addChild(screen->asset());
+    auto* news = dynamic_cast<NewspaperPopup*>(screen->newspaper());
+    ASSERT_NE(news, nullptr);
+    settle();
+    for (int i = 0; i < 50; ++i) ticker.advance(1);
+    screen->start();
+    screen->setProgress(1);
+    screen->signalLoadComplete();
+    seconds(1);
+    ASSERT_TRUE(news->shownPicture());
+    EXPECT_TRUE(news->dayViews()[2]->claimButton()->visible());
+    auto backend = rt::SdlRenderBackend::headless();
+    qlmtest::writeScreenshot(stage, *backend, "newspaper-strip");
+    stage.releasePainter();
+    screen.reset();
 }
 
 }  // namespace
