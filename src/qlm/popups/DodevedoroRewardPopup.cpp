@@ -3,6 +3,13 @@
 #include "com/tarnwick/ui/AnimButton.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
+#include "qlm/data/ItemLibrary.h"
+#include "qlm/data/ItemTypes.h"
+#include "qlm/model/UserManager.h"
+#include "qlm/persist/RemoteItem.h"
+#include "qlm/services/DatabaseService.h"
+#include "qlm/ui/QLMPopupManager.h"
+#include "runtime/amf/RecordType.h"
 
 namespace qlm::popups {
 
@@ -35,6 +42,31 @@ DodevedoroRewardPopup::DodevedoroRewardPopup()
 }
 
 DodevedoroRewardPopup::~DodevedoroRewardPopup() = default;
+
+void DodevedoroRewardPopup::redeemOfferToken(
+    const std::string& token, std::function<void(std::shared_ptr<DodevedoroRewardPopup>)> show) {
+    if (!services::DatabaseService::exists()) return;
+    services::DatabaseService::instance().call(
+        "redeemToken2",
+        [show = std::move(show)](const rt::Value& result) {
+            if (services::DatabaseService::errorCodeOf(result) != "NONE" || !model::UserManager::exists())
+                return;
+            const rt::Value& named = result.isObject() ? result.get("data1") : rt::Value();
+            if (!rt::isRecord<persist::RemoteItem>(named)) return;
+            auto record = rt::fromValue<persist::RemoteItem>(named);
+            const data::Item* item = data::ItemLibrary::instance().getItemByName(record.internalId);
+            auto& um = model::UserManager::instance();
+            if (!item || item->type != data::ItemTypes::ENERGY_STORE || !um.user()) return;
+            um.user()->addUserItem(item->internalId, 1);
+            um.consumeItem(*item);
+            auto popup = std::make_shared<DodevedoroRewardPopup>();
+            if (show)
+                show(popup);
+            else
+                ui::QLMPopupManager::instance().showAtDeepest(popup);
+        },
+        token);
+}
 
 void DodevedoroRewardPopup::dispose() {
     if (dontDispose) return;

@@ -266,9 +266,11 @@ void NewspaperPopup::onClaim() {
     ui::playUiSound(CLAIM_SOUND);
     if (services::DatabaseService::exists()) {
         std::weak_ptr<bool> alive = _alive;
+        // The day claimed is kept with the call: a login before the answer changes the strip, not
+        // what the server credited.
         services::DatabaseService::instance().call("redeemNextConsecutiveDay",
-                                                   [this, alive](const rt::Value& result) {
-                                                       if (!alive.expired()) onClaimAnswer(result);
+                                                   [this, alive, day](const rt::Value& result) {
+                                                       if (!alive.expired()) onClaimAnswer(result, day);
                                                    });
     }
     auto& slot = *_dayViews[static_cast<size_t>(day)];
@@ -276,14 +278,13 @@ void NewspaperPopup::onClaim() {
     slot.setClaimed();
 }
 
-void NewspaperPopup::onClaimAnswer(const rt::Value& result) {
+void NewspaperPopup::onClaimAnswer(const rt::Value& result, int day) {
     std::string code = services::DatabaseService::errorCodeOf(result);
     // Only a granted claim is mirrored: the server credited nothing otherwise.
     if (code != "NONE") {
         QLMConfig::traceString("[NewspaperPopup : Error] Cannot claim consecutive day reward: " + code);
         return;
     }
-    int day = std::min(_redeemDay, NUM_DAYS - 1);
     const persist::ConsecutiveReward* record = nullptr;
     if (_dailyRewardsSpec)
         for (const auto& r : *_dailyRewardsSpec)

@@ -118,7 +118,7 @@ private:
     void onRedeemStatus(rt::Value result);
     void applyRedeemStatus(const rt::Value& result);
     void onClaim();
-    void onClaimAnswer(const rt::Value& result);
+    void onClaimAnswer(const rt::Value& result, int day);
     void startParticle(const rt::DisplayObject& slot);
     void endParticle();
     void hideSlots();

@@ -15,6 +15,7 @@
 #include "com/tarnwick/analytics/Analytics.h"
 #include "com/tarnwick/analytics/Tracker.h"
 #include "com/tarnwick/ui/AnimButton.h"
+#include "qlm/persist/RemoteItem.h"
 #include "qlm/popups/DodevedoroRewardPopup.h"
 #include "qlm/popups/GenericPopupScreens.h"
 #include "qlm/ui/QLMButton.h"
@@ -193,6 +194,46 @@ TEST_F(DodevEdoroOfferSliderTest, TheRewardPopupClosesOnEitherButton) {
         click(collect ? *popup->collectButton() : *popup->closeButton());
         EXPECT_TRUE(popup->closed());
         seconds(1);
+    }
+}
+
+// The root's step after a watched offer: only a granted token naming an ink pack gives the ink and
+// the thanks.
+TEST_F(DodevEdoroOfferSliderTest, ARedeemedTokenOfAnInkPackUsesItAndThanksThePlayer) {
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* item;  // named in the answer; "" for none
+        bool thanked;
+    };
+    const Case cases[] = {
+        {"an ink pack", "NONE", "Energy10", true},
+        {"refused", "TOKEN_NOT_VALID", "Energy10", false},
+        {"another item", "NONE", "swapperHint", false},
+        {"no item", "NONE", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        login(fixturePlayer(150, 1000, 20, 3));
+        auto answer = qlmtest::FakeRemoteEndpoint::status(c.code);
+        if (*c.item) {
+            qlm::persist::RemoteItem item;
+            item.internalId = c.item;
+            item.type = c.item == std::string("Energy10") ? "NGS" : "POW";
+            answer.set("data1", rt::toValue(item));
+        }
+        remote.answer("redeemToken2", answer);
+        remote.answer("consumeItem", qlmtest::FakeRemoteEndpoint::status("NONE"));
+        std::vector<std::shared_ptr<DodevedoroRewardPopup>> shown;
+        DodevedoroRewardPopup::redeemOfferToken("token-7", [&](auto popup) { shown.push_back(popup); });
+        settle();
+        ASSERT_GE(remote.sent.size(), 1u);
+        EXPECT_EQ(remote.sent[0].name, "redeemToken2");
+        EXPECT_EQ(remote.sent[0].args.at(0).toString(), "token-7");
+        EXPECT_EQ(shown.size(), c.thanked ? 1u : 0u);
+        EXPECT_EQ(remote.sentCount("consumeItem"), c.thanked ? 1u : 0u);
+        for (auto& p : shown) p->dispose();
+        remote.sent.clear();
     }
 }
 

@@ -445,6 +445,20 @@ TEST_F(NewspaperPopupTest, TheClaimsParticleFadesFromTwoSecondsAndGoesAtThree) {
     EXPECT_EQ(particle->parent(), nullptr);
 }
 
+TEST_F(NewspaperPopupTest, AClaimAnsweredAfterANewLoginCreditsTheDayClaimed) {
+    ready(true, 3);
+    page->enableRewards();
+    auto& um = qlm::model::UserManager::instance();
+    int gold = um.user()->gameCurrency;
+    remote.answer("redeemNextConsecutiveDay", FakeRemoteEndpoint::status("NONE"));
+    click(*page->dayViews()[3]->claimButton());
+    remote.answer("canRedeemNextConsecutiveDay", status(true, 0));
+    page->onLogin();
+    settle();
+    EXPECT_EQ(page->redeemDay(), 0);
+    EXPECT_EQ(um.user()->gameCurrency - gold, 200) << "day 4's gold, as the server paid";
+}
+
 // A new login puts the strip back to waiting: nothing from the last answer is offered again.
 TEST_F(NewspaperPopupTest, ALoginStartsFromItsOwnAnswer) {
     ready(true, 2);
