@@ -53,6 +53,11 @@ public:
         if (!r) throw std::runtime_error("[GameContent] " + path + ": " + r.description());
         return true;
     }
+    // The name a logical path is served under.
+    std::string served(const std::string& path) const {
+        auto it = _map.find(path);
+        return it == _map.end() ? path : it->second;
+    }
 
 private:
     std::string _dir;
@@ -149,6 +154,13 @@ GameContent::GameContent(const std::string& contentDir) {
         readScript(doc);
     }
     if (files.load("xml/script/chapter_xmas.xml", doc)) readScript(doc);
+    if (files.load("xml/marquees.xml", doc)) {
+        for (auto n : doc.child("Marquees").children("Marquee")) {
+            std::string image = textAttr(n, "image");
+            if (image.empty()) continue;
+            _marquees.push_back({intAttr(n, "id"), files.served(image), textAttr(n, "action")});
+        }
+    }
     if (files.load("xml/iso_objects.xml", doc)) {
         int id = 10000;
         for (auto n : doc.child("TileType").children("IsoTile")) {

@@ -83,6 +83,14 @@ public:
     const std::vector<SceneDef>& scenes() const { return _scenes; }
     std::vector<std::string> packIds() const;
 
+    // The newspaper's banners of xml/marquees.xml, in page order: the picture's served path (its
+    // versioned name when the content has one) and the action.
+    struct MarqueeDef {
+        int id = 0;
+        std::string image, action;
+    };
+    const std::vector<MarqueeDef>& marquees() const { return _marquees; }
+
     // Adds or replaces a town object (tests, and content without the object file).
     void addTownObject(TownObjectDef def);
 
@@ -97,6 +105,7 @@ private:
     std::map<std::string, int> _questActions;  // quest task id -> rose price of skipping it
     std::map<std::string, QuestDef> _quests;
     std::vector<std::pair<int, int>> _levels;  // (level, xp) in file order
+    std::vector<MarqueeDef> _marquees;
 };
 
 }  // namespace qlmserver::game

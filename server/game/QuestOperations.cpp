@@ -96,6 +96,7 @@ void GameService::registerQuestOperations(HandlerTable& table) {
             return rt::Value();
         });
     }
+    // The five-day table of consecutive logins; from the sixth day of a streak on, day 5 pays.
     static const int coins[5] = {50, 100, 150, 200, 300};
     static const int xps[5] = {10, 20, 30, 40, 50};
     add(table, "getConsecutiveRewards", [](Ctx&) {
@@ -105,11 +106,15 @@ void GameService::registerQuestOperations(HandlerTable& table) {
                                                         std::nullopt, d + 1, std::nullopt}));
         return list(out);
     });
+    // The streak by server days: `days` claims so far, the last on `lastDay`. Claimed today: no claim
+    // open, the next index is the streak's length; claimed yesterday: the streak goes on; any older
+    // claim (or none): a new streak from index 0.
     auto streak = [](Ctx& c) {
         json& k = c.user["consecutive"];
         int day = dayOf(c.now), last = k["lastDay"].get<int>();
-        int index = last == day - 1 ? std::min(4, k["days"].get<int>()) : 0;
-        return std::pair<bool, int>{last != day, index};
+        int days = std::max(0, k["days"].get<int>());
+        if (last == day) return std::pair<bool, int>{false, days};
+        return std::pair<bool, int>{true, last == day - 1 ? days : 0};
     };
     add(table, "canRedeemNextConsecutiveDay", [streak](Ctx& c) {
         auto [can, index] = streak(c);
@@ -117,19 +122,32 @@ void GameService::registerQuestOperations(HandlerTable& table) {
         c.extra.set("data2", index);
         return rt::Value();
     });
-    add(table, "redeemNextConsecutiveDay", [streak](Ctx& c) {
+    // One claim a server day, paid from the table's row for the streak day (day 5's beyond it) with
+    // the sun gems the strip shows for it.
+    add(table, "redeemNextConsecutiveDay", [this, streak](Ctx& c) {
         auto [can, index] = streak(c);
         if (!can) refuse("FREE_ENERGY_LIMIT_EXCEEDED", "today's reward was taken");
         json& k = c.user["consecutive"];
-        k["days"] = index + 1;
+        k["days"] = std::min(index + 1, 100000);
         k["lastDay"] = dayOf(c.now);
-        c.user["gold"] = c.user["gold"].get<int>() + coins[index];
-        c.user["xp"] = c.user["xp"].get<int>() + xps[index];
+        int row = std::min(index, 4);
+        c.user["gold"] = std::min<int64_t>(c.user["gold"].get<int64_t>() + coins[row], FIGURE_MAX);
+        addXp(c.user, xps[row]);
+        if (int gems = sunGemsForStreakDay(row + 1); gems > 0) addItems(c.user, "Deed", gems);
         return rt::Value();
     });
-    add(table, "getMarquees", [](Ctx&) {
-        return list({rt::toValue(Marquee{1, "http://127.0.0.1/static/marquee1.png",
-                                         "https://127.0.0.1/static/marquee1.png", "showPremium"})});
+    // The banners of the content's list, their pictures on the content server.
+    add(table, "getMarquees", [this](Ctx&) {
+        std::vector<rt::Value> out;
+        std::string secure = _contentBase;
+        if (secure.starts_with("http://")) secure = "https://" + secure.substr(7);
+        // A content without the list still gets one banner, at the sample picture's plain path.
+        static const std::vector<GameContent::MarqueeDef> fallback = {
+            {1, "art/marquees/marquee1.png", "showPremium"}};
+        const auto& marquees = _content.marquees().empty() ? fallback : _content.marquees();
+        for (const auto& m : marquees)
+            out.push_back(rt::toValue(Marquee{m.id, _contentBase + m.image, secure + m.image, m.action}));
+        return list(out);
     });
 }
 

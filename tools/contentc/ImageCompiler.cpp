@@ -24,7 +24,7 @@ void compileImages(const std::string& sourceName, const std::string& text, Outpu
                 throw std::invalid_argument("image size out of range");
             Canvas canvas(w, h);
             paintOps(canvas.cr(), desc.at("draw"));
-            out.add(path, canvas.png());
+            out.add(path, path.ends_with(".jpg") ? canvas.jpeg(90) : canvas.png());
         } catch (const ContentError&) {
             throw;
         } catch (const std::exception& e) {

@@ -13,6 +13,8 @@ from xml.sax.saxutils import escape, quoteattr
 from tables import (ACCOUNT_STRINGS, CHAPTERS, ERROR_CODES, EXCERPT_FORMS, LOADING_STRINGS, LOADING_TIPS_HOG,
                     LOADING_TIPS_ISO, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
                     QUEST_SCREEN_STRINGS, UI_STRINGS)
+from tables import (EXPLANATION_STRINGS, MARQUEES, NEWS_STRINGS, SOCIAL_REQUEST_STRINGS,
+                    SPONSORED_OFFER_STRINGS)
 from tables import (QUEST_ACTION_IDS, QUEST_ACTION_TYPES, QUEST_EXTRA_ACTIONS, QUEST_SCRIPTED,
                     QUEST_UI_STRINGS)
 
@@ -431,6 +433,7 @@ def strings():
     for key, (en, pt) in ACCOUNT_STRINGS.items():
         text(key, en, pt)
     loading_strings()
+    town_popup_strings()
     for locale, column, context in (("en-us", 0, "en-us"), ("pt-br", 1, "pt-br")):
         rows = [f'<Strings context="{context}">']
         for key in sorted(STRINGS):
@@ -438,6 +441,14 @@ def strings():
         for key, texts in list(QUEST_STRINGS.items()) + list(QUEST_UI_STRINGS.items()):
             rows.append(f"  <String id={quoteattr(key)}>{escape(texts[column])}</String>")
         write(f"xml/{locale}/strings.xml", "\n".join(rows + ["</Strings>", ""]))
+
+
+def town_popup_strings():
+    """The texts of the newspaper's strip, the explanation popups, the social request popup and the
+    sponsored offer."""
+    for table in (NEWS_STRINGS, EXPLANATION_STRINGS, SOCIAL_REQUEST_STRINGS, SPONSORED_OFFER_STRINGS):
+        for key, (en, pt) in table.items():
+            text(key, en, pt)
 
 
 def loading_strings():
@@ -581,6 +592,21 @@ def town_ground():
         draw.append({"op": "circle", "x": x, "y": y, "r": r, "fill": "#1f7a7c"})
     write("images/town.json", json.dumps({"art/iso/background.png": {"width": 128, "height": 128, "draw": draw}},
                                          indent=1, sort_keys=True) + "\n")
+
+
+def marquees():
+    """The newspaper's banners: their pictures (PNG and JPEG) and the game server's list of them,
+    xml/marquees.xml (picture path and action, in page order)."""
+    images, rows = {}, ["<Marquees>"]
+    for n, (path, fill, emoji, title, action) in enumerate(MARQUEES, 1):
+        images[path] = {"width": 700, "height": 220, "draw": [
+            {"op": "panel", "x": 0, "y": 0, "w": 700, "h": 220, "radius": 8, "fill": fill},
+            {"op": "emoji", "char": emoji, "x": 130, "y": 110, "size": 120},
+            {"op": "text", "text": title, "x": 440, "y": 122, "size": 36, "font": "serif-bold",
+             "color": "#ffffff", "align": "center", "outline": "#4d4134"}]}
+        rows.append(f'  <Marquee id="{n}" image={quoteattr(path)} action={quoteattr(action)}/>')
+    write("images/marquees.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+    write("xml/marquees.xml", "\n".join(rows + ["</Marquees>", ""]))
 
 
 def embedded():
@@ -918,6 +944,7 @@ if __name__ == "__main__":
     chapter_scripts()
     tutorial()
     chapter_pictures()
+    marquees()
     embedded()
     particles()
     fonts()

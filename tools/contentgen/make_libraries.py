@@ -242,8 +242,64 @@ def generic_popup():
         layer("Great_txt", "CostPlaceholder", cx - 60, cy + 127),
         layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
     ])
+    explanations(lib, W, H)
     celebrations(lib)
     lib.write("GenericPopup.json")
+
+
+def explanations(lib, W, H):
+    """The four explanation popups of the town's measures: enchantment (with its flares and the
+    animation "EnchanAnim"), the two currencies, experience and ink."""
+    cx, cy = W / 2, H / 2
+    lib.placeholder("HintMessage", 520, 110, origin=[260, 55])
+    lib.placeholder("HintButtonLabel", 200, 50)
+    lib.image("FlareLarge", 160, 160, [{"op": "circle", "x": 80, "y": 80, "r": 78,
+                                        "fill": {"radial": ["#fff59dd0", "#fff59d00"]}}], origin=[80, 80])
+    lib.image("FlareSmall", 80, 80, [{"op": "circle", "x": 40, "y": 40, "r": 38,
+                                      "fill": {"radial": ["#ffffffd0", "#ffffff00"]}}], origin=[40, 40])
+    tree = [lib.image(f"EnchanTree_{i}", 120, 120, [
+        {"op": "emoji", "char": "🌳", "x": 60, "y": 60, "size": 60 + 10 * i}], origin=[60, 60]) for i in range(4)]
+    lib.movie("EnchanAnim", [{"name": "tree", "keyframes": [{"ref": t, "duration": 3} for t in tree]}])
+
+    def hint(name, messages, extras=()):
+        layers = [layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44), layer("Panel", "Popup_panel", cx, cy),
+                  *extras, layer("titleText", "TitlePlaceholder", cx - 180, 4)]
+        layers += [layer(child, "HintMessage", cx, y) for child, y in messages]
+        layers += [layer("ContinueBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
+                   layer("btn_txt", "HintButtonLabel", cx - 100, cy + 135),
+                   layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5])]
+        lib.movie(name, layers)
+
+    hint("UnlockMoreFables", [("messageText", cy + 40)],
+         [layer("Flare_lg", "FlareLarge", cx, cy - 70), layer("Flare_sm", "FlareSmall", cx + 60, cy - 100),
+          layer("EnchanAnim", "EnchanAnim", cx, cy - 70)])
+    hint("HintPopup_Currency", [("messageText_gold", cy - 50), ("messageText_roses", cy + 60)])
+    hint("HintPopup_XP", [("subtitleText", cy - 70), ("messageText", cy + 40)])
+    hint("HintPopup_Ink", [("messageText", cy)])
+    sponsored_offer(lib, W, H)
+
+
+def sponsored_offer(lib, W, H):
+    """The sponsored-offer panel that slides into the town HUD ("DodevedoroPopup") and the popup that
+    thanks the player for the watched offer ("DodevedoroReward")."""
+    lib.image("OfferPanel", 300, 230, [
+        {"op": "panel", "x": 0, "y": 0, "w": 300, "h": 230, "radius": 22, "fill": PARCHMENT, "stroke": "#8b5e34",
+         "line": 5},
+        {"op": "emoji", "char": "🎬", "x": 60, "y": 112, "size": 50},
+        {"op": "emoji", "char": "🖋", "x": 240, "y": 112, "size": 44}])
+    lib.placeholder("OfferText", 260, 44)
+    lib.placeholder("OfferButtonLabel", 200, 44)
+    watch = button(lib, "OfferWatch_btn", 200, 56, "#43a047", radius=18)
+    lib.movie("DodevedoroPopup", [
+        layer("panel", "OfferPanel"), layer("Body_txt", "OfferText", 20, 14), layer("Ink_txt", "OfferText", 20, 90),
+        layer("GenericBtn", watch, 150, 190), layer("Btn_txt", "OfferButtonLabel", 50, 168)])
+    cx, cy = W / 2, H / 2
+    lib.movie("DodevedoroReward", [
+        layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44), layer("Panel", "Popup_panel", cx, cy),
+        layer("picture", "GoldIcon", cx, cy - 90, scale=[2, 2]),
+        layer("Body_txt", "MessagePlaceholder", cx, cy + 10),
+        layer("GenericBtn", watch, cx, cy + 150), layer("Btn_txt", "OfferButtonLabel", cx - 100, cy + 128),
+        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5])])
 
 
 def celebrations(lib):
@@ -1100,7 +1156,7 @@ def loading_cover(lib):
         {"op": "panel", "x": 0, "y": 0, "w": 760, "h": 470, "radius": 10, "fill": ["#f7f1e1", "#e4d8b8"],
          "stroke": "#6d5c3e", "line": 6},
         {"op": "frame", "x": 18, "y": 18, "w": 724, "h": 434, "radius": 6, "color": "#a08c64", "line": 2}])
-    lib.movie("NewspaperPanel", [layer("page", "NewspaperPage")])
+    newspaper_parts(lib)
     lib.image("ScenePanel", 800, 430, [
         {"op": "panel", "x": 0, "y": 0, "w": 800, "h": 430, "radius": 30, "fill": ["#2a2148e0", "#1c1b3ae0"],
          "stroke": "#c9b6ff", "line": 5},
@@ -1122,6 +1178,54 @@ def loading_cover(lib):
         layer("LoadingBar", "LoadingBarMovie", (W - 620) / 2, 640),
         layer("Enter_btn", "Enter_btn_face", W / 2, 650),
         layer("Enter_txt", "EnterLabel", W / 2 - 160, 602)])
+
+
+def newspaper_parts(lib):
+    """The newspaper's page: the date line, the banner rectangle with its page buttons below, the
+    daily bonus line and the strip of five day slots, each with its three background frames, the
+    amounts of gold and sun gems, its labels and the claim button."""
+    lib.placeholder("NewsDate", 300, 28)
+    lib.placeholder("NewsBonus", 400, 30, origin=[200, 15])
+    # The banner rectangle, 700 by 220 on the page: a small plain face scaled up.
+    lib.image("NewsBannerArea", 70, 22, [
+        {"op": "panel", "x": 0, "y": 0, "w": 70, "h": 22, "fill": ["#d9cba6", "#c8b88e"]}], origin=[35, 11],
+        trim=False)
+    lib.image("NewsAnchor", 2, 2, [{"op": "panel", "x": 0, "y": 0, "w": 2, "h": 2, "fill": "#00000000"}],
+              trim=False)
+    lib.movie("NewsPageArray", [layer("anchor", "NewsAnchor")])
+    # The page buttons: a dot whose child "Page_active" marks the banner shown.
+    lib.image("PageActiveDot", 20, 20, [{"op": "circle", "x": 10, "y": 10, "r": 6, "fill": "#6d4c2f"}],
+              origin=[10, 10])
+    button(lib, "Page_btn", 22, 22, "#d8c9a3", radius=11)
+    lib.movies["Page_btn"]["layers"].append(layer("Page_active", "PageActiveDot"))
+    frames = {"locked": ["#9e9a90", "#77736a"], "active": ["#ffe082", "#f6a623"], "complete": ["#a5d6a7", "#66bb6a"]}
+    lib.movie("RewardDayBackground", [{"name": "face", "keyframes": [
+        {"ref": lib.image(f"RewardDay_{label}", 136, 150, [
+            {"op": "panel", "x": 0, "y": 0, "w": 136, "h": 150, "radius": 12, "fill": fill, "stroke": "#5a4a30",
+             "line": 3}], trim=False), "label": label} for label, fill in frames.items()]}])
+    lib.image("RewardCheck", 30, 30, [{"op": "circle", "x": 15, "y": 15, "r": 14, "fill": "#2e7d32"},
+                                      {"op": "polygon", "points": [[7, 15], [11, 11], [14, 16], [22, 7], [25, 11],
+                                                                   [14, 22]], "fill": "#ffffff"}],
+              origin=[15, 15])
+    lib.image("RewardGold", 30, 30, [{"op": "emoji", "char": "🪙", "x": 15, "y": 15, "size": 26}], origin=[15, 15])
+    lib.image("RewardGem", 30, 30, [{"op": "emoji", "char": "☀", "x": 15, "y": 15, "size": 26}], origin=[15, 15])
+    lib.placeholder("RewardAmount", 80, 50)
+    lib.placeholder("RewardDayLabel", 136, 40)
+    lib.placeholder("RewardBonusLabel", 136, 22)
+    lib.placeholder("ClaimLabel", 110, 36, origin=[55, 18])
+    button(lib, "Claim_btn", 110, 36, "#43a047", radius=14)
+    lib.movies["Claim_btn"]["layers"].append(layer("Claim_txt", "ClaimLabel"))
+    lib.movie("RewardDay", [
+        layer("background", "RewardDayBackground"), layer("day_txt", "RewardDayLabel", 0, 4),
+        layer("goldCoins", "RewardGold", 18, 74), layer("gold_txt", "RewardAmount", 33, 64),
+        layer("gem", "RewardGem", 86, 74), layer("gem_txt", "RewardAmount", 101, 64),
+        layer("bonus_txt", "RewardBonusLabel", 0, 92), layer("check", "RewardCheck", 114, 22),
+        layer("claim_btn", "Claim_btn", 68, 130)])
+    layers = [layer("page", "NewspaperPage"), layer("Date_txt", "NewsDate", 30, 22),
+              layer("ImgPlaceHolder", "NewsBannerArea", 380, 154, scale=[10, 10]), layer("pageArray", "NewsPageArray", 380, 280),
+              layer("Bonus_txt", "NewsBonus", 380, 300)]
+    layers += [layer(f"RewardDay{d}", "RewardDay", 28 + (d - 1) * 142, 316) for d in range(1, 6)]
+    lib.movie("NewspaperPanel", layers)
 
 
 def loader_popups(lib):

@@ -501,3 +501,66 @@ EXCERPT_FORMS = [
     ("The last pages of {chapter} lead to {scene}. Find what was lost to close the tale.",
      "As últimas páginas de {chapter} levam a {scene}. Ache o que se perdeu para fechar o conto."),
 ]
+
+# Texts of the newspaper's daily strip: key -> (en, pt). "{day}" is the streak day.
+NEWS_STRINGS = {
+    "NEWS_CHECK_DAILY": ("Come back every day for a bigger bonus!", "Volte todos os dias para um bônus maior!"),
+    "NEWS_CLAIM": ("Claim", "Pegar"),
+    "NEWS_DAY": ("Day {day}", "Dia {day}"),
+    "NEWS_TOMORROW": ("Tomorrow", "Amanhã"),
+    "BONUS": ("Bonus", "Bônus"),
+}
+
+# The newspaper's sample banners: picture (drawn by the compiler), colours, title, action.
+MARQUEES = [
+    ("art/marquees/marquee1.png", ["#3949ab", "#7e57c2"], "🏰", "Build the Teapot House!", "showIso:teapotHouse"),
+    ("art/marquees/marquee2.jpg", ["#ad1457", "#f06292"], "🌹", "Roses for every tale", "showPremium"),
+    ("art/marquees/marquee3.png", ["#2e7d32", "#9ccc65"], "📰", "News from Quillmere", ""),
+]
+
+# Texts of the explanation popups of the town's measures: key -> (en, pt).
+EXPLANATION_STRINGS = {
+    "ENCHANTMENT_EXPLINATION_TITLE": ("Enchantment", "Encanto"),
+    "ENCHANTMENT_EXPLINATION_BODY": ("Decorate your town to raise its enchantment. More enchantment unlocks more fables!",
+                                     "Decore a sua cidade para aumentar o encanto. Mais encanto desbloqueia mais fábulas!"),
+    "ENCHANTMENT_EXPLINATION_BUTTON": ("Got it", "Entendi"),
+    "CURRENCY_EXPLINATION_TITLE": ("Gold and Roses", "Ouro e Rosas"),
+    "CURRENCY_EXPLINATION_GOLD": ("Gold comes from fables and buildings; spend it on your town.",
+                                  "O ouro vem das fábulas e dos prédios; gaste-o na sua cidade."),
+    "CURRENCY_EXPLINATION_ROSE": ("Roses are rare: they buy special items and save you time.",
+                                  "As rosas são raras: compram itens especiais e poupam tempo."),
+    "XP_EXPLINATION_TITLE": ("Experience", "Experiência"),
+    "XP_EXPLINATION_SUBTITLE": ("Play fables and build to earn experience.",
+                                "Jogue fábulas e construa para ganhar experiência."),
+    "XP_EXPLINATION_BODY": ("Each new level brings rewards and new things to build.",
+                            "Cada novo nível traz recompensas e novas construções."),
+    "INK_EXPLINATION_TITLE": ("Ink", "Tinta"),
+    "INK_EXPLINATION_BODY": ("Every fable costs ink. Your inkwell fills again over time.",
+                             "Cada fábula custa tinta. O seu tinteiro enche de novo com o tempo."),
+}
+
+# Texts of the sponsored offer: key -> (en, pt).
+SPONSORED_OFFER_STRINGS = {
+    "DODEVEDORO_TITLE": ("Low on ink?", "Pouca tinta?"),
+    "DODEVEDORO_ITEM": ("Free ink!", "Tinta grátis!"),
+    "DODEVEDORO_WATCH": ("Watch a video", "Ver um vídeo"),
+    "DODEVEDORO_REWARD_BODY": ("Thanks for watching! Your ink has been refilled.",
+                               "Obrigado por assistir! A sua tinta foi reabastecida."),
+}
+
+# Texts of the social request redemption: key -> (en, pt). "{amount}" and "{type}" fill the success.
+SOCIAL_REQUEST_STRINGS = {
+    "SOCIAL_REQUEST_PENDING_TITLE": ("Opening your gift...", "Abrindo o seu presente..."),
+    "SOCIAL_REQUEST_PENDING_MESSAGE": ("Just a moment while we check your friend's gift.",
+                                       "Um momento enquanto verificamos o presente do seu amigo."),
+    "SOCIAL_REQUEST_SUCCESS_TITLE": ("A gift for you!", "Um presente para você!"),
+    "SOCIAL_REQUEST_SUCCESS_MESSAGE": ("You received {amount} {type}", "Você recebeu {amount} {type}"),
+    "SOCIAL_REQUEST_FAILED_TITLE": ("Sorry!", "Desculpe!"),
+    "SOCIAL_REQUEST_ALREADY_REDEEMED_MESSAGE": ("You have already collected this gift.",
+                                                "Você já pegou este presente."),
+    "SOCIAL_REQUEST_NO_LONGER_VALID_MESSAGE": ("This gift is no longer valid.", "Este presente não vale mais."),
+    "SOCIAL_REQUEST_MAX_REDEEMS_MESSAGE": ("This gift has been collected by too many friends already.",
+                                           "Este presente já foi pego por amigos demais."),
+    "SOCIAL_REQUEST_OWN_GIFT_MESSAGE": ("You cannot collect your own gift.", "Você não pode pegar o seu próprio presente."),
+    "SOCIAL_REQUEST_GENERIC_ERROR_MESSAGE": ("We could not collect this gift.", "Não foi possível pegar este presente."),
+}

@@ -19,6 +19,7 @@
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/events/DatabaseServiceErrorEvent.h"
 #include "qlm/events/GiftEvent.h"
+#include "qlm/events/LoginEvent.h"
 #include "qlm/events/StatChangeEvent.h"
 #include "qlm/events/UserEvent.h"
 #include "qlm/events/UserStatChangeEvent.h"
@@ -904,7 +905,7 @@ void UserManager::applyPack(const data::Item& pack, const rt::Value& contents) {
 
 // ---- Rewards and gifts ----
 
-void UserManager::handleDailyReward(const persist::ConsecutiveReward& reward, bool withDeed) {
+void UserManager::handleDailyReward(const persist::ConsecutiveReward& reward, int sunGems) {
     if (!_user) return;
     if (reward.redeemCoins > 0) updateUserGameCurrency(_user->gameCurrency + reward.redeemCoins);
     if (reward.redeemXp > 0) updateUserXp(_user->xp + reward.redeemXp);
@@ -914,7 +915,14 @@ void UserManager::handleDailyReward(const persist::ConsecutiveReward& reward, bo
         else
             entry->quantity += 1;
     }
-    if (withDeed) addDeeds(1);
+    if (sunGems > 0) addDeeds(sunGems);
+}
+
+void UserManager::setConsecutiveDays(int days) {
+    if (!_user) return;
+    _user->consecutiveDays = days;
+    events::LoginEvent event(days);
+    neighbours().questDispatch(event);
 }
 
 void UserManager::handleReward(const QuestReward& reward) {

@@ -141,7 +141,10 @@ public:
     void redeemPurchase(const services::PlatformPurchase& purchase, std::function<void()> next = {});
 
     // Rewards and gifts.
-    void handleDailyReward(const persist::ConsecutiveReward& reward, bool withDeed);
+    // The day's gold, experience and item of the record, and `sunGems` sun gems.
+    void handleDailyReward(const persist::ConsecutiveReward& reward, int sunGems);
+    // The player's current streak of login days, announced to the quests as "LoginEvent:LOGIN".
+    void setConsecutiveDays(int days);
     void handleReward(const QuestReward& reward);
     void handleVisitBonus(const persist::QLMFriend& friendRecord, bool gold, bool ink);
     void redeemSilver(int amount);

@@ -24,4 +24,11 @@ struct ConsecutiveReward {
     static const rt::RecordType<ConsecutiveReward>& recordType();
 };
 
+// The sun gems that a claim of streak day `day` (from 1) pays beside its record: none on day 1, one
+// on days 2 and 3, two from day 4 on. The strip, the server's credit and the model's mirror all
+// follow it.
+constexpr int sunGemsForStreakDay(int day) {
+    return day > 3 ? 2 : day > 1 ? 1 : 0;
+}
+
 }  // namespace qlm::persist

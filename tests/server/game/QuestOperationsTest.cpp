@@ -84,5 +84,42 @@ TEST_F(QuestOperationsTest, TheStoredQuestStateIsBoundedAndHandedBackAtLogin) {
     EXPECT_EQ(user.story->storyXml, "<SavedState/>");
 }
 
+// The daily claim keeps the streak by server days and pays the table's row with the sun gems the
+// client's strip shows: one on days 2 and 3, two from day 4 on, day 5's row beyond the fifth day.
+TEST_F(QuestOperationsTest, TheDailyClaimKeepsTheStreakByServerDays) {
+    link();
+    double me = signIn();
+    struct Step {
+        const char* name;
+        int daysLater;  // server days moved on before the step
+        bool can;
+        int index;
+        const char* code;  // of the claim
+        int gold, gems;    // paid by it
+    };
+    const Step steps[] = {
+        {"first day", 0, true, 0, "NONE", 50, 0},
+        {"the same day again", 0, false, 1, "FREE_ENERGY_LIMIT_EXCEEDED", 0, 0},
+        {"next day", 1, true, 1, "NONE", 100, 1},
+        {"day 3", 1, true, 2, "NONE", 150, 1},
+        {"day 4", 1, true, 3, "NONE", 200, 2},
+        {"day 5", 1, true, 4, "NONE", 300, 2},
+        {"day 6 pays day 5", 1, true, 5, "NONE", 300, 2},
+        {"a missed day starts again", 2, true, 0, "NONE", 50, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.daysLater) call("cheatTime", {s.daysLater * 86400});
+        Answer can = call("canRedeemNextConsecutiveDay");
+        EXPECT_EQ(can.result.get("data1").toBool(), s.can);
+        EXPECT_EQ(can.result.get("data2").toInt(), s.index);
+        RemoteUser before = figures(me);
+        EXPECT_EQ(codeOf(call("redeemNextConsecutiveDay")), s.code);
+        RemoteUser after = figures(me);
+        EXPECT_EQ(after.gameCurrency - before.gameCurrency, s.gold);
+        EXPECT_EQ(held(after, "Deed") - held(before, "Deed"), s.gems);
+    }
+}
+
 }  // namespace
 }  // namespace qlmtest
