@@ -15,13 +15,19 @@
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
+#include "qlm/data/ItemLibrary.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RemoteUser.h"
+#include "qlm/popups/BuyGoldPopup.h"
+#include "qlm/popups/BuyRosePopup.h"
+#include "qlm/popups/CantAffordPopup.h"
 #include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/SalesPackPopup.h"
+#include "qlm/popups/UpsellPopup.h"
 #include "qlm/popups/components/MapContent.h"
 #include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/PlayerStats.h"
@@ -80,7 +86,12 @@ std::shared_ptr<rt::anim::Library> compiledLibrary(const fs::path& root, const n
 
 bool UiScreens::known(const std::string& name) {
     return name == "small-popup" || name == "panel-list" || name == "realms-map" || name == "scene-entry" ||
-           name == "scene-results" || name == "level-up" || name == "loading" || name == "hog-loading";
+           name == "scene-results" || name == "level-up" || name == "loading" || name == "hog-loading" ||
+           isStoreScreen(name);
+}
+
+bool UiScreens::isStoreScreen(const std::string& name) {
+    return name == "rose-list" || name == "gold-cant-afford" || name == "upsell" || name == "sale-pack";
 }
 
 UiScreens::UiScreens(rt::Stage& stage, const fs::path& contentRoot, const std::string& name)
@@ -104,7 +115,9 @@ UiScreens::UiScreens(rt::Stage& stage, const fs::path& contentRoot, const std::s
     else if (name == "loading" || name == "hog-loading") {
         loadTexts(contentRoot, map);
         showLoadingScreen(name);
-    } else
+    } else if (isStoreScreen(name))
+        showStoreScreen(contentRoot, map, name);
+    else
         showRealmScreen(contentRoot, map, name);
 }
 
@@ -186,6 +199,57 @@ void UiScreens::showRealmScreen(const fs::path& contentRoot, const nlohmann::jso
         manager.showPopup(results);
     } else {
         manager.showPopup(std::make_shared<qlm::popups::LevelUpPopup>(4));
+    }
+}
+
+void UiScreens::showStoreScreen(const fs::path& contentRoot, const nlohmann::json& map,
+                                const std::string& name) {
+    auto file = [&](const std::string& logical) {
+        if (!map.contains(logical)) throw std::runtime_error("[UiScreens] the asset map lacks " + logical);
+        return readFile(contentRoot / map.at(logical).get<std::string>());
+    };
+    for (auto [key, logical] : {std::pair{"SHOP_UI", "art/ui/ShopUI_atf.zip"},
+                                std::pair{"LINKED_LIBRARY", "art/ui/LinkedLibrary_atf.zip"}})
+        tarnwick::ui::UiLibraries::setLibrary(key, compiledLibrary(contentRoot, map, logical));
+    _documents.resize(3);
+    std::string strings = file("xml/en-us/strings.xml"), items = file("xml/items.xml"),
+                packs = file("xml/packs.xml");
+    _documents[0].load_buffer(strings.data(), strings.size());
+    _documents[1].load_buffer(items.data(), items.size());
+    _documents[2].load_buffer(packs.data(), packs.size());
+    tarnwick::utils::Localization::instance().loadXML(_documents[0].document_element());
+    auto& library = qlm::data::ItemLibrary::instance();
+    library.loadItemXml(_documents[1]);
+    library.loadPackXml(_documents[2]);
+    // The platform's prices of the sample store items.
+    auto store = nlohmann::json::parse(
+        map.contains("platform/store_items.json") ? file("platform/store_items.json") : "[]", nullptr, false);
+    std::vector<qlm::data::BuyableItem> prices;
+    if (store.is_array())
+        for (auto& i : store)
+            prices.push_back({i.value("name", ""), i.value("salePercent", 0.0), i.value("baseCost", 0.0)});
+    library.setBuyableItems(prices);
+    qlm::persist::RemoteUser demo;
+    demo.id = 1;
+    demo.premiumCurrency = 3;
+    demo.gameCurrency = 12345;
+    demo.energy = 30;
+    qlm::model::UserManager::instance().setUser(qlm::model::User::fromRemoteUser(demo));
+    auto& manager = qlm::ui::QLMPopupManager::instance();
+    manager.init(_layer);
+    if (name == "rose-list") {
+        manager.showPopup(std::make_shared<qlm::popups::BuyRosePopup>());
+    } else if (name == "gold-cant-afford") {
+        auto gold = std::make_shared<qlm::popups::BuyGoldPopup>();
+        manager.showPopup(gold);
+        gold->addOverlay(std::make_shared<qlm::popups::CantAffordPopup>("Purse of Gold", true, 4, 3));
+    } else if (name == "upsell") {
+        auto roses = std::make_shared<qlm::popups::BuyRosePopup>();
+        manager.showPopup(roses);
+        if (auto* pack = library.getItemByName("premiumWithSunGemPack63"))
+            roses->addOverlay(std::make_shared<qlm::popups::UpsellPopup>(*pack));
+    } else if (auto* pack = library.getItemByName("DailySaleExplorer")) {
+        manager.showPopup(std::make_shared<qlm::popups::SalesPackPopup>(*pack));
     }
 }
 

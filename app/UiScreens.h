@@ -3,9 +3,10 @@
 // A few screens of the interface toolkit on the compiled sample content, shown by
 // `quillmere --screen NAME` until the game's root opens them itself: "small-popup" (the small
 // popup with a rose price over the map's top bar), "panel-list" (a paged list of 13 panels),
-// "realms-map", "scene-entry", "scene-results" (the sequence runs), "level-up", "loading" (the
-// first town load: the bar runs, then the enter button waits) and "hog-loading" (a scene's load),
-// both on the loader library compiled into the program. The player's figures are fixed
+// "realms-map", "scene-entry", "scene-results" (the sequence runs), "level-up", the store's
+// "rose-list", "gold-cant-afford", "upsell" and "sale-pack", "loading" (the first town load: the
+// bar runs, then the enter button waits) and "hog-loading" (a scene's load), both on the loader
+// library compiled into the program. The player's figures are fixed
 // demonstration values.
 
 #include <filesystem>
@@ -30,6 +31,7 @@ namespace quillmere {
 class UiScreens {
 public:
     static bool known(const std::string& name);
+    static bool isStoreScreen(const std::string& name);
 
     // Throws std::runtime_error when the compiled content is missing.
     UiScreens(rt::Stage& stage, const std::filesystem::path& contentRoot, const std::string& name);
@@ -40,6 +42,8 @@ private:
 
     void showSmallPopup();
     void showPanelList();
+    void showStoreScreen(const std::filesystem::path& contentRoot, const nlohmann::json& map,
+                         const std::string& name);
     void showRealmScreen(const std::filesystem::path& contentRoot, const nlohmann::json& map,
                          const std::string& name);
     void loadTexts(const std::filesystem::path& contentRoot, const nlohmann::json& map);

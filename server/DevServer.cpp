@@ -166,6 +166,21 @@ void DevServer::routes() {
     });
 }
 
+void DevServer::addControl(const std::string& path, std::function<std::string(const std::string&)> handler) {
+    _http->Post(path, [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+        if (!isLoopbackPeer(req.remote_addr)) {
+            res.status = 403;
+            return;
+        }
+        try {
+            res.set_content(handler(req.body), "text/plain");
+        } catch (const std::exception& e) {
+            res.status = 400;
+            res.set_content(std::string(e.what()) + "\n", "text/plain");
+        }
+    });
+}
+
 int DevServer::bind() {
     int port = _options.port == 0 ? _http->bind_to_any_port("127.0.0.1")
                                   : (_http->bind_to_port("127.0.0.1", _options.port) ? _options.port : -1);

@@ -50,6 +50,9 @@ public:
     // A GET route taken ahead of the static files (add before `run`).
     using GetHandler = std::function<void(const httplib::Request&, httplib::Response&)>;
     void addGet(std::string path, GetHandler handler) { _gets[std::move(path)] = std::move(handler); }
+    // A POST route of the control endpoint (loopback peers only): the request's body in, the answer's
+    // text out; a thrown std::exception answers 400 with its message (add before `run`).
+    void addControl(const std::string& path, std::function<std::string(const std::string& body)> handler);
 
     int bind();  // the bound port; throws when the port cannot be had
     void run();  // serves until stop

@@ -177,6 +177,10 @@ int main(int argc, char** argv) {
              [&platform](const std::string& platformId, const std::string& otherPlatformId) {
                  return platform.answeredConflict(platformId, otherPlatformId);
              }});
+        // The tests' clock: POST /control/clock with the milliseconds to move the game server's time.
+        server.addControl("/control/clock", [&game](const std::string& body) {
+            return std::to_string(game.advanceClock(std::stod(body))) + "\n";
+        });
         for (auto& f : faults) server.faults().set(f);
         int port = server.bind();
         platform.setBaseUrl("http://127.0.0.1:" + std::to_string(port));

@@ -118,6 +118,8 @@ void DevServices::handle(const httplib::Request& req, httplib::Response& res) {
             issueAmazon(req, res);
         else if (post && p == "/dev/billing/amazon/verify")
             verifyAmazon(req, res);
+        else if (post && p == "/dev/offers/codes")
+            issuePartnerCode(req, res);
         else if (post && p == "/dev/billing/amazon/fulfil")
             fulfilAmazon(req, res);
         else if (!post && p == "/dev/billing/amazon/unfulfilled")
@@ -308,6 +310,23 @@ void DevServices::verifyAmazon(const httplib::Request& req, httplib::Response& r
     auto receipt = verifyAmazonReceipt(stringField(*body, "userId"), stringField(*body, "receiptId"));
     if (!receipt) return reply(res, 400, {{"error", "unknown receipt"}});
     reply(res, 200, *receipt);
+}
+
+void DevServices::issuePartnerCode(const httplib::Request& req, httplib::Response& res) {
+    auto body = objectBody(req);
+    std::string user = body ? stringField(*body, "userId") : "";
+    if (user.empty() || user.size() > 64) return reply(res, 400, {{"error", "userId is required"}});
+    std::string code = "VEX-" + randomHex(12);
+    _store.exec("INSERT INTO partner_codes (code, user_id, at) VALUES (?, ?, ?);",
+                {code, user, std::to_string(nowMs())});
+    reply(res, 200, {{"vexCode", code}});
+}
+
+std::optional<std::string> DevServices::partnerCodeOwner(const std::string& code) {
+    if (code.empty()) return std::nullopt;
+    auto rows = _store.query("SELECT user_id FROM partner_codes WHERE code = ?;", {code});
+    if (rows.empty() || !rows[0][0]) return std::nullopt;
+    return *rows[0][0];
 }
 
 void DevServices::fulfilAmazon(const httplib::Request& req, httplib::Response& res) {

@@ -14,6 +14,8 @@
 //    POST /dev/billing/amazon/verify checks one; POST /dev/billing/amazon/fulfil records the client's
 //    fulfilment of one {"receiptId", "result"}; GET /dev/billing/amazon/unfulfilled?userId= lists that
 //    user's receipts not yet fulfilled, oldest first ({"receipts": [{"receiptId", "sku", "purchaseDate"}]}).
+//  - partner offers: POST /dev/offers/codes issues a redemption code for a watched promotion to the
+//    platform user {"userId"}: {"vexCode"}.
 // Nothing secret (tokens, purchase tokens) is logged or stored in the clear.
 #pragma once
 
@@ -66,6 +68,8 @@ public:
                                                         const std::string& signature) const;
     std::optional<nlohmann::json> verifyAmazonReceipt(const std::string& userId,
                                                       const std::string& receiptId);
+    // The platform user a partner code was issued to.
+    std::optional<std::string> partnerCodeOwner(const std::string& code);
     // The social user an access token was issued to, and a user's friends (in id order).
     std::optional<SocialUser> userOfToken(const std::string& token);
     std::vector<SocialUser> friendsOf(const std::string& userId);
@@ -78,6 +82,7 @@ private:
     void verifyGoogle(const httplib::Request& req, httplib::Response& res);
     void issueAmazon(const httplib::Request& req, httplib::Response& res);
     void verifyAmazon(const httplib::Request& req, httplib::Response& res);
+    void issuePartnerCode(const httplib::Request& req, httplib::Response& res);
     void fulfilAmazon(const httplib::Request& req, httplib::Response& res);
     void unfulfilledAmazon(const httplib::Request& req, httplib::Response& res);
 

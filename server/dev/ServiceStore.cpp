@@ -43,6 +43,8 @@ const std::vector<std::string>& migrations() {
         "(100000000000000001, 100000000000000003), (100000000000000003, 100000000000000001);",
         // Amazon receipts the client reported fulfilled, and how ("FULFILLED", "UNAVAILABLE").
         "ALTER TABLE amazon_receipts ADD COLUMN fulfilment TEXT;",
+        // Codes the partner-offer stand-in handed out for watched promotions, by the platform user.
+        "CREATE TABLE partner_codes (code TEXT PRIMARY KEY, user_id TEXT NOT NULL, at INTEGER NOT NULL);",
     };
     return list;
 }

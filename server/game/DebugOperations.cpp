@@ -137,6 +137,13 @@ void GameService::registerTestControl(HandlerTable& table) {
                     {arg(c, 0).toString(), static_cast<int64_t>(arg(c, 1).toNumber())});
         return rt::Value(true);
     });
+    // (milliseconds) moves the server's clock on for every player.
+    control("advanceClock", [this, arg](const Call& c) {
+        double ms = arg(c, 0).toNumber();
+        if (!std::isfinite(ms) || std::abs(ms) > 1e13) throw ServiceError("UNKNOWN", "not a time");
+        _clockOffsetMs += ms;
+        return rt::Value(_clockOffsetMs);
+    });
     control("setVersion", [this, arg](const Call& c) {
         _version = arg(c, 0).toString();
         return rt::Value(true);

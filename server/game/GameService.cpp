@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <set>
+#include <stdexcept>
 
 #include "qlm/persist/BasicUser.h"
 #include "qlm/persist/BoughtStaff.h"
@@ -35,7 +36,15 @@ double GameService::nowMs(const json* user) const {
     double real = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::system_clock::now().time_since_epoch())
                                           .count());
-    return real + (user ? user->value("clockOffsetMs", 0.0) : 0.0);
+    return real + _clockOffsetMs + (user ? user->value("clockOffsetMs", 0.0) : 0.0);
+}
+
+double GameService::advanceClock(double ms) {
+    if (!std::isfinite(ms) || std::abs(ms) > 1e13)
+        throw std::invalid_argument("not a time: the milliseconds to move");
+    std::lock_guard lock(_mutex);
+    _clockOffsetMs += ms;
+    return _clockOffsetMs;
 }
 
 // ---- the store ----

@@ -51,6 +51,8 @@ public:
     static constexpr int START_GOLD = 1000;
     static constexpr int START_ROSES = 10;
     static constexpr int ENERGY_MAX = 50;
+    // The packs that "getDailySale" offers.
+    static constexpr const char* DAILY_SALE_PREFIX = "DailySale";
     static constexpr int RECHARGE_INTERVAL_S = 240;  // one ink every 4 minutes of the server's clock
     static constexpr int RECHARGE_AMOUNT = 1;
     static constexpr int PLOT_CELLS = 7;     // a land plot is 7 x 7 cells
@@ -61,6 +63,8 @@ public:
     static constexpr int VISIT_GOLD_BONUS = 50;
     static constexpr int VISIT_INK_BONUS = 2;
     static constexpr const char* REQUESTABLE_ITEM = "Deed";  // what players ask their friends for
+    // The town object the invitation to connect the social network promises, paid once per account.
+    static constexpr const char* SOCIAL_CONNECT_REWARD = "mushroomHouse";
 
     struct Options {
         std::string contentDir;
@@ -124,6 +128,12 @@ private:
     void registerTestControl(HandlerTable& table);
 
     double nowMs(const nlohmann::json* user = nullptr) const;
+
+public:
+    // Moves the server's clock on by `ms` for every player (the tests' clock); gives the whole move.
+    double advanceClock(double ms);
+
+private:
     nlohmann::json loadUser(int64_t id);
     void saveUser(int64_t id, const nlohmann::json& state);
     int64_t createUser(const std::string& platformId, const std::string& socialId,
@@ -176,6 +186,7 @@ private:
     std::mutex _mutex;
     std::string _version = "1.0.0";
     std::map<std::string, std::pair<std::string, int>> _injected;  // operation -> (code, times; -1 always)
+    double _clockOffsetMs = 0;  // the test control's move of the server's clock
     std::deque<std::pair<std::string, rt::Value>> _received;
 };
 

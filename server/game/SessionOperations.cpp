@@ -121,9 +121,10 @@ void GameService::registerSessionOperations(HandlerTable& table) {
         if (c.user["facebookReward"].get<bool>()) refuse("TOKEN_NOT_VALID", "the reward was paid already");
         if (!c.user["socialId"].is_string()) refuse("WRONG_USER", "not signed in through the social network");
         c.user["facebookReward"] = true;
-        addItems(c.user, "Energy10", 1);
-        return rt::toValue(UserItem{0, static_cast<double>(c.userId), c.user["items"]["Energy10"].get<int>(),
-                                    rt::fromValue<RemoteItem>(itemRecord("Energy10"))});
+        addItems(c.user, SOCIAL_CONNECT_REWARD, 1);
+        return rt::toValue(UserItem{0, static_cast<double>(c.userId),
+                                    c.user["items"][SOCIAL_CONNECT_REWARD].get<int>(),
+                                    rt::fromValue<RemoteItem>(itemRecord(SOCIAL_CONNECT_REWARD))});
     });
     add(table, "completeTutorial", [](Ctx& c) {
         c.user["tutorialComplete"] = true;

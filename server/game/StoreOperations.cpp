@@ -22,11 +22,17 @@ void GameService::registerStoreOperations(HandlerTable& table) {
     add(table, "purchaseItem", [this](Ctx& c) {
         auto* item = _content.item(c.text(0));
         bool roses = c.boolean(1);
-        if (!item || item->type == "CUR" || item->cost <= 0 || item->premium != roses)
+        // The daily sale packs are sold for real money only, whatever the catalogue's cost.
+        if (!item || item->type == "CUR" || item->cost <= 0 || item->premium != roses ||
+            item->internalId.rfind(DAILY_SALE_PREFIX, 0) == 0)
             refuse("NO_SUCH_ITEM", roses ? "not sold for roses" : "not sold for gold");
         const char* purse = roses ? "roses" : "gold";
-        if (c.user[purse].get<int>() < item->cost) refuse("INSUFFICIENT_MONEY", "cannot pay the item");
-        c.user[purse] = c.user[purse].get<int>() - item->cost;
+        // The sale list's price when it holds the item, else the catalogue's.
+        int64_t price = item->cost;
+        auto sale = _store.query("SELECT sale_cost FROM sales WHERE item_id = ?;", {item->internalId});
+        if (!sale.empty() && GameStore::asInt(sale[0][0]) >= 0) price = GameStore::asInt(sale[0][0]);
+        if (c.user[purse].get<int64_t>() < price) refuse("INSUFFICIENT_MONEY", "cannot pay the item");
+        c.user[purse] = c.user[purse].get<int64_t>() - price;
         auto grant = [&](const std::string& id, int qty) {
             auto* g = _content.item(id);
             int value = g ? std::atoi(g->value.c_str()) : 0;
@@ -81,12 +87,16 @@ void GameService::registerStoreOperations(HandlerTable& table) {
         }
         return list(out);
     });
+    // The day's sale pack: one of the daily-sale packs by the day (by the number asked, on a
+    // development server).
     add(table, "getDailySale", [this](Ctx& c) {
-        auto packs = _content.packIds();
-        if (packs.empty()) refuse("NO_SUCH_ITEM", "no packs");
-        int64_t pick = c.count() > 0 ? c.integer(0) : dayOf(c.now);
-        return rt::Value(packs[static_cast<size_t>(((pick % int64_t(packs.size())) + int64_t(packs.size())) %
-                                                   int64_t(packs.size()))]);
+        std::vector<std::string> packs;
+        for (auto& id : _content.packIds())
+            if (id.rfind(DAILY_SALE_PREFIX, 0) == 0) packs.push_back(id);
+        if (packs.empty()) refuse("NO_SUCH_ITEM", "no sale packs");
+        int64_t pick = _options.dev && c.count() > 0 ? c.integer(0) : dayOf(c.now);
+        int64_t n = static_cast<int64_t>(packs.size());
+        return rt::Value(packs[static_cast<size_t>(((pick % n) + n) % n)]);
     });
     add(table, "getAllGiftItems", [this](Ctx&) {
         std::vector<rt::Value> out;
@@ -116,23 +126,41 @@ void GameService::registerStoreOperations(HandlerTable& table) {
                 refuse("TOKEN_NOT_VALID", "unknown or used purchase");
             itemId = *item;
         }
+        // Credited as the client reads the answer: roses for a rose item, ink for an ink item, and
+        // for a pack each content by its kind (roses, gold, ink only in a payer promotion, else
+        // the inventory); the answer lists the pack's contents.
         std::vector<rt::Value> contents;
-        auto grant = [&](const std::string& id, int qty) {
-            auto* g = _content.item(id);
-            int value = g ? std::atoi(g->value.c_str()) : 0;
-            if (g && g->type == "CUR") {
-                c.user["roses"] = c.user["roses"].get<int>() + value * qty;
-                if (c.user["firstPremiumPurchaseMs"].is_null()) c.user["firstPremiumPurchaseMs"] = c.now;
-            } else {
-                addItems(c.user, id, qty);
-            }
-            contents.push_back(rt::toValue(
-                UserItem{0, static_cast<double>(c.userId), qty, rt::fromValue<RemoteItem>(itemRecord(id))}));
+        auto addRoses = [&](int64_t roses) {
+            c.user["roses"] = c.user["roses"].get<int64_t>() + roses;
+            if (c.user["firstPremiumPurchaseMs"].is_null()) c.user["firstPremiumPurchaseMs"] = c.now;
         };
-        if (auto* p = _content.pack(itemId))
-            for (auto& e : *p) grant(e.itemId, e.quantity);
-        else
-            grant(itemId, 1);
+        auto addInk = [&](int64_t ink) {
+            c.user["energy"] = std::min<int64_t>(ENERGY_MAX, c.user["energy"].get<int64_t>() + ink);
+        };
+        const auto* bought = _content.item(itemId);
+        if (auto* p = _content.pack(itemId)) {
+            bool promo = itemId.rfind("PayerPromo", 0) == 0;
+            for (auto& e : *p) {
+                auto* g = _content.item(e.itemId);
+                int64_t value = g ? std::atoll(g->value.c_str()) : 0;
+                if (g && g->type == "CUR")
+                    addRoses(value * e.quantity);
+                else if (g && g->type == "COI")
+                    c.user["gold"] = c.user["gold"].get<int64_t>() + value * e.quantity;
+                else if (g && promo && (g->type == "NGS" || g->type == "NGG"))
+                    addInk(value * e.quantity);
+                else
+                    addItems(c.user, e.itemId, e.quantity);
+                contents.push_back(rt::toValue(UserItem{0, static_cast<double>(c.userId), e.quantity,
+                                                        rt::fromValue<RemoteItem>(itemRecord(e.itemId))}));
+            }
+        } else {
+            if (bought && bought->type == "CUR") addRoses(std::atoll(bought->value.c_str()));
+            if (bought && bought->type == "NGS") addInk(std::atoll(bought->value.c_str()));
+            contents.push_back(rt::toValue(UserItem{0, static_cast<double>(c.userId), 1,
+                                                    rt::fromValue<RemoteItem>(itemRecord(itemId))}));
+        }
+        c.extra.set("energy", c.user["energy"].get<int64_t>());
         c.extra.set("data1", itemRecord(itemId));
         c.extra.set("data2", list(contents));
         return rt::Value();

@@ -6,6 +6,9 @@
 // client's is trusted beyond the store's own proof: the item comes from the verified product id.
 // "getUnredeemedPurchases" lists the caller's verified tokens the game server has not redeemed;
 // `redeemPurchaseToken` lets the game server redeem one, once, for the account it was issued to.
+// "redeemVEXCode" (code, metadata, partner "wt") takes a code the partner stand-in issued to the
+// caller for a watched promotion and grants its reward the same way: once per code, the same answer
+// again for a repeat; the metadata "Energy" rewards the ink item REWARD_ITEM.
 #include "PlatformContext.h"
 #include "dev/DevServices.h"
 #include "game/OperationContext.h"
@@ -13,6 +16,9 @@
 namespace qlmserver::platform {
 
 namespace {
+
+// What a watched promotion with the metadata "Energy" rewards: an ink item of type "NGS".
+constexpr const char* REWARD_ITEM = "Energy10";
 
 rt::Value verdict(const std::string& result, const std::string& token = {}, const std::string& item = {}) {
     if (token.empty()) return envelope(rt::Value::object({{"result", result}}));
@@ -65,6 +71,17 @@ void PlatformService::registerPurchaseOperations(
             std::string item = itemOf((*receipt)["productId"].get<std::string>(), true);
             if (item.empty()) return verdict("PRODUCT_UNKNOWN");
             return grantPurchase(c, "amazon:" + receiptId, item);
+        },
+        true);
+    add(
+        table, "redeemVEXCode",
+        [this](Ctx& c) {
+            std::string code = c.text(0, 128), metadata = c.text(1, 64), partner = c.text(2, 16);
+            if (partner != "wt") return verdict("PARTNER_UNKNOWN");
+            auto owner = _social.partnerCodeOwner(code);
+            if (!owner || *owner != std::to_string(c.accountId)) return verdict("CODE_NOT_VALID");
+            if (metadata != "Energy") return verdict("METADATA_UNKNOWN");
+            return grantPurchase(c, "vex:" + code, REWARD_ITEM);
         },
         true);
     add(

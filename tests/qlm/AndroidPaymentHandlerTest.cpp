@@ -197,6 +197,31 @@ TEST_F(AndroidPaymentHandlerTest, OwnedPurchasesAreVerifiedInTurnAtStartAndRedee
     EXPECT_EQ(await(listed, "getUnredeemedPurchases"), 0u);
 }
 
+TEST_F(AndroidPaymentHandlerTest, TwoOverlappingPurchasesAreEachVerifiedConsumedAndCalledBackAsTheirOwn) {
+    startSelling();
+    std::vector<std::string> first, second;
+    std::vector<std::string> tokens;
+    p2().purchaseItem(PACK, [&](const rt::Value& o) {
+        first.push_back(read(o));
+        tokens.push_back(o.get("result").get("token").toString());
+    });
+    p2().purchaseItem(OTHER, [&](const rt::Value& o) {
+        second.push_back(read(o));
+        tokens.push_back(o.get("result").get("token").toString());
+    });
+    ASSERT_TRUE(pump([&] { return !first.empty() && !second.empty(); }));
+    settle();
+    EXPECT_EQ(first, std::vector<std::string>{"OK premium30"});
+    EXPECT_EQ(second, std::vector<std::string>{"OK premium5"});
+    std::vector<std::string> consumed = billing.consumed();
+    std::sort(consumed.begin(), consumed.end());
+    EXPECT_EQ(consumed, (std::vector<std::string>{PACK_ID, OTHER_ID})) << "each consumes its own product";
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_NE(redeem(tokens[0]), "TOKEN_NOT_VALID");
+    EXPECT_NE(redeem(tokens[1]), "TOKEN_NOT_VALID");
+    EXPECT_TRUE(recovered.empty());
+}
+
 TEST_F(AndroidPaymentHandlerTest, AReplacedHandlerHearsNoStoreAnswer) {
     startSelling();
     auto old = handler;

@@ -1,6 +1,7 @@
 // The notices around the account against the local game server: the platform-switch reminder's box
 // is kept by the server and comes back with the next login, sent only when it changed; the reward
-// for connecting the social network is paid once per account.
+// for connecting the social network, the town object the invitation promises, is paid once per
+// account.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -15,6 +16,7 @@
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RecordAliases.h"
+#include "qlm/persist/UserItem.h"
 #include "qlm/popups/PlatformSwitchReminder.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/display/Sprite.h"
@@ -141,9 +143,15 @@ TEST_F(AccountNoticesEndToEndTest, TheRemindersBoxIsKeptForTheNextLoginAndSentOn
 }
 
 TEST_F(AccountNoticesEndToEndTest, TheSocialConnectRewardIsPaidOncePerAccount) {
-    enter("acct-social", "100000000000000002");
+    double me = signIn("acct-social", "100000000000000002");
     Answer first = call("FacebookLoginReward");
-    EXPECT_EQ(codeOf(first), "NONE");
+    ASSERT_EQ(codeOf(first), "NONE");
+    // The town object the invitation promised, now in the player's store.
+    auto reward = rt::fromValue<qlm::persist::UserItem>(first.result.get("data"));
+    ASSERT_TRUE(reward.item);
+    EXPECT_EQ(reward.item->internalId, "mushroomHouse");
+    EXPECT_EQ(reward.quantity, 1);
+    EXPECT_EQ(held(figures(me), "mushroomHouse"), 1);
     Answer again = call("FacebookLoginReward");
     EXPECT_EQ(codeOf(again), "TOKEN_NOT_VALID");
     // Another account of the same person is paid its own reward once.

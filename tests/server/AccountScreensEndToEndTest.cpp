@@ -1,7 +1,8 @@
 // The account screens against the local server's platform link: a first start plays without an
 // account and comes back to the same device account after a social sign-out; the sign-in shows the
-// server's refusals and stores the address on success; the reset meets the server's rate limit,
-// and the password change checks the current password with the server.
+// server's refusals and stores the address on success; the creation checks each field with the
+// server and maps a refused creation back; the reset meets the server's rate limit and the password
+// change checks the current password; a conflicting social login shows the other account.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include "qlm/popups/ChangePassword.h"
 #include "qlm/popups/ConflictingAccountsPopup.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
+#include "qlm/popups/HalcyraAccountCreation.h"
 #include "qlm/popups/HalcyraAccountLogin.h"
 #include "qlm/popups/LoadingMessagePopup.h"
 #include "qlm/popups/ResetPassword.h"
@@ -262,6 +264,74 @@ TEST_F(AccountScreensEndToEndTest, SignInShowsTheServersRefusalsAndStoresTheAddr
         EXPECT_EQ(QLMPopupManager::instance().currentPopup(), nullptr);
     }
     for (const auto& line : traced) EXPECT_EQ(line.find("correct-horse"), std::string::npos) << line;
+}
+
+TEST_F(AccountScreensEndToEndTest, CreationChecksEachFieldWithTheServerAndMapsItsRefusalBack) {
+    using qlm::popups::HalcyraAccountCreation;
+    ASSERT_EQ(direct([&](auto cb) {
+                  p2().createAccount("ada@example.com", "adaline", "correct-horse", DEVICE, cb);
+              }),
+              "ok");
+    newClient();
+    auto popup = show(std::make_shared<HalcyraAccountCreation>(loader, *storage));
+    listen(*popup, {HalcyraAccountCreation::FINISH});
+    // What a field shows: "mark", its message, or "" when neither.
+    auto shown = [](const HalcyraAccountCreation::Field& f) -> std::string {
+        if (f.mark && f.mark->visible()) return "mark";
+        if (f.message && f.message->visible()) return f.message->text();
+        return "";
+    };
+    struct Step {
+        const char* field;
+        const char* text;
+        const char* shows;  // "mark" or a message key
+    };
+    const Step steps[] = {{"email", "ADA@example.com", "ACCOUNT_ALREADY_USED"},
+                          {"email", "not an address", "ACCOUNT_INVALID_EMAIL"},
+                          {"email", "bo@example.com", "mark"},
+                          {"username", "adaline", "ACCOUNT_ALREADY_USED"},
+                          {"username", "bob", "ACCOUNT_USERNAME_TOO_SHORT"},
+                          {"username", "bobby", "mark"},
+                          {"password", "pass-word-1", "mark"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.field) + " " + s.text);
+        std::string field = s.field;
+        if (field == "password") popup->reenterInput()->setText(s.text);
+        auto& input = field == "email"      ? *popup->emailInput()
+                      : field == "username" ? *popup->usernameInput()
+                                            : *popup->passwordInput();
+        leave(input, s.text);
+        ASSERT_TRUE(settle([&] { return answered(); }));
+        const auto& f = field == "email"      ? popup->emailField()
+                        : field == "username" ? popup->usernameField()
+                                              : popup->passwordField();
+        EXPECT_EQ(shown(f), std::string(s.shows) == "mark" ? "mark" : l10n(s.shows));
+    }
+    ASSERT_FALSE(popup->finishBtn()->disabled());
+
+    // Someone takes the address before the player finishes: the server's refusal lands on its field.
+    ASSERT_EQ(
+        direct([&](auto cb) { p2().createAccount("bo@example.com", "bobcat", "pass-word-9", DEVICE, cb); }),
+        "ok");
+    click(*popup->finishBtn());
+    ASSERT_TRUE(settle([&] { return answered(); }));
+    EXPECT_EQ(shown(popup->emailField()), l10n("ACCOUNT_ALREADY_USED"));
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(stored("signedIn"), std::nullopt);
+
+    leave(*popup->emailInput(), "cy@example.com");
+    ASSERT_TRUE(settle([&] { return answered(); }));
+    leave(*popup->passwordInput(), "pass-word-1");
+    ASSERT_FALSE(popup->finishBtn()->disabled());
+    click(*popup->finishBtn());
+    ASSERT_TRUE(settle([&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<std::string>{"FINISH"});
+    EXPECT_EQ(stored("signedIn"), "noFacebook");
+    EXPECT_EQ(stored("email"), "cy@example.com");
+    newClient();
+    EXPECT_EQ(
+        direct([&](auto cb) { p2().loginEmailAndPassword("cy@example.com", "pass-word-1", DEVICE, cb); }),
+        "ok");
 }
 
 TEST_F(AccountScreensEndToEndTest, TheResetMeetsTheServersLimitAndTheChangeChecksTheCurrentPassword) {

@@ -139,7 +139,7 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
     EXPECT_TRUE(can.result.get("data2").isNumber());
     data(go("redeemNextConsecutiveDay"));
     EXPECT_FALSE(records<Marquee>(go("getMarquees")).empty());
-    EXPECT_EQ(record<UserItem>(go("FacebookLoginReward")).item->internalId, "Energy10");
+    EXPECT_EQ(record<UserItem>(go("FacebookLoginReward")).item->internalId, "mushroomHouse");
     data(go("cheatChangeGroup", {"b"}));
     EXPECT_EQ(record<UserItem>(go("cheatGiveItems", {"swapperHint", 3})).quantity, 3);
     data(go("cheatTime", {60}));

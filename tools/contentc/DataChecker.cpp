@@ -190,7 +190,7 @@ void DataChecker::checkPacks(const XmlFile& f) {
         std::string item = f.requireText(row, "itemId");
         f.requireInt(row, "quantity", 1);
         _packRefs.push_back({pack, f.name(), f.lineOf(row)});
-        _packRefs.push_back({item, f.name(), f.lineOf(row)});
+        _packContents.push_back({item, f.name(), f.lineOf(row)});
     }
 }
 
@@ -514,6 +514,10 @@ void DataChecker::finish(const std::set<std::string>& served) const {
     for (const auto& ref : _packRefs)
         if (!_itemIds.count(ref.key))
             throw ContentError(ref.file, ref.line, "pack row names no item: " + ref.key);
+    // A pack's content is a catalogue item or a town object.
+    for (const auto& ref : _packContents)
+        if (!_itemIds.count(ref.key) && !_isoObjectIds.count(ref.key))
+            throw ContentError(ref.file, ref.line, "pack row names no item or town object: " + ref.key);
     if (!_isoObjectIds.empty())
         for (const auto& use : _taskObjects)
             if (!_isoObjectIds.count(use.key))

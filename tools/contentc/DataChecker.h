@@ -57,7 +57,7 @@ private:
     std::vector<Use> _keyUses;
     std::set<std::string> _itemIds;
     std::map<std::string, std::string> _itemTypes;
-    std::vector<Use> _packRefs;
+    std::vector<Use> _packRefs, _packContents;
     std::vector<Use> _manifestPaths;
     std::vector<Use> _sceneKeys;
     std::set<std::string> _scriptIds;

@@ -13,6 +13,9 @@ OBJECTS = [
     ("market", "Market Stall", "Barraca de Feira", "building", 2, 1, 450, False, 3, 30, 45, 120, 2, 4, "🏪",
      "commonAssets"),
     ("chapel", "Chapel", "Capela", "building", 2, 3, 3200, False, 8, 110, 320, 3600, 8, 15, "⛪", "commonAssets"),
+    # The object the invitation to connect the social network promises.
+    ("mushroomHouse", "Mushroom House", "Casa de Cogumelo", "building", 2, 2, 20, True, 4, 45, 80, 600, 4, 0, "🍄",
+     "commonAssets"),
     # Decorations
     ("oakTree", "Oak Tree", "Carvalho", "decoration", 1, 1, 50, False, 1, 3, 5, 0, 0, 1, "🌳", "commonAssets2"),
     ("pineTree", "Pine Tree", "Pinheiro", "decoration", 1, 1, 60, False, 1, 3, 5, 0, 0, 1, "🌲", "commonAssets2"),

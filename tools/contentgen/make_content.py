@@ -98,6 +98,19 @@ ITEMS = [
     ("GoldConversion80", "COI", 80, True, 50000, 0, "Vault of Gold", "Cofre de Ouro", None),
     ("GoldConversion125", "COI", 125, True, 82000, 0, "Hoard of Gold", "Tesouro de Ouro", "BONUS_BEST_VALUE"),
     ("Energy48_upsell", "PAK", 14, True, 60, 0, "Ink Jug Plus", "Jarro de Tinta Extra", None),
+    # The bigger variants that the rose-pack order offers, an exchange kept for packs and one kept
+    # for the order step (neither listed), and the daily sale packs (real money only).
+    ("premium5_upsell", "CUR", 0, False, 12, 0, "Pouch of Roses Plus", "Bolsinha de Rosas Extra", "BONUS_UPSELL"),
+    ("premium30_upsell", "CUR", 0, False, 65, 0, "Bag of Roses Plus", "Saco de Rosas Extra", "BONUS_UPSELL"),
+    ("premiumWithSunGemPack63_upsell", "PAK", 0, False, 126, 0, "Roses and Sun Gems Plus",
+     "Rosas e Gemas Solares Extra", "BONUS_UPSELL"),
+    ("premiumWithSunGemPack360_upsell", "PAK", 0, False, 720, 0, "Roses and Many Sun Gems Plus",
+     "Rosas e Muitas Gemas Solares Extra", "BONUS_UPSELL"),
+    ("premium750_upsell", "CUR", 0, False, 1600, 0, "Garden of Roses Plus", "Jardim de Rosas Extra", "BONUS_UPSELL"),
+    ("GoldConversion35_upsell", "COI", 60, True, 40000, 0, "Chest of Gold Plus", "Baú de Ouro Extra", None),
+    ("GoldForPacks1000", "COI", 2, True, 1000, 0, "Pack Gold", "Ouro de Pacote", None),
+    ("DailySaleExplorer", "PAK", 5, False, 1, 0, "Explorer's Bundle", "Pacote do Explorador", None),
+    ("DailySaleGardener", "PAK", 3, False, 1, 0, "Gardener's Bundle", "Pacote do Jardineiro", None),
     ("Expansion", "EXP", 0, False, 0, 0, "Land", "Terreno", None),
 ]
 PACKS = [
@@ -107,6 +120,13 @@ PACKS = [
     ("premiumWithSunGemPack360", "premium360", 1), ("premiumWithSunGemPack360", "Deed", 20),
     ("premium165_upsell", "premium165", 1), ("premium165_upsell", "Deed", 2), ("premium165_upsell", "Energy10", 1),
     ("Energy48_upsell", "Energy48", 1), ("Energy48_upsell", "swapperHint", 2),
+    ("premiumWithSunGemPack63_upsell", "premium63", 2), ("premiumWithSunGemPack63_upsell", "Deed", 8),
+    ("premiumWithSunGemPack360_upsell", "premium360", 2), ("premiumWithSunGemPack360_upsell", "Deed", 45),
+    # A daily sale mixes a catalogue item, a town object and a quantity above 1.
+    ("DailySaleExplorer", "magnifyingGlassHint", 3), ("DailySaleExplorer", "fountain", 1),
+    ("DailySaleExplorer", "Deed", 1),
+    ("DailySaleGardener", "GoldConversion7", 1), ("DailySaleGardener", "cottage", 2),
+    ("DailySaleGardener", "Energy22", 1),
 ]
 
 
@@ -474,6 +494,13 @@ PARTICLES = {
                                                       "angle": 90, "angleVariance": 25, "gravity": [0, 15],
                                                       "sourcePositionVariance": [150, 40], "startParticleSize": 8,
                                                       "startParticleSizeVariance": 4, "finishParticleSize": 5}),
+    # The ink of a bought or used bottle: a burst at the bottle, then a stream to the inkwell.
+    "INK_ITEM_USAGE_1_XML": ("particles/ink_item_usage_1.pex", "permanent",
+                             {"startColor": [0.25, 0.3, 0.85, 1], "speed": 30, "angleVariance": 180,
+                              "gravity": [0, 0], "maxParticles": 60, "particleLifeSpan": 0.5}),
+    "INK_ITEM_USAGE_2_XML": ("particles/ink_item_usage_2.pex", "permanent",
+                             {"startColor": [0.2, 0.25, 0.8, 1], "speed": 140, "angleVariance": 180,
+                              "maxParticles": 50}),
     "NEWS_REWARD_REDEEM_PARTICLE_XML": ("particles/news_reward.pex", "permanent", {"speed": 180,
                                                                                   "angleVariance": 60}),
     # The first-time screen's snow: a thousand flakes across the top of the screen, falling slowly.

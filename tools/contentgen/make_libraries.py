@@ -121,6 +121,33 @@ def linked_library():
     lib.write("LinkedLibrary.json")
 
 
+def sale_packs(lib):
+    """The daily sale: three content slots with their labels, the price and the buy button."""
+    W, H = 720, 480
+    lib.image("SaleBoard", W, H, [
+        {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 30, "fill": PARCHMENT, "stroke": "#8b5e34",
+         "line": 8},
+        {"op": "panel", "x": 150, "y": -8, "w": W - 300, "h": 74, "radius": 18, "fill": WOOD, "stroke": "#5a3a1a",
+         "line": 4}], origin=[W / 2, H / 2])
+    lib.image("SaleSlot", 170, 150, [
+        {"op": "panel", "x": 0, "y": 0, "w": 170, "h": 150, "radius": 20, "fill": "#fff8e1", "stroke": "#c49a6c",
+         "line": 4}], origin=[85, 75])
+    lib.placeholder("SaleTitle", 420, 56, origin=[210, 28])
+    lib.placeholder("SaleLine", 600, 44, origin=[300, 22])
+    lib.placeholder("SaleLabel", 190, 56, origin=[95, 0])
+    lib.placeholder("SaleButtonText", 200, 50, origin=[100, 25])
+    layers = [layer("backgroundFadeLayer", "FadeLayer", W / 2, H / 2, alpha=0.44),
+              layer("Panel", "SaleBoard", W / 2, H / 2), layer("TitleTxt", "SaleTitle", W / 2, 28),
+              layer("SubtitleTxt", "SaleLine", W / 2, 100)]
+    for n, x in ((1, 150), (2, 360), (3, 570)):
+        layers += [layer(f"SaleSlotFrame{n}", "SaleSlot", x, 220), layer(f"SalePack{n}", "SaleSlot", x, 220),
+                   layer(f"IconFrame{n}TextBox", "SaleLabel", x, 305)]
+    layers += [layer("BuyBtn_link_Continue_btn", "LinkPlaceholder", W / 2, 420, scale=[13.75, 4.375]),
+               layer("BuyTxt", "SaleButtonText", W / 2, 416),
+               layer("closeBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5])]
+    lib.movie("SalePacks", layers)
+
+
 def generic_popup():
     lib = Library("art/ui/GenericPopup")
     W, H = 620, 420
@@ -177,6 +204,7 @@ def generic_popup():
         layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
         layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
     ])
+    sale_packs(lib)
     beam = lib.image("SunBeam", 600, 400, [{"op": "polygon", "points": [[300, 0], [0, 400], [120, 400], [300, 0],
                                                                         [240, 400], [360, 400], [300, 0], [480, 400],
                                                                         [600, 400]],
@@ -418,8 +446,10 @@ def generic_ui():
                        layer("AppealIcon", "Appeal_icon", x, 29)]
             x += 190
         if "ink" in parts:
+            # The currency lists' strip names its ink icon "Inkwell_icon": bought ink flies to it.
+            ink_icon = "Inkwell_icon" if name == "PurchaseUI" else "InkIcon"
             layers += [layer("InkFrame", "Ink_frame", x, 12), layer("Ink_progress", "Ink_fill", x + 8, 18),
-                       layer("InkText", "TextPlaceholder", x + 30, 14), layer("InkIcon", "Ink_icon", x, 29),
+                       layer("InkText", "TextPlaceholder", x + 30, 14), layer(ink_icon, "Ink_icon", x, 29),
                        layer("addEnergy_btn_link_AddCurrency_btn", "LinkPlaceholder", x + 178, 29, scale=[2.5, 2.5])]
             x += 220
         if "xp" in parts:
@@ -647,7 +677,130 @@ def hog_gui():
                                           "fill": "#ff5252"}], origin=[24, 24])
     hog_entry_screen(lib)
     hog_results_screen(lib)
+    hog_scene_gui(lib)
     lib.write("HogGui.json")
+
+
+def hog_scene_gui(lib):
+    """The scene HUD "HogSceneGui": the top strip (title, score, combo text and bar, home button,
+    settings bar) with its origin at its top centre, the bottom strip (six object boxes, three
+    power-up movies) with its origin at its bottom centre; the freeze of the misclick penalty and
+    the bursts of a find."""
+    W = 1031
+    lib.image("SceneTopBar", W, 96, [{"op": "panel", "x": 0, "y": 0, "w": W, "h": 96, "radius": 18, "fill": WOOD,
+                                      "stroke": "#3b2412", "line": 4}], origin=[W / 2, 0], trim=False)
+    home = [{"op": "emoji", "char": "🏠", "x": 32, "y": 32, "size": 36}]
+    button(lib, "HomeButton", 64, 64, "#8d6e63", home, radius=32)
+    lib.placeholder("SceneTitleBox", 360, 44)
+    lib.placeholder("SceneScoreBox", 170, 40)
+    lib.placeholder("SceneScoreLabel", 170, 30)
+    lib.placeholder("SceneComboBox", 90, 50)
+    lib.image("ComboGlow", 120, 70, [{"op": "ellipse", "x": 60, "y": 35, "rx": 58, "ry": 33,
+                                      "fill": {"radial": ["#fff59dff", "#fff59d00"]}}], origin=[60, 35])
+    burst = lib.image("ComboBurst", 120, 120, [{"op": "star", "x": 60, "y": 60, "r": 58, "points": 12, "inner": 0.45,
+                                                "fill": {"radial": ["#ffffffff", "#ffb30000"]}}], origin=[60, 60])
+    lib.movie("MultiplierBurst", [{"name": "burst", "keyframes": [
+        {"ref": burst, "duration": 1, "scale": [0.2, 0.2], "alpha": 0},
+        {"ref": burst, "duration": 3, "scale": [0.3, 0.3], "alpha": 1, "tweened": True},
+        {"ref": burst, "duration": 4, "scale": [1.2, 1.2], "alpha": 0.8, "tweened": True},
+        {"ref": burst, "duration": 1, "scale": [1.4, 1.4], "alpha": 0}]}])
+    # The combo bar: frame 0 full, the last frame empty.
+    BW = 140
+    frames = []
+    for i in range(11):
+        fill = BW * (10 - i) / 10
+        draw = [{"op": "panel", "x": 0, "y": 0, "w": BW, "h": 16, "radius": 8, "fill": "#3e2723"}]
+        if fill > 0:
+            draw.append({"op": "panel", "x": 0, "y": 0, "w": max(fill, 8), "h": 16, "radius": 8,
+                         "fill": ["#fff176", "#fbc02d"]})
+        frames.append({"ref": lib.image(f"ComboTimer_{i}", BW, 16, draw, origin=[BW / 2, 8], trim=False)})
+    lib.movie("ComboTimerBar", [{"name": "bar", "keyframes": frames}])
+    for name, colour in (("ComboBarYellow", "#ffeb3b"), ("ComboBarOrange", "#ff9800"), ("ComboBarRed", "#f44336")):
+        lib.image(name, BW + 8, 24, [{"op": "panel", "x": 0, "y": 0, "w": BW + 8, "h": 24, "radius": 12,
+                                      "fill": colour + "c0"}], origin=[BW / 2 + 4, 12], trim=False)
+    lib.movie("ComboTimerBack", [layer("ComboBar_Yellow", "ComboBarYellow"), layer("ComboBar_Orange", "ComboBarOrange"),
+                                 layer("ComboBar_Red", "ComboBarRed")])
+    # The settings bar: the gear, and above it the slider that moves down to show its switches.
+    gear = [{"op": "emoji", "char": "⚙️", "x": 28, "y": 28, "size": 34}]
+    button(lib, "SettingsButton", 56, 56, "#5d4037", gear, radius=28)
+    # A switch's frames swap the picture below a clear cover that takes the touches, so that a
+    # press stays on the same object whatever frame it shows.
+    lib.image("SwitchCover", 52, 52, [{"op": "panel", "x": 0, "y": 0, "w": 52, "h": 52, "fill": "#ffffff01"}],
+              origin=[26, 26], trim=False)
+    switch = lambda name, emoji: lib.movie(name, [{"name": "face", "keyframes": [
+        {"ref": lib.image(f"{name}_{state}", 52, 52, [
+            {"op": "circle", "x": 26, "y": 26, "r": 24, "fill": colour, "stroke": "#3b2412", "line": 3},
+            {"op": "emoji", "char": emoji, "x": 26, "y": 26, "size": 28}], origin=[26, 26]), "label": state}
+        for state, colour in (("up", "#a1887f"), ("on", "#81c784"), ("off", "#9e9e9e"))]},
+        layer("cover", "SwitchCover")])
+    switch("SoundSwitch", "🔊")
+    switch("MusicSwitch", "🎵")
+    button(lib, "FullscreenButton", 52, 52, "#6d4c41", [{"op": "emoji", "char": "🖥", "x": 26, "y": 26, "size": 28}],
+           radius=26)
+    lib.image("SliderPlate", 70, 200, [{"op": "panel", "x": 0, "y": 0, "w": 70, "h": 200, "radius": 20, "fill": WOOD,
+                                        "stroke": "#3b2412", "line": 3}], origin=[35, 200])
+    # Shut, the slider hangs above the screen; it slides down 140 (100 without the full-screen button).
+    lib.movie("SettingsSlider", [layer("plate", "SliderPlate"), layer("Music_btn", "MusicSwitch", 0, -28),
+                                 layer("Sound_btn", "SoundSwitch", 0, -82), layer("Fullscreen_btn", "FullscreenButton", 0, -136)])
+    lib.movie("SettingsBar", [layer("settingsBar", "SettingsSlider", -72, -4), layer("settings_btn", "SettingsButton", 0, 48)])
+    lib.movie("HogSceneTop", [
+        layer("TopBar", "SceneTopBar"), layer("Home_btn", "HomeButton", -470, 48),
+        layer("ScnName_txt", "SceneTitleBox", -180, 8), layer("ScoreText", "SceneScoreLabel", 215, 6),
+        layer("Score_txt", "SceneScoreBox", 215, 44), layer("ComboTimerActive", "ComboGlow", -330, 38),
+        layer("Mult_txt", "SceneComboBox", -375, 8), layer("multiplierAnim", "MultiplierBurst", -330, 38),
+        layer("ComboTimerBG", "ComboTimerBack", -330, 76), layer("ComboTimer", "ComboTimerBar", -330, 76),
+        layer("settingsBar", "SettingsBar", 450, 0)])
+    # The object boxes: open on frame 0, shut at "off", open again on the last frame.
+    lids = []
+    for i, shut in enumerate((0, 0.34, 0.67, 1)):
+        draw = [{"op": "panel", "x": 0, "y": 0, "w": 155, "h": 46, "radius": 12, "fill": PARCHMENT,
+                 "stroke": "#8b5e34", "line": 3}]
+        if shut > 0:
+            draw.append({"op": "panel", "x": 0, "y": 0, "w": 155, "h": 46 * shut, "radius": 12, "fill": WOOD,
+                         "stroke": "#3b2412", "line": 3})
+        lids.append(lib.image(f"HOBoxLid_{i}", 155, 46, draw, trim=False))
+    order = [0, 1, 2, 3, 2, 1, 0]
+    keys = [{"ref": lids[k]} for k in order]
+    keys[3]["label"] = "off"
+    lib.movie("ObjectBox", [{"name": "lid", "keyframes": keys}])
+    # A power-up's movie: the face, the buy button, the ice of the recharge, the wooden cover and
+    # the three icons (each button keeps its own).
+    faces = []
+    for state, colour in (("up", "#6d4c41"), ("over", "#8d6e63"), ("down", "#4e342e"), ("off", "#757575")):
+        faces.append({"ref": lib.image(f"HintFace_{state}", 110, 110, [
+            {"op": "circle", "x": 55, "y": 55, "r": 52, "fill": {"radial": [shade(colour, 1.3), colour]},
+             "stroke": "#3b2412", "line": 4}], origin=[55, 55]), "label": state})
+    lib.movie("HintFace", [{"name": "face", "keyframes": faces}])
+    ice = []
+    for i in range(6):
+        a = 0.15 + 0.15 * i
+        ice.append({"ref": lib.image(f"HintIce_{i}", 110, 110, [
+            {"op": "circle", "x": 55, "y": 55, "r": 52, "fill": "#b3e5fc%02x" % int(a * 255)}], origin=[55, 55])})
+    lib.movie("HintIce", [{"name": "ice", "keyframes": ice}])
+    lib.movie("HintMovie", [layer("Powerup3", "HintFace"), layer("MagnifyingGlass", "MagnifyingGlassIcon"),
+                            layer("Swapper", "SwapperIcon"), layer("Multiplier", "MultiplierIcon"),
+                            layer("BuyPowerups", "BuyPowerupsButton", 0, 62), layer("woodCover", "WoodCover"),
+                            layer("CoolDownIce", "HintIce")])
+    lib.image("SceneBottomBar", W, 150, [{"op": "panel", "x": 0, "y": 0, "w": W, "h": 150, "radius": 18,
+                                          "fill": WOOD, "stroke": "#3b2412", "line": 4}], origin=[W / 2, 150], trim=False)
+    boxes = [layer(f"HOBox{i + 1}", "ObjectBox", -500 + (i % 3) * 170, -132 + (i // 3) * 62) for i in range(6)]
+    hints = [layer(f"Hint{i}", "HintMovie", 90 + (i - 1) * 140, -80) for i in range(1, 4)]
+    lib.movie("HogSceneBottom", [layer("BottomBar", "SceneBottomBar")] + boxes + hints)
+    lib.movie("HogSceneGui", [layer("Top", "HogSceneTop"), layer("Bottom", "HogSceneBottom")])
+    # The misclick penalty: the ice spreads over the screen and thaws; it closes at "thaw".
+    lib.image("FreezeIce", 1024, 768, [{"op": "panel", "x": 0, "y": 0, "w": 1024, "h": 768,
+                                        "fill": {"radial": ["#e1f5fe40", "#4fc3f7c0"]}}], trim=False)
+    lib.image("CursedMark", 200, 200, [{"op": "emoji", "char": "❄️", "x": 100, "y": 100, "size": 160}],
+              origin=[100, 100])
+    lib.movie("FreezeCurse", [layer("Cursed", "CursedMark", 512, 384)])
+    lib.movie("freezeAnim", [{"name": "ice", "keyframes": [
+        {"ref": "FreezeIce", "duration": 8, "alpha": 0, "tweened": True},
+        {"ref": "FreezeIce", "duration": 16, "alpha": 1, "label": "thaw", "tweened": True},
+        {"ref": "FreezeIce", "duration": 1, "alpha": 0}]}, layer("Layer 1", "FreezeCurse")])
+    lib.image("starburstCorruption", 160, 160, [{"op": "star", "x": 80, "y": 80, "r": 78, "points": 10, "inner": 0.4,
+                                                 "fill": {"radial": ["#ffffffff", "#b388ff00"]}}], origin=[80, 80])
+    lib.image("starburstOrange", 160, 160, [{"op": "star", "x": 80, "y": 80, "r": 78, "points": 12, "inner": 0.5,
+                                             "fill": {"radial": ["#fff3e0ff", "#ff980000"]}}], origin=[80, 80])
 
 
 def hog_results_screen(lib):
@@ -920,6 +1073,7 @@ def loading_screen():
     lib.movie("LoadingBackground", [layer("picture", "LoadingPicture", scale=[3.2, 3.2])])
     loading_cover(lib)
     loader_popups(lib)
+    lost_connection(lib)
     lib.write("LoadingScreen.json")
 
 
@@ -969,6 +1123,24 @@ def loading_cover(lib):
         layer("LoadingBar", "LoadingBarMovie", (W - 620) / 2, 640),
         layer("Enter_btn", "Enter_btn_face", W / 2, 650),
         layer("Enter_txt", "EnterLabel", W / 2 - 160, 602)])
+
+
+def lost_connection(lib):
+    """The waiting screen of a store purchase and of a lost connection: a ticking stopwatch, a text
+    and a button. The panel's corner is the origin."""
+    W, H = 560, 340
+    lib.image("Waiting_panel", W, H, [
+        {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 28, "fill": PARCHMENT, "stroke": "#8b5e34",
+         "line": 8}])
+    frames = []
+    for i, face in enumerate(["🕛", "🕒", "🕕", "🕘"]):
+        frames.append({"ref": lib.image(f"Stopwatch_{i}", 110, 110, [
+            {"op": "emoji", "char": face, "x": 55, "y": 55, "size": 96}], origin=[55, 55]), "duration": 8})
+    lib.movie("StopwatchAnim", [{"name": "face", "keyframes": frames}])
+    lib.placeholder("WaitingText", 480, 90)
+    lib.movie("LostConnection", [layer("panel", "Waiting_panel"), layer("Stopwatch", "StopwatchAnim", W / 2, 90),
+                                 layer("ReconnectingTxt", "WaitingText", 40, 155),
+                                 layer("RetryBtn", "Notice_btn", W / 2, H - 55)])
 
 
 def loader_popups(lib):
@@ -1175,7 +1347,37 @@ def shop_ui():
                                  layer("Iso_txt", "TextBox", 280, 290), layer("Purchase_txt", "TextBox", 280, 330),
                                  layer("cost_txt", "TextBox", 260, 365), layer("RoseIcon2", "RoseIcon2", 330, 365),
                                  layer("BuyBtn", "Buy_btn", 280, 410), layer("CloseBtn", "Close_btn", 535, 25)])
+    upsell_popup(lib)
     lib.write("ShopUI.json")
+
+
+def upsell_popup(lib):
+    """The rose-pack order: the chosen pack above, its bigger variant below, each with its button."""
+    W, H = 860, 480
+    lib.image("UpsellBoard", W, H, [
+        {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 30, "fill": PARCHMENT, "stroke": "#8b5e34",
+         "line": 8},
+        {"op": "frame", "x": 16, "y": 250, "w": W - 32, "h": 2, "radius": 1, "color": "#c49a6c", "line": 2}],
+              origin=[W / 2, H / 2])
+    lib.placeholder("OrderLine", 440, 40, origin=[0, 20])
+    lib.placeholder("GemCount", 50, 36, origin=[50, 18])
+    lib.placeholder("FreeWord", 120, 36, origin=[0, 18])
+    lib.placeholder("OrderTitle", 500, 56, origin=[250, 28])
+    lib.placeholder("OrderButtonText", 200, 50, origin=[100, 25])
+    bx = W - 130
+    layers = [layer("Panel", "UpsellBoard", W / 2, H / 2), layer("YourOrder_txt", "OrderTitle", W / 2, 44)]
+    layers += [layer(f"Rose{i}", f"Rose{i}", 110, 160) for i in range(1, 7)]
+    layers += [layer("ItemTitle_txt", "OrderLine", 190, 120), layer("ItemSubtitle_txt", "OrderLine", 190, 162),
+               layer("Sungem_1", "SunGem", 262, 205), layer("AmountGems_txt", "GemCount", 236, 205),
+               layer("Free_txt", "FreeWord", 290, 205),
+               layer("Continue_btn", "Buy_btn", bx, 165), layer("Continue_txt", "OrderButtonText", bx, 160),
+               layer("UpsellIcon", "Rose6", 110, 360),
+               layer("UpsellTitle_txt", "OrderLine", 190, 320), layer("UpsellSubtitle_txt", "OrderLine", 190, 362),
+               layer("Sungem_2", "SunGem", 262, 405), layer("AmountGems2_txt", "GemCount", 236, 405),
+               layer("Free2_txt", "FreeWord", 290, 405),
+               layer("Upsell_btn", "Buy_btn", bx, 365), layer("Upsell_txt", "OrderButtonText", bx, 360),
+               layer("Close_btn", "Close_btn", W - 25, 25)]
+    lib.movie("UpsellPopup", layers)
 
 
 if __name__ == "__main__":

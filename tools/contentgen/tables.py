@@ -128,6 +128,11 @@ for key in ["NEWSPAPER_OPEN", "NEWSPAPER_DAILY_BONUS", "ISO_EXPAND_OVER", "ISO_E
 # The misclick sounds play in turn.
 for key in ["HOG_MISCLICK_SFX_0", "HOG_MISCLICK_SFX_1", "HOG_MISCLICK_SFX_2"]:
     SOUNDS[key] = None
+# A find's chime rises with the combo up to 12; the combo text's start, end and the multiplier's use.
+for n in range(5, 13):
+    SOUNDS[f"HOG_FIND_{n}_SFX"] = ("chime", 880 + 40 * n, 220)
+for key in ["HOG_MULTIPLIER_START_SFX", "HOG_MULTIPLIER_END_SFX", "HOG_MULTIPLIER_HINT_SFX"]:
+    SOUNDS[key] = None
 # The voices of the quest characters: "<SPEAKER>_1" to "_4", one for each expression a conversation
 # page can show ("WHITE_RABBIT_1" to "_4" are above).
 for speaker in ["CLOCKMAKER", "FROGPRINCE", "GODMOTHER", "GRANDMA", "JACK", "MERMAID", "SNOWQUEEN", "STARGAZER",
@@ -158,7 +163,7 @@ UI_STRINGS = {
     "FRIENDS_GIVE_ITEM_TO_FRIEND": ("Give {item} to a friend", "Dê {item} a um amigo"),
     "ENERGY_FULL_ALREADY": ("Your ink is already full.", "Sua tinta já está cheia."),
     "PURCHASE_SUCCESSFUL": ("Purchase complete", "Compra concluída"),
-    "PURCHASE_SUCCESSFUL_MSG": ("Thank you! You received {num}.", "Obrigado! Você recebeu {num}."),
+    "PURCHASE_SUCCESSFUL_MSG": ("Thank you for your purchase!", "Obrigado pela sua compra!"),
     "PURCHASE_FAILED": ("Purchase failed", "Falha na compra"),
     "PURCHASE_FAILED_MSG": ("The purchase could not be completed.", "Não foi possível concluir a compra."),
     "FREE_INK_LIMIT_TITLE": ("Free ink limit", "Limite de tinta grátis"),
@@ -184,6 +189,7 @@ UI_STRINGS = {
                                                   "Você entrou em outro dispositivo. Toque para recarregar."),
     "HOG_LEAVE": ("Leave the fable?", "Sair da fábula?"),
     "HOG_LEAVE_PROMPT": ("Your progress in this fable will be lost.", "Seu progresso nesta fábula será perdido."),
+    "HOG_SCORE": ("Score", "Pontos"), "HOG_COMBO": ("Combo!", "Combo!"),
     "LOCKED": ("Locked", "Bloqueado"), "QUESTS_LOCKED": ("Quests unlock soon.", "As missões abrem em breve."),
     "HOG_FULLSCREEN": ("Full screen", "Tela cheia"),
     "HOG_FABLES_ARE_MORE_FUN": ("Fables are more fun in full screen!", "As fábulas são mais divertidas em tela cheia!"),
@@ -237,6 +243,16 @@ UI_STRINGS = {
     "PAGE_CURR_OF_MAX": ("Page {curr} of {max}", "Página {curr} de {max}"),
     "PURCHASE_INK_FULL": ("Inkwell full", "Tinteiro cheio"),
     "PURCHASE_INK_FULL_MSG": ("Your inkwell is already full.", "Seu tinteiro já está cheio."),
+    # The rose-pack order, the store's waiting screen and the daily sale.
+    "YOUR_ORDER": ("Your Order", "Seu Pedido"),
+    "UPSELL_ADD": ("Add {value} more roses", "Adicione mais {value} rosas"),
+    "ADD_TO_ORDER": ("Add to order", "Adicionar ao pedido"),
+    "FREE": ("FREE", "GRÁTIS"),
+    "BONUS_UPSELL": ("For only", "Por apenas"),
+    "IOS_PURCHASE_PENDING": ("Your purchase is on its way...", "Sua compra está a caminho..."),
+    "IOS_PURCHASE_FAILED": ("The purchase failed: <error>", "A compra falhou: <error>"),
+    "PACK_POPUP_DESCRIPTION": ("Today only: all of this for ${price}!", "Só hoje: tudo isto por ${price}!"),
+    "BTN_BUY_PACK_POPUP": ("Buy for ${price}", "Comprar por ${price}"),
 }
 
 ERROR_CODES = {

@@ -58,7 +58,10 @@ void IdleHintArrow::suggest() {
     _shown = false;
     _timer = std::make_unique<ExtendedTimer>(HINT_ARROW_DELAY, 1, _ticker);
     _subs += _timer->addEventListener(TimerEvent::TIMER_COMPLETE, [this](rt::Event&) {
-        if (_holds && _holds()) _shown = true;
+        if (_holds && _holds()) {
+            _shown = true;
+            if (onChange) onChange(true);
+        }
     });
     _timer->start();
 }
@@ -66,6 +69,7 @@ void IdleHintArrow::suggest() {
 void IdleHintArrow::findOrUse() {
     if (!_timer) return;
     _shown = false;
+    if (onChange) onChange(false);
     _timer->reset();
     _timer->start();
 }

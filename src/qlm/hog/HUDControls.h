@@ -52,6 +52,9 @@ public:
     IdleHintArrow(std::function<bool()> holdsMagnifyingGlass, tarnwick::core::FrameTicker* ticker = nullptr);
     ~IdleHintArrow();
 
+    // Runs when the arrow shows (true) or hides (false).
+    std::function<void(bool)> onChange;
+
     void suggest();
     void findOrUse();
     void pause();

@@ -55,6 +55,7 @@ void HintRecharge::onTick() {
     if (r > 0.95) _view.iceFrame = static_cast<int>((r - 0.95) / 0.05 * last);
     _view.countdown = std::to_string(static_cast<int>(_cooldown / 1000 - c / 50.0) + 1);
     _ready = false;
+    if (onStep) onStep();
 }
 
 void HintRecharge::onComplete() {

@@ -31,10 +31,15 @@ public:
 
     std::function<void()> onUse;
     std::function<void()> onReady;
+    // At every recharge tick, once the view is up to date.
+    std::function<void()> onStep;
 
     void setQuantity(int quantity) { _quantity = quantity < 0 ? 0 : quantity; }
     int quantity() const { return _quantity; }
     bool ready() const { return _ready; }
+    // A purchase makes the button usable; a recharge still running makes it not ready again at
+    // its next tick.
+    void makeReady() { _ready = true; }
     // A press on the face: uses a unit when ready and holding one; false otherwise.
     bool press();
     // `allowed` is asked before anything is spent (the magnifier declines when nothing is left to

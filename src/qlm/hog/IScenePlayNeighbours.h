@@ -70,7 +70,15 @@ public:
     // The six slot texts, hidden while the play is paused.
     virtual void setSlotTextsVisible(bool visible) = 0;
     virtual void resumeAllTimers() = 0;
+    // The root pauses the play when the application goes to the background (the controller
+    // resumes it once the scene's textures are back), and disables the HUD's buttons with every
+    // screen's.
+    virtual void pauseAllTimers() {}
+    virtual void disableButtons() {}
+    virtual void enableButtons() {}
     virtual rt::DisplayObject* topStrip() const = 0;
+    // The bottom strip, faded out at the end of the play; none when the HUD has none.
+    virtual std::shared_ptr<rt::DisplayObject> bottomStrip() const { return nullptr; }
 };
 
 }  // namespace qlm::hog

@@ -16,14 +16,17 @@
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "com/tarnwick/sound/SoundManager.h"
 #include "com/tarnwick/sound/SoundObject.h"
+#include "com/tarnwick/ui/StageContext.h"
 #include "qlm/QLMConfig.h"
 #include "qlm/data/SceneLibrary.h"
+#include "qlm/hog/HiddenObjectHUD.h"
 #include "qlm/hog/QLMFindMode.h"
 #include "qlm/hog/QLMHiddenObjectScene.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/services/FacebookService.h"
+#include "runtime/tween/Tween.h"
 
 namespace qlm::hog {
 
@@ -135,7 +138,13 @@ void QLMHOGCanvasController::startScene() {
     _loading = false;
     _sceneScore = 0;
     _baseScore = 0;
-    _hud = _makeHud(*this, _selection.gameMode);
+    _hud = _makeHud ? _makeHud(*this, _selection.gameMode)
+                    : std::make_unique<HiddenObjectHUD>(*this, _selection.gameMode, _ticker);
+    if (!_hud) {
+        trace("[QLMHOGCanvasController] no HUD for the play");
+        closeOnNextFrame();
+        return;
+    }
     if (auto d = _hud->displayObject()) _hudContainer->addChild(d);
     _playSubs += _hud->events().addEventListener(IScenePlayHUD::CLOSE, [this](rt::Event&) { onClose(); });
     buildPlay();
@@ -261,7 +270,21 @@ void QLMHOGCanvasController::handleGameComplete() {
         },
         id, xp, gold, _sceneScore);
 
-    if (_sceneView) _sceneView->asset()->setAlpha(0.5f);
+    // The bottom strip fades out sinking by half its height; the picture dims to half.
+    auto& juggler = tarnwick::ui::StageContext::juggler();
+    if (auto bottom = _hud ? _hud->bottomStrip() : nullptr) {
+        auto* b = bottom.get();
+        auto sink = std::make_shared<rt::Tween>(bottom, 1.0);
+        sink->animate(b, &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0.f);
+        sink->animate(b, &rt::DisplayObject::y, &rt::DisplayObject::setY, b->y() + b->height() / 2);
+        juggler.add(sink);
+    }
+    if (_sceneView) {
+        const auto& view = _sceneView->asset();
+        auto dim = std::make_shared<rt::Tween>(view, 0.25);
+        dim->animate(view.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0.5f);
+        juggler.add(dim);
+    }
 
     auto& analytics = tarnwick::analytics::Analytics::instance();
     analytics.track({{"category", "Game"}, {"action", "Hog Complete"}, {"label", id}});
@@ -344,8 +367,11 @@ void QLMHOGCanvasController::resumeScene() {
     _sceneView->reapplyTextures(loader.getTexture(assetKey()), animation);
     _root.endLoadingScreen();
     _root.showPopupLayer();
-    if (_hud) _hud->resumeAllTimers();
-    showScene();
+    // The HUD counts its pauses: the picture shows again only once no popup of the play holds it.
+    if (_hud)
+        _hud->resumeAllTimers();
+    else
+        showScene();
 }
 
 void QLMHOGCanvasController::cheatWin(double score) {

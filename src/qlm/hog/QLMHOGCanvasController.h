@@ -42,6 +42,7 @@ public:
     using HudFactory =
         std::function<std::unique_ptr<IScenePlayHUD>(QLMHOGCanvasController&, const std::string&)>;
 
+    // Without a HUD factory the play gets the scene HUD (HiddenObjectHUD).
     QLMHOGCanvasController(IScenePlayRoot& root, HudFactory makeHud,
                            tarnwick::core::FrameTicker* ticker = nullptr,
                            std::optional<tarnwick::hog::RandomSource> random = std::nullopt);
@@ -74,6 +75,8 @@ public:
     const std::shared_ptr<rt::Sprite>& sceneContainer() const { return _sceneContainer; }
     const std::shared_ptr<rt::Sprite>& hudContainer() const { return _hudContainer; }
     const HOGBonusManager* bonusManager() const { return _bonusManager.get(); }
+    // The clock of the play's timers.
+    tarnwick::core::FrameTicker* ticker() const { return _ticker; }
 
     // The sound a find at this combo count plays.
     static std::string findSound(int comboCount);

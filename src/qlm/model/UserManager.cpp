@@ -828,6 +828,11 @@ void UserManager::redeemPurchase(const services::PlatformPurchase& purchase, std
         if (next) next();
         return;
     }
+    if (!_redeemedTokens.insert(purchase.token).second) {
+        QLMConfig::traceString("[UserManager] Purchase of item '" + purchase.item + "' already redeemed.");
+        if (next) next();
+        return;
+    }
     std::weak_ptr<int> life = _life;
     db().call(
         "redeemToken2",
@@ -837,6 +842,7 @@ void UserManager::redeemPurchase(const services::PlatformPurchase& purchase, std
             const data::Item* item = items.getItemByName(purchase.item);
             std::string code = DatabaseService::errorCodeOf(result);
             if (code != "NONE") {
+                _redeemedTokens.erase(purchase.token);
                 QLMConfig::traceString("[UserManager : Error] Abort redemption. Error code '" + code + "'.");
                 if (item && neighbours().hooks.showRosesPurchased)
                     neighbours().hooks.showRosesPurchased(item->valueAsInt(), false, item->cost);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,9 @@ public:
     void handleRaidJoinPurchase(int option);
     void handlePremiumPurchase(const data::Item& item);
     void checkUnredeemedPurchases();
+    // Redeems a verified purchase's token on the game server. A token redeemed (or being redeemed) in
+    // this run is skipped: the same purchase may come from the store's recovery and from the
+    // platform's list of unredeemed purchases.
     void redeemPurchase(const services::PlatformPurchase& purchase, std::function<void()> next = {});
 
     // Rewards and gifts.
@@ -185,6 +189,7 @@ private:
     std::deque<TownTile> _sellQueue;
     bool _shareTextsRead = false;
     std::string _shareTitle, _shareBody, _shareImage;
+    std::set<std::string> _redeemedTokens;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 

@@ -1,16 +1,32 @@
 #include "qlm/popups/BuyPagesPopup.h"
 
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/QLMConstants.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/popups/components/InkUseAnimation.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/ui/GenericSmallPopup.h"
+#include "qlm/ui/QLMPopupManager.h"
+#include "qlm/ui/TopBarController.h"
 
 namespace qlm::popups {
 
 std::vector<data::Item> offersByAmount(std::vector<data::Item> items);
+
+namespace {
+
+// The top bar's inkwell on the stage, when the bar is still up.
+std::optional<rt::Point> inkwell() {
+    auto* bar = ui::QLMPopupManager::instance().currentTopBar();
+    if (!bar || !bar->asset()) return std::nullopt;
+    auto well = tarnwick::core::AnimMovieWrapper::findChild(*bar->asset(), "Inkwell_icon");
+    return components::InkUseAnimation::centreOf(well.get());
+}
+
+}  // namespace
 
 BuyPagesPopup::BuyPagesPopup(std::shared_ptr<ui::QLMPopup> from)
     : PurchasePopup(std::move(from), tarnwick::utils::Localization::instance().getString("PURCHASE_INK")) {
@@ -45,16 +61,25 @@ void BuyPagesPopup::handlePurchase(const data::Item& item, int price) {
                 credit();
                 return;
             }
-            if (_inkCall) return;
-            _inkCall = tarnwick::ui::StageContext::juggler().delayCall(
-                [this, alive, credit] {
-                    credit();
-                    if (auto on = alive.lock()) {
-                        _inkCall = 0;
-                        close();
-                    }
-                },
-                INK_SECONDS);
+            const components::PurchasePanel* panel = nullptr;
+            for (auto& p : _panels)
+                if (p->item().internalId == item.internalId) panel = p.get();
+            auto icon = panel && panel->asset()
+                            ? tarnwick::core::AnimMovieWrapper::findChild(*panel->asset(), "InkIcon")
+                            : nullptr;
+            // A second purchase while the ink of the first still flies is the player's at once.
+            if (!icon || _inking) {
+                credit();
+                return;
+            }
+            _inking = true;
+            std::weak_ptr<tarnwick::ui::AnimPopup> self = weak_from_this();
+            components::InkUseAnimation::play(components::InkUseAnimation::topCentreOf(*icon), inkwell,
+                                              [self, credit] {
+                                                  credit();
+                                                  if (auto list = self.lock(); list && !list->isDisposed())
+                                                      list->close();
+                                              });
         },
         item.internalId, true);
 }

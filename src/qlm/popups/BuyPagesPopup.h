@@ -1,7 +1,7 @@
 // The ink list: every ink offer of the catalogue except "Energy10" and "Energy50", by amount. A
 // confirmed purchase asks the game server first (a full inkwell is refused before that); on its
-// yes the ink is credited 1.5 s later and the list closes. An answer that comes after the list
-// has gone credits the ink at once.
+// yes the ink flies from the offer to the top bar's inkwell, is credited when it arrives (1.5 s
+// later) and the list closes. An answer that comes after the list has gone credits the ink at once.
 #pragma once
 
 #include "qlm/popups/PurchasePopup.h"
@@ -21,7 +21,7 @@ protected:
     void handlePurchase(const data::Item& item, int price) override;
 
 private:
-    uint32_t _inkCall = 0;
+    bool _inking = false;
 };
 
 }  // namespace qlm::popups

@@ -1,10 +1,13 @@
 #include "qlm/popups/BuyRosePopup.h"
 
+#include "com/tarnwick/conf/GameConfigDispatcher.h"
 #include "com/tarnwick/utils/Localization.h"
 #include "com/tarnwick/utils/StringUtils.h"
 #include "qlm/data/ItemLibrary.h"
+#include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/PurchaseRoot.h"
+#include "qlm/popups/UpsellPopup.h"
 #include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "qlm/ui/TopBarController.h"
@@ -27,6 +30,29 @@ BuyRosePopup::BuyRosePopup(std::shared_ptr<ui::QLMPopup> from)
 }
 
 void BuyRosePopup::handleRosesPurchase(const data::Item& item) {
+    bool skip = PurchaseRoot::target() == "IOS" && item.internalId == "premium750";
+    if (skip || !UpsellPopup::upsellOf(item)) {
+        buy(item);
+        return;
+    }
+    auto upsell = std::make_shared<UpsellPopup>(item);
+    const UpsellPopup* raw = upsell.get();
+    _overlaySubs.clear();
+    _overlaySubs +=
+        upsell->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [this, raw](rt::Event&) {
+            std::optional<data::Item> choice = raw->itemChoice();
+            _overlaySubs.clear();
+            if (!choice) return;
+            if (model::GameNeighbours::instance().isFullScreen())
+                tarnwick::conf::GameConfigDispatcher::instance().dispatchEventWith(
+                    tarnwick::conf::GameConfigEvent::FULLSCREEN_TOGGLE);
+            // The store's waiting popup replaces this overlay: it is opened once the click has finished.
+            later([chosen = *choice](PurchasePopup&) { buy(chosen); });
+        });
+    ui::QLMPopupManager::instance().showAtDeepest(upsell);
+}
+
+void BuyRosePopup::buy(const data::Item& item) {
     auto& root = PurchaseRoot::instance();
     root.purchasePopupShowing(true);
     root.buy(item.internalId, [](const rt::Value& answer) { onStoreAnswer(answer); });

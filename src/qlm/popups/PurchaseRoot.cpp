@@ -2,12 +2,21 @@
 
 #include "com/halcyra/platform/P2.h"
 #include "qlm/model/GameNeighbours.h"
+#include "qlm/popups/RosesPurchasedPopup.h"
+#include "qlm/ui/QLMPopupManager.h"
 
 namespace qlm::popups {
 
 PurchaseRoot& PurchaseRoot::instance() {
     static PurchaseRoot root;
     return root;
+}
+
+void PurchaseRoot::installScreens() {
+    model::GameNeighbours::instance().hooks.showRosesPurchased = [](int roses, bool success, double price) {
+        ui::QLMPopupManager::instance().showAtDeepest(
+            std::make_shared<RosesPurchasedPopup>(roses, success, static_cast<int>(price)));
+    };
 }
 
 std::string PurchaseRoot::target() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "com/halcyra/platform/PaymentHandler.h"
+#include "runtime/events/Event.h"
 
 namespace qlm::ui {
 class QLMPopup;
@@ -21,13 +22,21 @@ struct PurchaseRoot {
     std::function<void()> showRealmsMap;
     std::function<bool(const ui::QLMPopup&)> isRealmsMap;
     std::function<void(const std::string& itemId, halcyra::platform::PaymentHandler::Callback)> purchaseItem;
+    // Dispatches an event on the game root.
+    std::function<void(rt::Event&)> dispatchOnRoot;
 
     static PurchaseRoot& instance();
+    // Makes the player model show the rose-purchase result popup; the payment handlers take
+    // `WaitingForPurchasePopup::showPending` as their waiting screen.
+    static void installScreens();
     static std::string target();
     void purchasePopupShowing(bool on) const {
         if (setPurchasePopupShowing) setPurchasePopupShowing(on);
     }
     void buy(const std::string& itemId, halcyra::platform::PaymentHandler::Callback callback) const;
+    void dispatch(rt::Event& event) const {
+        if (dispatchOnRoot) dispatchOnRoot(event);
+    }
 };
 
 }  // namespace qlm::popups

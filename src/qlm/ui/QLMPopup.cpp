@@ -121,6 +121,15 @@ void QLMPopup::removeOverlay(const rt::DisplayObject* movie) {
     QLMPopupManager::instance().dispatchEvent(closed);
 }
 
+std::shared_ptr<QLMPopup> QLMPopup::releaseOverlay() {
+    if (!_overlay || _overlay->closed() || isDisposed()) return nullptr;
+    _overlayCloseSub.cancel();
+    auto overlay = std::move(_overlay);
+    _overlay.reset();
+    asset()->setTouchable(true);
+    return overlay;
+}
+
 void QLMPopup::disableButtons() {
     if (_overlay) _overlay->disableButtons();
 }

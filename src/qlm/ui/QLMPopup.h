@@ -32,6 +32,9 @@ public:
     void addOverlay(std::shared_ptr<QLMPopup> overlay);
     // Without a movie: drops the overlay; with one: only when it is the overlay's.
     void removeOverlay(const rt::DisplayObject* movie = nullptr);
+    // Lets go of an open overlay without closing it (its movie stays where it is), for showing it
+    // elsewhere; none when there is no open overlay.
+    std::shared_ptr<QLMPopup> releaseOverlay();
 
     void disableButtons() override;
     void enableButtons() override;

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 #include "runtime/amf/MessageForms.h"
 
@@ -25,6 +27,15 @@ std::string uuidText(const Bytes& b) {
     return s;
 }
 
+// A member of that name at the end of `members`, whose value is undefined, to be read into.
+template <class Name>
+Value& newMember(MemberList& members, Name&& name) {
+    return members
+        .emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<Name>(name)),
+                      std::forward_as_tuple())
+        .second;
+}
+
 }  // namespace
 
 Amf3Reader::Amf3Reader(ByteReader& in, const DecodeLimits& limits) : _in(in), _limits(limits) {}
@@ -33,7 +44,6 @@ void Amf3Reader::reset() {
     _strings.clear();
     _names.clear();
     _composites.clear();
-    _open.clear();
     _traits.clear();
 }
 
@@ -51,9 +61,9 @@ void Amf3Reader::checkCount(uint64_t count, size_t minBytesEach) {
         fail("count " + std::to_string(count) + " larger than the input left");
 }
 
-uint32_t Amf3Reader::readU29() {
-    uint32_t v = 0;
-    for (int i = 0; i < 3; ++i) {
+uint32_t Amf3Reader::readU29Rest(uint8_t first) {
+    uint32_t v = first & 0x7F;
+    for (int i = 1; i < 3; ++i) {
         uint8_t b = _in.u8();
         v = v << 7 | (b & 0x7F);
         if (!(b & 0x80)) return v;
@@ -93,83 +103,116 @@ std::string Amf3Reader::readString() {
     return std::string(readStringView());
 }
 
-size_t Amf3Reader::addComposite(const Value& v) {
-    _composites.push_back(v);
-    _open.push_back(v.isComposite());
+size_t Amf3Reader::addComposite(const Value& v, bool open) {
+    _composites.emplace_back(v, open);
     return _composites.size() - 1;
 }
 
-Value Amf3Reader::readReference(uint32_t header) {
+void Amf3Reader::readReference(uint32_t header, Value& out) {
     uint32_t idx = header >> 1;
     if (idx >= _composites.size()) fail("object reference " + std::to_string(idx) + " out of range");
-    const Value& v = _composites[idx];
-    if (v.isString()) spend(v.asString().size());
-    if (v.isXml()) spend(v.asXml().text.size());
-    return _open[idx] ? v.weak() : v;
+    const Composite& c = _composites[idx];
+    if (c.value.isString()) spend(c.value.asString().size());
+    if (c.value.isXml()) spend(c.value.asXml().text.size());
+    out = c.open ? c.value.weak() : c.value;
+}
+
+// Inline in the loops of the containers, with the scalars most members hold read here.
+[[gnu::always_inline]] inline void Amf3Reader::readInto(Value& out) {
+    spend(1);
+    uint8_t marker = _in.u8();
+    switch (marker) {
+        case INTEGER: {
+            uint32_t u = readU29();
+            out._i = (u & 0x10000000) ? int32_t(u) - (1 << 29) : int32_t(u);
+            out._kind = ValueKind::Int;
+            return;
+        }
+        case DOUBLE:
+            out._d = _in.f64();
+            out._kind = ValueKind::Double;
+            return;
+        case STRING:
+            new (&out._s) std::string(readStringView());
+            out._kind = ValueKind::String;
+            return;
+        default:
+            readMarker(marker, out);
+    }
 }
 
 Value Amf3Reader::read() {
-    spend(1);
-    return readMarker(_in.u8());
+    Value v;
+    readInto(v);
+    return v;
 }
 
-Value Amf3Reader::readMarker(uint8_t marker) {
+void Amf3Reader::readMarker(uint8_t marker, Value& out) {
+    // Scalars are set in `out` directly; its kind is set last, so that `out` stays undefined if reading
+    // fails.
     switch (marker) {
         case UNDEFINED:
-            return Value();
+            return;
         case NULL_:
-            return Value(nullptr);
+            out._kind = ValueKind::Null;
+            return;
         case FALSE_:
-            return Value(false);
         case TRUE_:
-            return Value(true);
+            out._b = marker == TRUE_;
+            out._kind = ValueKind::Bool;
+            return;
         case INTEGER: {
             uint32_t u = readU29();
-            int32_t i = (u & 0x10000000) ? int32_t(u) - (1 << 29) : int32_t(u);
-            return Value(i);
+            out._i = (u & 0x10000000) ? int32_t(u) - (1 << 29) : int32_t(u);
+            out._kind = ValueKind::Int;
+            return;
         }
         case DOUBLE:
-            return Value(_in.f64());
+            out._d = _in.f64();
+            out._kind = ValueKind::Double;
+            return;
         case STRING:
-            return Value(readStringView());
+            new (&out._s) std::string(readStringView());
+            out._kind = ValueKind::String;
+            return;
         case XML_DOC:
         case XML: {
             uint32_t h = readU29();
-            if (!(h & 1)) return readReference(h);
+            if (!(h & 1)) return readReference(h, out);
             std::string text = _in.text(h >> 1);
             spend(text.size());
-            Value v(Xml{std::move(text), marker == XML_DOC});
-            addComposite(v);
-            return v;
+            out = Value(Xml{std::move(text), marker == XML_DOC});
+            addComposite(out, false);
+            return;
         }
         case DATE: {
             uint32_t h = readU29();
-            if (!(h & 1)) return readReference(h);
-            Value v(Date{_in.f64()});
-            addComposite(v);
-            return v;
+            if (!(h & 1)) return readReference(h, out);
+            out._date = Date{_in.f64()};
+            out._kind = ValueKind::Date;
+            addComposite(out, false);
+            return;
         }
         case ARRAY:
-            return readArray();
+            return readArray(out);
         case OBJECT:
-            return readObject();
+            return readObject(out);
         case BYTE_ARRAY: {
             uint32_t h = readU29();
-            if (!(h & 1)) return readReference(h);
+            if (!(h & 1)) return readReference(h, out);
             auto bytes = _in.take(h >> 1);
             spend(bytes.size());
-            Value v = Value::byteArray(Bytes(bytes.begin(), bytes.end()));
-            addComposite(v);
-            _open.back() = false;
-            return v;
+            out = Value::byteArray(Bytes(bytes.begin(), bytes.end()));
+            addComposite(out, false);
+            return;
         }
         case VECTOR_INT:
         case VECTOR_UINT:
         case VECTOR_DOUBLE:
         case VECTOR_OBJECT:
-            return readVector(marker);
+            return readVector(marker, out);
         case DICTIONARY:
-            return readDictionary();
+            return readDictionary(out);
         default: {
             char buf[8];
             std::snprintf(buf, sizeof buf, "0x%02X", marker);
@@ -183,31 +226,33 @@ NestingLevel Amf3Reader::nest() {
     return NestingLevel(_depth);
 }
 
-Value Amf3Reader::readArray() {
+void Amf3Reader::readArray(Value& out) {
     uint32_t h = readU29();
-    if (!(h & 1)) return readReference(h);
+    if (!(h & 1)) return readReference(h, out);
     auto level = nest();
     uint32_t count = h >> 1;
     checkCount(count, 1);
-    Value v = Value::array();
-    size_t idx = addComposite(v);
-    auto& a = v.asArray();
+    out = Value::array();
+    size_t idx = addComposite(out);
+    auto& a = out.asArray();
     for (;;) {
         MemberName key = readName();
         if (key.empty()) break;
-        a.assoc.emplace_back(std::move(key), read());
+        readInto(a.assoc.emplace_back(std::move(key), Value()).second);
     }
     a.dense.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) a.dense.push_back(read());
-    _open[idx] = false;
-    return v;
+    for (uint32_t i = 0; i < count; ++i) readInto(a.dense.emplace_back());
+    _composites[idx].open = false;
 }
 
-const Amf3Reader::Traits& Amf3Reader::readTraits(uint32_t h) {
+Amf3Reader::TraitsView Amf3Reader::readTraits(uint32_t h) {
+    auto view = [](const Traits& t) {
+        return TraitsView{t.className, t.dynamic, t.externalizable, t.sealed.data(), t.sealed.size()};
+    };
     if (!(h & 2)) {
         uint32_t idx = h >> 2;
         if (idx >= _traits.size()) fail("traits reference " + std::to_string(idx) + " out of range");
-        return _traits[idx];
+        return view(_traits[idx]);
     }
     Traits traits;
     traits.externalizable = (h & 4) != 0;
@@ -221,45 +266,43 @@ const Amf3Reader::Traits& Amf3Reader::readTraits(uint32_t h) {
     checkCount(sealedCount, 1);
     traits.sealed.reserve(sealedCount);
     for (uint32_t i = 0; i < sealedCount; ++i) traits.sealed.push_back(readName());
-    return _traits.emplace_back(std::move(traits));
+    return view(_traits.emplace_back(std::move(traits)));
 }
 
-Value Amf3Reader::readObject() {
+void Amf3Reader::readObject(Value& out) {
     uint32_t h = readU29();
-    if (!(h & 1)) return readReference(h);
+    if (!(h & 1)) return readReference(h, out);
     auto level = nest();
-    const Traits& traits = readTraits(h);
-    Value v =
-        Value::objectWithRoom(std::string(traits.className),
-                              traits.externalizable ? 1 : traits.sealed.size() + (traits.dynamic ? 2 : 0));
-    size_t idx = addComposite(v);
-    auto& o = v.asObject();
+    const TraitsView traits = readTraits(h);
+    out = Value::objectWithRoom(std::string(traits.className),
+                                traits.externalizable ? 1 : traits.sealedCount + (traits.dynamic ? 2 : 0));
+    size_t idx = addComposite(out);
+    auto& o = out.asObject();
     o.dynamic = traits.dynamic;
     o.externalizable = traits.externalizable;
     if (traits.externalizable) {
         readExternal(traits.className, o);
     } else {
-        checkCount(traits.sealed.size(), 1);
-        o.members.reserve(traits.sealed.size());
-        for (auto& name : traits.sealed) o.members.emplace_back(name, read());
+        checkCount(traits.sealedCount, 1);
+        o.members.reserve(traits.sealedCount);
+        for (size_t i = 0; i < traits.sealedCount; ++i) readInto(newMember(o.members, traits.sealed[i]));
         o.sealedCount = o.members.size();
         if (traits.dynamic) {
             for (;;) {
                 MemberName key = readName();
                 if (key.empty()) break;
-                o.members.emplace_back(std::move(key), read());
+                readInto(newMember(o.members, std::move(key)));
             }
         }
     }
-    _open[idx] = false;
-    return v;
+    _composites[idx].open = false;
 }
 
 void Amf3Reader::readExternal(std::string_view className, ObjectData& obj) {
     if (className == "flex.messaging.io.ArrayCollection") {
-        obj.members.emplace_back("source", read());
+        readInto(newMember(obj.members, "source"));
     } else if (className == "flex.messaging.io.ObjectProxy") {
-        obj.members.emplace_back("object", read());
+        readInto(newMember(obj.members, "object"));
     } else if (messageform::isMessageForm(className)) {
         for (int level = 0; level < messageform::LEVELS; ++level)
             if (messageform::hasLevel(className, level)) readMessageFlags(obj, level);
@@ -301,9 +344,9 @@ void Amf3Reader::readMessageFlags(ObjectData& obj, int level) {
             obj.members.emplace_back(MemberName(names.names[i]), std::move(fields[i]));
 }
 
-Value Amf3Reader::readVector(uint8_t marker) {
+void Amf3Reader::readVector(uint8_t marker, Value& out) {
     uint32_t h = readU29();
-    if (!(h & 1)) return readReference(h);
+    if (!(h & 1)) return readReference(h, out);
     auto level = nest();
     uint32_t count = h >> 1;
     bool fixed = _in.u8() != 0;
@@ -312,9 +355,9 @@ Value Amf3Reader::readVector(uint8_t marker) {
                       : marker == VECTOR_DOUBLE ? VectorType::Double
                                                 : VectorType::Object;
     checkCount(count, type == VectorType::Double ? 8 : type == VectorType::Object ? 1 : 4);
-    Value v = Value::vector(type, {}, {}, fixed);
-    size_t idx = addComposite(v);
-    auto& vec = v.asVector();
+    out = Value::vector(type, {}, {}, fixed);
+    size_t idx = addComposite(out);
+    auto& vec = out.asVector();
     if (type == VectorType::Object) vec.typeName = std::string(readStringView());
     vec.items.reserve(count);
     spend(count);
@@ -330,30 +373,29 @@ Value Amf3Reader::readVector(uint8_t marker) {
                 vec.items.emplace_back(_in.f64());
                 break;
             case VectorType::Object:
-                vec.items.push_back(read());
+                readInto(vec.items.emplace_back());
                 break;
         }
     }
-    _open[idx] = false;
-    return v;
+    _composites[idx].open = false;
 }
 
-Value Amf3Reader::readDictionary() {
+void Amf3Reader::readDictionary(Value& out) {
     uint32_t h = readU29();
-    if (!(h & 1)) return readReference(h);
+    if (!(h & 1)) return readReference(h, out);
     auto level = nest();
     uint32_t count = h >> 1;
     checkCount(count, 2);
-    Value v = Value::dictionary(_in.u8() != 0);
-    size_t idx = addComposite(v);
-    auto& d = v.asDictionary();
+    out = Value::dictionary(_in.u8() != 0);
+    size_t idx = addComposite(out);
+    auto& d = out.asDictionary();
     d.entries.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
-        Value key = read();
-        d.entries.emplace_back(std::move(key), read());
+        auto& entry = d.entries.emplace_back();
+        readInto(entry.first);
+        readInto(entry.second);
     }
-    _open[idx] = false;
-    return v;
+    _composites[idx].open = false;
 }
 
 }  // namespace rt

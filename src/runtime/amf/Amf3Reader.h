@@ -12,13 +12,13 @@
 // per traits.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/amf/ByteReader.h"
 #include "runtime/amf/DecodeLimits.h"
+#include "runtime/amf/ScratchTables.h"
 #include "runtime/amf/Value.h"
 
 namespace rt {
@@ -31,7 +31,10 @@ public:
     void reset();
 
     // Pieces used by the AMF0 reader and the message forms.
-    uint32_t readU29();
+    uint32_t readU29() {
+        uint8_t b = _in.u8();
+        return b < 0x80 ? b : readU29Rest(b);  // most lengths, indexes and integers take one byte
+    }
     std::string readString();
 
 private:
@@ -42,32 +45,67 @@ private:
         std::vector<MemberName> sealed;
     };
 
+    uint32_t readU29Rest(uint8_t first);
     std::string_view readStringView(size_t* index = nullptr);  // `index`: its place in the table
     MemberName readName();  // a string read as a member name, made once per string of the table
-    const Traits& readTraits(uint32_t header);
+    // What an object needs of its traits. The names stay put while later traits are added, as each
+    // traits keeps its names in a vector of its own.
+    struct TraitsView {
+        std::string_view className;
+        bool dynamic;
+        bool externalizable;
+        const MemberName* sealed;
+        size_t sealedCount;
+    };
+    TraitsView readTraits(uint32_t header);
 
-    Value readMarker(uint8_t marker);
-    Value readObject();
-    Value readArray();
-    Value readVector(uint8_t marker);
-    Value readDictionary();
+    // Each reads a value into `out`, which is undefined: a value is decoded where it is kept, and a
+    // composite goes into `out` before its contents are read, so a failure leaves a valid graph.
+    void readInto(Value& out);
+    void readMarker(uint8_t marker, Value& out);
+    void readObject(Value& out);
+    void readArray(Value& out);
+    void readVector(uint8_t marker, Value& out);
+    void readDictionary(Value& out);
     void readExternal(std::string_view className, ObjectData& obj);
     void readMessageFlags(ObjectData& obj, int level);
     std::vector<uint8_t> readFlags();
-    Value readReference(uint32_t header);
-    size_t addComposite(const Value& v);
+    void readReference(uint32_t header, Value& out);
+    size_t addComposite(const Value& v, bool open = true);
     NestingLevel nest();  // fails past the depth limit
     void spend(size_t units);
     void checkCount(uint64_t count, size_t minBytesEach);
     [[noreturn]] void fail(const std::string& what) const;
 
+    struct Composite {
+        Value value;
+        bool open;  // still being decoded
+    };
+    struct Tables {
+        static constexpr size_t MAX_KEPT_BYTES = size_t(4) << 20;
+        std::vector<std::string_view> strings;
+        std::vector<MemberName> names;  // the names made of `strings`, by index; empty where none yet
+        std::vector<Composite> composites;
+        std::vector<Traits> traits;
+        void clear() {
+            strings.clear();
+            names.clear();
+            composites.clear();
+            traits.clear();
+        }
+        size_t bytes() const {
+            return strings.capacity() * sizeof(strings[0]) + names.capacity() * sizeof(names[0]) +
+                   composites.capacity() * sizeof(composites[0]) + traits.capacity() * sizeof(traits[0]);
+        }
+    };
+
     ByteReader& _in;
     DecodeLimits _limits;
-    std::vector<std::string_view> _strings;
-    std::vector<MemberName> _names;  // the names made of `_strings`, by index; empty where none yet
-    std::vector<Value> _composites;
-    std::vector<bool> _open;     // composites still being decoded
-    std::deque<Traits> _traits;  // a deque, so that a traits stays put while later ones are added
+    ScratchTables<Tables> _tables;
+    std::vector<std::string_view>& _strings = _tables->strings;
+    std::vector<MemberName>& _names = _tables->names;
+    std::vector<Composite>& _composites = _tables->composites;
+    std::vector<Traits>& _traits = _tables->traits;
     int _depth = 0;
     size_t _spent = 0;
 };

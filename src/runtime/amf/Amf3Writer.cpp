@@ -12,6 +12,9 @@ namespace rt {
 
 namespace {
 
+// Both tables start small, as most messages are, and double as they fill to half.
+constexpr size_t INITIAL_SLOTS = 64;
+
 bool isKnownExternal(const std::string& c) {
     return c == "flex.messaging.io.ArrayCollection" || c == "flex.messaging.io.ObjectProxy" ||
            messageform::isMessageForm(c);
@@ -20,6 +23,23 @@ bool isKnownExternal(const std::string& c) {
 [[noreturn]] void emptyName(const char* where) {
     throw std::invalid_argument(std::string("[Amf3Writer] empty name of ") + where +
                                 ": AMF3 ends the list at an empty name");
+}
+
+// The last `n` bytes of `s` (n < 8; all of `s` if shorter) in one word, read without a byte loop.
+uint64_t tailWord(const char* s, size_t size, size_t n) {
+    if (n == 0) return 0;
+    uint64_t w = 0;
+    if (size >= 8) {
+        std::memcpy(&w, s + size - 8, 8);  // overlaps bytes already hashed, which is harmless
+    } else if (size >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + size - 4, 4);
+        w = uint64_t(a) << 32 | b;
+    } else {
+        w = uint64_t(uint8_t(s[0])) << 16 | uint64_t(uint8_t(s[size / 2])) << 8 | uint8_t(s[size - 1]);
+    }
+    return w;
 }
 
 uint32_t textHash(std::string_view s) {
@@ -31,9 +51,7 @@ uint32_t textHash(std::string_view s) {
         h = (h ^ w) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     }
-    uint64_t tail = 0;
-    for (; i < s.size(); ++i) tail = tail << 8 | uint8_t(s[i]);
-    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    h = (h ^ tailWord(s.data(), s.size(), s.size() - i)) * 0xC4CEB9FE1A85EC53ull;
     return uint32_t(h >> 32);
 }
 
@@ -49,7 +67,15 @@ bool sameText(std::string_view a, std::string_view b) {
         std::memcpy(&b2, b.data() + n - 8, 8);
         return a1 == b1 && a2 == b2;
     }
-    if (n < 8) {
+    if (n >= 4 && n < 8) {
+        uint32_t a1, a2, b1, b2;
+        std::memcpy(&a1, a.data(), 4);
+        std::memcpy(&b1, b.data(), 4);
+        std::memcpy(&a2, a.data() + n - 4, 4);
+        std::memcpy(&b2, b.data() + n - 4, 4);
+        return a1 == b1 && a2 == b2;
+    }
+    if (n < 4) {
         for (size_t i = 0; i < n; ++i)
             if (a[i] != b[i]) return false;
         return true;
@@ -59,38 +85,49 @@ bool sameText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<uint32_t> Amf3Writer::TextIndex::findOrAdd(std::string_view text) {
+uint32_t Amf3Writer::TextIndex::findOrAdd(std::string_view text) {
+    // The same text as last time (a field of one value in every record of a list) needs no lookup.
+    if (_last != NOT_FOUND && sameText(key(_last), text)) return _last;
     if ((_keys.size() + 1) * 2 > _slots.size()) grow();
     uint32_t hash = textHash(text);
     size_t mask = _slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& s = _slots[i];
-        if (s.index == 0) {
+        if (s.generation != _generation) {
+            s = {hash, uint32_t(_keys.size()), _generation};
             _keys.push_back({_text.size(), text.size()});
             _text.append(text);
-            s = {hash, uint32_t(_keys.size())};
-            return std::nullopt;
+            _last = s.index;
+            return NOT_FOUND;
         }
-        if (s.hash == hash && sameText(key(s.index - 1), text)) return s.index - 1;
+        if (s.hash == hash && sameText(key(s.index), text)) return _last = s.index;
     }
 }
 
 void Amf3Writer::TextIndex::grow() {
-    std::vector<Slot> old = std::move(_slots);
-    _slots.assign(old.empty() ? 1024 : old.size() * 4, Slot{});
-    size_t mask = _slots.size() - 1;
-    for (auto& o : old) {
-        if (o.index == 0) continue;
+    std::vector<Slot> bigger(_slots.empty() ? INITIAL_SLOTS : _slots.size() * 2);
+    size_t mask = bigger.size() - 1;
+    for (auto& o : _slots) {
+        if (o.generation != _generation) continue;
         size_t i = o.hash & mask;
-        while (_slots[i].index != 0) i = (i + 1) & mask;
-        _slots[i] = o;
+        while (bigger[i].generation == _generation) i = (i + 1) & mask;
+        bigger[i] = o;
     }
+    _slots.swap(bigger);
 }
 
 void Amf3Writer::TextIndex::clear() {
-    _slots.clear();
+    _last = NOT_FOUND;
     _keys.clear();
     _text.clear();
+    if (++_generation == 0) {  // every slot would look taken again: start over
+        std::fill(_slots.begin(), _slots.end(), Slot{});
+        _generation = 1;
+    }
+}
+
+size_t Amf3Writer::TextIndex::bytes() const {
+    return _slots.capacity() * sizeof(Slot) + _keys.capacity() * sizeof(Key) + _text.capacity();
 }
 
 Amf3Writer::Amf3Writer(Bytes& out) : _out(out) {}
@@ -105,23 +142,26 @@ void Amf3Writer::reset() {
     _compositeCount = 0;
 }
 
-void Amf3Writer::writeU29(uint32_t v) {
-    v &= 0x1FFFFFFF;
-    if (v < 0x80) {
-        _out.u8(uint8_t(v));
-    } else if (v < 0x4000) {
-        _out.u8(uint8_t(v >> 7 | 0x80));
-        _out.u8(uint8_t(v & 0x7F));
+void Amf3Writer::writeLongU29(uint32_t v) {
+    uint8_t b[4];
+    size_t n;
+    if (v < 0x4000) {
+        b[0] = uint8_t(v >> 7 | 0x80);
+        b[1] = uint8_t(v & 0x7F);
+        n = 2;
     } else if (v < 0x200000) {
-        _out.u8(uint8_t(v >> 14 | 0x80));
-        _out.u8(uint8_t((v >> 7 & 0x7F) | 0x80));
-        _out.u8(uint8_t(v & 0x7F));
+        b[0] = uint8_t(v >> 14 | 0x80);
+        b[1] = uint8_t((v >> 7 & 0x7F) | 0x80);
+        b[2] = uint8_t(v & 0x7F);
+        n = 3;
     } else {
-        _out.u8(uint8_t(v >> 22 | 0x80));
-        _out.u8(uint8_t((v >> 15 & 0x7F) | 0x80));
-        _out.u8(uint8_t((v >> 8 & 0x7F) | 0x80));
-        _out.u8(uint8_t(v & 0xFF));
+        b[0] = uint8_t(v >> 22 | 0x80);
+        b[1] = uint8_t((v >> 15 & 0x7F) | 0x80);
+        b[2] = uint8_t((v >> 8 & 0x7F) | 0x80);
+        b[3] = uint8_t(v & 0xFF);
+        n = 4;
     }
+    _out.append(b, n);
 }
 
 void Amf3Writer::writeInlineLength(size_t n) {
@@ -134,45 +174,52 @@ void Amf3Writer::writeString(std::string_view s) {
         _out.u8(0x01);
         return;
     }
-    if (auto index = _strings.findOrAdd(s)) {
-        writeU29(*index << 1);
+    if (uint32_t index = _strings.findOrAdd(s); index != NOT_FOUND) {
+        writeU29(index << 1);
         return;
     }
     writeInlineLength(s.size());
     _out.raw(s);
 }
 
-std::optional<uint32_t> Amf3Writer::AddressIndex::findOrAdd(const void* address, uint32_t next) {
+uint32_t Amf3Writer::AddressIndex::findOrAdd(const void* address, uint32_t next) {
     if ((_count + 1) * 2 > _slots.size()) grow();
     size_t mask = _slots.size() - 1;
     size_t i = size_t(uint64_t(uintptr_t(address)) * 0x9E3779B97F4A7C15ull >> 32) & mask;
     for (;; i = (i + 1) & mask) {
         Slot& s = _slots[i];
-        if (s.address == address) return s.index;
-        if (!s.address) {
-            s = {address, next};
+        if (s.generation != _generation) {
+            s = {address, next, _generation};
             ++_count;
-            return std::nullopt;
+            return NOT_FOUND;
         }
+        if (s.address == address) return s.index;
     }
 }
 
 void Amf3Writer::AddressIndex::grow() {
-    std::vector<Slot> old = std::move(_slots);
-    _slots.assign(old.empty() ? 1024 : old.size() * 4, Slot{});
+    std::vector<Slot> old(_slots.empty() ? INITIAL_SLOTS : _slots.size() * 2);
+    _slots.swap(old);
     _count = 0;
     for (auto& s : old)
-        if (s.address) findOrAdd(s.address, s.index);
+        if (s.generation == _generation) findOrAdd(s.address, s.index);
 }
 
 void Amf3Writer::AddressIndex::clear() {
-    _slots.clear();
     _count = 0;
+    if (++_generation == 0) {  // every slot would look taken again: start over
+        std::fill(_slots.begin(), _slots.end(), Slot{});
+        _generation = 1;
+    }
+}
+
+size_t Amf3Writer::AddressIndex::bytes() const {
+    return _slots.capacity() * sizeof(Slot);
 }
 
 bool Amf3Writer::writeReference(const Value& v) {
-    if (auto index = _composites.findOrAdd(v.identity(), _compositeCount)) {
-        writeU29(*index << 1);
+    if (uint32_t index = _composites.findOrAdd(v.identity(), _compositeCount); index != NOT_FOUND) {
+        writeU29(index << 1);
         return true;
     }
     ++_compositeCount;
@@ -193,6 +240,30 @@ struct Depth {
     ~Depth() { --d; }
 };
 }  // namespace
+
+// Inline in the loops of the containers, with the scalars most members hold written here.
+inline void Amf3Writer::writeValue(const Value& v) {
+    switch (v.kind()) {
+        case ValueKind::Int: {
+            int32_t i = v.asInt();
+            if (i < INT_MIN_29 || i > INT_MAX_29) break;
+            _out.u8(0x04);
+            writeU29(uint32_t(i));
+            return;
+        }
+        case ValueKind::Double:
+            _out.u8(0x05);
+            _out.f64(v.asNumber());
+            return;
+        case ValueKind::String:
+            _out.u8(0x06);
+            writeString(v.asString());
+            return;
+        default:
+            break;
+    }
+    write(v);
+}
 
 void Amf3Writer::write(const Value& v) {
     if (v.isNull()) {
@@ -254,7 +325,7 @@ void Amf3Writer::write(const Value& v) {
                 write(e);
             }
             _out.u8(0x01);
-            for (auto& e : a.dense) write(e);
+            for (auto& e : a.dense) writeValue(e);
             return;
         }
         case ValueKind::Object:
@@ -292,7 +363,7 @@ void Amf3Writer::write(const Value& v) {
                         _out.f64(e.toNumber());
                         break;
                     case VectorType::Object:
-                        write(e);
+                        writeValue(e);
                         break;
                 }
             }
@@ -373,11 +444,11 @@ void Amf3Writer::writeObject(const Value& v) {
         writeExternal(o);
         return;
     }
-    for (size_t i = 0; i < sealed; ++i) write(o.members[i].second);
+    for (size_t i = 0; i < sealed; ++i) writeValue(o.members[i].second);
     if (o.dynamic) {
         for (size_t i = sealed; i < o.members.size(); ++i) {
             writeString(o.members[i].first);
-            write(o.members[i].second);
+            writeValue(o.members[i].second);
         }
         _out.u8(0x01);
     } else if (o.members.size() > sealed) {

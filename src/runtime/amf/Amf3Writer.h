@@ -6,13 +6,13 @@
 // associative entry (it would end the list), nesting deeper than the default reader accepts.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "runtime/amf/ByteWriter.h"
+#include "runtime/amf/ScratchTables.h"
 #include "runtime/amf/Value.h"
 
 namespace rt {
@@ -24,13 +24,21 @@ public:
     void write(const Value& v);
     void reset();
 
-    void writeU29(uint32_t v);
+    void writeU29(uint32_t v) {
+        v &= 0x1FFFFFFF;
+        if (v < 0x80)
+            _out.u8(uint8_t(v));  // most lengths, indexes and integers take one byte
+        else
+            writeLongU29(v);
+    }
     void writeString(std::string_view s);
 
     static constexpr int32_t INT_MIN_29 = -(1 << 28);
     static constexpr int32_t INT_MAX_29 = (1 << 28) - 1;
 
 private:
+    void writeLongU29(uint32_t v);
+    void writeValue(const Value& v);  // `write`, with the common scalars inline
     bool writeReference(const Value& v);
     void writeObject(const Value& v);
     void writeExternal(const ObjectData& obj);
@@ -43,17 +51,22 @@ private:
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
     // The strings written so far, each with its reference index (its place in `_keys`): open
-    // addressing with the hashes kept, as every string value passes through it.
+    // addressing with the hashes kept, as every string value passes through it. Both tables keep
+    // their size when cleared: a slot is taken when it carries the table's current generation, so
+    // clearing is counting one generation on.
+    static constexpr uint32_t NOT_FOUND = UINT32_MAX;
     class TextIndex {
     public:
-        // The index `text` was given, or nothing after giving it the next one.
-        std::optional<uint32_t> findOrAdd(std::string_view text);
+        // The index `text` was given, or NOT_FOUND after giving it the next one.
+        uint32_t findOrAdd(std::string_view text);
         void clear();
+        size_t bytes() const;
 
     private:
         struct Slot {
             uint32_t hash = 0;
-            uint32_t index = 0;  // in `_keys`, plus one; 0 for a free slot
+            uint32_t index = 0;       // in `_keys`
+            uint32_t generation = 0;  // taken when it is `_generation`
         };
         struct Key {
             size_t offset;  // in `_text`
@@ -66,6 +79,8 @@ private:
         std::vector<Slot> _slots;
         std::vector<Key> _keys;
         std::string _text;  // the text of every key, one after the other
+        uint32_t _generation = 1;
+        uint32_t _last = NOT_FOUND;  // the key found or added last
     };
     enum class TraitsKind : uint8_t { Externalizable, Dynamic, Sealed };
     struct Traits {
@@ -78,23 +93,37 @@ private:
     // every composite of a graph passes through it.
     class AddressIndex {
     public:
-        // The index `address` was given, or nothing after giving it `next`.
-        std::optional<uint32_t> findOrAdd(const void* address, uint32_t next);
+        // The index `address` was given, or NOT_FOUND after giving it `next`.
+        uint32_t findOrAdd(const void* address, uint32_t next);
         void clear();
+        size_t bytes() const;
 
     private:
         struct Slot {
             const void* address = nullptr;
             uint32_t index = 0;
+            uint32_t generation = 0;  // taken when it is `_generation`
         };
         void grow();
         std::vector<Slot> _slots;
         size_t _count = 0;
+        uint32_t _generation = 1;
+    };
+    struct Tables {
+        static constexpr size_t MAX_KEPT_BYTES = size_t(4) << 20;
+        TextIndex strings;
+        AddressIndex composites;
+        void clear() {
+            strings.clear();
+            composites.clear();
+        }
+        size_t bytes() const { return strings.bytes() + composites.bytes(); }
     };
 
     ByteWriter _out;
-    TextIndex _strings;
-    AddressIndex _composites;
+    ScratchTables<Tables> _tables;
+    TextIndex& _strings = _tables->strings;
+    AddressIndex& _composites = _tables->composites;
     // Traits written so far, by class name.
     std::unordered_map<std::string, std::vector<Traits>, TextHash, std::equal_to<>> _traits;
     uint32_t _traitsCount = 0;

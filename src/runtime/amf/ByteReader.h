@@ -2,6 +2,7 @@
 // AmfError naming the offset; nothing is read out of range.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -39,8 +40,9 @@ public:
     }
     double f64() {
         need(8);
-        uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) v = v << 8 | _bytes[_pos + size_t(i)];
+        uint64_t v;
+        std::memcpy(&v, _bytes.data() + _pos, 8);
+        if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
         _pos += 8;
         double d;
         std::memcpy(&d, &v, 8);

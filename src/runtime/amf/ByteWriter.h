@@ -1,6 +1,7 @@
 // Appends big-endian numbers and raw bytes to a byte vector it borrows.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -25,17 +26,14 @@ public:
     void f64(double d) {
         uint64_t v;
         std::memcpy(&v, &d, 8);
-        uint8_t b[8];
-        for (int i = 0; i < 8; ++i) b[i] = uint8_t(v >> (56 - 8 * i));
-        append(b, 8);
+        if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+        append(&v, 8);
     }
     void raw(std::string_view s) { append(s.data(), s.size()); }
     void raw(const Bytes& b) { append(b.data(), b.size()); }
     void append(const void* p, size_t n) {
-        if (n == 0) return;
-        size_t at = _out.size();
-        _out.resize(at + n);
-        std::memcpy(_out.data() + at, p, n);
+        auto* b = static_cast<const uint8_t*>(p);
+        _out.insert(_out.end(), b, b + n);
     }
     // Writes `v` as a u32 over the 4 bytes at `at`, which are already written.
     void patchU32(size_t at, uint32_t v) {

@@ -95,6 +95,132 @@ private:
     size_t _bytes = 0;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QLM_AMF_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QLM_AMF_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef QLM_AMF_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#define QLM_AMF_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define QLM_AMF_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define QLM_AMF_POISON(p, n) ((void)(p), (void)(n))
+#define QLM_AMF_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+// Blocks for composites (each with its shared count). Decoding makes and frees many composites of a
+// few sizes, so each thread keeps the blocks it freed, by size, up to a bounded total, and hands them
+// out again before asking the heap. A block may be freed on another thread than the one that made it;
+// it then joins that thread's blocks. Under AddressSanitizer a kept block is poisoned but for its
+// link, and so is the room past the size asked for, so that a use after free or past the end is still
+// caught.
+class BlockCache {
+public:
+    static constexpr size_t GRAIN = 64;
+    static constexpr size_t CLASSES = 32;                 // blocks up to 2 KiB
+    static constexpr size_t MAX_BYTES = size_t(1) << 20;  // kept by one thread
+
+    static void* allocate(size_t bytes) {
+        size_t c = classOf(bytes);
+        if (c >= CLASSES) return ::operator new(bytes);
+        size_t size = (c + 1) * GRAIN;
+        Lists& l = lists;
+        void* p;
+        if (Block* b = l.heads[c]) {
+            l.heads[c] = b->next;
+            l.bytes -= size;
+            p = b;
+        } else {
+            p = ::operator new(size);
+        }
+        QLM_AMF_UNPOISON(p, bytes);
+        QLM_AMF_POISON(static_cast<char*>(p) + bytes, size - bytes);
+        return p;
+    }
+
+    static void deallocate(void* p, size_t bytes) noexcept {
+        size_t c = classOf(bytes);
+        if (c < CLASSES) {
+            Lists& l = lists;
+            size_t size = (c + 1) * GRAIN;
+            if (!l.closed && l.bytes + size <= MAX_BYTES) {
+                if (!l.registered) registerRelease();
+                QLM_AMF_UNPOISON(p, sizeof(Block));
+                auto* b = static_cast<Block*>(p);
+                b->next = l.heads[c];
+                l.heads[c] = b;
+                l.bytes += size;
+                QLM_AMF_POISON(static_cast<char*>(p) + sizeof(Block), size - sizeof(Block));
+                return;
+            }
+            QLM_AMF_UNPOISON(p, size);
+        }
+        ::operator delete(p);
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    // Trivially destructible, so that it can be used until the thread's very end.
+    struct Lists {
+        Block* heads[CLASSES];
+        size_t bytes;
+        bool registered;  // `release` runs at the thread's exit
+        bool closed;      // released: blocks go to the heap from now on
+    };
+    static size_t classOf(size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / GRAIN; }
+    static void release() noexcept {
+        Lists& l = lists;
+        l.closed = true;
+        for (size_t c = 0; c < CLASSES; ++c)
+            while (Block* b = l.heads[c]) {
+                l.heads[c] = b->next;
+                QLM_AMF_UNPOISON(b, (c + 1) * GRAIN);
+                ::operator delete(b);
+            }
+        l.bytes = 0;
+    }
+    static void registerRelease() {
+        struct Release {
+            ~Release() { release(); }
+        };
+        thread_local Release atExit;
+        (void)atExit;
+        lists.registered = true;
+    }
+    static constinit thread_local Lists lists;
+};
+
+constinit thread_local BlockCache::Lists BlockCache::lists{};
+
+// The allocator of composites: blocks from the cache above.
+template <class T>
+struct CompositeAllocator {
+    using value_type = T;
+    CompositeAllocator() = default;
+    template <class U>
+    CompositeAllocator(const CompositeAllocator<U>&) {}
+    T* allocate(size_t n) {
+        if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(BlockCache::allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) noexcept { BlockCache::deallocate(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const CompositeAllocator<U>&) const {
+        return true;
+    }
+};
+
+template <class T>
+std::shared_ptr<T> makeComposite() {
+    return std::allocate_shared<T>(CompositeAllocator<T>());
+}
+
 }  // namespace
 
 MemberName::MemberName(std::string_view text) {
@@ -161,7 +287,7 @@ void Value::wrongKind(const char* wanted, ValueKind got) {
 }
 
 Value::Value(Xml x) : _kind(ValueKind::Xml) {
-    new (&_data) std::shared_ptr<void>(std::make_shared<Xml>(std::move(x)));
+    new (&_data) std::shared_ptr<void>(std::allocate_shared<Xml>(CompositeAllocator<Xml>(), std::move(x)));
 }
 
 Value::Value(uint32_t u) {
@@ -187,13 +313,13 @@ Value::Value(int64_t i) {
 }
 
 Value Value::array(std::vector<Value> dense) {
-    auto d = std::make_shared<ArrayData>();
+    auto d = makeComposite<ArrayData>();
     d->dense = std::move(dense);
     return holding(std::move(d));
 }
 
 Value Value::object(std::string className) {
-    auto d = std::make_shared<ObjectData>();
+    auto d = makeComposite<ObjectData>();
     d->className = std::move(className);
     return holding(std::move(d));
 }
@@ -204,10 +330,10 @@ Value Value::objectWithRoom(std::string className, size_t members) {
         return holding(std::shared_ptr<ObjectData>(std::move(d)));
     };
     if (members == 0) return object(std::move(className));
-    if (members <= 2) return make(std::make_shared<ObjectDataWithRoom<2>>());
-    if (members <= 4) return make(std::make_shared<ObjectDataWithRoom<4>>());
-    if (members <= 8) return make(std::make_shared<ObjectDataWithRoom<8>>());
-    if (members <= 16) return make(std::make_shared<ObjectDataWithRoom<16>>());
+    if (members <= 2) return make(makeComposite<ObjectDataWithRoom<2>>());
+    if (members <= 4) return make(makeComposite<ObjectDataWithRoom<4>>());
+    if (members <= 8) return make(makeComposite<ObjectDataWithRoom<8>>());
+    if (members <= 16) return make(makeComposite<ObjectDataWithRoom<16>>());
     Value v = object(std::move(className));
     v.asObject().members.reserve(members);
     return v;
@@ -278,11 +404,11 @@ Value Value::object(std::initializer_list<Member> members) {
 }
 
 Value Value::byteArray(Bytes bytes) {
-    return holding(std::make_shared<Bytes>(std::move(bytes)));
+    return holding(std::allocate_shared<Bytes>(CompositeAllocator<Bytes>(), std::move(bytes)));
 }
 
 Value Value::vector(VectorType type, std::vector<Value> items, std::string typeName, bool fixed) {
-    auto d = std::make_shared<VectorData>();
+    auto d = makeComposite<VectorData>();
     d->type = type;
     d->items = std::move(items);
     d->typeName = std::move(typeName);
@@ -291,7 +417,7 @@ Value Value::vector(VectorType type, std::vector<Value> items, std::string typeN
 }
 
 Value Value::dictionary(bool weakKeys) {
-    auto d = std::make_shared<DictionaryData>();
+    auto d = makeComposite<DictionaryData>();
     d->weakKeys = weakKeys;
     return holding(std::move(d));
 }
@@ -301,8 +427,7 @@ bool Value::isA(std::string_view className) const {
     return o && o->className == className;
 }
 
-int32_t Value::asInt() const {
-    if (_kind == ValueKind::Int) return _i;
+int32_t Value::asIntOtherThanInt() const {
     if (_kind == ValueKind::Double) {
         if (std::trunc(_d) == _d && _d >= std::numeric_limits<int32_t>::min() &&
             _d <= std::numeric_limits<int32_t>::max())

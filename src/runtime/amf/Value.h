@@ -273,6 +273,8 @@ public:
     bool operator==(const Value& other) const;
 
 private:
+    friend class Amf3Reader;  // decodes straight into values already in place
+
     // Scalars and text are kept in the value; a composite (and XML text, shared as it never changes)
     // by a strong or a weak pointer to its shared data.
     ValueKind _kind = ValueKind::Undefined;
@@ -346,6 +348,7 @@ private:
         wrongKind(label, isNull() ? ValueKind::Null : kind());
     }
     [[noreturn]] static void wrongKind(const char* wanted, ValueKind got);
+    int32_t asIntOtherThanInt() const;  // `asInt` of a value that holds no int
 };
 
 // The members of an object: a vector of members (the operations of `std::vector` the tree uses) that
@@ -490,6 +493,11 @@ inline bool Value::isNull() const {
 inline bool Value::asBool() const {
     if (_kind == ValueKind::Bool) return _b;
     wrongKind("bool", kind());
+}
+
+inline int32_t Value::asInt() const {
+    if (_kind == ValueKind::Int) return _i;
+    return asIntOtherThanInt();
 }
 
 inline double Value::asNumber() const {

@@ -60,16 +60,30 @@ void LocalPartnerOffers::launchPromo(const Value& entry) {
     std::string name = entry.isString() ? entry.asString() : entry.get("promoName").toString();
     _launches.push_back(name);
     _showing = true;
-    std::string code = "LOCAL-VEX-" + std::to_string(++_codes);
+    std::string reason = _nextReason.empty() ? "redeemed" : _nextReason;
+    _nextReason.clear();
     _calls.post(
         _lifetime,
-        [this, name, code] {
-            _showing = false;
-            if (_onCode) _onCode(Value::object({{"vexCode", Value(code)}}));
-            if (_onClosed)
-                _onClosed(Value::object({{"promoName", Value(name)}, {"reason", Value("redeemed")}}));
+        [this, name, reason] {
+            if (reason != "redeemed") {
+                _showing = false;
+                if (_onClosed)
+                    _onClosed(Value::object({{"promoName", Value(name)}, {"reason", Value(reason)}}));
+                return;
+            }
+            if (!_issuer) return finish(name, "LOCAL-VEX-" + std::to_string(++_codes));
+            std::weak_ptr<void> alive = _lifetime.token();
+            _issuer(_userId, [this, alive, name](const std::string& code) {
+                if (!alive.expired()) finish(name, code);
+            });
         },
         SHOW_MS);
+}
+
+void LocalPartnerOffers::finish(const std::string& name, const std::string& code) {
+    _showing = false;
+    if (_onCode && !code.empty()) _onCode(Value::object({{"vexCode", Value(code)}}));
+    if (_onClosed) _onClosed(Value::object({{"promoName", Value(name)}, {"reason", Value("redeemed")}}));
 }
 
 void LocalPartnerOffers::redemptionComplete(const Value& codeRecord) {

@@ -5,7 +5,10 @@
 // {promoName, available, itemKey "local_item"} (available unless `setPromosAvailable(false)`). With
 // `setFailToLoad(true)` a request answers at once with available false and returns false. A launch
 // shows a stand-in overlay for `SHOW_MS`, then hands over a code to redeem {vexCode "LOCAL-VEX-<n>"}
-// and closes with {promoName, reason "redeemed"}. Launches and redemptions are recorded.
+// and closes with {promoName, reason "redeemed"}. With a code issuer (`setCodeIssuer`: the local
+// server's, which issues codes to the user) the code comes from it, and the promotion closes once it
+// came (without a code when none could be had). `setNextCloseReason` makes the next launch close with
+// another reason and no code (the player left before the end). Launches and redemptions are recorded.
 
 #include "runtime/services/DeferredCalls.h"
 #include "runtime/services/PartnerOffers.h"
@@ -19,6 +22,9 @@ public:
     static constexpr double READY_DELAY_MS = 500;
     static constexpr double ANSWER_DELAY_MS = 250;
     static constexpr double SHOW_MS = 3000;
+    // Calls `done` once with a code issued to the user, or "" when none could be.
+    using CodeIssuer =
+        std::function<void(const std::string& userId, std::function<void(const std::string& code)> done)>;
 
     explicit LocalPartnerOffers(DeferredCalls& calls) : _calls(calls) {}
 
@@ -30,6 +36,8 @@ public:
     void launchPromo(const Value& entry) override;
     void redemptionComplete(const Value& codeRecord) override;
 
+    void setCodeIssuer(CodeIssuer issuer) { _issuer = std::move(issuer); }
+    void setNextCloseReason(std::string reason) { _nextReason = std::move(reason); }
     void setFailToLoad(bool fail) { _failToLoad = fail; }
     void setPromosAvailable(bool available) { _available = available; }
     bool isReady() const { return _ready; }
@@ -40,11 +48,14 @@ public:
 
 private:
     void answer(const Value& entry);
+    void finish(const std::string& name, const std::string& code);
 
     DeferredCalls& _calls;
     DeferredCalls::Lifetime _lifetime;
     std::string _partner, _site, _game, _userId;
     Callback _onAnswer, _onClosed, _onCode;
+    CodeIssuer _issuer;
+    std::string _nextReason;
     bool _attached = false;
     bool _ready = false;
     bool _failToLoad = false;

@@ -171,4 +171,14 @@ void ServerPurchaseSigner::attach(LocalAmazonBilling& billing) {
     billing.setRemote(std::move(remote));
 }
 
+void ServerPurchaseSigner::attach(LocalPartnerOffers& offers) {
+    std::weak_ptr<State> weak = _state;
+    offers.setCodeIssuer([weak](const std::string& userId, std::function<void(const std::string&)> done) {
+        auto self = weak.lock();
+        if (!self) return done("");
+        self->post("/dev/offers/codes", {{"userId", userId}},
+                   [done = std::move(done)](const HttpResponse& r) { done(textIn(r, "vexCode")); });
+    });
+}
+
 }  // namespace rt

@@ -7,11 +7,13 @@
 // platform side verifies with. `attach` of the Amazon stand-in has the server issue its receipts
 // ("/dev/billing/amazon/receipts"), hear its fulfilments ("/dev/billing/amazon/fulfil") and list the
 // receipts not yet fulfilled ("/dev/billing/amazon/unfulfilled"); a failed exchange gives no receipt,
-// or a failed list.
+// or a failed list. `attach` of the partner-offer stand-in has the server issue the codes of watched
+// promotions ("/dev/offers/codes").
 
 #include "runtime/net/HttpClient.h"
 #include "runtime/services/LocalAmazonBilling.h"
 #include "runtime/services/LocalGooglePlayBilling.h"
+#include "runtime/services/LocalPartnerOffers.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@ public:
 
     void attach(LocalGooglePlayBilling& billing);
     void attach(LocalAmazonBilling& billing);
+    void attach(LocalPartnerOffers& offers);
     void sign(const std::string& signedData, std::function<void(const std::string& signature)> done);
     // The base64 DER public key, or "" when it cannot be had.
     void fetchPublicKey(std::function<void(const std::string& publicKey)> done);

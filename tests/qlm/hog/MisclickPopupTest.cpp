@@ -8,6 +8,7 @@
 #include "qlm/hog/MisclickPopup.h"
 #include "runtime/anim/Movie.h"
 #include "runtime/display/Stage.h"
+#include "support/CompiledContent.h"
 #include "support/FreshState.h"
 #include "support/UiLibrary.h"
 
@@ -82,6 +83,24 @@ TEST_F(MisclickPopupTest, ClosesAtTheFirstLabelPassedOrAtTheEndOfItsPlay) {
         EXPECT_EQ(framesUntilClosed(*popup), c.closesAt);
         popup->dispose();
     }
+}
+
+TEST_F(MisclickPopupTest, TheShippedFreezeClosesAtItsThawLabel) {
+    if (!qlmtest::compiledContentExists()) GTEST_SKIP() << "the sample content is not compiled";
+    auto gui = qlmtest::compiledLibrary("art/ui/HogGui_atf.zip");
+    auto movie = gui->createMovie("freezeAnim");
+    auto* m = dynamic_cast<rt::anim::Movie*>(movie.get());
+    ASSERT_TRUE(m);
+    ASSERT_GT(m->numFrames(), 2);
+    int thaw = m->frameOfLabel("thaw");
+    EXPECT_GT(thaw, 0);
+    EXPECT_LT(thaw, m->numFrames() - 1);
+    auto popup = std::make_shared<MisclickPopup>(movie);
+    auto sub = popup->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE,
+                                       [this](rt::Event&) { closed = true; });
+    EXPECT_FALSE(tarnwick::core::AnimMovieWrapper::findChild(*popup->child("Layer 1"), "Cursed")->visible());
+    EXPECT_EQ(framesUntilClosed(*popup), thaw);
+    popup->dispose();
 }
 
 }  // namespace

@@ -346,6 +346,19 @@ TEST_F(TownAndPurchaseTest, UnredeemedPurchasesStopAtTheFirstFailure) {
         "[UserManager] Problem checking unredeemed purchases: 'Unredeemed purchases not fetched yet.'."));
 }
 
+// A purchase recovered from the store and listed again by the platform is credited once, with no
+// failure shown for the second copy.
+TEST_F(TownAndPurchaseTest, ATokenRedeemedInThisRunIsNotSentAgain) {
+    um().redeemPurchase({"OK", "tok-5", "premium30"});
+    settle();
+    platform.purchases = {{"OK", "tok-5", "premium30"}, {"OK", "tok-6", "premium5"}};
+    um().checkUnredeemedPurchases();
+    settle();
+    EXPECT_EQ(remote.sentCount("redeemToken2"), 2u) << "tok-5 once, tok-6 once";
+    EXPECT_EQ(user().premiumCurrency, 20 + 30 + 5);
+    for (auto& p : popups) EXPECT_NE(p.kind, "rosesFailed");
+}
+
 TEST_F(TownAndPurchaseTest, PackContentsByKind) {
     auto content = [](const std::string& id, int q) {
         persist::UserItem e;

@@ -1,7 +1,9 @@
 #include "qlm/popups/PurchasePopup.h"
 
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/data/SalesItemsLibrary.h"
+#include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/BuyGoldPopup.h"
 #include "qlm/popups/BuyPagesPopup.h"
@@ -10,6 +12,7 @@
 #include "qlm/popups/PopupFixture.h"
 #include "qlm/popups/PurchaseRoot.h"
 #include "qlm/popups/SaleConfirmPopup.h"
+#include "qlm/popups/UpsellPopup.h"
 #include "qlm/ui/TopBarController.h"
 #include "support/ModelFixture.h"
 
@@ -47,6 +50,10 @@ protected:
                       .movie("HotMovie", {{"hotTxt", "LayerText"}})
                       .movie("ShopPanel", shopPanelLayers())
                       .movie("PurchaseUI", ui)
+                      .movie("UpsellPopup", {{"Panel", "Panel"},
+                                             {"Continue_btn", "Button", 0, -60},
+                                             {"Upsell_btn", "Button", 0, 60},
+                                             {"Close_btn", "Button", 250, -180}})
                       .build();
         tarnwick::ui::UiLibraries::setLibrary("SHOP_UI", shopLib);
         barLib = qlmtest::UiLibraryBuilder()
@@ -313,9 +320,59 @@ TEST_F(PurchasePopupTest, InkIsCreditedAndTheListClosedAfterTheAnimationOrAtOnce
     }
 }
 
+TEST_F(PurchasePopupTest, ARosePackGoesThroughTheUpsellUnlessItHasNoneOrIsTheBiggestOnIos) {
+    struct Case {
+        const char* name;
+        const char* target;
+        const char* pack;
+        const char* button;  // on the upsell; none: no upsell
+        std::vector<std::string> bought;
+    } cases[] = {
+        {"continue", "ANDROID", "premium5", "Continue_btn", {"premium5"}},
+        {"add to order", "ANDROID", "premium5", "Upsell_btn", {"premium5_upsell"}},
+        {"close", "ANDROID", "premium5", "Close_btn", {}},
+        {"the biggest pack on IOS", "IOS", "premium750", nullptr, {"premium750"}},
+        {"the biggest pack elsewhere", "ANDROID", "premium750", "Continue_btn", {"premium750"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qlm::model::GameNeighbours::instance().hooks.platform = [t = std::string(c.target)] { return t; };
+        bought.clear();
+        purchaseShowing = false;
+        auto list = open(std::make_shared<BuyRosePopup>());
+        touchOffer(*list, c.pack);
+        auto* upsell = overlay<qlm::popups::UpsellPopup>(*list);
+        if (c.button) {
+            ASSERT_NE(upsell, nullptr);
+            EXPECT_TRUE(bought.empty()) << "nothing bought before the choice";
+            seconds(0.5);
+            tap(*tarnwick::core::AnimMovieWrapper::findChild(*upsell->asset(), c.button));
+            seconds(0.5);
+        } else {
+            EXPECT_EQ(upsell, nullptr);
+        }
+        EXPECT_EQ(bought, c.bought);
+        EXPECT_EQ(purchaseShowing, !c.bought.empty());
+        QLMPopupManager::instance().closeAllPopups();
+        seconds(1);
+    }
+}
+
 TEST_F(PurchasePopupTest, TheStoreAnswerRedeemsAVerifiedRecordElseShowsFailureAndAlwaysClearsTheFlag) {
+    // A pack without a bigger variant sold for money is bought as chosen.
+    pugi::xml_document items;
+    items.load_string(
+        "<Items><Item internalId='premium5_upsell' displayName='x' cost='3' value='1' type='SIL'/>"
+        "</Items>");
+    qlm::data::ItemLibrary::instance().loadItemXml(items);
     auto list = open(std::make_shared<BuyRosePopup>());
+    touchOffer(*list, "premium30");
+    ASSERT_NE(overlay<qlm::popups::UpsellPopup>(*list), nullptr);
+    list->overlay()->close();
+    seconds(0.5);
+    EXPECT_TRUE(bought.empty());
     touchOffer(*list, "premium5");
+    ASSERT_EQ(overlay<qlm::popups::UpsellPopup>(*list), nullptr);
     ASSERT_EQ(bought, std::vector<std::string>{"premium5"});
     EXPECT_TRUE(purchaseShowing);
     list->close();

@@ -15,6 +15,8 @@
 #include "qlm/popups/BuyGoldPopup.h"
 #include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/CantAffordPopup.h"
+#include "qlm/popups/SalesPackPopup.h"
+#include "qlm/popups/UpsellPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/render/SdlRenderBackend.h"
 #include "support/CompiledContent.h"
@@ -37,13 +39,16 @@ protected:
         qlm::ui::PlayerStats::setCurrent(&stats);
         for (auto [key, file] : {std::pair{"GENERIC_POPUP", "art/ui/GenericPopup_atf.zip"},
                                  std::pair{"GENERIC_UI", "art/ui/GenericUI_atf.zip"},
-                                 std::pair{"SHOP_UI", "art/ui/ShopUI_atf.zip"}})
+                                 std::pair{"SHOP_UI", "art/ui/ShopUI_atf.zip"},
+                                 std::pair{"LINKED_LIBRARY", "art/ui/LinkedLibrary_atf.zip"}})
             tarnwick::ui::UiLibraries::setLibrary(key, qlmtest::compiledLibrary(file));
-        pugi::xml_document strings, items;
+        pugi::xml_document strings, items, packs;
         strings.load_file((fs::path(QLM_SOURCE_DIR) / "content/xml/en-us/strings.xml").c_str());
         tarnwick::utils::Localization::instance().loadXML(strings);
         items.load_file((fs::path(QLM_SOURCE_DIR) / "content/xml/items.xml").c_str());
         qlm::data::ItemLibrary::instance().loadItemXml(items);
+        packs.load_file((fs::path(QLM_SOURCE_DIR) / "content/xml/packs.xml").c_str());
+        qlm::data::ItemLibrary::instance().loadPackXml(packs);
         qlm::data::ItemLibrary::instance().setBuyableItems({{"premium165", 0.5, 999}, {"premium5", 0, 499}});
         layer = std::make_shared<rt::Sprite>();
         stage.addChild(layer);
@@ -79,4 +84,24 @@ TEST_F(StoreScreenshot, RoseListAndGoldListUnderACantAffordPopup) {
     shoot("store_gold_list");
     gold->addOverlay(std::make_shared<qlm::popups::CantAffordPopup>("Gold heap", true, 4, 3));
     EXPECT_GT(fs::file_size(shoot("store_gold_list_cant_afford")), 1000u);
+}
+
+TEST_F(StoreScreenshot, TheUpsellOverTheRoseListAndTheDailySalePack) {
+    qlm::data::ItemLibrary::instance().setBuyableItems({{"premiumWithSunGemPack63", 0.5, 999},
+                                                        {"premiumWithSunGemPack63_upsell", 0, 1999},
+                                                        {"DailySaleExplorer", 0, 499}});
+    auto roses = std::make_shared<qlm::popups::BuyRosePopup>();
+    qlm::ui::QLMPopupManager::instance().showPopup(roses);
+    shoot("store_rose_list_page");
+    auto* pack = qlm::data::ItemLibrary::instance().getItemByName("premiumWithSunGemPack63");
+    ASSERT_NE(pack, nullptr);
+    roses->addOverlay(std::make_shared<qlm::popups::UpsellPopup>(*pack));
+    EXPECT_GT(fs::file_size(shoot("store_upsell")), 1000u);
+    qlm::ui::QLMPopupManager::instance().closeAllPopups();
+    for (int i = 0; i < 60; ++i) stage.advanceFrame(1.0 / 60, nullptr);
+
+    auto* sale = qlm::data::ItemLibrary::instance().getItemByName("DailySaleExplorer");
+    ASSERT_NE(sale, nullptr);
+    qlm::ui::QLMPopupManager::instance().showPopup(std::make_shared<qlm::popups::SalesPackPopup>(*sale));
+    EXPECT_GT(fs::file_size(shoot("store_daily_sale")), 1000u);
 }

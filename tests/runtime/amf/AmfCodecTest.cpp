@@ -487,5 +487,59 @@ TEST(AmfCodec, WritersRefuseNestingTheReaderWouldRefuse) {
     }
 }
 
+// Codecs hand their tables on to the next codec of the thread; what the last one wrote or read must
+// never show through.
+TEST(AmfCodec, EachCodecStartsWithEmptyReferenceTables) {
+    Value busy = Value::array();
+    for (int i = 0; i < 300; ++i)
+        busy.push(typed("qlm.Item", {{"name", "item_" + std::to_string(i)}, {"when", Value(Date{1.0 * i})}}));
+    busy.push(Value::array({"same", "same"}));
+    Value small = Value::array({"item_7", typed("qlm.Item", {{"name", "item_7"}, {"when", Value(Date{7})}})});
+    Bytes alone = AmfCodec::encode(small);
+
+    struct Later {
+        const char* name;
+        Bytes bytes;
+        const char* message;
+    };
+    const Later laterInputs[] = {
+        {"string reference", hex({0x06, 0x00}), "string reference 0 out of range"},
+        {"object reference", hex({0x0A, 0x00}), "object reference 0 out of range"},
+        {"traits reference", hex({0x0A, 0x01}), "traits reference 0 out of range"},
+    };
+    Bytes busyBytes = AmfCodec::encode(busy);
+    Bytes cut(busyBytes.begin(), busyBytes.begin() + busyBytes.size() / 2);
+    for (bool failedBefore : {false, true}) {
+        for (auto& later : laterInputs) {
+            SCOPED_TRACE(std::string(later.name) + (failedBefore ? ", after a decode that failed" : ""));
+            if (failedBefore)
+                EXPECT_THROW(AmfCodec::decode(cut), AmfError);
+            else
+                EXPECT_EQ(AmfCodec::decode(busyBytes), busy);
+            try {
+                AmfCodec::decode(later.bytes);
+                ADD_FAILURE() << "a reference into the last reader's tables was resolved";
+            } catch (const AmfError& e) {
+                EXPECT_NE(std::string(e.what()).find(later.message), std::string::npos) << e.what();
+            }
+        }
+    }
+    // The writer: the strings, composites and traits the last writer wrote go out in full again.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("writer round " + std::to_string(round));
+        AmfCodec::encode(busy);
+        EXPECT_EQ(AmfCodec::encode(small), alone);
+        EXPECT_EQ(AmfCodec::decode(alone), small);
+    }
+    // Codecs alive at the same time on one thread keep tables of their own.
+    Bytes first, second;
+    Amf3Writer a(first);
+    Amf3Writer b(second);
+    a.write(small);
+    b.write(small);
+    EXPECT_EQ(first, alone);
+    EXPECT_EQ(second, alone);
+}
+
 }  // namespace
 }  // namespace rt

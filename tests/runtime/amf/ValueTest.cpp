@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "runtime/amf/AmfCodec.h"
 
@@ -209,6 +211,44 @@ TEST(Value, WeakHandleReadsAsNullOnceTheTargetIsGone) {
     EXPECT_TRUE(w.isNull());
     EXPECT_FALSE(w.isArray());
     EXPECT_THROW(w.asArray(), std::logic_error);
+}
+
+// Composites come from blocks that each thread keeps once freed, up to a bound. A composite may be
+// freed on another thread than the one that made it, a weak handle may outlive it there, and a
+// thread's kept blocks go when it ends (the sanitizer build's leak check would see them).
+TEST(Value, CompositesMadeOnOneThreadMayBeFreedOnAnother) {
+    constexpr int COUNT = 20000;  // more than a thread keeps, so that blocks also go back to the heap
+    auto make = [](int base) {
+        std::vector<Value> made;
+        for (int i = 0; i < COUNT; ++i)
+            made.push_back(i % 2 ? Value::object({{"i", base + i}, {"s", std::string(40, 'x')}})
+                                 : Value::array({base + i, "a"}));
+        return made;
+    };
+    auto intact = [](const std::vector<Value>& values, int base) {
+        for (int i = 0; i < COUNT; ++i) {
+            const Value& v = values[size_t(i)];
+            if (!(i % 2 ? v.get("i") == Value(base + i) && v.get("s").asString().size() == 40
+                        : v.at(0) == Value(base + i) && v.at(1) == Value("a")))
+                return false;
+        }
+        return true;
+    };
+    std::vector<Value> fromMain = make(0);
+    Value weak = fromMain[1].weak();
+    std::vector<Value> fromThread;
+    std::thread([&] {
+        fromThread = make(COUNT);
+        fromMain.clear();
+        EXPECT_TRUE(weak.isNull());
+    }).join();
+    EXPECT_TRUE(intact(fromThread, COUNT));
+    fromThread.clear();  // made on a thread that has ended
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<Value> again = make(round);
+        EXPECT_TRUE(intact(again, round));
+    }
 }
 
 TEST(Value, EqualityComparesNumbersByValueAndObjectsByShape) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../GameServerFixture.h"
 
 namespace qlmtest {
@@ -75,6 +77,110 @@ TEST_F(StoreOperationsTest, OnlyStoredTownObjectsAreSoldBack) {
     ASSERT_EQ(codeOf(sold), "NONE");
     EXPECT_EQ(figures(me).gameCurrency, 1000 + 60);
     EXPECT_EQ(sold.result.get("xp").toNumber(), 0) << "an object that brought no experience takes none";
+}
+
+TEST_F(StoreOperationsTest, APurchaseForRosesTakesTheSalePriceAndRefusesAPlayerWhoCannotPay) {
+    link();
+    double me = signIn();
+    control("setSale", {"GoldConversion7", 4});
+    struct Case {
+        const char* name;
+        const char* item;
+        int roses;
+        const char* code;
+        int rosesAfter, goldAfter, inkAfter, glasses;
+    } cases[] = {
+        {"the sale price, not the catalogue's 7", "GoldConversion7", 4, "NONE", 0, 1000 + 3800, 20, 0},
+        {"short of the sale price", "GoldConversion7", 3, "INSUFFICIENT_MONEY", 3, 1000, 20, 0},
+        {"short of the catalogue price", "Energy22", 5, "INSUFFICIENT_MONEY", 5, 1000, 20, 0},
+        {"ink", "Energy22", 6, "NONE", 0, 1000, 42, 0},
+        {"a power-up five-pack", "pack_magnifyingGlass_5", 8, "NONE", 0, 1000, 20, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        call("updateUser", {0, 20, 1000, c.roses, false, false});
+        call("cheatGiveItems", {"magnifyingGlassHint", -held(figures(me), "magnifyingGlassHint")});
+        rt::Bytes before = stateOf(me);
+        EXPECT_EQ(codeOf(call("purchaseItem", {c.item, true})), c.code);
+        RemoteUser after = figures(me);
+        if (std::string(c.code) != "NONE") {
+            EXPECT_EQ(stateOf(me), before) << "nothing changed";
+        }
+        EXPECT_EQ(after.premiumCurrency, c.rosesAfter);
+        EXPECT_EQ(after.gameCurrency, c.goldAfter);
+        EXPECT_EQ(after.energy, c.inkAfter);
+        EXPECT_EQ(held(after, "magnifyingGlassHint"), c.glasses);
+    }
+}
+
+TEST_F(StoreOperationsTest, AStorePurchaseIsRedeemedOnceForItsPlayerAndCreditedByItsKind) {
+    link();
+    double other = signIn("acct-2");
+    int otherRoses = figures(other).premiumCurrency;
+    double me = signIn();
+    call("updateUser", {0, 45, 1000, 10, false, false});
+    struct Case {
+        const char* name;
+        const char* item;
+        int roses, gold, ink;
+        std::vector<std::pair<const char*, int>> held;
+        size_t contents;
+    } cases[] = {
+        {"roses", "premium30", 40, 1000, 45, {}, 1},
+        {"ink, never above the maximum", "Energy22", 40, 1000, 50, {}, 1},
+        {"a pack of gold, a town object and a bottle",
+         "DailySaleGardener",
+         40,
+         1000 + 3800,
+         50,
+         {{"cottage", 2}, {"Energy22", 1}},
+         3},
+        {"a pack of roses and sun gems", "premiumWithSunGemPack63", 40 + 63, 4800, 50, {{"Deed", 3}}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::Value stranger = control("recordPurchase", {other, c.item});
+        EXPECT_EQ(codeOf(call("redeemToken2", {stranger})), "TOKEN_NOT_VALID") << "another player's token";
+        rt::Value token = control("recordPurchase", {me, c.item});
+        Answer redeemed = call("redeemToken2", {token});
+        ASSERT_EQ(codeOf(redeemed), "NONE");
+        EXPECT_EQ(redeemed.result.get("data2").listItems().size(), c.contents);
+        EXPECT_EQ(codeOf(call("redeemToken2", {token})), "TOKEN_NOT_VALID") << "once";
+        RemoteUser after = figures(me);
+        EXPECT_EQ(after.premiumCurrency, c.roses);
+        EXPECT_EQ(after.gameCurrency, c.gold);
+        EXPECT_EQ(after.energy, c.ink);
+        for (auto [id, n] : c.held) EXPECT_EQ(held(after, id), n) << id;
+    }
+    EXPECT_EQ(figures(other).premiumCurrency, otherRoses) << "nothing for the stranger";
+}
+
+TEST_F(StoreOperationsTest, TheDailySaleIsASalePackSoldForRealMoneyOnly) {
+    link();
+    double me = signIn();
+    call("updateUser", {0, 20, 100000, 500, false, false});
+    Answer today = call("getDailySale");
+    ASSERT_EQ(codeOf(today), "NONE");
+    EXPECT_EQ(today.result.get("data").toString().rfind("DailySale", 0), 0u);
+    std::set<std::string> packs;
+    for (int n : {0, 1, 2, 3}) packs.insert(call("getDailySale", {n}).result.get("data").toString());
+    EXPECT_EQ(packs, (std::set<std::string>{"DailySaleExplorer", "DailySaleGardener"}))
+        << "a development server shows the pack asked for";
+    rt::Bytes before = stateOf(me);
+    for (bool roses : {false, true}) {
+        EXPECT_EQ(codeOf(call("purchaseItem", {"DailySaleExplorer", roses})), "NO_SUCH_ITEM");
+        EXPECT_EQ(stateOf(me), before);
+    }
+}
+
+TEST_F(StoreOperationsTest, TheServerTimeFollowsTheTestClock) {
+    link();
+    signIn();
+    double start = call("getCurrentTime").result.asDate().ms;
+    control("advanceClock", {36 * 3'600'000.0});
+    double later = call("getCurrentTime").result.asDate().ms;
+    EXPECT_GE(later - start, 36 * 3'600'000.0);
+    EXPECT_LT(later - start, 37 * 3'600'000.0);
 }
 
 }  // namespace

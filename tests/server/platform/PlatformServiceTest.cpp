@@ -207,7 +207,7 @@ TEST_F(PlatformServiceTest, EachOperationAnswersAsTheScreensReadIt) {
              });
              return await(got, "getBuyableItems");
          },
-         "8 premiumWithSunGemPack63:999:0.500000:qlm.sale.63:qlm.amazon.sale.63"},
+         "16 premiumWithSunGemPack63:999:0.500000:qlm.sale.63:qlm.amazon.sale.63"},
         {"extra data",
          [&] {
              p2().fetchExtraData();
@@ -393,12 +393,15 @@ TEST_F(PlatformServiceTest, AClosedConnectionIsRetriedFourTimesHalfASecondApart)
     EXPECT_EQ(serverCalls("getBuyableItems"), 4);
     EXPECT_EQ(faults, (std::vector<std::pair<int, bool>>{{2, false}, {1, false}, {0, false}, {0, true}}));
 
+    // A code redemption is retried too: the server answers a repeated code as before.
     faults.clear();
     p2().redeemVEXCode("CODE", "ENERGY", "partner", [](const rt::Value&) {});
-    ASSERT_TRUE(pollUntil([&] { return !faults.empty(); }));
-    ticker.advance(2000);
-    EXPECT_EQ(serverCalls("redeemVEXCode"), 1);
-    EXPECT_EQ(faults, (std::vector<std::pair<int, bool>>{{0, true}}));
+    for (int i = 0; i < 8 && faults.size() < 4; ++i) {
+        pollUntil([&] { return remote->pendingCalls() == 0; });
+        ticker.advance(500);
+    }
+    EXPECT_EQ(serverCalls("redeemVEXCode"), 4);
+    EXPECT_EQ(faults, (std::vector<std::pair<int, bool>>{{2, false}, {1, false}, {0, false}, {0, true}}));
 }
 
 TEST_F(PlatformServiceTest, TheSocialHandlersReachTheGraphHost) {

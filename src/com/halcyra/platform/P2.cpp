@@ -375,7 +375,7 @@ void P2::postScore(double score) {
 
 void P2::redeemVEXCode(const std::string& code, const std::string& metadata, const std::string& partner,
                        RawCallback callback) {
-    send("redeemVEXCode", {code, metadata, partner}, std::move(callback), 0);
+    send("redeemVEXCode", {code, metadata, partner}, std::move(callback), PlatformClient::NUM_RETRIES);
 }
 
 SocialHandler* P2::social() const {

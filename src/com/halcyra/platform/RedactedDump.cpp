@@ -8,8 +8,9 @@ namespace halcyra::platform {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> SECRET_KEYS = {
-    "sessionKey", "nonce", "token", "password", "signature", "signedData", "signed_request", "accessToken"};
+constexpr std::array<std::string_view, 9> SECRET_KEYS = {"sessionKey",     "nonce",       "token",
+                                                         "password",       "signature",   "signedData",
+                                                         "signed_request", "accessToken", "vexCode"};
 constexpr int MAX_DEPTH = 32;
 
 bool isSecretKey(std::string_view key) {

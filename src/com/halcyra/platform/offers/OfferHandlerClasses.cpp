@@ -3,6 +3,8 @@
 #include <map>
 
 #include "com/halcyra/platform/offers/DefaultOfferHandler.h"
+#include "com/halcyra/platform/offers/DodevEdoroOfferHandler.h"
+#include "com/halcyra/platform/offers/TrialPayOfferHandler.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/debug/TraceLog.h"
 
@@ -12,13 +14,21 @@ using tarnwick::debug::TraceLog;
 
 namespace {
 
+// The partner handlers every build knows.
+std::map<std::string, OfferHandlerClasses::Factory> partnerClasses() {
+    return {{"DodevEdoroOfferHandler",
+             [](const OfferProvider& p) { return std::make_shared<DodevEdoroOfferHandler>(p); }},
+            {"TrialPayOfferHandler",
+             [](const OfferProvider& p) { return std::make_shared<TrialPayOfferHandler>(p); }}};
+}
+
 std::map<std::string, OfferHandlerClasses::Factory>& table() {
-    static std::map<std::string, OfferHandlerClasses::Factory> t;
+    static std::map<std::string, OfferHandlerClasses::Factory> t = partnerClasses();
     static bool registered = false;
     if (!registered) {
         registered = true;
         tarnwick::core::SingletonRegistry::add("halcyra::platform::OfferHandlerClasses",
-                                               [] { table().clear(); });
+                                               [] { table() = partnerClasses(); });
     }
     return t;
 }

@@ -1,5 +1,6 @@
 // The offer handler classes the platform's providers may name, by short class name, and the turning
-// of a "getOfferProviders" answer into handlers of a manager. The partner handlers register their
+// of a "getOfferProviders" answer into handlers of a manager. The partner handlers
+// ("DodevEdoroOfferHandler", "TrialPayOfferHandler") are listed from the start; others register their
 // classes here; a provider naming a class that is not listed, or whose handler cannot be built or
 // initialised, is logged and skipped.
 #pragma once
