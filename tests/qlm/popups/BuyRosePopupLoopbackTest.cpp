@@ -359,14 +359,13 @@ TEST_F(BuyRosePopupLoopback, AFailedCancelledOrRefusedPurchaseCreditsNothingAndC
     EXPECT_EQ(user().premiumCurrency, before + 5);
     QLMPopupManager::instance().closeAllPopups();
     frames(1);
+    const int redeemsBefore = serverCalls("redeemToken2");
     qlm::model::UserManager::instance().redeemPurchase(purchase);
     settle();
     EXPECT_EQ(user().premiumCurrency, before + 5) << "the same token credits once";
     EXPECT_EQ(serverRoses(), before + 5);
-    auto refused = current<qlm::popups::RosesPurchasedPopup>();
-    ASSERT_NE(refused, nullptr);
-    EXPECT_EQ(refused->titleTxt()->text(),
-              tarnwick::utils::Localization::instance().getString("PURCHASE_FAILED"));
+    EXPECT_EQ(serverCalls("redeemToken2"), redeemsBefore) << "a token redeemed in this run is not sent again";
+    EXPECT_EQ(current<qlm::popups::RosesPurchasedPopup>(), nullptr);
 
     // A record the platform did not verify shows the failure and credits nothing.
     qlm::popups::BuyRosePopup::onStoreAnswer(
