@@ -906,10 +906,10 @@ void QLMIsoEngine::onSnowTick() {
     stage().juggler().add(flurry);
     flurry->start(FLURRY_SECONDS);
     std::weak_ptr<IsoEngine> weak = weak_from_this();
-    const rt::particles::ParticleSystem* key = flurry.get();
-    Flurry entry{flurry, flurry->addEventListener(rt::Event::COMPLETE, [weak, key](rt::Event&) {
-                     if (auto self = std::static_pointer_cast<QLMIsoEngine>(weak.lock()))
-                         self->endFlurry(key);
+    std::weak_ptr<rt::particles::ParticleSystem> weakFlurry = flurry;
+    Flurry entry{flurry, flurry->addEventListener(rt::Event::COMPLETE, [weak, weakFlurry](rt::Event&) {
+                     auto self = std::static_pointer_cast<QLMIsoEngine>(weak.lock());
+                     if (auto system = weakFlurry.lock(); self && system) self->endFlurry(system.get());
                  })};
     _flurries.push_back(std::move(entry));
 }

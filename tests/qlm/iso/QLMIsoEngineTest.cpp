@@ -124,6 +124,43 @@ TEST_F(QLMIsoEngineTest, NothingIsSelectedOnUnownedLandInAFriendsTownOrWhileDisa
     EXPECT_TRUE(hud->modes.empty());
 }
 
+// An object view that records the pointer passing over it.
+class HoverView : public IsoTileView {
+public:
+    using IsoTileView::IsoTileView;
+    void onMouseOver(const rt::Touch&) override { calls.push_back("over"); }
+    void onMouseOut(const rt::Touch&) override { calls.push_back("out"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(QLMIsoEngineTest, AHoveringPointerMarksTheObjectBeneathItAndTapsTakeIt) {
+    showTown(20, 9, 1);
+    std::vector<std::shared_ptr<HoverView>> views;
+    for (auto [x, z] : {std::pair{3, 3}, std::pair{6, 6}}) {
+        auto tile = std::make_shared<tarnwick::iso::IsoTile>(x, z, lamp);
+        world->addTile(tile);
+        auto view = std::make_shared<HoverView>(tile);
+        rt::Point at = town->getTilePosition({x, z});
+        view->setPosition(at.x, at.y);
+        town->worldView()->addTileView(view, objects());
+        views.push_back(view);
+    }
+    touch.hover(screenOf(3, 3));
+    touch.hover(screenOf(3, 3));
+    touch.hover(screenOf(6, 6));
+    touch.hover(screenOf(10, 2));
+    EXPECT_EQ(views[0]->calls, (std::vector<std::string>{"over", "out"}));
+    EXPECT_EQ(views[1]->calls, (std::vector<std::string>{"over", "out"}));
+    touch.hover(screenOf(6, 6));
+    town->disabled = true;
+    touch.hover(screenOf(3, 3));
+    EXPECT_EQ(views[0]->calls.size(), 2u) << "no hover while disabled";
+    town->disabled = false;
+    town->removeIso(views[1]);
+    tapCell(10, 2);
+    EXPECT_EQ(town->currentSelection(), nullptr) << "an object gone from the town is no hover target";
+}
+
 TEST_F(QLMIsoEngineTest, TheHitTestSkipsScenery) {
     showTown(20, 9, 1);
     place(tarnwick::iso::IsoTileLibrary::instance().getTileInfo("snowRock"), 4, 4);
