@@ -359,10 +359,28 @@ TEST_F(BuyRosePopupLoopback, AFailedCancelledOrRefusedPurchaseCreditsNothingAndC
     EXPECT_EQ(user().premiumCurrency, before + 5);
     QLMPopupManager::instance().closeAllPopups();
     frames(1);
+    // Heard again in this run (the store's recovery and the platform's list): not sent again.
     qlm::model::UserManager::instance().redeemPurchase(purchase);
     settle();
     EXPECT_EQ(user().premiumCurrency, before + 5) << "the same token credits once";
+    EXPECT_EQ(serverCalls("redeemToken2"), 1);
     EXPECT_EQ(serverRoses(), before + 5);
+    EXPECT_EQ(current<qlm::popups::RosesPurchasedPopup>(), nullptr);
+
+    // A token the server already spent (in another run) is refused.
+    outcome.reset();
+    p2().purchaseItem("premium5", [&](const rt::Value& o) { outcome = o; });
+    settle();
+    ASSERT_TRUE(outcome.has_value());
+    qlm::services::PlatformPurchase spent{"OK", outcome->get("result").get("token").toString(), "premium5"};
+    ASSERT_EQ(qlm::services::DatabaseService::errorCodeOf(game("redeemToken2", {spent.token})), "NONE");
+    frames(1);
+    QLMPopupManager::instance().closeAllPopups();
+    frames(1);
+    qlm::model::UserManager::instance().redeemPurchase(spent);
+    settle();
+    EXPECT_EQ(user().premiumCurrency, before + 5) << "nothing more for the spent token";
+    EXPECT_EQ(serverRoses(), before + 10);
     auto refused = current<qlm::popups::RosesPurchasedPopup>();
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(refused->titleTxt()->text(),
