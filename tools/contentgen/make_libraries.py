@@ -1184,13 +1184,15 @@ def loader_popups(lib):
     lib.movie("LostConnection", [layer("panel", "Notice_panel"), layer("ReconnectingTxt", "StatusText", 30, 40),
                                  layer("Stopwatch", "StopwatchAnim", W / 2, 230),
                                  layer("RetryBtn", "Notice_btn", W / 2, H - 60)])
-    SW, SH = 1024, 768
+    # The sky is drawn at half the screen's size and shown doubled, which keeps the loader
+    # library's atlas within the largest texture at the double scale.
+    SW, SH = 512, 384
     lib.image("Selection_sky", SW, SH, [
         {"op": "panel", "x": 0, "y": 0, "w": SW, "h": SH, "fill": ["#1d2350", "#5a4790"]},
-        {"op": "emoji", "char": "🐇", "x": 512, "y": 360, "size": 220}], trim=False)
+        {"op": "emoji", "char": "🐇", "x": 256, "y": 180, "size": 110}], trim=False)
     lib.placeholder("SelectionTitle", 800, 120)
     lib.movie("FirstTimeSelection", [
-        layer("sky", "Selection_sky"), layer("Description_txt", "SelectionTitle", 112, 60),
+        layer("sky", "Selection_sky", scale=[2, 2]), layer("Description_txt", "SelectionTitle", 112, 60),
         layer("Facebook_btn", "Social_btn", 512, 560), layer("FacebookPlay_txt", "ButtonLabel", 412, 535),
         layer("Play_btn", "Play_btn_face", 512, 670), layer("PlayWithoutFB_txt", "ButtonLabel", 412, 645)])
     # The account screens: a parchment board on the loader's sky, fields on the left, buttons below.
@@ -1203,7 +1205,7 @@ def loader_popups(lib):
                                       "fill": "#00000060", "stroke": "#ffffff90", "line": 2}])
     button(lib, "Small_btn", 220, 64, "#4caf50", radius=20)
     lib.movie("HalcyraSignIn", [
-        layer("sky", "Selection_sky"), layer("board", "Account_board", 132, 84),
+        layer("sky", "Selection_sky", scale=[2, 2]), layer("board", "Account_board", 132, 84),
         layer("ReturnToYourForest_txt", "LongText", 192, 110),
         layer("email_txt", "FieldLabel", 212, 190), layer("email_TextBox", "Field_box", 412, 186),
         layer("Password_txt", "FieldLabel", 212, 260), layer("Password_TextBox", "Field_box", 412, 256),
@@ -1215,7 +1217,7 @@ def loader_popups(lib):
     lib.image("Check_mark", 40, 40, [{"op": "polygon", "points": [[4, 22], [12, 14], [18, 22], [32, 4], [38, 12],
                                                                   [18, 36]], "fill": "#7ee081"}])
     rows = [("Email", 160), ("Username", 230), ("Password", 300), ("PasswordReenter", 370)]
-    creation = [layer("sky", "Selection_sky"), layer("board", "Account_board", 132, 84),
+    creation = [layer("sky", "Selection_sky", scale=[2, 2]), layer("board", "Account_board", 132, 84),
                 layer("ReturnToYourForest_txt", "LongText", 192, 100)]
     for name, y in rows:
         creation += [layer(f"{name}_txt", "FieldLabel", 212, y), layer(f"{name}_TextBox", "Field_box", 412, y - 4),
@@ -1230,12 +1232,12 @@ def loader_popups(lib):
         {"op": "polygon", "points": [[15, 19], [19, 15], [40, 36], [36, 40]], "fill": "#ffffff"},
         {"op": "polygon", "points": [[36, 15], [40, 19], [19, 40], [15, 36]], "fill": "#ffffff"}], radius=28)
     lib.movie("RecoveryScreen", [
-        layer("sky", "Selection_sky"), layer("board", "Account_board", 132, 84),
+        layer("sky", "Selection_sky", scale=[2, 2]), layer("board", "Account_board", 132, 84),
         layer("Description_txt", "LongText", 192, 120), layer("Email_txt", "FieldLabel", 212, 240),
         layer("email_TextBox", "Field_box", 412, 236), layer("error_TextBox", "LongText", 192, 320),
         layer("IveForgotten_btn", "Small_btn", 512, 460), layer("IveForgotten_txt", "ButtonLabel", 412, 435),
         layer("Close_btn", "Close_btn", 860, 110)])
-    change = [layer("sky", "Selection_sky"), layer("board", "Account_board", 132, 84),
+    change = [layer("sky", "Selection_sky", scale=[2, 2]), layer("board", "Account_board", 132, 84),
               layer("ReturnToYourForest_txt", "LongText", 192, 100)]
     for name, y in [("CurrentPassword", 180), ("NewPassword", 260), ("PasswordReenter", 340)]:
         change += [layer(f"{name}_txt", "FieldLabel", 212, y), layer(f"{name}_TextBox", "Field_box", 412, y - 4),
@@ -1248,7 +1250,7 @@ def loader_popups(lib):
     lib.movie("ChangePassword", change)
     lib.placeholder("InfoText", 640, 44)
     lib.movie("InfoLine", [layer("text", "InfoText")])
-    upsell = [layer("sky", "Selection_sky"), layer("Description_txt", "SelectionTitle", 112, 60)]
+    upsell = [layer("sky", "Selection_sky", scale=[2, 2]), layer("Description_txt", "SelectionTitle", 112, 60)]
     upsell += [layer(f"info_txt_{i}", "InfoLine", 192, 180 + 56 * i) for i in range(1, 5)]
     upsell += [layer("Facebook_btn", "Social_btn", 512, 560), layer("FacebookPlay_txt", "ButtonLabel", 412, 535),
                layer("Close_btn", "Close_btn", 960, 64)]

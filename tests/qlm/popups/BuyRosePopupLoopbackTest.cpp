@@ -359,11 +359,12 @@ TEST_F(BuyRosePopupLoopback, AFailedCancelledOrRefusedPurchaseCreditsNothingAndC
     EXPECT_EQ(user().premiumCurrency, before + 5);
     QLMPopupManager::instance().closeAllPopups();
     frames(1);
+    const int redeemsBefore = serverCalls("redeemToken2");
     // Heard again in this run (the store's recovery and the platform's list): not sent again.
     qlm::model::UserManager::instance().redeemPurchase(purchase);
     settle();
     EXPECT_EQ(user().premiumCurrency, before + 5) << "the same token credits once";
-    EXPECT_EQ(serverCalls("redeemToken2"), 1);
+    EXPECT_EQ(serverCalls("redeemToken2"), redeemsBefore) << "a token redeemed in this run is not sent again";
     EXPECT_EQ(serverRoses(), before + 5);
     EXPECT_EQ(current<qlm::popups::RosesPurchasedPopup>(), nullptr);
 
