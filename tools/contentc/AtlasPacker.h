@@ -1,8 +1,9 @@
 #pragma once
 
 // Packs images into one atlas image with shelves: tallest first (ties by input order), 2 pixels
-// apart, in a power-of-two width just large enough. Placements come back in input order, since
-// the order of an atlas's regions is meaningful to its readers (the scene view stacks by it).
+// apart, in a power-of-two width just large enough (at most `maxWidth`, and as tall as that at most).
+// Placements come back in input order, since the order of an atlas's regions is meaningful to its readers
+// (the scene view stacks by it).
 
 #include <string>
 #include <vector>
@@ -21,6 +22,15 @@ struct PackedAtlas {
 };
 
 PackedAtlas packAtlas(const std::vector<const Canvas*>& images, int maxWidth = 4096);
+
+// The same over as many atlases as the size limit needs: one atlas, exactly as `packAtlas` packs it,
+// when the images fit; otherwise the images, tallest first, fill one atlas after another.
+// `page[i]` is the atlas that holds image i.
+struct PackedPages {
+    std::vector<PackedAtlas> atlases;
+    std::vector<size_t> page;
+};
+PackedPages packAtlasPages(const std::vector<const Canvas*>& images, int maxWidth = 4096);
 
 // A region in the XML form of texture atlases:
 //   <TextureAtlas imagePath="file.png">

@@ -175,25 +175,30 @@ void LibraryCompiler::compile(const std::string& sourceName, const std::string& 
         }
         std::vector<const Canvas*> canvases;
         for (const auto& r : rasters) canvases.push_back(&r.image);
-        PackedAtlas packed = packAtlas(canvases);
+        PackedPages packed = packAtlasPages(canvases);
         anim::TextureGroupModel group;
         group.scaleFactor = scale;
-        anim::AtlasModel atlas;
-        char scaleName[32];
-        std::snprintf(scaleName, sizeof scaleName, "atlas@%gx", scale);
-        atlas.file = scaleName;
-        for (size_t i = 0; i < desc.images.size(); ++i) {
-            const auto& p = packed.placements[i];
-            atlas.textures.push_back({desc.images[i].name,
-                                      static_cast<double>(p.x),
-                                      static_cast<double>(p.y),
-                                      static_cast<double>(p.width),
-                                      static_cast<double>(p.height),
-                                      {rasters[i].originX, rasters[i].originY}});
-        }
-        if (!desc.images.empty()) {
+        for (size_t page = 0; page < packed.atlases.size() && !desc.images.empty(); ++page) {
+            anim::AtlasModel atlas;
+            // The first atlas of a scale keeps the plain name; more are numbered after it.
+            char scaleName[48];
+            if (page == 0)
+                std::snprintf(scaleName, sizeof scaleName, "atlas@%gx", scale);
+            else
+                std::snprintf(scaleName, sizeof scaleName, "atlas@%gx_%zu", scale, page);
+            atlas.file = scaleName;
+            for (size_t i = 0; i < desc.images.size(); ++i) {
+                if (packed.page[i] != page) continue;
+                const auto& p = packed.atlases[page].placements[i];
+                atlas.textures.push_back({desc.images[i].name,
+                                          static_cast<double>(p.x),
+                                          static_cast<double>(p.y),
+                                          static_cast<double>(p.width),
+                                          static_cast<double>(p.height),
+                                          {rasters[i].originX, rasters[i].originY}});
+            }
             group.atlases.push_back(atlas);
-            pngAtlases.emplace(atlas.file, std::move(packed.image));
+            pngAtlases.emplace(atlas.file, std::move(packed.atlases[page].image));
         }
         model.textureGroups.push_back(group);
     }

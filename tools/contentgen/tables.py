@@ -361,7 +361,6 @@ ACCOUNT_STRINGS = {
     "UPDATE_AVAILABLE_TITLE": ("Update available", "Atualização disponível"),
     "CONNECTION_RETRY_BTN": ("Retry", "Tentar de novo"),
     "CONNECTION_LOST": ("The connection to the game was lost.", "A conexão com o jogo foi perdida."),
-    "IOS_PURCHASE_PENDING": ("Your purchase is on its way...", "Sua compra está a caminho..."),
     "LOGIN_DESCRIPTION": ("Return to your forest", "Volte para a sua floresta"),
     "LOGIN_NEW": ("I'm new", "Sou novo"), "LOGIN_SIGN_IN": ("Sign in", "Entrar"),
     "LOGIN_FORGOTTEN": ("Forgotten?", "Esqueceu?"),

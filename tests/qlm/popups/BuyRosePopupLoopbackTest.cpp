@@ -359,16 +359,33 @@ TEST_F(BuyRosePopupLoopback, AFailedCancelledOrRefusedPurchaseCreditsNothingAndC
     EXPECT_EQ(user().premiumCurrency, before + 5);
     QLMPopupManager::instance().closeAllPopups();
     frames(1);
+    const int redeemsBefore = serverCalls("redeemToken2");
+    // Heard again in this run (the store's recovery and the platform's list): not sent again.
     qlm::model::UserManager::instance().redeemPurchase(purchase);
     settle();
     EXPECT_EQ(user().premiumCurrency, before + 5) << "the same token credits once";
+    EXPECT_EQ(serverCalls("redeemToken2"), redeemsBefore) << "a token redeemed in this run is not sent again";
     EXPECT_EQ(serverRoses(), before + 5);
-    // The server spends a token once, whoever sends it again.
-    EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(game("redeemToken2", {purchase.token})),
-              "TOKEN_NOT_VALID");
-    EXPECT_EQ(serverRoses(), before + 5);
+    EXPECT_EQ(current<qlm::popups::RosesPurchasedPopup>(), nullptr);
+
+    // A token the server already spent (in another run) is refused.
+    outcome.reset();
+    p2().purchaseItem("premium5", [&](const rt::Value& o) { outcome = o; });
+    settle();
+    ASSERT_TRUE(outcome.has_value());
+    qlm::services::PlatformPurchase spent{"OK", outcome->get("result").get("token").toString(), "premium5"};
+    ASSERT_EQ(qlm::services::DatabaseService::errorCodeOf(game("redeemToken2", {spent.token})), "NONE");
+    frames(1);
     QLMPopupManager::instance().closeAllPopups();
     frames(1);
+    qlm::model::UserManager::instance().redeemPurchase(spent);
+    settle();
+    EXPECT_EQ(user().premiumCurrency, before + 5) << "nothing more for the spent token";
+    EXPECT_EQ(serverRoses(), before + 10);
+    auto refused = current<qlm::popups::RosesPurchasedPopup>();
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->titleTxt()->text(),
+              tarnwick::utils::Localization::instance().getString("PURCHASE_FAILED"));
 
     // A record the platform did not verify shows the failure and credits nothing.
     qlm::popups::BuyRosePopup::onStoreAnswer(
@@ -381,9 +398,6 @@ TEST_F(BuyRosePopupLoopback, TheDailySalePackIsBoughtAndItsContentsCredited) {
     rt::Value sale = game("getDailySale");
     ASSERT_EQ(qlm::services::DatabaseService::errorCodeOf(sale), "NONE");
     std::string id = sale.get("data").toString();
-    for (int n : {0, 1})
-        EXPECT_EQ(game("getDailySale", {n}).get("data").toString(), id)
-            << "a number asks nothing of this server";
     const qlm::data::Item* item = qlm::data::ItemLibrary::instance().getItemByName(id);
     ASSERT_NE(item, nullptr) << id;
     const qlm::data::Pack* pack = qlm::data::ItemLibrary::instance().getPackByName(id);

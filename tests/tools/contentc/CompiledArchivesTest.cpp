@@ -82,6 +82,28 @@ TEST(CompiledArchives, EveryArchiveOpensWithTheRuntimeReaderInItsFormat) {
     EXPECT_GE(archives, 16) << "eight libraries, each in two archive kinds";
 }
 
+// No atlas passes the size limit: a library whose pictures do not fit one atlas at a scale spreads
+// them over several, each picture on exactly one.
+TEST(CompiledArchives, EveryAtlasStaysWithinTheSizeLimitAndHoldsEachPictureOnce) {
+    for (const auto& [logical, versioned] : assetMap()) {
+        if (!logical.ends_with("_atf.zip")) continue;
+        SCOPED_TRACE(logical);
+        anim::LibraryArchive archive = openLibrary(logical);
+        for (const auto& group : archive.model.textureGroups) {
+            std::set<std::string> seen;
+            size_t placed = 0;
+            for (const auto& atlas : group.atlases) {
+                rt::Bitmap image = anim::CompressedTexture::decode(archive.files.at(atlas.file));
+                EXPECT_LE(image.width(), 4096) << atlas.file;
+                EXPECT_LE(image.height(), 4096) << atlas.file;
+                for (const auto& t : atlas.textures) seen.insert(t.symbol);
+                placed += atlas.textures.size();
+            }
+            EXPECT_EQ(seen.size(), placed) << "a picture on two atlases";
+        }
+    }
+}
+
 // Every archive builds at both content scales and every symbol in it makes its display object.
 TEST(CompiledArchives, EverySymbolOfEveryArchiveBuilds) {
     int symbols = 0;
