@@ -10,6 +10,7 @@
 #include "qlm/events/DatabaseServiceErrorEvent.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/iso/QLMIsoTileFactory.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "runtime/display/Quad.h"
@@ -40,6 +41,9 @@ model::TownTile townTileOf(const tarnwick::iso::IsoTile& tile) {
 QLMIsoEngine::QLMIsoEngine(std::shared_ptr<rt::DisplayObjectContainer> container, rt::Stage& stage)
     : IsoEngine(std::move(container), stage) {
     IsoWorld::EXPANSION_SIZE = TOWN_EXPANSION_SIZE;
+    // The game runs the touch build: town objects get the touch form of their view.
+    setTileFactory(
+        std::make_shared<MobileQLMIsoTileFactory>(std::make_shared<tarnwick::iso::IsoTileFactory>()));
 }
 
 bool QLMIsoEngine::visiting() const {
@@ -270,7 +274,7 @@ std::vector<model::AppealEntry> QLMIsoEngine::appealEntries() const {
         e.generic = v->model()->info()->belongsToSubgroup(tarnwick::iso::IsoTileSubgroups::GENERIC);
         if (auto* tile = dynamic_cast<const QLMIsoObjectTile*>(v->model().get())) {
             e.inBuildState = tile->inBuildState;
-            e.inFriendsRequiredState = tile->inFriendsRequiredState;
+            e.inFriendsRequiredState = tile->inFriendsRequiredState();
         }
         out.push_back(e);
     }

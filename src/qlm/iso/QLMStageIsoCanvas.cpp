@@ -149,10 +149,10 @@ void QLMStageIsoCanvas::onTilePlaced(const tarnwick::iso::IsoTileEvent& event) {
 }
 
 void QLMStageIsoCanvas::onBuildComplete(const BuildEvent& event, bool bought) {
-    if (!event.view || !_engine) return;
+    if (!event.tileView() || !_engine) return;
     auto& um = model::UserManager::instance();
     int appeal = um.calculateTownAppeal(_engine->appealEntries());
-    const auto& tile = *event.view->model();
+    const auto& tile = *event.tileView()->model();
     model::TownTile town{tile.info()->tileId(), tile.x(), tile.z(), tile.flipped(), false};
     if (bought)
         um.onTownTileBuildPurchased(town, appeal);
@@ -161,7 +161,7 @@ void QLMStageIsoCanvas::onBuildComplete(const BuildEvent& event, bool bought) {
     if (tile.info()->belongsToSubgroup(tarnwick::iso::IsoTileSubgroups::BEACONS))
         services::FacebookService::instance().openGraphRequest("built", "beacon",
                                                                "og/" + tile.info()->tileId() + ".html");
-    BuildEvent complete(std::string(BuildEvent::BUILD_COMPLETE), event.view);
+    BuildEvent complete(std::string(BuildEvent::BUILD_COMPLETE), event.tileView());
     model::GameNeighbours::instance().questDispatch(complete);
 }
 

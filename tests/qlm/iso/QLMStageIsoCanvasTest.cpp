@@ -9,6 +9,7 @@
 #include "com/tarnwick/iso/IsoTileLibrary.h"
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/TileAssetProvider.h"
+#include "qlm/data/StaffingLibrary.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
@@ -188,6 +189,12 @@ TEST_F(QLMStageIsoCanvasTest, ALateAnswerIsNotShownAsTheCurrentTown) {
 TEST_F(QLMStageIsoCanvasTest, CompletionsAreReportedAndQuestsHearThemAlike) {
     auto& user = *model::UserManager::instance().user();
     user.townTiles = {record("barn", 4, 4, true), record("teapotHouse", 8, 8, true)};
+    persist::StaffingRequirement staffed;
+    staffed.isoTile = persist::RemoteIsoTile{};
+    staffed.isoTile->item = persist::RemoteItem{};
+    staffed.isoTile->item->internalId = "teapotHouse";
+    staffed.boughtStaff.push_back(persist::BoughtStaff{});
+    data::StaffingLibrary::instance().addRequirement(staffed);
     canvas->goHome();
     auto* layer = canvas->isoEngine()->worldView()->getLayerView("object");
     auto teapot = layer->getTileViewByCoords(8, 8);

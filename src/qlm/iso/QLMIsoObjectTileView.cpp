@@ -1,0 +1,14 @@
+#include "qlm/iso/QLMIsoObjectTileView.h"
+
+#include "qlm/iso/QLMIsoObjectTile.h"
+
+namespace qlm::iso {
+
+QLMIsoObjectTileView::QLMIsoObjectTileView(std::shared_ptr<QLMIsoObjectTile> tile, bool inStore)
+    : IsoTileView(std::move(tile), inStore), _inStore(inStore) {}
+
+std::shared_ptr<QLMIsoObjectTile> QLMIsoObjectTileView::objectTile() const {
+    return std::dynamic_pointer_cast<QLMIsoObjectTile>(model());
+}
+
+}  // namespace qlm::iso
