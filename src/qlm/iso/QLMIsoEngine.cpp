@@ -10,6 +10,7 @@
 #include "qlm/events/DatabaseServiceErrorEvent.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/iso/QLMIsoObjectTileView.h"
 #include "qlm/iso/QLMIsoTileFactory.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
@@ -295,6 +296,7 @@ void QLMIsoEngine::onBuildCompleteClick(const std::shared_ptr<IsoTileView>& view
     if (!view) return;
     BuildEvent click(std::string(BuildEvent::BUILD_COMPLETE_CLICK), view);
     model::GameNeighbours::instance().questDispatch(click);
+    if (auto* object = dynamic_cast<QLMIsoObjectTileView*>(view.get())) object->completeBuild();
     BuildEvent complete(std::string(BuildEvent::BUILD_COMPLETE), view);
     dispatchEvent(complete);
     _buildTile = view;
@@ -304,6 +306,7 @@ void QLMIsoEngine::onBuildCompleteClick(const std::shared_ptr<IsoTileView>& view
 
 void QLMIsoEngine::onBuyBuildComplete(const std::shared_ptr<IsoTileView>& view) {
     if (!view) return;
+    if (auto* object = dynamic_cast<QLMIsoObjectTileView*>(view.get())) object->completeBuild();
     BuildEvent bought(std::string(BuildEvent::BUY_BUILD_COMPLETE), view);
     dispatchEvent(bought);
     _buildTile = view;

@@ -11,4 +11,17 @@ std::shared_ptr<QLMIsoObjectTile> QLMIsoObjectTileView::objectTile() const {
     return std::dynamic_pointer_cast<QLMIsoObjectTile>(model());
 }
 
+void QLMIsoObjectTileView::completeBuild() {
+    _readyToComplete = false;
+    if (auto tile = objectTile()) {
+        tile->inBuildState = false;
+        tile->timeCreated.reset();
+    }
+}
+
+void QLMIsoObjectTileView::applyBuildDoneState() {
+    _readyToComplete = true;
+    if (auto tile = objectTile()) tile->inBuildState = true;
+}
+
 }  // namespace qlm::iso

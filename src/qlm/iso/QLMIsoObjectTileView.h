@@ -16,8 +16,15 @@ public:
     std::shared_ptr<QLMIsoObjectTile> objectTile() const;
     bool inStore() const { return _inStore; }
 
+    // The object is finished: out of construction, its creation time cleared.
+    virtual void completeBuild();
+    // Construction is over but not yet confirmed: the object waits for its completion.
+    virtual void applyBuildDoneState();
+    bool readyToComplete() const { return _readyToComplete; }
+
 private:
     bool _inStore;
+    bool _readyToComplete = false;
 };
 
 class MobileQLMIsoObjectTileView : public QLMIsoObjectTileView {
