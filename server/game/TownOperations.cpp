@@ -110,6 +110,11 @@ void GameService::registerTownOperations(HandlerTable& table) {
             int x = c.cell(1, "BAD_EXPANSION_TILES"), z = c.cell(2, "BAD_EXPANSION_TILES");
             if (x % PLOT_CELLS || z % PLOT_CELLS || ownsCell(u, x, z))
                 refuse("BAD_EXPANSION_TILES", "that plot cannot be bought");
+            // Land grows by a whole side: a plot touching the owned land only at a corner, or not
+            // at all, is refused.
+            if (!ownsCell(u, x - PLOT_CELLS, z) && !ownsCell(u, x + PLOT_CELLS, z) &&
+                !ownsCell(u, x, z - PLOT_CELLS) && !ownsCell(u, x, z + PLOT_CELLS))
+                refuse("BAD_EXPANSION_TILES", "that plot does not border the owned land");
             int plot = static_cast<int>(u["expansions"].size()) + 2;
             auto* e = _content.expansion(plot);
             if (!e) refuse("BAD_EXPANSION_TILES", "no plot left");
@@ -247,14 +252,20 @@ void GameService::registerTownOperations(HandlerTable& table) {
         json* t = findTile(c.user, c.integer(0));
         if (!t) refuse("NO_SUCH_ITEM", "no such tile");
         auto* o = _content.townObject((*t)["tileId"].get<std::string>());
+        // A finished object is answered as it stands; an unfinished one only once its time has run
+        // out by this server's clock and its staff is complete.
         bool built = !o || (*t)["createdMs"].get<double>() + o->seconds * 1000.0 <= c.now;
-        bool staffed = true;
+        int positions = _content.staffPositions((*t)["tileId"].get<std::string>());
+        bool staffed = positions <= 0;
         for (auto& r : c.user["staffing"])
             if (r["tileRowId"] == (*t)["id"])
-                staffed =
-                    rt::fromValue<StaffingRequirement>(staffingRequirement(c.userId, c.user, r))
-                        .positionsFilled() >= _content.staffPositions((*t)["tileId"].get<std::string>());
-        if ((*t)["completedMs"].is_null() && built && staffed) (*t)["completedMs"] = c.now;
+                staffed = rt::fromValue<StaffingRequirement>(staffingRequirement(c.userId, c.user, r))
+                              .positionsFilled() >= positions;
+        if ((*t)["completedMs"].is_null()) {
+            if (!built) refuse("UNKNOWN", "the object is still being built");
+            if (!staffed) refuse("UNKNOWN", "the object still needs staff");
+            (*t)["completedMs"] = c.now;
+        }
         c.user["maxAppeal"] = std::max(c.user["maxAppeal"].get<int>(), appealOf(c.user));
         return townTile(c.userId, *t);
     });

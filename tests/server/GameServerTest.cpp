@@ -98,7 +98,7 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
     auto placed = record<UserTownTile>(go("placeStoredTile", {"cottage", 5, 5, false}));
     data(go("sellTownTile", {placed.id}));
     auto fountain = record<UserTownTile>(go("buyAndPlaceTownTile", {"fountain", 0, 3, false, true}));
-    EXPECT_FALSE(record<UserTownTile>(go("completeTownTile", {fountain.id})).completedDate.has_value());
+    EXPECT_EQ(code(go("completeTownTile", {fountain.id})), "UNKNOWN") << "still being built";
     EXPECT_TRUE(
         record<UserTownTile>(go("purchaseCompleteTownTile", {fountain.id})).completedDate.has_value());
     Answer visit = go("visitFriend", {other});

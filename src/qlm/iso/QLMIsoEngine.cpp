@@ -22,6 +22,7 @@
 #include "qlm/events/DatabaseServiceErrorEvent.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/iso/QLMIsoObjectTileView.h"
 #include "qlm/iso/QLMIsoTileFactory.h"
 #include "qlm/iso/QLMMultiIsoPlacementController.h"
 #include "qlm/model/GameNeighbours.h"
@@ -77,6 +78,9 @@ QLMIsoEngine::QLMIsoEngine(std::shared_ptr<rt::DisplayObjectContainer> container
     : IsoEngine(std::move(container), stage) {
     initTileFactory();
     IsoWorld::EXPANSION_SIZE = TOWN_EXPANSION_SIZE;
+    // The game runs the touch build: town objects get the touch form of their view.
+    setTileFactory(
+        std::make_shared<MobileQLMIsoTileFactory>(std::make_shared<tarnwick::iso::IsoTileFactory>()));
 }
 
 void QLMIsoEngine::initTileFactory() {
@@ -538,7 +542,7 @@ std::vector<model::AppealEntry> QLMIsoEngine::appealEntries() const {
         e.generic = v->model()->info()->belongsToSubgroup(tarnwick::iso::IsoTileSubgroups::GENERIC);
         if (auto* tile = dynamic_cast<const QLMIsoObjectTile*>(v->model().get())) {
             e.inBuildState = tile->inBuildState;
-            e.inFriendsRequiredState = tile->inFriendsRequiredState;
+            e.inFriendsRequiredState = tile->inFriendsRequiredState();
         }
         out.push_back(e);
     }
@@ -559,6 +563,7 @@ void QLMIsoEngine::onBuildCompleteClick(const std::shared_ptr<IsoTileView>& view
     if (!view) return;
     BuildEvent click(std::string(BuildEvent::BUILD_COMPLETE_CLICK), view);
     model::GameNeighbours::instance().questDispatch(click);
+    if (auto* object = dynamic_cast<QLMIsoObjectTileView*>(view.get())) object->completeBuild();
     BuildEvent complete(std::string(BuildEvent::BUILD_COMPLETE), view);
     dispatchEvent(complete);
     _buildTile = view;
@@ -568,6 +573,7 @@ void QLMIsoEngine::onBuildCompleteClick(const std::shared_ptr<IsoTileView>& view
 
 void QLMIsoEngine::onBuyBuildComplete(const std::shared_ptr<IsoTileView>& view) {
     if (!view) return;
+    if (auto* object = dynamic_cast<QLMIsoObjectTileView*>(view.get())) object->completeBuild();
     BuildEvent bought(std::string(BuildEvent::BUY_BUILD_COMPLETE), view);
     dispatchEvent(bought);
     _buildTile = view;

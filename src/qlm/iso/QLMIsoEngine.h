@@ -13,6 +13,7 @@
 
 #include "com/tarnwick/iso/IsoEngine.h"
 #include "qlm/iso/TownScenery.h"
+#include "qlm/iso/engine/events/BuildEvent.h"
 #include "qlm/model/TownTile.h"
 #include "runtime/events/Subscription.h"
 
@@ -47,17 +48,7 @@ public:
     }
 };
 
-// A building's completion as the engine raises it: "BuildEvent:BUILD_COMPLETE".
-class BuildEvent : public rt::Event {
-public:
-    static constexpr std::string_view BUILD_COMPLETE = "BuildEvent:BUILD_COMPLETE";
-    static constexpr std::string_view BUILD_COMPLETE_CLICK = "BuildEvent:BUILD_COMPLETE_CLICK";
-    static constexpr std::string_view BUY_BUILD_COMPLETE = "BuildEvent:BUY_BUILD_COMPLETE";
-    BuildEvent(std::string type, std::shared_ptr<tarnwick::iso::IsoTileView> view)
-        : rt::Event(std::move(type)), view(std::move(view)) {}
-    std::unique_ptr<rt::Event> clone() const override { return std::make_unique<BuildEvent>(type(), view); }
-    std::shared_ptr<tarnwick::iso::IsoTileView> view;
-};
+using engine::events::BuildEvent;
 
 // Where the appeal of a finished building flies: the build bar's realms-map button, raised first,
 // and the layer of popups, whose bottom the label flies in.

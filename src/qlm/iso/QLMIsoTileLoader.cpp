@@ -1,37 +1,23 @@
 #include "qlm/iso/QLMIsoTileLoader.h"
 
-#include <pugixml.hpp>
-
-#include "com/tarnwick/iso/IsoEngine.h"
 #include "com/tarnwick/iso/IsoTileLibrary.h"
-#include "com/tarnwick/iso/TileFactory.h"
-#include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/iso/QLMIsoTileFactory.h"
 
 namespace qlm::iso {
 
-using tarnwick::iso::IsoTileLibrary;
-using tarnwick::iso::IsoTypeInfo;
-
 void QLMIsoTileLoader::loadIsoTiles(const pugi::xml_node& root) {
-    auto& library = IsoTileLibrary::instance();
-    auto& factory = tarnwick::iso::IsoEngine::tileFactory();
-    for (auto type : root.children("TileType")) {
-        std::string typeId = type.attribute("id").as_string();
-        library.addTypeInfo(std::make_shared<IsoTypeInfo>(typeId, type.attribute("source").as_string()));
-        for (auto tile : type.children("IsoTile"))
-            if (auto info = factory.getTileInfo(typeId, tile)) library.addTileInfo(info);
-    }
-    std::string fallback = root.attribute("defaultTile").as_string();
-    if (!fallback.empty() && library.hasTileInfo(fallback))
-        library.setDefaultTile(library.getTileInfo(fallback));
+    for (auto type : root.children("TileType")) loadTileTypeNode(type);
+    auto& library = tarnwick::iso::IsoTileLibrary::instance();
+    library.setDefaultTile(library.getTileInfo(root.attribute("defaultTile").as_string()));
 }
 
-void QLMIsoTileLoader::loadTileTypeNode(const pugi::xml_node& type) {
-    auto& library = IsoTileLibrary::instance();
-    std::string typeId = type.attribute("id").as_string();
-    library.addTypeInfo(std::make_shared<IsoTypeInfo>(typeId, type.attribute("source").as_string()));
-    for (auto tile : type.children("IsoTile"))
-        if (auto info = QLMIsoObjectTileInfo::Parse(typeId, tile)) library.addTileInfo(info);
+void QLMIsoTileLoader::loadTileTypeNode(const pugi::xml_node& node) {
+    auto& library = tarnwick::iso::IsoTileLibrary::instance();
+    std::string typeId = node.attribute("id").as_string();
+    library.addTypeInfo(
+        std::make_shared<tarnwick::iso::IsoTypeInfo>(typeId, node.attribute("source").as_string()));
+    QLMIsoTileFactory factory(std::make_shared<tarnwick::iso::IsoTileFactory>());
+    for (auto tile : node.children("IsoTile")) library.addTileInfo(factory.getTileInfo(typeId, tile));
 }
 
 }  // namespace qlm::iso

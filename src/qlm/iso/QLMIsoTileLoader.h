@@ -1,19 +1,16 @@
-// Reads the town's two tile files into the tile catalogue: the tile file's types and tiles
-// (described by the tile factory) with its default tile, and the town objects of the object file,
-// each a town object description.
+// Fills the tile catalogue from the tile files: each `TileType` element adds its type and parses
+// its `IsoTile` children through the town's factory chain; the root's `defaultTile` names the
+// catalogue's default. The catalogue's errors stop a malformed file.
 #pragma once
 
-namespace pugi {
-class xml_node;
-}
+#include <pugixml.hpp>
 
 namespace qlm::iso {
 
-struct QLMIsoTileLoader {
-    // The root element of the tile file (`IsoTiles`).
+class QLMIsoTileLoader {
+public:
     static void loadIsoTiles(const pugi::xml_node& root);
-    // One `TileType` element whose `IsoTile` children are town objects.
-    static void loadTileTypeNode(const pugi::xml_node& type);
+    static void loadTileTypeNode(const pugi::xml_node& node);
 };
 
 }  // namespace qlm::iso

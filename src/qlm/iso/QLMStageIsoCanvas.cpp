@@ -15,6 +15,7 @@
 #include "com/tarnwick/iso/IsoZoomController.h"
 #include "com/tarnwick/loading/LoadedXml.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
+#include "qlm/iso/QLMIsoObjectTileView.h"
 #include "qlm/iso/QLMIsoTileLoader.h"
 #include "qlm/iso/TownPurchaseRule.h"
 #include "qlm/iso/TownWorldBuilder.h"
@@ -195,19 +196,33 @@ void QLMStageIsoCanvas::onTilePlaced(const tarnwick::iso::IsoTileEvent& event) {
 }
 
 void QLMStageIsoCanvas::onBuildComplete(const BuildEvent& event, bool bought) {
-    if (!event.view || !_engine) return;
+    if (!event.tileView() || !_engine) return;
     auto& um = model::UserManager::instance();
-    int appeal = um.calculateTownAppeal(_engine->appealEntries());
-    const auto& tile = *event.view->model();
+    // The appeal is stored only once the completion stands; a refused one goes back to waiting
+    // for its completion.
+    int appeal = um.calculateTownAppeal(_engine->appealEntries(), {}, false);
+    const auto& tile = *event.tileView()->model();
     model::TownTile town{tile.info()->tileId(), tile.x(), tile.z(), tile.flipped(), false};
+    std::weak_ptr<QLMStageIsoCanvas> weak = weak_from_this();
+    std::weak_ptr<tarnwick::iso::IsoTileView> weakView = event.tileView();
+    auto answered = [weak, weakView](bool agreed) {
+        auto self = weak.lock();
+        if (!self || !self->_engine) return;
+        if (agreed) {
+            model::UserManager::instance().calculateTownAppeal(self->_engine->appealEntries());
+            return;
+        }
+        if (auto view = std::dynamic_pointer_cast<QLMIsoObjectTileView>(weakView.lock()))
+            view->applyBuildDoneState();
+    };
     if (bought)
-        um.onTownTileBuildPurchased(town, appeal);
+        um.onTownTileBuildPurchased(town, appeal, answered);
     else
-        um.onTownTileComplete(town, appeal);
+        um.onTownTileComplete(town, appeal, answered);
     if (tile.info()->belongsToSubgroup(tarnwick::iso::IsoTileSubgroups::BEACONS))
         services::FacebookService::instance().openGraphRequest("built", "beacon",
                                                                "og/" + tile.info()->tileId() + ".html");
-    BuildEvent complete(std::string(BuildEvent::BUILD_COMPLETE), event.view);
+    BuildEvent complete(std::string(BuildEvent::BUILD_COMPLETE), event.tileView());
     model::GameNeighbours::instance().questDispatch(complete);
 }
 

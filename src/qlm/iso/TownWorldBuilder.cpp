@@ -22,9 +22,8 @@ std::vector<std::shared_ptr<QLMIsoObjectTile>> TownWorldBuilder::addRecords(
         }
         auto info = library.getTileInfo(id);
         if (info->tileId() == EXPANSION_ID) continue;
-        auto tile = std::make_shared<QLMIsoObjectTile>(record.x, record.z, info, record.flipped);
-        tile->timeCreated = record.createdDate;
-        tile->inBuildState = !record.completedDate.has_value();
+        auto tile = std::make_shared<QLMIsoObjectTile>(record.x, record.z, info, record.flipped,
+                                                       record.createdDate, record.completedDate.has_value());
         world.addTile(tile);
         out.push_back(std::move(tile));
     }

@@ -546,45 +546,46 @@ void UserManager::rewardTiles(const std::string& objectId, int quantity) {
     addTownObjectToInventory(objectId, quantity);
 }
 
-void UserManager::onTownTileComplete(const TownTile& tile, int appeal) {
-    auto info = neighbours().townObject(tile.objectId).value_or(data::TownObjectInfo{});
-    if (info.secondsToBuild > 0 || info.friends > 0) {
-        if (persist::UserTownTile* record = getTownTileAt(tile.x, tile.z)) {
-            std::weak_ptr<int> life = _life;
-            db().call(
-                "completeTownTile",
-                [this, life](const rt::Value& result) {
-                    if (life.expired() || !ok(result)) return;
-                    if (auto done = townTileIn(result.get("data")))
-                        if (auto* r = getTownTileAt(done->x, done->z)) r->completedDate = done->completedDate;
-                },
-                record->id);
-        } else {
-            QLMConfig::traceString("[UserManager] Got null UserTownTile at (" + std::to_string(tile.x) + "," +
-                                   std::to_string(tile.z) + ").");
-        }
-    }
-    updateMaxAppeal(appeal);
+void UserManager::onTownTileComplete(const TownTile& tile, int appeal, CompletionAnswer answered) {
+    recordCompletion("completeTownTile", tile, appeal, false, std::move(answered));
 }
 
-void UserManager::onTownTileBuildPurchased(const TownTile& tile, int appeal) {
+void UserManager::onTownTileBuildPurchased(const TownTile& tile, int appeal, CompletionAnswer answered) {
+    recordCompletion("purchaseCompleteTownTile", tile, appeal, true, std::move(answered));
+}
+
+void UserManager::recordCompletion(const std::string& operation, const TownTile& tile, int appeal,
+                                   bool bought, CompletionAnswer answered) {
     auto info = neighbours().townObject(tile.objectId).value_or(data::TownObjectInfo{});
-    if (info.secondsToBuild > 0 || info.friends > 0) {
-        if (persist::UserTownTile* record = getTownTileAt(tile.x, tile.z)) {
-            std::weak_ptr<int> life = _life;
-            int skipCost = info.skipCost;
-            db().call(
-                "purchaseCompleteTownTile",
-                [this, life, skipCost](const rt::Value& result) {
-                    if (life.expired() || !ok(result) || !_user) return;
-                    if (auto done = townTileIn(result.get("data")))
-                        if (auto* r = getTownTileAt(done->x, done->z)) r->completedDate = done->completedDate;
-                    updateUserPremiumCurrency(_user->premiumCurrency - skipCost);
-                },
-                record->id);
-        }
+    if (info.secondsToBuild <= 0 && info.friends <= 0) {
+        updateMaxAppeal(appeal);
+        if (answered) answered(true);
+        return;
     }
-    updateMaxAppeal(appeal);
+    persist::UserTownTile* record = getTownTileAt(tile.x, tile.z);
+    if (!record) {
+        QLMConfig::traceString("[UserManager] Got null UserTownTile at (" + std::to_string(tile.x) + "," +
+                               std::to_string(tile.z) + ").");
+        if (answered) answered(false);
+        return;
+    }
+    std::weak_ptr<int> life = _life;
+    int skipCost = bought ? info.skipCost : 0;
+    db().call(
+        operation,
+        [this, life, skipCost, appeal, answered = std::move(answered)](const rt::Value& result) {
+            if (life.expired()) return;
+            if (!ok(result) || !_user) {
+                if (answered) answered(false);
+                return;
+            }
+            if (auto done = townTileIn(result.get("data")))
+                if (auto* r = getTownTileAt(done->x, done->z)) r->completedDate = done->completedDate;
+            if (skipCost > 0) updateUserPremiumCurrency(_user->premiumCurrency - skipCost);
+            updateMaxAppeal(appeal);
+            if (answered) answered(true);
+        },
+        record->id);
 }
 
 void UserManager::refundTileCost(const TownTile& tile) {

@@ -89,8 +89,14 @@ public:
     void onStoreTile(const TownTile& tile);
     int onPlaceStoredTile(TownTile& tile);
     void rewardTiles(const std::string& objectId, int quantity = 1);
-    void onTownTileComplete(const TownTile& tile, int appeal);
-    void onTownTileBuildPurchased(const TownTile& tile, int appeal);
+    // A completion (by the player, or bought for roses) of the object at the tile's cell. An object
+    // with build time or staff is recorded by the server first: only its agreement stores the
+    // completion date, raises the highest appeal to `appeal` and (bought) takes the skip price; a
+    // refusal, a failed call or a missing record changes nothing. Other objects raise the appeal
+    // at once. `answered` hears whether the completion stands.
+    using CompletionAnswer = std::function<void(bool agreed)>;
+    void onTownTileComplete(const TownTile& tile, int appeal, CompletionAnswer answered = {});
+    void onTownTileBuildPurchased(const TownTile& tile, int appeal, CompletionAnswer answered = {});
     void refundTileCost(const TownTile& tile);
     bool pendingBuyTileCalls() const { return _pendingBuy.has_value(); }
     bool pendingSellTileCalls() const { return _pendingSell; }
@@ -162,6 +168,8 @@ public:
     void onSceneComplete(const std::string& sceneName, int xp, int gold, double score, int pearls);
 
 private:
+    void recordCompletion(const std::string& operation, const TownTile& tile, int appeal, bool bought,
+                          CompletionAnswer answered);
     // `answered` hears whether the server took the move.
     void sendMove(double id, const TownTile& to, int oldX, int oldZ, std::function<void(bool)> answered = {});
     struct PendingBuy {

@@ -11,7 +11,10 @@
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/TileAssetProvider.h"
 #include "qlm/data/SceneLibrary.h"
+#include "qlm/data/StaffingLibrary.h"
+#include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/iso/QLMIsoObjectTileView.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "runtime/amf/RecordType.h"
@@ -250,6 +253,12 @@ TEST_F(QLMStageIsoCanvasTest, ALateAnswerIsNotShownAsTheCurrentTown) {
 TEST_F(QLMStageIsoCanvasTest, CompletionsAreReportedAndQuestsHearThemAlike) {
     auto& user = *model::UserManager::instance().user();
     user.townTiles = {record("barn", 4, 4, true), record("teapotHouse", 8, 8, true)};
+    persist::StaffingRequirement staffed;
+    staffed.isoTile = persist::RemoteIsoTile{};
+    staffed.isoTile->item = persist::RemoteItem{};
+    staffed.isoTile->item->internalId = "teapotHouse";
+    staffed.boughtStaff.push_back(persist::BoughtStaff{});
+    data::StaffingLibrary::instance().addRequirement(staffed);
     canvas->goHome();
     auto* layer = canvas->isoEngine()->worldView()->getLayerView("object");
     auto teapot = layer->getTileViewByCoords(8, 8);
@@ -270,6 +279,59 @@ TEST_F(QLMStageIsoCanvasTest, CompletionsAreReportedAndQuestsHearThemAlike) {
         if (line.rfind("openGraph", 0) == 0) graph.push_back(line);
     EXPECT_EQ(graph, (std::vector<std::string>{"openGraph built|beacon|og/teapotHouse.html"}));
     EXPECT_EQ(user.maxAppeal, 155) << "the appeal of both finished objects";
+}
+
+TEST_F(QLMStageIsoCanvasTest, ACompletionCountsOnlyOnceTheServerAgrees) {
+    model::GameNeighbours::instance().hooks.townObject = [](const std::string&) {
+        data::TownObjectInfo info;
+        info.secondsToBuild = 60;
+        info.skipCost = 5;
+        return std::optional<data::TownObjectInfo>(info);
+    };
+    auto& user = *model::UserManager::instance().user();
+    auto barn = record("barn", 4, 4, false);
+    barn.id = 41;
+    user.townTiles = {barn};
+    int maxBefore = user.maxAppeal, rosesBefore = user.premiumCurrency;
+    canvas->goHome();
+    auto view = std::dynamic_pointer_cast<QLMIsoObjectTileView>(
+        canvas->isoEngine()->worldView()->getLayerView("object")->getTileViewByCoords(4, 4));
+    ASSERT_TRUE(view);
+    struct Case {
+        const char* name;
+        bool bought;
+        const char* code;
+    } cases[] = {{"refused completion", false, "NO_SUCH_ITEM"},
+                 {"refused purchase", true, "INSUFFICIENT_MONEY"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->applyBuildDoneState();
+        remote.clearScripts();
+        remote.answer(c.bought ? "purchaseCompleteTownTile" : "completeTownTile",
+                      FakeRemoteEndpoint::envelope(c.code), 4);
+        if (c.bought)
+            canvas->isoEngine()->onBuyBuildComplete(view);
+        else
+            canvas->isoEngine()->onBuildCompleteClick(view);
+        EXPECT_FALSE(view->objectTile()->inBuildState) << "complete while the server is asked";
+        EXPECT_EQ(user.maxAppeal, maxBefore) << "counted before the server agreed";
+        settle();
+        EXPECT_TRUE(view->readyToComplete()) << "a refusal puts the completion button back";
+        EXPECT_TRUE(view->objectTile()->inBuildState);
+        EXPECT_EQ(user.maxAppeal, maxBefore);
+        EXPECT_EQ(user.premiumCurrency, rosesBefore);
+    }
+
+    persist::UserTownTile done = barn;
+    done.completedDate = rt::Date{9000};
+    remote.clearScripts();
+    remote.answer("completeTownTile", FakeRemoteEndpoint::envelope("NONE", rt::toValue(done)));
+    canvas->isoEngine()->onBuildCompleteClick(view);
+    settle();
+    EXPECT_FALSE(view->readyToComplete());
+    EXPECT_FALSE(view->objectTile()->inBuildState);
+    EXPECT_GT(user.maxAppeal, maxBefore) << "the agreed completion counts";
+    EXPECT_TRUE(model::UserManager::instance().getTownTileAt(4, 4)->completedDate.has_value());
 }
 
 class QLMStageIsoCanvasOperationsTest : public QLMStageIsoCanvasTest {

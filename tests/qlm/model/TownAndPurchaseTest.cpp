@@ -258,19 +258,29 @@ TEST_F(TownAndPurchaseTest, CompletionsAndBoughtCompletions) {
     done.z = 4;
     done.completedDate = rt::Date{5000};
     remote.answer("purchaseCompleteTownTile", FakeRemoteEndpoint::envelope("NONE", rt::toValue(done)));
-    um().onTownTileBuildPurchased({"gazebo", 4, 4}, 400);
-    EXPECT_EQ(user().maxAppeal, 400);
+    int maxBefore = user().maxAppeal;
+    std::vector<bool> answers;
+    um().onTownTileBuildPurchased({"gazebo", 4, 4}, 400, [&](bool agreed) { answers.push_back(agreed); });
+    EXPECT_EQ(user().maxAppeal, maxBefore) << "the appeal waits for the server";
     EXPECT_EQ(user().premiumCurrency, 20) << "the skip is paid only once the server agreed";
     settle();
     EXPECT_EQ(user().premiumCurrency, 15);
+    EXPECT_EQ(user().maxAppeal, 400);
     ASSERT_TRUE(um().getTownTileAt(4, 4)->completedDate.has_value());
 
     standing(9, "tower", 8, 8);
     remote.answer("purchaseCompleteTownTile", FakeRemoteEndpoint::envelope("INSUFFICIENT_FUNDS"), 4);
-    um().onTownTileBuildPurchased({"tower", 8, 8}, 300);
+    um().onTownTileBuildPurchased({"tower", 8, 8}, 900, [&](bool agreed) { answers.push_back(agreed); });
     settle();
     EXPECT_EQ(user().premiumCurrency, 15) << "a refused skip costs nothing";
+    EXPECT_EQ(user().maxAppeal, 400) << "a refused completion raises no appeal";
     EXPECT_FALSE(um().getTownTileAt(8, 8)->completedDate.has_value());
+
+    remote.answer("completeTownTile", FakeRemoteEndpoint::envelope("NO_SUCH_ITEM"), 4);
+    um().onTownTileComplete({"tower", 8, 8}, 950, [&](bool agreed) { answers.push_back(agreed); });
+    settle();
+    EXPECT_EQ(user().maxAppeal, 400);
+    EXPECT_EQ(answers, (std::vector<bool>{true, false, false}));
 
     remote.sent.clear();
     um().onTownTileComplete({"lantern", 1, 1}, 900);

@@ -319,6 +319,57 @@ TEST_F(TownOperationsTest, StaffIsPricedByTheRequirementsOwnLandmark) {
     EXPECT_EQ(figures(me).gameCurrency, gold - 2 * 250);
 }
 
+// A timed object completes once its seconds have passed by the server's clock, a beacon once its
+// staff is complete; a bought completion charges the skip itself; nothing completes or is charged twice.
+TEST_F(TownOperationsTest, CompletionsWaitForTheServersClockAndStaffAndHappenOnce) {
+    link();
+    double me = signIn();
+    call("updateUser", {0, 50, 5000, 4, false, false});
+    auto buy = [&](const char* id, int x, int z, bool premium) {
+        return call("buyAndPlaceTownTile", {id, x, z, false, premium})
+            .result.get("data")
+            .get("id")
+            .toNumber();
+    };
+    double fountain = buy("fountain", 1, 1, true);  // 600 s, roses 4 -> 0
+    double beacon = buy("teapotHouse", 4, 1, false);
+    rt::Bytes before = stateOf(me);
+    struct Case {
+        const char* name;
+        const char* operation;
+        double id;
+        const char* code;
+    } refused[] = {
+        {"fountain at 0 of 600 s", "completeTownTile", fountain, "UNKNOWN"},
+        {"beacon without staff", "completeTownTile", beacon, "UNKNOWN"},
+        {"skip without roses", "purchaseCompleteTownTile", fountain, "INSUFFICIENT_MONEY"},
+        {"no such tile", "completeTownTile", 987654, "NO_SUCH_ITEM"},
+    };
+    for (auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codeOf(call(c.operation, {c.id})), c.code);
+        EXPECT_EQ(stateOf(me), before) << "a refusal changed the player";
+    }
+
+    call("cheatTime", {599});
+    EXPECT_EQ(codeOf(call("completeTownTile", {fountain})), "UNKNOWN") << "one second early";
+    call("cheatTime", {1});
+    Answer done = call("completeTownTile", {fountain});
+    ASSERT_EQ(codeOf(done), "NONE");
+    Value first = done.result.get("data").get("completedDate");
+    EXPECT_FALSE(first.isNullish());
+    call("cheatTime", {100});
+    EXPECT_EQ(call("completeTownTile", {fountain}).result.get("data").get("completedDate"), first)
+        << "completed twice";
+
+    call("updateUser", {0, 50, 5000, 10, false, false});
+    double second = buy("fountain", 1, 2, true);  // roses 10 -> 6
+    ASSERT_EQ(codeOf(call("purchaseCompleteTownTile", {second})), "NONE");
+    EXPECT_EQ(figures(me).premiumCurrency, 6 - 3) << "the catalogue's skip price";
+    ASSERT_EQ(codeOf(call("purchaseCompleteTownTile", {second})), "NONE");
+    EXPECT_EQ(figures(me).premiumCurrency, 3) << "charged twice";
+}
+
 TEST_F(TownOperationsTest, LandCostsItsGoldAndItsSunGems) {
     link();
     signIn();
@@ -332,6 +383,19 @@ TEST_F(TownOperationsTest, LandCostsItsGoldAndItsSunGems) {
     call("updateUser", {0, 50, 1000, 10, false, false});
     call("cheatGiveItems", {"Deed", 1});
     rt::Bytes before = stateOf(me);
+    struct Case {
+        const char* name;
+        int x, z;
+    } unbuyable[] = {{"only a corner touches the owned land", 7, 7},
+                     {"far from the owned land", 21, 0},
+                     {"the plot owned from the start", 0, 0},
+                     {"not a plot corner", 8, 0}};
+    for (const auto& c : unbuyable) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", c.x, c.z, false, false})),
+                  "BAD_EXPANSION_TILES");
+    }
+    EXPECT_EQ(stateOf(me), before);
     EXPECT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", 7, 0, false, false})), "INSUFFICIENT_MONEY")
         << "one sun gem short";
     EXPECT_EQ(stateOf(me), before);
