@@ -52,6 +52,10 @@ void AndroidPaymentHandler::loadInventory() {
     std::weak_ptr<int> life = this->life();
     _billing.loadInventory([this, life](bool ok, const rt::GooglePlayBilling::Inventory& inventory) {
         if (life.expired() || !alive() || !ok || inventory.ownedIds.empty()) return;
+        nlohmann::json record = nlohmann::json::parse(inventory.signedData, nullptr, false);
+        if (record.is_object() && record.contains("productId") && record["productId"].is_string() &&
+            _awaitingStore.count(record["productId"].get<std::string>()))
+            return;  // bought or consumed just now: its own answer settles it
         armCloseIfOpen();
         verifySigned(inventory.signature, inventory.signedData, nullptr);
     });
@@ -66,9 +70,13 @@ void AndroidPaymentHandler::purchaseItem(const std::string& itemName, Callback c
     }
     int number = openPurchase(std::move(callback), metadata);
     std::weak_ptr<int> life = this->life();
-    _billing.purchase(*it->second.androidId,
-                      [this, life, number](const rt::GooglePlayBilling::PurchaseResult& r) {
+    std::string productId = *it->second.androidId;
+    _awaitingStore.insert(productId);
+    _billing.purchase(productId,
+                      [this, life, number, productId](const rt::GooglePlayBilling::PurchaseResult& r) {
                           if (life.expired() || !alive()) return;
+                          if (auto at = _awaitingStore.find(productId); at != _awaitingStore.end())
+                              _awaitingStore.erase(at);
                           Callback callback = storeAnswered(number);
                           if (!r.ok) {
                               if (callback) callback(outcomeOf(nullptr));
@@ -92,8 +100,11 @@ void AndroidPaymentHandler::verifySigned(const std::string& signature, const std
 
 void AndroidPaymentHandler::settle(const std::string&, const std::string& productId, bool) {
     std::weak_ptr<int> life = this->life();
-    _billing.consume(productId, [this, life](bool ok) {
-        if (!life.expired() && alive() && ok) loadInventory();
+    _awaitingStore.insert(productId);
+    _billing.consume(productId, [this, life, productId](bool ok) {
+        if (life.expired()) return;
+        if (auto at = _awaitingStore.find(productId); at != _awaitingStore.end()) _awaitingStore.erase(at);
+        if (alive() && ok) loadInventory();
     });
 }
 

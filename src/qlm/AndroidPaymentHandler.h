@@ -11,6 +11,9 @@
 // the contract is the store handlers' (StorePaymentHandler).
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "qlm/StorePaymentHandler.h"
 #include "runtime/services/GooglePlayBilling.h"
 
@@ -36,6 +39,9 @@ private:
     void settle(const std::string& key, const std::string& productId, bool ok) override;
 
     rt::GooglePlayBilling& _billing;
+    // Products whose purchase or consumption the store has not answered yet: the inventory may
+    // still list them, and their own answer settles them.
+    std::multiset<std::string> _awaitingStore;
 };
 
 }  // namespace qlm
