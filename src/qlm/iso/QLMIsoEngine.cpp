@@ -442,7 +442,7 @@ void QLMIsoEngine::onPlacement(const tarnwick::iso::IsoTileEvent& event) {
     auto* layer = world ? world->getLayerView(event.tile()->typeId()) : nullptr;
     auto placed = layer ? layer->getTileViewByCoords(tile.x, tile.z) : nullptr;
     auto* object = dynamic_cast<const QLMIsoObjectTile*>(event.tile().get());
-    bool complete = !object || (!object->inBuildState && !object->inFriendsRequiredState);
+    bool complete = !object || (!object->inBuildState && !object->inFriendsRequiredState());
     auto* controller = placementController();
     if (placed && complete) {
         if (!controller || controller->singlePlacement()) setSelection(placed);

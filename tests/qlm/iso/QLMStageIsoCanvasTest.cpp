@@ -292,6 +292,8 @@ TEST_F(QLMStageIsoCanvasTest, ACompletionCountsOnlyOnceTheServerAgrees) {
     auto barn = record("barn", 4, 4, false);
     barn.id = 41;
     user.townTiles = {barn};
+    // The fixture's first home load stored a finished barn's appeal as the highest.
+    user.maxAppeal = user.curAppeal = 0;
     int maxBefore = user.maxAppeal, rosesBefore = user.premiumCurrency;
     canvas->goHome();
     auto view = std::dynamic_pointer_cast<QLMIsoObjectTileView>(
