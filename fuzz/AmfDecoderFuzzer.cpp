@@ -1,9 +1,10 @@
 // Feeds untrusted bytes to the AMF decoders. The first byte picks the decoder (AMF3 value, AMF0 value,
 // remoting packet with its messages). A decode may only fail with AmfError; an AMF3 or AMF0 value that
-// decodes must encode again and decode to an equal value.
+// decodes must encode again and decode to an equal value (for AMF0, equal as far as AMF0 carries it).
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 
 #include "runtime/amf/AmfCodec.h"
 #include "runtime/amf/AmfError.h"
@@ -24,10 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 1: {
                 rt::Value v = rt::AmfCodec::decode(bytes, rt::AmfFormat::Amf0);
-                (void)v.toDebugString();
+                std::string shown = v.toDebugString();
                 rt::Value again =
                     rt::AmfCodec::decode(rt::AmfCodec::encode(v, rt::AmfFormat::Amf0), rt::AmfFormat::Amf0);
-                if (!(again == v)) std::abort();
+                // AMF0 carries no traits: a sealed object (decoded behind the AMF3 switch) comes back
+                // dynamic, so the two are compared as they print.
+                if (again.toDebugString() != shown) std::abort();
                 break;
             }
             case 2: {

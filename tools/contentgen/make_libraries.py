@@ -1117,7 +1117,6 @@ def loading_screen():
     lib.movie("LoadingBackground", [layer("picture", "LoadingPicture", scale=[3.2, 3.2])])
     loading_cover(lib)
     loader_popups(lib)
-    lost_connection(lib)
     lib.write("LoadingScreen.json")
 
 
@@ -1167,24 +1166,6 @@ def loading_cover(lib):
         layer("LoadingBar", "LoadingBarMovie", (W - 620) / 2, 640),
         layer("Enter_btn", "Enter_btn_face", W / 2, 650),
         layer("Enter_txt", "EnterLabel", W / 2 - 160, 602)])
-
-
-def lost_connection(lib):
-    """The waiting screen of a store purchase and of a lost connection: a ticking stopwatch, a text
-    and a button. The panel's corner is the origin."""
-    W, H = 560, 340
-    lib.image("Waiting_panel", W, H, [
-        {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 28, "fill": PARCHMENT, "stroke": "#8b5e34",
-         "line": 8}])
-    frames = []
-    for i, face in enumerate(["🕛", "🕒", "🕕", "🕘"]):
-        frames.append({"ref": lib.image(f"Stopwatch_{i}", 110, 110, [
-            {"op": "emoji", "char": face, "x": 55, "y": 55, "size": 96}], origin=[55, 55]), "duration": 8})
-    lib.movie("StopwatchAnim", [{"name": "face", "keyframes": frames}])
-    lib.placeholder("WaitingText", 480, 90)
-    lib.movie("LostConnection", [layer("panel", "Waiting_panel"), layer("Stopwatch", "StopwatchAnim", W / 2, 90),
-                                 layer("ReconnectingTxt", "WaitingText", 40, 155),
-                                 layer("RetryBtn", "Notice_btn", W / 2, H - 55)])
 
 
 def loader_popups(lib):

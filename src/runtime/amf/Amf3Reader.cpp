@@ -274,7 +274,7 @@ void Amf3Reader::readObject(Value& out) {
     if (!(h & 1)) return readReference(h, out);
     auto level = nest();
     const TraitsView traits = readTraits(h);
-    out = Value::objectWithRoom(std::string(traits.className),
+    out = Value::objectWithRoom(traits.className,
                                 traits.externalizable ? 1 : traits.sealedCount + (traits.dynamic ? 2 : 0));
     size_t idx = addComposite(out);
     auto& o = out.asObject();

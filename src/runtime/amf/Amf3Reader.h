@@ -78,6 +78,7 @@ private:
     [[noreturn]] void fail(const std::string& what) const;
 
     struct Composite {
+        Composite(const Value& v, bool isOpen) : value(v), open(isOpen) {}
         Value value;
         bool open;  // still being decoded
     };

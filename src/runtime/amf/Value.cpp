@@ -216,9 +216,9 @@ struct CompositeAllocator {
     }
 };
 
-template <class T>
-std::shared_ptr<T> makeComposite() {
-    return std::allocate_shared<T>(CompositeAllocator<T>());
+template <class T, class... Args>
+std::shared_ptr<T> makeComposite(Args&&... args) {
+    return std::allocate_shared<T>(CompositeAllocator<T>(), std::forward<Args>(args)...);
 }
 
 }  // namespace
@@ -324,17 +324,14 @@ Value Value::object(std::string className) {
     return holding(std::move(d));
 }
 
-Value Value::objectWithRoom(std::string className, size_t members) {
-    auto make = [&](auto d) {
-        d->className = std::move(className);
-        return holding(std::shared_ptr<ObjectData>(std::move(d)));
-    };
-    if (members == 0) return object(std::move(className));
-    if (members <= 2) return make(makeComposite<ObjectDataWithRoom<2>>());
-    if (members <= 4) return make(makeComposite<ObjectDataWithRoom<4>>());
-    if (members <= 8) return make(makeComposite<ObjectDataWithRoom<8>>());
-    if (members <= 16) return make(makeComposite<ObjectDataWithRoom<16>>());
-    Value v = object(std::move(className));
+Value Value::objectWithRoom(std::string_view className, size_t members) {
+    auto make = [&](auto d) { return holding(std::shared_ptr<ObjectData>(std::move(d))); };
+    if (members == 0) return object(std::string(className));
+    if (members <= 2) return make(makeComposite<ObjectDataWithRoom<2>>(className));
+    if (members <= 4) return make(makeComposite<ObjectDataWithRoom<4>>(className));
+    if (members <= 8) return make(makeComposite<ObjectDataWithRoom<8>>(className));
+    if (members <= 16) return make(makeComposite<ObjectDataWithRoom<16>>(className));
+    Value v = object(std::string(className));
     v.asObject().members.reserve(members);
     return v;
 }

@@ -195,7 +195,7 @@ public:
     static Value array(std::vector<Value> dense = {});
     static Value object(std::string className = {});
     // An object with room for `members` members before it allocates again (a decoder knows how many).
-    static Value objectWithRoom(std::string className, size_t members);
+    static Value objectWithRoom(std::string_view className, size_t members);
     // An anonymous dynamic object with the given members, in order.
     static Value object(std::initializer_list<Member> members);
     static Value byteArray(Bytes bytes = {});
@@ -427,7 +427,10 @@ public:
     iterator erase(const_iterator at) { return erase(at, at + 1); }
     iterator erase(const_iterator first, const_iterator last);
     void clear() {
-        while (_size) pop_back();
+        // Destroying a member frees only what that member holds and never comes back to this list, so
+        // the count is set once, at the end.
+        for (Member *m = _data, *end = _data + _size; m != end; ++m) m->~Member();
+        _size = 0;
     }
     template <class It>
     void assign(It first, It last) {
@@ -462,6 +465,8 @@ private:
 };
 
 struct ObjectData {
+    ObjectData() = default;
+    explicit ObjectData(std::string_view name) : className(name) {}
     std::string className;  // empty for an anonymous object
     bool dynamic = true;
     bool externalizable = false;
@@ -472,7 +477,9 @@ struct ObjectData {
 // An object with room for its first `N` members in the same allocation.
 template <size_t N>
 struct ObjectDataWithRoom : ObjectData {
-    ObjectDataWithRoom() { members.giveRoom(reinterpret_cast<Member*>(room), N); }
+    explicit ObjectDataWithRoom(std::string_view className) : ObjectData(className) {
+        members.giveRoom(reinterpret_cast<Member*>(room), N);
+    }
     ObjectDataWithRoom(const ObjectDataWithRoom&) = delete;
     ObjectDataWithRoom& operator=(const ObjectDataWithRoom&) = delete;
     ~ObjectDataWithRoom() { members.clear(); }

@@ -363,10 +363,12 @@ TEST_F(BuyRosePopupLoopback, AFailedCancelledOrRefusedPurchaseCreditsNothingAndC
     settle();
     EXPECT_EQ(user().premiumCurrency, before + 5) << "the same token credits once";
     EXPECT_EQ(serverRoses(), before + 5);
-    auto refused = current<qlm::popups::RosesPurchasedPopup>();
-    ASSERT_NE(refused, nullptr);
-    EXPECT_EQ(refused->titleTxt()->text(),
-              tarnwick::utils::Localization::instance().getString("PURCHASE_FAILED"));
+    // The server spends a token once, whoever sends it again.
+    EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(game("redeemToken2", {purchase.token})),
+              "TOKEN_NOT_VALID");
+    EXPECT_EQ(serverRoses(), before + 5);
+    QLMPopupManager::instance().closeAllPopups();
+    frames(1);
 
     // A record the platform did not verify shows the failure and credits nothing.
     qlm::popups::BuyRosePopup::onStoreAnswer(
@@ -379,6 +381,9 @@ TEST_F(BuyRosePopupLoopback, TheDailySalePackIsBoughtAndItsContentsCredited) {
     rt::Value sale = game("getDailySale");
     ASSERT_EQ(qlm::services::DatabaseService::errorCodeOf(sale), "NONE");
     std::string id = sale.get("data").toString();
+    for (int n : {0, 1})
+        EXPECT_EQ(game("getDailySale", {n}).get("data").toString(), id)
+            << "a number asks nothing of this server";
     const qlm::data::Item* item = qlm::data::ItemLibrary::instance().getItemByName(id);
     ASSERT_NE(item, nullptr) << id;
     const qlm::data::Pack* pack = qlm::data::ItemLibrary::instance().getPackByName(id);

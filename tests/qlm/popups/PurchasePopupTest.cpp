@@ -320,6 +320,32 @@ TEST_F(PurchasePopupTest, InkIsCreditedAndTheListClosedAfterTheAnimationOrAtOnce
     }
 }
 
+TEST_F(PurchasePopupTest, InkListClosedDuringTheAnimationIsCreditedOnceAndClosedOnce) {
+    um().updateUserEnergy(20);
+    user().premiumCurrency = 20;
+    auto shop = std::make_shared<qlm::ui::GenericSmallPopup>(std::string("Shop"));
+    QLMPopupManager::instance().showPopup(shop);
+    seconds(0.5);
+    auto list = std::make_shared<BuyPagesPopup>(shop);
+    QLMPopupManager::instance().showPopup(list);
+    shop->close();
+    seconds(1);
+    int closes = 0;
+    auto sub =
+        list->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [&](rt::Event&) { ++closes; });
+    touchOffer(*list, "Energy22");
+    answerOverlay(*list, true);
+    settle();
+    seconds(0.2);   // the ink flies
+    list->close();  // the top bar and its inkwell go with the list
+    seconds(2);
+    EXPECT_EQ(user().energy(), 42);
+    EXPECT_EQ(user().premiumCurrency, 20 - 6) << "credited once";
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(QLMPopupManager::instance().currentPopup(), shop) << "the opener back once";
+    EXPECT_TRUE(QLMPopupManager::instance().popupQueue().empty());
+}
+
 TEST_F(PurchasePopupTest, ARosePackGoesThroughTheUpsellUnlessItHasNoneOrIsTheBiggestOnIos) {
     struct Case {
         const char* name;
