@@ -558,7 +558,51 @@ def iso_hud():
     lib.movie("HudPlaceholder", [layer("panel", "HudPanel")])
     quest_hud(lib)
     quest_log_symbols(lib)
+    friend_chooser(lib)
     lib.write("IsoHud.json")
+
+
+def friend_chooser(lib):
+    """The friend chooser: two tabs, a paged list of friends (5 rows by 2) and the select-all and Done
+    buttons. A friend's panel is laid out from its top-left corner, as the panel list places it."""
+    W, H = 1000, 660
+    lib.image("ChooserBoard", W, H, [{"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 30, "fill": WOOD,
+                                      "stroke": "#5a3a1a", "line": 8}], origin=[W / 2, H / 2])
+    lib.image("ChooserListBg", 900, 400, [{"op": "panel", "x": 0, "y": 0, "w": 900, "h": 400, "radius": 20,
+                                           "fill": PARCHMENT, "stroke": "#8b5e34", "line": 4}], origin=[450, 200])
+    lib.image("ChooserTabMarker", 240, 10, [{"op": "panel", "x": 0, "y": 0, "w": 240, "h": 10, "radius": 5,
+                                             "fill": "#ffca28"}], origin=[120, 5])
+    lib.placeholder("ChooserHeaderBox", 520, 60, origin=[260, 30])
+    lib.placeholder("ChooserTabText", 200, 40, origin=[100, 20])
+    lib.placeholder("ChooserAnchor", 4, 4)
+    lib.movie("ChooserPanelHolder", [layer("anchor", "ChooserAnchor")])
+    button(lib, "ChooserTab_btn", 240, 56, "#8d6e63", radius=16)
+    button(lib, "ChooserDone_btn", 200, 64, "#4caf50", radius=22)
+    button(lib, "ChooserSelectAll_btn", 220, 56, "#2e86c1", radius=20)
+    button(lib, "ChooserArrow_btn", 56, 80, "#2e86c1", [{"op": "polygon", "points": [[18, 20], [40, 40], [18, 60]],
+                                                         "fill": "#ffffff"}], radius=14)
+    lib.movie("FriendSelect", [
+        layer("board", "ChooserBoard", W / 2, H / 2), layer("Header", "ChooserHeaderBox", W / 2, 50),
+        layer("playingQLMBg", "ChooserTab_btn", 330, 115), layer("Playing QLM", "ChooserTabText", 330, 115),
+        layer("allFriendsBg", "ChooserTab_btn", 670, 115), layer("All Friends", "ChooserTabText", 670, 115),
+        layer("Tab_Active", "ChooserTabMarker", 330, 146), layer("bg", "ChooserListBg", W / 2, 355),
+        layer("PanelContainer", "ChooserPanelHolder", 72, 175),
+        layer("Left_btn", "ChooserArrow_btn", 28, 355, scale=[-1, 1]), layer("Right_btn", "ChooserArrow_btn", 972, 355),
+        layer("SelectAllBtn", "ChooserSelectAll_btn", 330, 604), layer("DoneBtn", "ChooserDone_btn", 670, 604)])
+    PW, PH = 380, 84
+    lib.image("FriendsPanelCard", PW, PH, [{"op": "panel", "x": 0, "y": 0, "w": PW, "h": PH, "radius": 14,
+                                            "fill": ["#fffaf0", "#f1e0bd"], "stroke": "#8b5e34", "line": 3}])
+    lib.image("FriendsPanelFrame", 68, 68, [{"op": "panel", "x": 0, "y": 0, "w": 68, "h": 68, "radius": 10,
+                                             "fill": "#ffffff", "stroke": "#3b5998", "line": 4}], origin=[34, 34])
+    lib.image("FriendsPanelPicture", 56, 56, [{"op": "emoji", "char": "🙂", "x": 28, "y": 28, "size": 46}],
+              origin=[28, 28])
+    lib.image("FriendsPanelBox", 44, 44, [{"op": "panel", "x": 0, "y": 0, "w": 44, "h": 44, "radius": 8,
+                                           "fill": "#ffffff", "stroke": "#5d4037", "line": 3}], origin=[22, 22])
+    lib.image("FriendsPanelTick", 44, 44, [{"op": "emoji", "char": "✔", "x": 22, "y": 22, "size": 38}], origin=[22, 22])
+    lib.movie("FriendsPanel", [
+        layer("card", "FriendsPanelCard"), layer("FriendBoarder", "FriendsPanelFrame", 46, PH / 2),
+        layer("FriendImage", "FriendsPanelPicture", 46, PH / 2), layer("CheckBoxBorder", "FriendsPanelBox", PW - 36, PH / 2),
+        layer("CheckMark", "FriendsPanelTick", PW - 36, PH / 2)])
 
 
 # The quest screens' art in the town HUD library.
