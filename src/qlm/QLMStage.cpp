@@ -66,6 +66,7 @@
 #include "qlm/ui/QLMLoadingScreen.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "qlm/ui/ScreenHeaderFont.h"
 #include "qlm/ui/TopBarController.h"
 #include "runtime/amf/RecordType.h"
 #include "runtime/anim/Library.h"
@@ -591,6 +592,7 @@ void QLMStage::onInitialAssetsLoaded() {
     _initialProgressSub = {};
     auto& loader = GlobalLoader::instance();
     if (auto config = loader.getXml("CONFIG")) QLMConfig::loadConfiguration(*config);
+    ui::ScreenHeaderFont::registerFrom(loader);
     tarnwick::iso::TileAssetProvider::AtlasMaps = splitCommas(QLMConstants::ISO_SHEETS);
     if (auto staffing = loader.getXml("STAFFING_XML"))
         data::StaffingLibrary::instance().setStaffingXml(*staffing);
