@@ -1,7 +1,7 @@
 // The newcomer's road through the game root against quillmere-server on loopback, headless, on a
 // manual clock with scripted touches: start-up, the first-login prompt, its play button making the
 // device account, the tutorial's first scene with its three objects found by taps, the results
-// screen, its close, and the town with its HUD. The server's log holds the calls in order; a
+// screen, its close, and the town with its HUD and its pictures. The server's log holds the calls in order; a
 // second start signs in by the stored e-mail and device id without the prompt. A screenshot is
 // written at each stop for people to look at.
 #include <gtest/gtest.h>
@@ -22,6 +22,12 @@
 #include "com/tarnwick/debug/TraceLog.h"
 #include "com/tarnwick/hog/HiddenObject.h"
 #include "com/tarnwick/hog/StageHOGView.h"
+#include "com/tarnwick/iso/IsoLayerView.h"
+#include "com/tarnwick/iso/IsoTile.h"
+#include "com/tarnwick/iso/IsoTileInfo.h"
+#include "com/tarnwick/iso/IsoTileTypes.h"
+#include "com/tarnwick/iso/IsoTileView.h"
+#include "com/tarnwick/iso/IsoWorldView.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "qlm/AndroidCacheManager.h"
@@ -126,6 +132,29 @@ TEST_F(MainRoadEndToEnd, ANewcomerGoesFromThePromptThroughTheFirstSceneToTheTown
     EXPECT_NE(_root->isoGame->isoEngine(), nullptr);
     runFor(1000);
     shot("4_town");
+
+    // Every object of the home town (for a newcomer, the scenery over the land not yet owned) has
+    // its picture, and the camera's first place shows some of them inside the stage.
+    auto* objects =
+        _root->isoGame->isoEngine()->worldView()->getLayerView(tarnwick::iso::IsoTileTypes::OBJECT);
+    ASSERT_NE(objects, nullptr);
+    ASSERT_FALSE(objects->tileViews().empty());
+    std::vector<std::string> blank;
+    int shown = 0;
+    for (const auto& view : objects->tileViews()) {
+        rt::Rect at = view->getBounds(&stage);
+        if (at.width <= 0 || at.height <= 0) {
+            blank.push_back(view->model()->info()->tileId());
+            continue;
+        }
+        if (view->visible() && at.right() > 0 && at.bottom() > 0 && at.x < stage.stageWidth() &&
+            at.y < stage.stageHeight())
+            ++shown;
+    }
+    std::sort(blank.begin(), blank.end());
+    blank.erase(std::unique(blank.begin(), blank.end()), blank.end());
+    EXPECT_TRUE(blank.empty()) << "objects without a picture: " << ::testing::PrintToString(blank);
+    EXPECT_GT(shown, 0) << "no object of the town is inside the stage";
 
     // The device account's credential and the platform session never reach the log.
     const auto& session = halcyra::platform::P2::instance().session();

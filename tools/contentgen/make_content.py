@@ -702,7 +702,11 @@ def iso():
             entry["shadow"] = False
         # The town draws its objects in depth order, so objects from different textures break the
         # renderer's batches: every object that all profiles show goes into the one common sheet.
+        # The scenery and flair of the low profile's sheet are laid out on every profile's town, so
+        # the common sheet carries them too.
         sheets.setdefault("commonAssets" if sheet == "commonAssets2" else sheet, []).append(entry)
+        if sheet == "staticIsos":
+            sheets["commonAssets"].append(entry)
     write("xml/iso_objects.xml", "\n".join(rows + ["</TileType>", ""]))
     sheets["commonAssets"] += [
         {"id": "Grass", "kind": "ground", "color": "#7fb069"}, {"id": "Water", "kind": "ground", "color": "#4f9ed8"},
