@@ -91,7 +91,7 @@ NewspaperPopup::NewspaperPopup(std::shared_ptr<rt::DisplayObject> movie, Neighbo
             if (!alive.expired()) onMarquees(result);
         });
         link.call("getConsecutiveRewards", [this, alive](const rt::Value& result) {
-            if (!alive.expired()) onRewardSpec(result);
+            if (!alive.expired()) onRewardTable(result);
         });
     }
     _rotating = true;
@@ -124,24 +124,24 @@ void NewspaperPopup::setupLocalizedComponents() {
         }
         _dayViews.push_back(std::make_unique<DailyRewardUI>(slot));
     }
-    if (_pendingRewardSpec) {
-        rt::Value spec = *_pendingRewardSpec;
-        _pendingRewardSpec.reset();
-        applyRewardSpec(spec);
+    if (_pendingRewardTable) {
+        rt::Value table = *_pendingRewardTable;
+        _pendingRewardTable.reset();
+        applyRewardTable(table);
     }
     if (_pendingRewardResponse && !_rewardsAreReady) onRedeemStatus(*_pendingRewardResponse);
     if (_bonusTxt) _bonusTxt->setText(l10n().getString("NEWS_CHECK_DAILY"));
 }
 
-void NewspaperPopup::onRewardSpec(const rt::Value& result) {
+void NewspaperPopup::onRewardTable(const rt::Value& result) {
     if (_dayViews.empty()) {
-        _pendingRewardSpec = result;
+        _pendingRewardTable = result;
         return;
     }
-    applyRewardSpec(result);
+    applyRewardTable(result);
 }
 
-void NewspaperPopup::applyRewardSpec(const rt::Value& result) {
+void NewspaperPopup::applyRewardTable(const rt::Value& result) {
     const rt::Value& data = result.isObject() ? result.get("data") : result;
     if (!data.isList()) return;  // no table: the strip waits for good
     std::vector<persist::ConsecutiveReward> table;

@@ -113,8 +113,8 @@ public:
     const std::shared_ptr<rt::particles::ParticleSystem>& particle() const { return _particle; }
 
 private:
-    void onRewardSpec(const rt::Value& result);
-    void applyRewardSpec(const rt::Value& result);
+    void onRewardTable(const rt::Value& result);
+    void applyRewardTable(const rt::Value& result);
     void onRedeemStatus(rt::Value result);
     void applyRedeemStatus(const rt::Value& result);
     void onClaim();
@@ -135,7 +135,7 @@ private:
     std::shared_ptr<ui::QLMTextField> _dateTxt, _bonusTxt;
     std::vector<std::unique_ptr<DailyRewardUI>> _dayViews;
     std::optional<std::vector<persist::ConsecutiveReward>> _dailyRewardsSpec;
-    std::optional<rt::Value> _pendingRewardSpec, _pendingRewardResponse;
+    std::optional<rt::Value> _pendingRewardTable, _pendingRewardResponse;
     bool _canRedeem = false;
     int _redeemDay = 0;
     bool _rewardsAreReady = false;
