@@ -2,8 +2,8 @@
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/ui/StageContext.h"
-#include "qlm/QLMConstants.h"
 #include "qlm/QLMConfig.h"
+#include "qlm/QLMConstants.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "qlm/ui/UiSound.h"
 #include "runtime/display/DisplayObjectContainer.h"
