@@ -32,6 +32,9 @@ class ExtendedTimer;
 namespace qlm::iso {
 
 class QLMMultiIsoPlacementController;
+namespace engine {
+class BuildController;
+}
 
 // What the town engine asks of the town's heads-up display.
 class TownHud {
@@ -177,6 +180,12 @@ public:
     // The build controller's completions: by tap (or at once on placement), and bought for roses.
     void onBuildCompleteClick(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
     void onBuyBuildComplete(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
+    // The construction of the town shown: made anew with each world, its build states applied
+    // only in the player's own town. STAFFING_CLICK and BUILD_INFO_LOADED are raised again here.
+    engine::BuildController* buildController() const { return _buildController.get(); }
+    // The keep-alive's new staffing reaches the beacons' meters.
+    void updateStaffingStates();
+    void cancelMove(const std::shared_ptr<tarnwick::iso::IsoTileView>& view) override;
     // Flies the pending appeal to the realms-map button once it is up; a second completion before
     // then replaces the pending text, so only one label flies.
     void dispatchFlyTo();
@@ -211,6 +220,10 @@ protected:
 
 private:
     static std::weak_ptr<QLMIsoEngine>& currentSlot();
+    void makeBuildController();
+    void announceBought(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
+    std::shared_ptr<engine::BuildController> _buildController;
+    rt::SubscriptionBag _buildSubs;
     bool visiting() const;
     void layOutSnow();
     void makeBackground();
