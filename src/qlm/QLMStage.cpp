@@ -48,6 +48,7 @@
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/hog/QLMHOGCanvasController.h"
 #include "qlm/iso/IsoHUD.h"
+#include "qlm/iso/QLMIsoEngine.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/model/GameNeighbours.h"
@@ -164,6 +165,7 @@ QLMStage::QLMStage(Environment env)
     };
     hooks.storeStaffingRequirements = [](const rt::Value& reqs) {
         data::StaffingLibrary::instance().setReqs(reqs);
+        if (auto town = iso::QLMIsoEngine::current()) town->updateStaffingStates();
     };
     hooks.checkForMessages = [] { data::MessageLibrary::instance().checkForMessages(); };
     db.setHooks(hooks);

@@ -576,3 +576,11 @@ SOCIAL_REQUEST_STRINGS = {
     "SOCIAL_REQUEST_OWN_GIFT_MESSAGE": ("You cannot collect your own gift.", "Você não pode pegar o seu próprio presente."),
     "SOCIAL_REQUEST_GENERIC_ERROR_MESSAGE": ("We could not collect this gift.", "Não foi possível pegar este presente."),
 }
+
+# Texts of the panels over objects under construction: key -> (en, pt).
+CONSTRUCTION_STRINGS = {
+    "BUILD_NOW_POPUP_TITLE": ("Build Now", "Construir Já"),
+    "BUILDING_NOW": ("Building now", "Construção imediata"),
+    "BUILDING_ADD_STAFF": ("Add Staff", "Contratar"),
+    "BUILDING_COMPLETE": ("Complete!", "Concluir!"),
+}

@@ -24,7 +24,10 @@
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/QLMIsoObjectTileView.h"
 #include "qlm/iso/QLMIsoTileFactory.h"
+#include "qlm/iso/QLMIsoTileIcon.h"
 #include "qlm/iso/QLMMultiIsoPlacementController.h"
+#include "qlm/iso/engine/BuildController.h"
+#include "qlm/iso/engine/events/BuildInformationLoadedEvent.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/ui/Flyoff.h"
@@ -81,6 +84,7 @@ QLMIsoEngine::QLMIsoEngine(std::shared_ptr<rt::DisplayObjectContainer> container
     // The game runs the touch build: town objects get the touch form of their view.
     setTileFactory(
         std::make_shared<MobileQLMIsoTileFactory>(std::make_shared<tarnwick::iso::IsoTileFactory>()));
+    QLMIsoTileIcon::installStandIns();
 }
 
 void QLMIsoEngine::initTileFactory() {
@@ -105,6 +109,7 @@ bool QLMIsoEngine::visiting() const {
 
 void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
                             std::optional<tarnwick::iso::IsoRectangle> placeable, int64_t seed) {
+    currentSlot() = std::static_pointer_cast<QLMIsoEngine>(shared_from_this());
     _random = std::make_unique<SeededTownRandom>(static_cast<uint64_t>(seed));
     _selection.reset();
     _hover.reset();
@@ -148,6 +153,7 @@ void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
                 tarnwick::iso::PathHelper(v, *objects).updatePathState(v);
     }
     if (!_flairAdded && _sceneryHooks.tutorialActive && _sceneryHooks.tutorialActive()) addTutorialFlair();
+    makeBuildController();
     showAppealOfWorld();
     if (!_purchaseErrorSub.active()) {
         std::weak_ptr<IsoEngine> weak = weak_from_this();
@@ -162,6 +168,35 @@ void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
                                           static_cast<int>(op.arg(2).toNumber()));
             });
     }
+}
+
+void QLMIsoEngine::makeBuildController() {
+    _buildSubs.clear();
+    if (_buildController) _buildController->dispose();
+    _buildController = std::make_shared<engine::BuildController>(*this);
+    // The subscriptions end with the next world or the engine's disposal.
+    auto view = [](rt::Event& e) { return static_cast<BuildEvent&>(e).tileView(); };
+    _buildSubs += _buildController->addEventListener(
+        BuildEvent::BUILD_COMPLETE_CLICK, [this, view](rt::Event& e) { onBuildCompleteClick(view(e)); });
+    _buildSubs += _buildController->addEventListener(BuildEvent::BUY_BUILD_COMPLETE,
+                                                     [this, view](rt::Event& e) { announceBought(view(e)); });
+    for (auto type :
+         {BuildEvent::STAFFING_CLICK, engine::events::BuildInformationLoadedEvent::BUILD_INFO_LOADED})
+        _buildSubs += _buildController->addEventListener(type, [this](rt::Event& e) {
+            auto copy = e.clone();
+            dispatchEvent(*copy);
+        });
+    if (!visiting()) _buildController->applyBuildStates();
+}
+
+void QLMIsoEngine::updateStaffingStates() {
+    if (_buildController) _buildController->updateStaffingStates();
+}
+
+void QLMIsoEngine::cancelMove(const std::shared_ptr<IsoTileView>& view) {
+    IsoEngine::cancelMove(view);
+    if (auto object = std::dynamic_pointer_cast<QLMIsoObjectTileView>(view); object && _buildController)
+        _buildController->handleTileMoved(object);
 }
 
 void QLMIsoEngine::showAppealOfWorld() {
@@ -183,7 +218,20 @@ void QLMIsoEngine::showAppealOfWorld() {
     hud->showVisitAppeal(minimum, maximum, appeal);
 }
 
+std::weak_ptr<QLMIsoEngine>& QLMIsoEngine::currentSlot() {
+    static std::weak_ptr<QLMIsoEngine> slot;
+    return slot;
+}
+
+std::shared_ptr<QLMIsoEngine> QLMIsoEngine::current() {
+    return currentSlot().lock();
+}
+
 void QLMIsoEngine::dispose() {
+    if (current().get() == this) currentSlot().reset();
+    _buildSubs.clear();
+    if (_buildController) _buildController->dispose();
+    _buildController.reset();
     _unownedSub = {};
     _purchaseErrorSub = {};
     _snowSub = {};
@@ -323,6 +371,8 @@ void QLMIsoEngine::takeOut(const std::shared_ptr<IsoTileView>& view) {
     world->model()->removeTile(*view->model());
     if (auto* layer = world->getLayerView(view->model()->typeId())) layer->removeTileView(*view);
     view->deselect();
+    // The countdown stays with the model; the view at the new cell makes its own panel.
+    if (auto* object = dynamic_cast<QLMIsoObjectTileView*>(view.get())) object->removeBuildTimer();
 }
 
 void QLMIsoEngine::rotateSelected() {
@@ -471,6 +521,8 @@ void QLMIsoEngine::onMove(const tarnwick::iso::IsoTileEvent& event) {
     auto* view = worldView();
     if (auto* objects = view ? view->getLayerView(IsoTileTypes::OBJECT) : nullptr)
         _selection = objects->getTileViewByCoords(after.x, after.z);
+    if (auto object = std::dynamic_pointer_cast<QLMIsoObjectTileView>(_selection); object && _buildController)
+        _buildController->handleTileMoved(object);
     _multiSelection = TileViews{};
     auto& um = model::UserManager::instance();
     model::TownTile before = after;
@@ -574,6 +626,11 @@ void QLMIsoEngine::onBuildCompleteClick(const std::shared_ptr<IsoTileView>& view
 void QLMIsoEngine::onBuyBuildComplete(const std::shared_ptr<IsoTileView>& view) {
     if (!view) return;
     if (auto* object = dynamic_cast<QLMIsoObjectTileView*>(view.get())) object->completeBuild();
+    announceBought(view);
+}
+
+void QLMIsoEngine::announceBought(const std::shared_ptr<IsoTileView>& view) {
+    if (!view) return;
     BuildEvent bought(std::string(BuildEvent::BUY_BUILD_COMPLETE), view);
     dispatchEvent(bought);
     _buildTile = view;

@@ -32,6 +32,9 @@ class ExtendedTimer;
 namespace qlm::iso {
 
 class QLMMultiIsoPlacementController;
+namespace engine {
+class BuildController;
+}
 
 // What the town engine asks of the town's heads-up display.
 class TownHud {
@@ -177,12 +180,21 @@ public:
     // The build controller's completions: by tap (or at once on placement), and bought for roses.
     void onBuildCompleteClick(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
     void onBuyBuildComplete(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
+    // The construction of the town shown: made anew with each world, its build states applied
+    // only in the player's own town. STAFFING_CLICK and BUILD_INFO_LOADED are raised again here.
+    engine::BuildController* buildController() const { return _buildController.get(); }
+    // The keep-alive's new staffing reaches the beacons' meters.
+    void updateStaffingStates();
+    void cancelMove(const std::shared_ptr<tarnwick::iso::IsoTileView>& view) override;
     // Flies the pending appeal to the realms-map button once it is up; a second completion before
     // then replaces the pending text, so only one label flies.
     void dispatchFlyTo();
 
     std::string placementMode{PURCHASE};
     bool disabled = false;
+    // The engine that shows a town now (the last to add a world, until it is disposed); the
+    // object views and their panels reach the overlay layer and the placement through it.
+    static std::shared_ptr<QLMIsoEngine> current();
 
 protected:
     // Puts the town's factory in front of the default one (once: a factory already in front stays).
@@ -207,6 +219,11 @@ protected:
     void onTilePurchaseError(const std::string& message, const std::string& objectId, int x, int z);
 
 private:
+    static std::weak_ptr<QLMIsoEngine>& currentSlot();
+    void makeBuildController();
+    void announceBought(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
+    std::shared_ptr<engine::BuildController> _buildController;
+    rt::SubscriptionBag _buildSubs;
     bool visiting() const;
     void layOutSnow();
     void makeBackground();

@@ -19,6 +19,7 @@
 #include "qlm/iso/QLMIsoTileLoader.h"
 #include "qlm/iso/TownPurchaseRule.h"
 #include "qlm/iso/TownWorldBuilder.h"
+#include "qlm/iso/engine/BuildController.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/services/DatabaseService.h"
@@ -187,7 +188,10 @@ void QLMStageIsoCanvas::onTilePlaced(const tarnwick::iso::IsoTileEvent& event) {
     // Construction: what needs neither build time nor staff is finished at once; anything else
     // starts in its build state.
     if (info && view) {
-        if (info->secondsToBuild() <= 0 && info->friends() <= 0)
+        auto object = std::dynamic_pointer_cast<QLMIsoObjectTileView>(view);
+        if (object && _engine->buildController())
+            _engine->buildController()->handleTilePlaced(object);
+        else if (info->secondsToBuild() <= 0 && info->friends() <= 0)
             _engine->onBuildCompleteClick(view);
         else if (auto* object = dynamic_cast<QLMIsoObjectTile*>(event.tile().get()))
             object->inBuildState = true;

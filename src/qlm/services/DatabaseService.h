@@ -98,6 +98,8 @@ public:
     void update(const rt::Value& settings);
 
     void call(const std::string& name, DatabaseCallback callback, std::vector<rt::Value> args = {});
+    // Whether `init` has given the link its endpoint (calls before that are programming errors).
+    bool ready() const { return _remote != nullptr; }
     template <class... A>
     void call(const std::string& name, DatabaseCallback callback, A&&... args) {
         call(name, std::move(callback), std::vector<rt::Value>{rt::Value(std::forward<A>(args))...});

@@ -146,8 +146,9 @@ TEST_F(QLMStageIsoCanvasTest, AVisitShowsTheFriendsTownAndHomeRestoresThePlayers
     canvas->visitNeighbor(friendOf(9007199254740993.0, "Ada"));
     settle();
     EXPECT_EQ(remote.sentCount("visitFriend"), 1u) << "the same friend twice makes one call";
-    ASSERT_EQ(remote.sent.size(), 1u);
-    EXPECT_EQ(remote.sent[0].args.at(0).toNumber(), 9007199254740993.0);
+    ASSERT_EQ(remote.sent.size(), 2u) << "the home town's clock, then the visit";
+    EXPECT_EQ(remote.sent[0].name, "getCurrentTime");
+    EXPECT_EQ(remote.sent[1].args.at(0).toNumber(), 9007199254740993.0);
     EXPECT_TRUE(hasObject("fountain", 20, 20));
     EXPECT_FALSE(hasObject("barn", 4, 4));
     EXPECT_TRUE(canvas->isoEngine()->worldView()->model()->isOwned(20, 20));
