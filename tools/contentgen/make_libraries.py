@@ -1469,7 +1469,7 @@ def shop_ui():
                              layer("RightArrow", "Arrow_btn", 970, 330),
                              layer("PageNumberText", "TextBox", 500, 600),
                              layer("EmptySatchel", "EmptySatchelPicture", 500, 300),
-                             layer("PanelContainerSatchel", "PanelHolder", 110, 90)])
+                             layer("PanelContainerSatchel", "PanelHolder", 210, 210)])
     lib.image("LockedBoard", 560, 440, [
         {"op": "panel", "x": 0, "y": 0, "w": 560, "h": 440, "radius": 30, "fill": PARCHMENT, "stroke": "#8b5e34",
          "line": 8}], origin=[280, 220])
@@ -1492,12 +1492,14 @@ def town_shop(lib):
     lib.image("EmptySatchelPicture", 220, 220, [{"op": "emoji", "char": "🎒", "x": 110, "y": 110, "size": 180}],
               origin=[110, 110])
     W, H = 200, 240
+    # The panel list centres each panel on its cell: the card's centre is the origin.
     card = lambda fill, stroke: [{"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 18, "fill": fill,
                                   "stroke": stroke, "line": 5}]
     lib.movie("IsoPanelFrame", [{"name": "face", "keyframes": [
-        {"ref": lib.image("IsoPanelCard", W, H, card(PARCHMENT, "#8b5e34"), trim=False), "label": "standard"},
-        {"ref": lib.image("IsoPanelCardPremium", W, H, card(["#fde4ec", "#f3b3c8"], "#a0304f"), trim=False),
-         "label": "premium"}]}])
+        {"ref": lib.image("IsoPanelCard", W, H, card(PARCHMENT, "#8b5e34"), origin=[W / 2, H / 2], trim=False),
+         "label": "standard"},
+        {"ref": lib.image("IsoPanelCardPremium", W, H, card(["#fde4ec", "#f3b3c8"], "#a0304f"), origin=[W / 2, H / 2],
+                          trim=False), "label": "premium"}]}])
     emoji = lambda name, char, size: lib.image(name, size, size, [
         {"op": "emoji", "char": char, "x": size / 2, "y": size / 2, "size": size * 0.85}], origin=[size / 2, size / 2])
     emoji("ShopGoldIcon", "🪙", 30)
@@ -1511,6 +1513,8 @@ def town_shop(lib):
         emoji(f"Satchel{name}Icon", char, 96)
     lib.placeholder("ShopNameBox", 184, 30, origin=[92, 15])
     lib.placeholder("ShopFigureBox", 80, 26, origin=[40, 13])
+    lib.placeholder("ShopSmallBox", 64, 26, origin=[32, 13])
+    lib.placeholder("ShopPriceBox", 56, 26, origin=[28, 13])
     lib.placeholder("ShopButtonBox", 110, 32, origin=[55, 16])
     lib.movie("ShopSaleBanner", [layer("Layer 1", "ShopFigureBox")])
     button(lib, "ShopPlace_btn", 120, 40, "#4caf50", radius=14)
@@ -1518,23 +1522,23 @@ def town_shop(lib):
     button(lib, "ShopSell_btn", 64, 34, "#e0a030", radius=12)
     lib.movie("IsoPanel", [
         layer("ShopPanel", "IsoPanelFrame"),
-        layer("IsoIcon", "IconArea", 100, 96),
-        layer("NameText", "ShopNameBox", 100, 22),
-        layer("SaleIcon", "ShopSaleIcon", 172, 50), layer("SaleText", "ShopSaleBanner", 150, 50),
-        layer("MutliplierIcon", "SatchelMultiplierIcon", 100, 110),
-        layer("SwapperIcon", "SatchelSwapperIcon", 100, 110),
-        layer("MagnifyingIcon", "SatchelMagnifyingIcon", 100, 110),
-        layer("EnergyIcon", "SatchelEnergyIcon", 100, 110),
-        layer("SungemIcon", "SatchelSungemIcon", 100, 110),
-        layer("TimeIcon", "ShopTimeIcon", 20, 166), layer("BuildTimeText", "ShopFigureBox", 78, 166),
-        layer("TreeIcon", "ShopTreeIcon", 124, 166), layer("EnchantmentText", "ShopFigureBox", 176, 166),
-        layer("CostText", "ShopFigureBox", 82, 190), layer("GoldIcon", "ShopGoldIcon", 138, 190),
-        layer("CrystalIcon", "ShopRoseIcon", 138, 190),
-        layer("PlaceBtn", "ShopPlace_btn", 80, 216), layer("LockedBtn", "ShopLocked_btn", 80, 216),
-        layer("SellBtn", "ShopSell_btn", 164, 216),
-        layer("PlaceTxt", "ShopButtonBox", 80, 216),
-        layer("LockedSealIcon", "ShopSealIcon", 170, 96),
-        layer("LockedTxt", "ShopButtonBox", 80, 216)])
+        layer("IsoIcon", "IconArea", 0, -26),
+        layer("NameText", "ShopNameBox", 0, -98),
+        layer("SaleIcon", "ShopSaleIcon", 72, -70), layer("SaleText", "ShopSaleBanner", 44, -70),
+        layer("MutliplierIcon", "SatchelMultiplierIcon", 0, -10),
+        layer("SwapperIcon", "SatchelSwapperIcon", 0, -10),
+        layer("MagnifyingIcon", "SatchelMagnifyingIcon", 0, -10),
+        layer("EnergyIcon", "SatchelEnergyIcon", 0, -10),
+        layer("SungemIcon", "SatchelSungemIcon", 0, -10),
+        layer("TimeIcon", "ShopTimeIcon", -84, 46), layer("BuildTimeText", "ShopSmallBox", -38, 46),
+        layer("TreeIcon", "ShopTreeIcon", 14, 46), layer("EnchantmentText", "ShopSmallBox", 62, 46),
+        layer("CostText", "ShopPriceBox", -52, 70), layer("GoldIcon", "ShopGoldIcon", -8, 70),
+        layer("CrystalIcon", "ShopRoseIcon", -8, 70),
+        layer("PlaceBtn", "ShopPlace_btn", -20, 96), layer("LockedBtn", "ShopLocked_btn", -20, 96),
+        layer("SellBtn", "ShopSell_btn", 64, 96),
+        layer("PlaceTxt", "ShopButtonBox", -20, 96),
+        layer("LockedSealIcon", "ShopSealIcon", 70, -26),
+        layer("LockedTxt", "ShopButtonBox", -20, 96)])
 
     # The shop: tabs along the top of the board, the grid below.
     lib.image("ShopBoard", 960, 700, [
@@ -1554,7 +1558,7 @@ def town_shop(lib):
     lib.movie("ShopCategories", tabs)
     lib.movie("ShopUI", [layer("board", "ShopBoard", 480, 350), layer("Header", "TextBox", 480, 40),
                          layer("ShopCategories", "ShopCategories", 30, 78),
-                         layer("PanelContainer", "PanelHolder", 85, 140),
+                         layer("PanelContainer", "PanelHolder", 185, 265),
                          layer("ArrowLeft", "Arrow_btn", 40, 390, scale=[-1, 1]),
                          layer("ArrowRight", "Arrow_btn", 920, 390),
                          layer("PageNumberText", "TextBox", 480, 672)])

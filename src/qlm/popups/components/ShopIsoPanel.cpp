@@ -171,8 +171,12 @@ ShopIsoPanel::ShopIsoPanel(std::shared_ptr<const iso::QLMIsoObjectTileInfo> info
             ui::QLMTextField::Style old = style;
             old.size = 20;
             _oldCostTxt = ui::QLMTextField::create(nullptr, withCommas(_oldPrice), old);
+            // Beside the price and its currency icon, at the price's height.
+            float left = _costTxt->x() + _costTxt->boxWidth();
+            if (auto icon = part(_premium ? "CrystalIcon" : "GoldIcon"); icon && icon->parent())
+                left = std::max(left, icon->getBounds(icon->parent()).right() + 2);
             _oldCostTxt->setSize(_costTxt->boxWidth(), _costTxt->boxHeight());
-            _oldCostTxt->setPosition(_costTxt->x() + _costTxt->boxWidth(), _costTxt->y());
+            _oldCostTxt->setPosition(left, _costTxt->y());
             if (auto* parent = _costTxt->parent()) parent->addChild(_oldCostTxt);
             _strike = _oldCostTxt->addStrikeThrough();
         }
