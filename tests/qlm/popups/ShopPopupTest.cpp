@@ -1,6 +1,7 @@
 #include "qlm/popups/ShopPopup.h"
 
 #include "qlm/popups/BuyGoldPopup.h"
+#include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/CantAffordPopup.h"
 #include "qlm/popups/ShopContent.h"
 #include "qlm/popups/events/ShopEvent.h"
@@ -237,4 +238,51 @@ TEST_F(ShopPopupTest, AShortfallLeadsToTheGoldListAndBackToTheSameTabAndPage) {
     ASSERT_NE(bar, nullptr);
     click(bar->closeBtn.get());
     EXPECT_TRUE(shop->closed());
+}
+
+TEST_F(ShopPopupTest, ARoseShortfallLeadsToTheRoseListAndALevelNeededIsExplained) {
+    user().premiumCurrency = 0;
+    auto shop = open();
+    shop->setSubgroup("magical");
+    auto* rose = shop->getAnimPanelForIso("wishingStar");
+    ASSERT_NE(rose, nullptr);
+    click(rose->placeBtn());
+    auto* short_ = dynamic_cast<qlm::popups::CantAffordPopup*>(shop->overlay().get());
+    ASSERT_NE(short_, nullptr);
+    EXPECT_TRUE(short_->premium());
+    EXPECT_EQ(short_->moneyNeeded(), 10);
+    seconds(0.5);
+    click(short_->closeBtn());
+    seconds(0.5);
+    EXPECT_EQ(current(), shop) << "closing the question changes nothing";
+
+    // No panel raises it, but a level still needed is told with the level as players count it.
+    ShopEvent need(ShopEvent::NEED_LEVEL, "bakery", false, {}, "", false, -1, 4);
+    rose->dispatchEvent(need);
+    auto* told = dynamic_cast<qlm::ui::GenericSmallPopup*>(shop->overlay().get());
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->messageTxt()->text(), "LOCKED_UNTIL_LEVEL");
+    seconds(0.5);
+    click(told->continueBtn());
+    seconds(0.5);
+
+    click(rose->placeBtn());
+    seconds(0.5);
+    click(dynamic_cast<qlm::popups::CantAffordPopup*>(shop->overlay().get())->continueBtn());
+    seconds(1);
+    EXPECT_NE(std::dynamic_pointer_cast<qlm::popups::BuyRosePopup>(current()), nullptr);
+}
+
+TEST_F(ShopPopupTest, InFullScreenTheShopIsSmallerAndRaised) {
+    auto shop = open();
+    float scale = shop->asset()->scaleX(), y = shop->asset()->y();
+    qlm::model::GameNeighbours::instance().hooks.isFullScreen = [] { return true; };
+    shop->scaleAndCenterPopup();
+    EXPECT_FLOAT_EQ(shop->asset()->scaleX(), scale * 0.85f);
+    EXPECT_FLOAT_EQ(shop->asset()->scaleY(), scale * 0.85f);
+    EXPECT_FLOAT_EQ(shop->asset()->y(), y - 50);
+    qlm::model::GameNeighbours::instance().hooks.isFullScreen = nullptr;
+    shop->scaleAndCenterPopup();
+    EXPECT_FLOAT_EQ(shop->asset()->scaleX(), scale);
+    EXPECT_FLOAT_EQ(shop->asset()->y(), y);
 }
