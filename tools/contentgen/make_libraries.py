@@ -538,6 +538,49 @@ def generic_ui():
     lib.write("GenericUI.json")
 
 
+def construction_panels(lib):
+    """The panels over the town's objects: the build timer, the staffing meter, the completion button,
+    the appeal panel and the fog that fades from land just bought."""
+    board = lambda name, w, h: lib.image(name, w, h, [
+        {"op": "panel", "x": 0, "y": 0, "w": w, "h": h, "radius": 14, "fill": ["#4e342e", "#2b1b16"],
+         "stroke": "#e0c090", "line": 3}], origin=[w / 2, h])
+    board("BuildTimerBoard", 220, 130)
+    lib.image("BuildCouter", 180, 16, [{"op": "panel", "x": 0, "y": 0, "w": 180, "h": 16, "radius": 8,
+                                        "fill": ["#aed581", "#558b2f"]}], trim=False)
+    lib.placeholder("PanelLine", 200, 26)
+    lib.placeholder("PanelSmallLine", 120, 20)
+    lib.placeholder("PanelNumber", 60, 26)
+    button(lib, "BuildNowButton", 150, 40, "#d0506e", radius=14)
+    lib.movie("BuildTimer", [
+        layer("Panel", "BuildTimerBoard"), layer("Level_txt", "PanelSmallLine", -100, -128),
+        layer("name_txt", "PanelLine", -100, -124), layer("BuildCouter", "BuildCouter", -90, -92),
+        layer("time_txt", "PanelLine", -100, -98), layer("build_btn", "BuildNowButton", 0, -40),
+        layer("Build_txt", "PanelSmallLine", -70, -58), layer("Rose_icn", "RoseIcon_Buildnow", 14, -54),
+        layer("Cost_txt", "PanelNumber", 40, -54)])
+    board("StaffingBoard", 220, 150)
+    button(lib, "AddStaffButton", 170, 44, "#2e86c1", radius=14)
+    lib.image("StaffingAppeal", 30, 30, [{"op": "emoji", "char": "✨", "x": 15, "y": 15, "size": 26}])
+    lib.movie("StaffingMeter", [
+        layer("Panel", "StaffingBoard"), layer("Level_txt", "PanelSmallLine", -100, -148),
+        layer("name_txt", "PanelLine", -100, -144), layer("meter_txt", "PanelNumber", -80, -110),
+        layer("AppealIcon", "StaffingAppeal", 10, -110), layer("Enchantment_txt", "PanelNumber", 40, -110),
+        layer("staff_btn", "AddStaffButton", 0, -44), layer("staff_txt", "PanelLine", -100, -57)])
+    board("BuildCompleteBoard", 200, 120)
+    lib.movie("BuildComplete", [
+        layer("Panel", "BuildCompleteBoard"), layer("Level_txt", "PanelSmallLine", -100, -118),
+        layer("name_txt", "PanelLine", -100, -114), layer("AppealIcon", "StaffingAppeal", -40, -80),
+        layer("Enchantment_txt", "PanelNumber", -5, -80), layer("complete_txt", "PanelLine", -100, -44)])
+    board("EnchantmentBoard", 180, 80)
+    lib.movie("EnchantmentHover", [
+        layer("Panel", "EnchantmentBoard"), layer("Level_txt", "PanelSmallLine", -90, -78),
+        layer("Title_txt", "PanelLine", -100, -74), layer("AppealIcon", "StaffingAppeal", -40, -40),
+        layer("Appeal_txt", "PanelNumber", -5, -40)])
+    lib.image("FogCloud", 240, 120, [{"op": "circle", "x": 120, "y": 60, "r": 58,
+                                      "fill": {"radial": ["#ffffffe0", "#ffffff00"]}}], origin=[120, 60])
+    lib.movie("FogofWar_Transition", [{"name": "fog", "keyframes": [
+        {"ref": "FogCloud", "label": "in"}, {"ref": "FogCloud", "label": "out", "alpha": 0.4}]}])
+
+
 def iso_hud():
     lib = Library("art/ui/IsoHud")
     lib.image("IconGoldCoins", 40, 40, [{"op": "emoji", "char": "🪙", "x": 20, "y": 20, "size": 34}])
@@ -560,6 +603,7 @@ def iso_hud():
     quest_hud(lib)
     quest_log_symbols(lib)
     friend_chooser(lib)
+    construction_panels(lib)
     lib.write("IsoHud.json")
 
 

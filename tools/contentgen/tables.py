@@ -600,3 +600,11 @@ SHOP_STRINGS = {
     "USE": ("Use", "Usar"),
     "SUNGEM": ("Sun Gems", "Gemas do Sol"),
 }
+
+# Texts of the panels over objects under construction: key -> (en, pt).
+CONSTRUCTION_STRINGS = {
+    "BUILD_NOW_POPUP_TITLE": ("Build Now", "Construir Já"),
+    "BUILDING_NOW": ("Building now", "Construção imediata"),
+    "BUILDING_ADD_STAFF": ("Add Staff", "Contratar"),
+    "BUILDING_COMPLETE": ("Complete!", "Concluir!"),
+}

@@ -24,6 +24,7 @@
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/QLMIsoObjectTileView.h"
 #include "qlm/iso/QLMIsoTileFactory.h"
+#include "qlm/iso/QLMIsoTileIcon.h"
 #include "qlm/iso/QLMMultiIsoPlacementController.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
@@ -81,6 +82,7 @@ QLMIsoEngine::QLMIsoEngine(std::shared_ptr<rt::DisplayObjectContainer> container
     // The game runs the touch build: town objects get the touch form of their view.
     setTileFactory(
         std::make_shared<MobileQLMIsoTileFactory>(std::make_shared<tarnwick::iso::IsoTileFactory>()));
+    QLMIsoTileIcon::installStandIns();
 }
 
 void QLMIsoEngine::initTileFactory() {
@@ -105,6 +107,7 @@ bool QLMIsoEngine::visiting() const {
 
 void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
                             std::optional<tarnwick::iso::IsoRectangle> placeable, int64_t seed) {
+    currentSlot() = std::static_pointer_cast<QLMIsoEngine>(shared_from_this());
     _random = std::make_unique<SeededTownRandom>(static_cast<uint64_t>(seed));
     _selection.reset();
     _hover.reset();
@@ -183,7 +186,17 @@ void QLMIsoEngine::showAppealOfWorld() {
     hud->showVisitAppeal(minimum, maximum, appeal);
 }
 
+std::weak_ptr<QLMIsoEngine>& QLMIsoEngine::currentSlot() {
+    static std::weak_ptr<QLMIsoEngine> slot;
+    return slot;
+}
+
+std::shared_ptr<QLMIsoEngine> QLMIsoEngine::current() {
+    return currentSlot().lock();
+}
+
 void QLMIsoEngine::dispose() {
+    if (current().get() == this) currentSlot().reset();
     _unownedSub = {};
     _purchaseErrorSub = {};
     _snowSub = {};

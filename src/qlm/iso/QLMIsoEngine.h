@@ -183,6 +183,9 @@ public:
 
     std::string placementMode{PURCHASE};
     bool disabled = false;
+    // The engine that shows a town now (the last to add a world, until it is disposed); the
+    // object views and their panels reach the overlay layer and the placement through it.
+    static std::shared_ptr<QLMIsoEngine> current();
 
 protected:
     // Puts the town's factory in front of the default one (once: a factory already in front stays).
@@ -207,6 +210,7 @@ protected:
     void onTilePurchaseError(const std::string& message, const std::string& objectId, int x, int z);
 
 private:
+    static std::weak_ptr<QLMIsoEngine>& currentSlot();
     bool visiting() const;
     void layOutSnow();
     void makeBackground();

@@ -55,6 +55,10 @@ AbstractTileFactory& IsoEngine::tileFactory() {
     return *factorySlot();
 }
 
+bool IsoEngine::hasTileFactory() {
+    return factorySlot() != nullptr;
+}
+
 void IsoEngine::setTileFactory(std::shared_ptr<AbstractTileFactory> factory) {
     factorySlot() = factory;
     ITileModelFactory::setCurrent(std::move(factory));

@@ -57,6 +57,8 @@ public:
     // The factory chain that makes tiles and views (the world and layer models use it too).
     static AbstractTileFactory& tileFactory();
     static void setTileFactory(std::shared_ptr<AbstractTileFactory> factory);
+    // True once a factory was installed or made (by an engine or a first `tileFactory` call).
+    static bool hasTileFactory();
     static ControllerFactory PLACEMENT_CONTROLLER_CLASS;
 
     // The configuration must be loaded. Make engines with std::make_shared; the stage outlives the
