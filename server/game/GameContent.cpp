@@ -161,6 +161,13 @@ GameContent::GameContent(const std::string& contentDir) {
             _marquees.push_back({intAttr(n, "id"), files.served(image), textAttr(n, "action")});
         }
     }
+    if (files.load("xml/sales.xml", doc))
+        for (auto n : doc.child("Sales").children("Sale")) {
+            std::string id = textAttr(n, "item");
+            int cost = intAttr(n, "cost");
+            // A sale lowers a price; it never makes anything free.
+            if (!id.empty() && cost > 0) _sales.emplace_back(id, cost);
+        }
     if (files.load("xml/iso_objects.xml", doc)) {
         int id = 10000;
         for (auto n : doc.child("TileType").children("IsoTile")) {

@@ -91,6 +91,9 @@ public:
     };
     const std::vector<MarqueeDef>& marquees() const { return _marquees; }
 
+    // The sale list the store starts with (xml/sales.xml): item or town object id and sale price.
+    const std::vector<std::pair<std::string, int>>& startingSales() const { return _sales; }
+
     // Adds or replaces a town object (tests, and content without the object file).
     void addTownObject(TownObjectDef def);
 
@@ -106,6 +109,7 @@ private:
     std::map<std::string, QuestDef> _quests;
     std::vector<std::pair<int, int>> _levels;  // (level, xp) in file order
     std::vector<MarqueeDef> _marquees;
+    std::vector<std::pair<std::string, int>> _sales;
 };
 
 }  // namespace qlmserver::game

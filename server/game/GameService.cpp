@@ -30,6 +30,12 @@ using namespace qlm::persist;
 GameService::GameService(Options options)
     : _options(std::move(options)), _content(_options.contentDir), _store(_options.dataDir) {
     registerRecordAliases();
+    // The content's sale list, for the items and town objects the content holds; a sale set since
+    // (by the development controls) stays.
+    for (const auto& [id, cost] : _content.startingSales())
+        if (_content.item(id) || _content.townObject(id))
+            _store.exec("INSERT OR IGNORE INTO sales (item_id, sale_cost) VALUES (?, ?);",
+                        {id, static_cast<int64_t>(cost)});
 }
 
 double GameService::nowMs(const json* user) const {

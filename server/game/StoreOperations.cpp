@@ -57,9 +57,12 @@ void GameService::registerStoreOperations(HandlerTable& table) {
     add(table, "consumeItem", [this](Ctx& c) {
         std::string id = c.text(0);
         if (c.user["items"].value(id, 0) <= 0) refuse("NO_SUCH_ITEM", "none held");
-        addItems(c.user, id, -1);
         auto* item = _content.item(id);
-        if (item && (item->type == "NGS" || item->type == "NGG"))
+        bool bottle = item && (item->type == "NGS" || item->type == "NGG");
+        // A bottle is kept while the inkwell is full.
+        if (bottle && c.user["energy"].get<int>() >= ENERGY_MAX) refuse("UNKNOWN", "the inkwell is full");
+        addItems(c.user, id, -1);
+        if (bottle)
             c.user["energy"] =
                 std::min(ENERGY_MAX, c.user["energy"].get<int>() + std::atoi(item->value.c_str()));
         c.extra.set("energy", c.user["energy"].get<int>());

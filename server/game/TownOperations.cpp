@@ -138,16 +138,18 @@ void GameService::registerTownOperations(HandlerTable& table) {
         int level = _content.levelForXp(u["xp"].get<int>());
         std::string purse = "gold";
         int price = o->cost;
+        bool levelLocked = !o->premium && o->level > level;
         if (o->premium) {
             purse = "roses";
-        } else if (o->level > level) {
+        } else if (levelLocked) {
             if (!roses) refuse("INSUFFICIENT_LEVEL", "the object needs a higher level");
             purse = "roses";
             price = o->lockedCost;
         }
         auto sale = _store.query("SELECT sale_cost FROM sales WHERE item_id = ?;", {tileId});
-        // A sale lowers a rose price; it never makes the object free.
-        if (!sale.empty() && o->premium && GameStore::asInt(sale[0][0]) > 0)
+        // A sale lowers the price in either currency, as the shop shows it; it never makes the object
+        // free, and an object bought before its level pays its locked cost.
+        if (!sale.empty() && !levelLocked && GameStore::asInt(sale[0][0]) > 0)
             price = static_cast<int>(std::min<int64_t>(price, GameStore::asInt(sale[0][0])));
         if (u[purse].get<int>() < price) refuse("INSUFFICIENT_MONEY", "cannot pay the object");
         checkPlacement(u, tileId, x, z, flipped, -1);

@@ -72,3 +72,41 @@ OBJECTS = [
 
 # Beacons take their ids from the staffing landmarks: appeal, footprint and emoji per chapter.
 BEACON_EMOJI = ["🫖", "🏰", "🍄", "🕰", "🗼", "🏯", "⛲", "🌱", "🧊", "🔭"]
+
+# Enough of each shop tab to page through: paths over three pages, decorations past a page, magical
+# objects past a page, with gold objects above the early levels, rose objects, and build times in
+# seconds, minutes and hours.
+OBJECTS += [
+    ("birdBath", "Bird Bath", "Bebedouro", "decoration", 1, 1, 200, False, 3, 7, 14, 0, 0, 2, "🐦", "commonAssets2"),
+    ("mailbox", "Mailbox", "Caixa de Correio", "decoration", 1, 1, 90, False, 2, 4, 8, 0, 0, 1, "📮",
+     "commonAssets2"),
+    ("gardenGnome", "Garden Gnome", "Gnomo de Jardim", "decoration", 1, 1, 6, True, 2, 10, 20, 0, 0, 0, "🧙",
+     "commonAssets2"),
+    ("pumpkinCarriage", "Pumpkin to Carriage", "Abóbora em Carruagem", "magical", 2, 2, 30, True, 7, 70, 120, 5400, 9,
+     0, "🎃", "ambients1"),
+    ("moonWell", "Moon Well", "Poço da Lua", "magical", 1, 1, 2200, False, 5, 45, 90, 300, 4, 8, "🌙", "ambients2"),
+    ("dragonEgg", "Dragon Egg", "Ovo de Dragão", "magical", 1, 1, 18, True, 5, 35, 70, 0, 0, 0, "🥚", "ambients3"),
+    ("enchantedRose", "Enchanted Rose", "Rosa Encantada", "magical", 1, 1, 1500, False, 4, 28, 50, 59, 1, 6, "🥀",
+     "ambients4"),
+]
+# Paths: (id, en, pt, cost, premium, level, appeal, colour).
+SHOP_PATHS = [
+    ("CobblePath", "Cobble Path", "Caminho de Paralelepípedo", 30, False, 1, 1, "#8c8c8c"),
+    ("BrickPath", "Brick Path", "Caminho de Tijolos", 40, False, 2, 1, "#b5523b"),
+    ("SandPath", "Sand Path", "Caminho de Areia", 15, False, 1, 0, "#e0c98f"),
+    ("GravelPath", "Gravel Path", "Caminho de Cascalho", 20, False, 1, 0, "#a39e93"),
+    ("MossPath", "Moss Path", "Caminho de Musgo", 35, False, 2, 1, "#6b8e4e"),
+    ("SlatePath", "Slate Path", "Caminho de Ardósia", 50, False, 3, 1, "#5d6670"),
+    ("FlagstonePath", "Flagstone Path", "Caminho de Lajes", 60, False, 3, 2, "#a08c6e"),
+    ("PebblePath", "Pebble Path", "Caminho de Seixos", 25, False, 2, 0, "#bdb6a8"),
+    ("ClayPath", "Clay Path", "Caminho de Barro", 20, False, 1, 0, "#b97a4f"),
+    ("MarblePath", "Marble Path", "Caminho de Mármore", 2, True, 3, 3, "#e8e4dc"),
+    ("GoldenPath", "Golden Path", "Caminho Dourado", 3, True, 4, 4, "#e2b53e"),
+    ("LeafPath", "Leaf Path", "Caminho de Folhas", 30, False, 4, 1, "#9c7a3c"),
+    ("RiverStonePath", "River Stone Path", "Caminho de Pedras do Rio", 70, False, 5, 2, "#7d8a96"),
+    ("ShellPath", "Shell Path", "Caminho de Conchas", 80, False, 6, 2, "#f2e2d0"),
+    ("StarPath", "Star Path", "Caminho Estrelado", 4, True, 6, 5, "#5b4b8a"),
+]
+OBJECTS += [(oid, en, pt, "path", 1, 1, cost, premium, level, appeal, max(1, appeal), 0, 0, 1 + level // 3, None,
+             "commonAssets2") for oid, en, pt, cost, premium, level, appeal, _ in SHOP_PATHS]
+PATH_COLOURS = {oid: colour for oid, _, _, _, _, _, _, colour in SHOP_PATHS}

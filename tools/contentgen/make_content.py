@@ -15,6 +15,7 @@ from tables import (ACCOUNT_STRINGS, CHAPTERS, ERROR_CODES, EXCERPT_FORMS, LOADI
                     QUEST_SCREEN_STRINGS, UI_STRINGS)
 from tables import (EXPLANATION_STRINGS, MARQUEES, NEWS_STRINGS, SOCIAL_REQUEST_STRINGS,
                     SPONSORED_OFFER_STRINGS)
+from tables import SHOP_STRINGS
 from tables import CONSTRUCTION_STRINGS
 from tables import (QUEST_ACTION_IDS, QUEST_ACTION_TYPES, QUEST_EXTRA_ACTIONS, QUEST_SCRIPTED,
                     QUEST_UI_STRINGS)
@@ -435,6 +436,7 @@ def strings():
         text(key, en, pt)
     loading_strings()
     town_popup_strings()
+    shop_strings()
     for locale, column, context in (("en-us", 0, "en-us"), ("pt-br", 1, "pt-br")):
         rows = [f'<Strings context="{context}">']
         for key in sorted(STRINGS):
@@ -451,6 +453,12 @@ def town_popup_strings():
                   CONSTRUCTION_STRINGS):
         for key, (en, pt) in table.items():
             text(key, en, pt)
+
+
+def shop_strings():
+    """The town shop's and the satchel's texts."""
+    for key, (en, pt) in SHOP_STRINGS.items():
+        text(key, en, pt)
 
 
 def loading_strings():
@@ -596,6 +604,13 @@ def town_ground():
                                          indent=1, sort_keys=True) + "\n")
 
 
+def sales():
+    """The store's sale list as the local server starts it, xml/sales.xml: one rose object and one gold
+    object of the town shop, each at its sale price."""
+    rows = ["<Sales>", '  <Sale item="dragonEgg" cost="12"/>', '  <Sale item="moonWell" cost="1600"/>', "</Sales>", ""]
+    write("xml/sales.xml", "\n".join(rows))
+
+
 def marquees():
     """The newspaper's banners: their pictures (PNG and JPEG) and the game server's list of them,
     xml/marquees.xml (picture path and action, in page order)."""
@@ -638,6 +653,7 @@ LAYERED = {"teapotHouse", "castleTower"}
 
 def iso():
     from iso_tables import BEACON_EMOJI, OBJECTS as ISO_OBJECTS
+    from iso_tables import PATH_COLOURS
     write("xml/isoconfig.xml", """<isoconfig>
   <bgcolor color="#176668"/>
   <zoom levels="0.5, 1" default="1"/>
@@ -699,7 +715,7 @@ def iso():
         if emoji:
             entry["emoji"] = emoji
         if kind == "path":
-            entry["color"] = {"DirtPath": "#b08a5a", "Bridge": "#8d6e63"}.get(oid, "#9e9e9e")
+            entry["color"] = {"DirtPath": "#b08a5a", "Bridge": "#8d6e63", **PATH_COLOURS}.get(oid, "#9e9e9e")
         if "flair" in groups or "generic" in groups:
             entry["shadow"] = False
         # The town draws its objects in depth order, so objects from different textures break the
@@ -951,6 +967,7 @@ if __name__ == "__main__":
     tutorial()
     chapter_pictures()
     marquees()
+    sales()
     embedded()
     particles()
     fonts()

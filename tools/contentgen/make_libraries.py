@@ -503,7 +503,8 @@ def generic_ui():
             x += 190
         if "ink" in parts:
             # The currency lists' strip names its ink icon "Inkwell_icon": bought ink flies to it.
-            ink_icon = "Inkwell_icon" if name == "PurchaseUI" else "InkIcon"
+            # The map strip's is "Ink_icon": ink used in the satchel flies to it.
+            ink_icon = {"PurchaseUI": "Inkwell_icon", "MapUI": "Ink_icon"}.get(name, "InkIcon")
             layers += [layer("InkFrame", "Ink_frame", x, 12), layer("Ink_progress", "Ink_fill", x + 8, 18),
                        layer("InkText", "TextPlaceholder", x + 30, 14), layer(ink_icon, "Ink_icon", x, 29),
                        layer("addEnergy_btn_link_AddCurrency_btn", "LinkPlaceholder", x + 178, 29, scale=[2.5, 2.5])]
@@ -1511,7 +1512,8 @@ def shop_ui():
                              layer("LeftArrow", "Arrow_btn", 30, 330, scale=[-1, 1]),
                              layer("RightArrow", "Arrow_btn", 970, 330),
                              layer("PageNumberText", "TextBox", 500, 600),
-                             layer("EmptySatchel", "TextBox", 500, 330)])
+                             layer("EmptySatchel", "EmptySatchelPicture", 500, 300),
+                             layer("PanelContainerSatchel", "PanelHolder", 210, 210)])
     lib.image("LockedBoard", 560, 440, [
         {"op": "panel", "x": 0, "y": 0, "w": 560, "h": 440, "radius": 30, "fill": PARCHMENT, "stroke": "#8b5e34",
          "line": 8}], origin=[280, 220])
@@ -1522,8 +1524,88 @@ def shop_ui():
                                  layer("Iso_txt", "TextBox", 280, 290), layer("Purchase_txt", "TextBox", 280, 330),
                                  layer("cost_txt", "TextBox", 260, 365), layer("RoseIcon2", "RoseIcon2", 330, 365),
                                  layer("BuyBtn", "Buy_btn", 280, 410), layer("CloseBtn", "Close_btn", 535, 25)])
+    town_shop(lib)
     upsell_popup(lib)
     lib.write("ShopUI.json")
+
+
+def town_shop(lib):
+    """The town shop: its six tabs with the marker, the panel grid with its arrows, header and page
+    counter; the panel of one town object (shared by the satchel's consumables); the satchel's
+    empty picture."""
+    lib.image("EmptySatchelPicture", 220, 220, [{"op": "emoji", "char": "🎒", "x": 110, "y": 110, "size": 180}],
+              origin=[110, 110])
+    W, H = 200, 240
+    # The panel list centres each panel on its cell: the card's centre is the origin.
+    card = lambda fill, stroke: [{"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 18, "fill": fill,
+                                  "stroke": stroke, "line": 5}]
+    lib.movie("IsoPanelFrame", [{"name": "face", "keyframes": [
+        {"ref": lib.image("IsoPanelCard", W, H, card(PARCHMENT, "#8b5e34"), origin=[W / 2, H / 2], trim=False),
+         "label": "standard"},
+        {"ref": lib.image("IsoPanelCardPremium", W, H, card(["#fde4ec", "#f3b3c8"], "#a0304f"), origin=[W / 2, H / 2],
+                          trim=False), "label": "premium"}]}])
+    emoji = lambda name, char, size: lib.image(name, size, size, [
+        {"op": "emoji", "char": char, "x": size / 2, "y": size / 2, "size": size * 0.85}], origin=[size / 2, size / 2])
+    emoji("ShopGoldIcon", "🪙", 30)
+    emoji("ShopRoseIcon", "🌹", 30)
+    emoji("ShopTimeIcon", "⏳", 26)
+    emoji("ShopTreeIcon", "🌳", 26)
+    emoji("ShopSaleIcon", "🏷", 44)
+    emoji("ShopSealIcon", "🔒", 40)
+    for name, char in (("Multiplier", "✖"), ("Swapper", "🔄"), ("Magnifying", "🔍"), ("Energy", "🖋"),
+                       ("Sungem", "☀")):
+        emoji(f"Satchel{name}Icon", char, 96)
+    lib.placeholder("ShopNameBox", 184, 30, origin=[92, 15])
+    lib.placeholder("ShopFigureBox", 80, 26, origin=[40, 13])
+    lib.placeholder("ShopSmallBox", 64, 26, origin=[32, 13])
+    lib.placeholder("ShopPriceBox", 56, 26, origin=[28, 13])
+    lib.placeholder("ShopButtonBox", 110, 32, origin=[55, 16])
+    lib.movie("ShopSaleBanner", [layer("Layer 1", "ShopFigureBox")])
+    button(lib, "ShopPlace_btn", 120, 40, "#4caf50", radius=14)
+    button(lib, "ShopLocked_btn", 120, 40, "#8d6e63", radius=14)
+    button(lib, "ShopSell_btn", 64, 34, "#e0a030", radius=12)
+    lib.movie("IsoPanel", [
+        layer("ShopPanel", "IsoPanelFrame"),
+        layer("IsoIcon", "IconArea", 0, -26),
+        layer("NameText", "ShopNameBox", 0, -98),
+        layer("SaleIcon", "ShopSaleIcon", 72, -70), layer("SaleText", "ShopSaleBanner", 44, -70),
+        layer("MutliplierIcon", "SatchelMultiplierIcon", 0, -10),
+        layer("SwapperIcon", "SatchelSwapperIcon", 0, -10),
+        layer("MagnifyingIcon", "SatchelMagnifyingIcon", 0, -10),
+        layer("EnergyIcon", "SatchelEnergyIcon", 0, -10),
+        layer("SungemIcon", "SatchelSungemIcon", 0, -10),
+        layer("TimeIcon", "ShopTimeIcon", -84, 46), layer("BuildTimeText", "ShopSmallBox", -38, 46),
+        layer("TreeIcon", "ShopTreeIcon", 14, 46), layer("EnchantmentText", "ShopSmallBox", 62, 46),
+        layer("CostText", "ShopPriceBox", -52, 70), layer("GoldIcon", "ShopGoldIcon", -8, 70),
+        layer("CrystalIcon", "ShopRoseIcon", -8, 70),
+        layer("PlaceBtn", "ShopPlace_btn", -20, 96), layer("LockedBtn", "ShopLocked_btn", -20, 96),
+        layer("SellBtn", "ShopSell_btn", 64, 96),
+        layer("PlaceTxt", "ShopButtonBox", -20, 96),
+        layer("LockedSealIcon", "ShopSealIcon", 70, -26),
+        layer("LockedTxt", "ShopButtonBox", -20, 96)])
+
+    # The shop: tabs along the top of the board, the grid below.
+    lib.image("ShopBoard", 960, 700, [
+        {"op": "panel", "x": 0, "y": 0, "w": 960, "h": 700, "radius": 30, "fill": WOOD, "stroke": "#5a3a1a",
+         "line": 8}], origin=[480, 350])
+    lib.image("OpenTabMark", 140, 8, [{"op": "panel", "x": 0, "y": 0, "w": 140, "h": 8, "radius": 4,
+                                       "fill": "#ffd54f"}], origin=[70, 4])
+    lib.placeholder("ShopTabLabel", 130, 30, origin=[65, 15])
+    button(lib, "ShopTab_btn", 140, 44, "#8d5a32", radius=12)
+    tabs = []
+    for i, (bg, txt) in enumerate((("BeaconsBG", "BeaconsTxt"), ("BuildingsBG", "BuildingsTxt"),
+                                   ("DecorBG", "DecorTxt"), ("MagicalBG", "MagicalTxt"), ("PathsBG", "PathsTxt"),
+                                   ("InventoryBG", "InventoryTxt"))):
+        x = 75 + i * 150
+        tabs += [layer(bg, "ShopTab_btn", x, 22), layer(txt, "ShopTabLabel", x, 16)]
+    tabs.append(layer("OpenTab", "OpenTabMark", 225, 48))
+    lib.movie("ShopCategories", tabs)
+    lib.movie("ShopUI", [layer("board", "ShopBoard", 480, 350), layer("Header", "TextBox", 480, 40),
+                         layer("ShopCategories", "ShopCategories", 30, 78),
+                         layer("PanelContainer", "PanelHolder", 185, 265),
+                         layer("ArrowLeft", "Arrow_btn", 40, 390, scale=[-1, 1]),
+                         layer("ArrowRight", "Arrow_btn", 920, 390),
+                         layer("PageNumberText", "TextBox", 480, 672)])
 
 
 def upsell_popup(lib):

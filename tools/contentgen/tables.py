@@ -577,6 +577,30 @@ SOCIAL_REQUEST_STRINGS = {
     "SOCIAL_REQUEST_GENERIC_ERROR_MESSAGE": ("We could not collect this gift.", "Não foi possível pegar este presente."),
 }
 
+# Texts of the town shop and the satchel: key -> (en, pt). "{curr}" and "{max}" are shared with the
+# currency lists' page counter; "{level}" is the level as players count it.
+SHOP_STRINGS = {
+    "SHOP_BEACONS": ("Beacons", "Faróis"),
+    "SHOP_BUILDINGS": ("Buildings", "Edifícios"),
+    "SHOP_DECOR": ("Decor", "Decoração"),
+    "SHOP_MAGICAL": ("Magical", "Mágicos"),
+    "SHOP_PATHS": ("Paths", "Caminhos"),
+    "SHOP_INVENTORY": ("Inventory", "Inventário"),
+    "SHOP_PLACE": ("Place", "Colocar"),
+    "GET_NOW": ("Get now", "Obter já"),
+    "SHOP_SELL": ("Sell", "Vender"),
+    "SELL": ("Sell", "Vender"),
+    "SELL_FOR": ("Sell this object for", "Vender este objeto por"),
+    "SHOP_BEACON_ALREADY_PLACED": ("You already have this beacon.", "Você já tem este farol."),
+    "SHOP_MORE_QUESTS_FOR_BEACON": ("Complete more quests to unlock this beacon.",
+                                    "Complete mais missões para desbloquear este farol."),
+    "LOCKED_UNTIL_LEVEL": ("Locked until level {level}", "Bloqueado até o nível {level}"),
+    "UI_SATCHEL": ("Satchel", "Bolsa"),
+    "INVENTORY_SATCHEL_EMPTY": ("Your satchel is empty.", "Sua bolsa está vazia."),
+    "USE": ("Use", "Usar"),
+    "SUNGEM": ("Sun Gems", "Gemas do Sol"),
+}
+
 # Texts of the panels over objects under construction: key -> (en, pt).
 CONSTRUCTION_STRINGS = {
     "BUILD_NOW_POPUP_TITLE": ("Build Now", "Construir Já"),

@@ -1,5 +1,7 @@
 #include "qlm/data/SalesItemsLibrary.h"
 
+#include <cmath>
+
 #include "runtime/amf/RecordType.h"
 
 namespace qlm::data {
@@ -20,6 +22,13 @@ void SalesItemsLibrary::setSalesItems(const rt::Value& list) {
 double SalesItemsLibrary::getSaleCost(const std::string& id) const {
     const SaleItem* s = getSaleObject(id);
     return s ? s->saleCost : -1;
+}
+
+std::optional<int> SalesItemsLibrary::salePrice(const std::string& id) const {
+    const SaleItem* s = getSaleObject(id);
+    if (!s || !std::isfinite(s->saleCost) || s->saleCost <= 0 || s->saleCost >= 2147483648.0)
+        return std::nullopt;
+    return static_cast<int>(std::trunc(s->saleCost));
 }
 
 const SaleItem* SalesItemsLibrary::getSaleObject(const std::string& id) const {

@@ -289,17 +289,17 @@ UserManager::QueuedPrice UserManager::purchasePrice(const TownTile& tile, bool& 
     auto info = neighbours().townObject(tile.objectId).value_or(data::TownObjectInfo{});
     QueuedPrice price;
     rosesPay = false;
+    // The shop's price: the sale price in either currency when the sale list holds the object,
+    // except for a gold object above the player's level, bought at once for its locked cost.
+    int listed = data::SalesItemsLibrary::instance().salePrice(tile.objectId).value_or(info.cost);
     if (info.premium) {
         rosesPay = true;
-        auto& sales = data::SalesItemsLibrary::instance();
-        price.roses = sales.isOnSale(tile.objectId)
-                          ? static_cast<int>(std::trunc(sales.getSaleCost(tile.objectId)))
-                          : info.cost;
+        price.roses = listed;
     } else if (info.level > userLevel()) {
         rosesPay = true;
         price.roses = info.lockedCost;
     } else {
-        price.gold = info.cost;
+        price.gold = listed;
     }
     return price;
 }

@@ -121,6 +121,28 @@ TEST_F(TownAndPurchaseTest, PricesByCurrencyLevelAndSale) {
     }
 }
 
+// The price the shop showed is the price taken: a gold object on sale costs its sale price in gold;
+// an object bought before its level still costs its locked price.
+TEST_F(TownAndPurchaseTest, ASalePriceIsTakenInGoldTooButNotForALockedObject) {
+    struct Case {
+        const char* object;
+        double sale;
+        int gold, roses;
+    } cases[] = {{"lantern", 75.9, 925, 20}, {"lantern", 0, 900, 20}, {"tower", 2, 1000, 13}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.object) + " at " + std::to_string(c.sale));
+        login(fixturePlayer(150, 1000, 20));
+        persist::RemoteItem sale;
+        sale.internalId = c.object;
+        data::SalesItemsLibrary::instance().setSalesItems(std::vector<data::SaleItem>{{sale, c.sale}});
+        remote.answer("buyAndPlaceTownTile", placed(20, c.object, 3, 3));
+        um().onBuyAndPlaceTile({c.object, 3, 3, false});
+        EXPECT_EQ(user().gameCurrency, c.gold);
+        EXPECT_EQ(user().premiumCurrency, c.roses);
+        settle();
+    }
+}
+
 TEST_F(TownAndPurchaseTest, ARefusedPurchaseIsRefundedAndTheQueueGoesOn) {
     remote.answer("buyAndPlaceTownTile", FakeRemoteEndpoint::envelope("INSUFFICIENT_MONEY"));
     remote.answer("buyAndPlaceTownTile", placed(12, "gazebo", 2, 2));

@@ -185,3 +185,31 @@ TEST_F(StoreOperationsTest, TheServerTimeFollowsTheTestClock) {
 
 }  // namespace
 }  // namespace qlmtest
+
+namespace qlmtest {
+namespace {
+
+// A bottle raises the ink by its value up to the maximum and is kept while the inkwell is full.
+TEST_F(StoreOperationsTest, ABottleRaisesTheInkToTheMostAndIsKeptAtFullInk) {
+    link();
+    double me = signIn();
+    control("seedTown", {me, Value::array({}), Value::array({}),
+                         Value::array({Value::object({{"itemId", "Energy10"}, {"quantity", 2}})}),
+                         Value::object({{"energy", 45}})});
+    auto held = [&] {
+        auto state = rt::fromValue<RemoteUser>(control("userState", {me}));
+        for (auto& i : state.items)
+            if (i.item && i.item->internalId == "Energy10") return i.quantity;
+        return 0;
+    };
+    Answer used = call("consumeItem", {"Energy10"});
+    ASSERT_EQ(codeOf(used), "NONE");
+    EXPECT_EQ(used.result.get("energy").toInt(), 50);
+    EXPECT_EQ(held(), 1);
+    rt::Bytes before = stateOf(me);
+    EXPECT_NE(codeOf(call("consumeItem", {"Energy10"})), "NONE");
+    EXPECT_EQ(stateOf(me), before);
+}
+
+}  // namespace
+}  // namespace qlmtest

@@ -415,3 +415,38 @@ TEST_F(TownOperationsTest, LandCostsItsGoldAndItsSunGems) {
 
 }  // namespace
 }  // namespace qlmtest
+
+namespace qlmtest {
+namespace {
+
+// The shop shows a sale price in either currency and the placement charges what it showed; an
+// object bought before its level pays its locked cost whatever the sale list says.
+TEST_F(TownOperationsTest, ASaleLowersAGoldPriceTooButNotALockedCost) {
+    link();
+    double me = signIn();
+    call("updateUser", {0, 50, 5000, 100, false, false});
+    struct Case {
+        const char* name;
+        const char* id;
+        int sale;
+        bool roses;
+        int gold, rosesTaken;
+    } cases[] = {{"gold object on sale", "cottage", 240, false, 240, 0},
+                 {"gold object, a sale of 0", "cottage", 0, false, 300, 0},
+                 {"above the level, on sale", "statue", 50, true, 0, 6}};
+    // Two-by-two objects cover the cell given and the ones before it.
+    int x = 1;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        control("setSale", {c.id, c.sale});
+        auto before = figures(me);
+        ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {c.id, x, 3, false, c.roses})), "NONE");
+        x += 2;
+        auto after = figures(me);
+        EXPECT_EQ(before.gameCurrency - after.gameCurrency, c.gold);
+        EXPECT_EQ(before.premiumCurrency - after.premiumCurrency, c.rosesTaken);
+    }
+}
+
+}  // namespace
+}  // namespace qlmtest

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         SymbolCase{"GenericUI",
                    "MapUI",
                    {"TopBar", "Close_btn", "Appeal_progress", "Ink_progress", "InkText", "XP Progress Bar",
-                    "LevelIcon", "LevelTxt", "XP_text", "addEnergy_btn"},
+                    "LevelIcon", "LevelTxt", "XP_text", "addEnergy_btn", "Ink_icon"},
                    {}},
         SymbolCase{"GenericUI", "PurchaseUI", STRIP, {}}, SymbolCase{"GenericUI", "BuildUI", STRIP, {}},
         SymbolCase{"GenericUI", "BuildMenuUi", STRIP, {}},
@@ -202,7 +202,33 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         SymbolCase{"HogGui", "BuyPowerupsButton", {"Buy_txt"}, BUTTON_FRAMES},
         SymbolCase{"HogGui", "Buy_txt", {"Layer 1"}, {}},
-        SymbolCase{"HogGui", "PowerupBar", {"Powerup1", "Powerup2", "Powerup3"}, {}}),
+        SymbolCase{"HogGui", "PowerupBar", {"Powerup1", "Powerup2", "Powerup3"}, {}},
+        SymbolCase{
+            "ShopUI",
+            "ShopUI",
+            {"ShopCategories", "PanelContainer", "ArrowLeft", "ArrowRight", "Header", "PageNumberText"},
+            {}},
+        SymbolCase{
+            "ShopUI",
+            "ShopCategories",
+            {"BeaconsBG", "BeaconsTxt", "BuildingsBG", "BuildingsTxt", "DecorBG", "DecorTxt", "MagicalBG",
+             "MagicalTxt", "PathsBG", "PathsTxt", "InventoryBG", "InventoryTxt", "OpenTab"},
+            {}},
+        SymbolCase{"ShopUI",
+                   "IsoPanel",
+                   {"ShopPanel",      "IsoIcon",         "NameText",  "CostText",       "GoldIcon",
+                    "CrystalIcon",    "SaleIcon",        "SaleText",  "TimeIcon",       "BuildTimeText",
+                    "TreeIcon",       "EnchantmentText", "PlaceBtn",  "LockedBtn",      "SellBtn",
+                    "PlaceTxt",       "LockedSealIcon",  "LockedTxt", "MutliplierIcon", "SwapperIcon",
+                    "MagnifyingIcon", "EnergyIcon",      "SungemIcon"},
+                   {}},
+        SymbolCase{"ShopUI", "IsoPanelFrame", {}, {"premium"}},
+        SymbolCase{"ShopUI", "ShopSaleBanner", {"Layer 1"}, {}},
+        SymbolCase{
+            "ShopUI",
+            "PurchaseUI",
+            {"EmptySatchel", "PanelContainerSatchel", "LeftArrow", "RightArrow", "PageNumberText", "Header"},
+            {}}),
     [](const testing::TestParamInfo<SymbolCase>& info) {
         return std::string(info.param.library) + "_" + info.param.symbol;
     });

@@ -15,6 +15,8 @@ class TownObjectIcon {
 public:
     virtual ~TownObjectIcon() = default;
     virtual void dispose() = 0;
+    // The drawing itself, for screens that tint it (none when the maker draws nothing).
+    virtual std::shared_ptr<rt::DisplayObject> picture() const { return nullptr; }
 
     // Draws the object `tileId` centred on `placeholder`, enlarged by `extraScale` on both axes
     // and untouchable; the placeholder is hidden by the caller.

@@ -1,0 +1,67 @@
+// The satchel: the full-screen popup over "PurchaseUI" that lists the consumables the player owns
+// (the three power-ups, the ink bottles and, last, the sun gems) two rows by four columns per page,
+// with an empty-satchel picture when there are none. Ink bottles are used from their panels. The
+// top bar's add-roses and add-ink buttons open the rose or ink list, which shows the satchel again
+// when it closes; every arrival on the stage rebuilds the panels. The satchel raises no event.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "com/tarnwick/ui/AnimPanelList.h"
+#include "qlm/popups/components/ShopItemPanel.h"
+#include "qlm/ui/QLMButton.h"
+#include "qlm/ui/QLMPopup.h"
+#include "qlm/ui/QLMTextField.h"
+
+namespace qlm::popups {
+
+class InventoryPopup : public ui::QLMPopup {
+public:
+    static constexpr std::string_view SYMBOL = "PurchaseUI";
+    static constexpr int ROWS = 2;
+    static constexpr int COLUMNS = 4;
+    // The satchel's items, by catalogue id.
+    static constexpr std::array<std::string_view, 7> ITEMS{
+        "multiplierHint", "swapperHint", "magnifyingGlassHint", "Energy2", "Energy10",
+        "Energy20",       "Energy50"};
+
+    InventoryPopup();
+    ~InventoryPopup() override;
+
+    // The game root's way in: a satchel queued on the popup manager.
+    static std::shared_ptr<InventoryPopup> show();
+
+    void handleResize() override;
+    void dispose() override;
+
+    tarnwick::ui::AnimPanelList* panelList() const { return _panelList.get(); }
+    ui::QLMTextField* pageText() const { return _pageText.get(); }
+    ui::QLMTextField* header() const { return _header.get(); }
+    ui::QLMTextField* emptyText() const { return _emptyTxt.get(); }
+    ui::QLMButton* leftArrow() const { return _left.get(); }
+    ui::QLMButton* rightArrow() const { return _right.get(); }
+    std::vector<components::ShopItemPanel*> panels() const;
+    // Builds the panels again from the player's items, from the first page.
+    void rebuild();
+
+private:
+    void onArrival();
+    void refreshPageText();
+    void refreshArrows();
+    void openList(bool roses);
+    void later(std::function<void(InventoryPopup&)> act);
+
+    std::shared_ptr<tarnwick::ui::AnimPanelList> _panelList;
+    std::shared_ptr<ui::QLMButton> _left, _right;
+    std::shared_ptr<ui::QLMTextField> _header, _pageText, _emptyTxt;
+    std::shared_ptr<rt::DisplayObject> _emptyPicture;
+    std::vector<std::shared_ptr<components::ShopItemPanel>> _panels, _retired;
+    rt::SubscriptionBag _panelSubs, _topBarSubs;
+    rt::Subscription _stageSub, _scrollSub, _leftSub, _rightSub;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace qlm::popups
