@@ -34,7 +34,6 @@
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
-#include "qlm/BasicSceneHUD.h"
 #include "qlm/GameQuestWorld.h"
 #include "qlm/QLMConfig.h"
 #include "qlm/QLMConstants.h"
@@ -46,6 +45,7 @@
 #include "qlm/data/StaffingLibrary.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/hog/HiddenObjectHUD.h"
 #include "qlm/hog/QLMHOGCanvasController.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
@@ -327,8 +327,13 @@ void QLMStage::onLibraryLoaded(std::shared_ptr<rt::anim::Library> library) {
 // ------------------------------------------------------------------ root operations
 
 rt::DisplayObject* QLMStage::getButton(const std::string& name) const {
-    if (_qlmhog && _qlmhog->hud())
-        if (auto* b = findNamed(_qlmhog->hud()->displayObject().get(), name)) return b;
+    if (_qlmhog && _qlmhog->hud()) {
+        if (auto* hud = dynamic_cast<hog::HiddenObjectHUD*>(_qlmhog->hud())) {
+            if (auto* b = hud->getButton(name)) return b->asset().get();
+        } else if (auto* b = findNamed(_qlmhog->hud()->displayObject().get(), name)) {
+            return b;
+        }
+    }
     if (isoHUD)
         if (auto b = isoHUD->getButton(name)) return b.get();
     if (!QLMPopupManager::exists()) return nullptr;
@@ -343,8 +348,7 @@ rt::DisplayObject* QLMStage::getButton(const std::string& name) const {
 void QLMStage::disableButtons() {
     if (isoHUD) isoHUD->disableButtons();
     if (isoGame && isoGame->isoEngine()) isoGame->isoEngine()->disabled = true;
-    if (_qlmhog && _qlmhog->hud())
-        if (auto d = _qlmhog->hud()->displayObject()) d->setTouchable(false);
+    if (_qlmhog && _qlmhog->hud()) _qlmhog->hud()->disableButtons();
     if (!QLMPopupManager::exists()) return;
     auto& popups = QLMPopupManager::instance();
     if (auto& popup = popups.currentPopup()) popup->disableButtons();
@@ -354,8 +358,7 @@ void QLMStage::disableButtons() {
 void QLMStage::enableButtons() {
     if (isoHUD) isoHUD->enableButtons();
     if (isoGame && isoGame->isoEngine()) isoGame->isoEngine()->disabled = false;
-    if (_qlmhog && _qlmhog->hud())
-        if (auto d = _qlmhog->hud()->displayObject()) d->setTouchable(true);
+    if (_qlmhog && _qlmhog->hud()) _qlmhog->hud()->enableButtons();
     if (!QLMPopupManager::exists()) return;
     auto& popups = QLMPopupManager::instance();
     if (auto& popup = popups.currentPopup()) popup->enableButtons();
@@ -859,15 +862,8 @@ void QLMStage::startSceneLoad(const SceneSelectEvent& request,
     _isoLayer->setVisible(false);
     _uiLayer->setVisible(false);
     if (_loadingScreen) _loadingScreen->setProgress(0);
-    SceneHudFactory hud = _env.sceneHud;
-    if (!hud) {
-        rt::Stage* stage = _env.stage;
-        tarnwick::core::FrameTicker* ticker = _env.ticker;
-        hud = [stage, ticker](hog::QLMHOGCanvasController&, const std::string&) {
-            return std::make_unique<BasicSceneHUD>(*stage, *ticker);
-        };
-    }
-    _qlmhog = std::make_shared<hog::QLMHOGCanvasController>(*this, std::move(hud), _env.ticker);
+    // An empty factory leaves the controller its own scene HUD.
+    _qlmhog = std::make_shared<hog::QLMHOGCanvasController>(*this, _env.sceneHud, _env.ticker);
     auto& loader = GlobalLoader::instance();
     // Before the controller's own listener, so that this step runs first.
     _sceneLoaderSub =

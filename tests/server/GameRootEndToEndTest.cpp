@@ -12,9 +12,9 @@
 #include "com/halcyra/platform/P2.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "com/tarnwick/ui/StageContext.h"
-#include "qlm/BasicSceneHUD.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/hog/HiddenObjectHUD.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/model/UserManager.h"
@@ -234,9 +234,10 @@ TEST_F(GameRootEndToEnd, AQuestsWayToASceneSkipsTheMapAndTheEntryScreensCloseReb
     ASSERT_NE(_root->hogController(), nullptr);
     EXPECT_FALSE(_root->hogController()->hudContainer()->visible()) << "the scene HUD waits for play";
     // A name the scene HUD and the town HUD's frame might both answer: the scene HUD's comes first.
-    auto* hud = dynamic_cast<qlm::BasicSceneHUD*>(_root->hogController()->hud());
-    ASSERT_NE(hud, nullptr);
-    EXPECT_EQ(_root->getButton(std::string(qlm::BasicSceneHUD::CLOSE_BUTTON)), hud->closeButton());
+    auto* hud = dynamic_cast<qlm::hog::HiddenObjectHUD*>(_root->hogController()->hud());
+    ASSERT_NE(hud, nullptr) << "the root gave the scene another HUD";
+    ASSERT_NE(hud->homeButton(), nullptr);
+    EXPECT_EQ(_root->getButton("homeBtn"), hud->homeButton()->asset().get());
     EXPECT_EQ(_root->getButton("no_such_button"), nullptr);
     RootFixture::shot("game_root_entry");
 
