@@ -1,14 +1,17 @@
 #include "qlm/QLMStage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <limits>
 #include <pugixml.hpp>
 #include <span>
 #include <stdexcept>
 
+#include "com/halcyra/platform/Events/OfferEvent.h"
 #include "com/halcyra/platform/P2.h"
 #include "com/halcyra/platform/PlatformClient.h"
+#include "com/halcyra/platform/offers/DodevEdoroOfferHandler.h"
 #include "com/tarnwick/analytics/Analytics.h"
 #include "com/tarnwick/conf/PellSettings.h"
 #include "com/tarnwick/core/FrameTicker.h"
@@ -53,16 +56,21 @@
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RemoteUser.h"
+#include "qlm/popups/ConnectionLostPopup.h"
+#include "qlm/popups/DodevedoroRewardPopup.h"
 #include "qlm/popups/LoaderPopupParts.h"
 #include "qlm/popups/LoadingErrorPopup.h"
+#include "qlm/popups/NewspaperPopup.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ScreenNeighbours.h"
+#include "qlm/popups/SocialRequestPopup.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/popups/events/SceneSelectEvent.h"
 #include "qlm/quest/QLMActionResolver.h"
 #include "qlm/quest/QLMQuestEngine.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/services/FacebookService.h"
+#include "qlm/services/P2PlatformFacade.h"
 #include "qlm/ui/QLMLoadingScreen.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
@@ -166,11 +174,20 @@ QLMStage::QLMStage(Environment env)
         data::StaffingLibrary::instance().setReqs(reqs);
     };
     hooks.checkForMessages = [] { data::MessageLibrary::instance().checkForMessages(); };
+    // A game-server call whose channel failed waits on the connection-lost screen for its re-send.
+    hooks.trackConnectionLost = [](const services::DatabaseOperationPtr& operation,
+                                   const services::DatabaseCallback& callback, int retriesLeft) {
+        popups::ConnectionLostPopup::trackDBOperation(operation, callback, retriesLeft);
+    };
     db.setHooks(hooks);
     if (_env.linkPopups) db.setPopups(_env.linkPopups);
     db.init(*_env.gameEndpoint, _env.ticker);
     tarnwick::conf::PellSettings::cache = VERSION != FACEBOOK;
     makePlatformClient();
+    // The social screens and the player model reach the platform through the facade.
+    _platformFacade = std::make_unique<services::P2PlatformFacade>();
+    services::FacebookService::instance().setPlatformClient(_platformFacade.get());
+    if (_env.partnerOffers) halcyra::platform::DodevEdoroOfferHandler::setPartnerFactory(_env.partnerOffers);
 
     auto& neighbours = model::GameNeighbours::instance().hooks;
     std::weak_ptr<QLMStage*> weak = _self;
@@ -215,6 +232,10 @@ QLMStage::~QLMStage() {
     _loadingScreen.reset();
     if (QLMPopupManager::exists()) QLMPopupManager::instance().dispose();
     tarnwick::ui::StageContext::juggler().purge();
+    ui::QLMLoadingScreen::setNewspaperFactory({});
+    if (_env.partnerOffers) halcyra::platform::DodevEdoroOfferHandler::setPartnerFactory({});
+    if (services::FacebookService::exists()) services::FacebookService::instance().setPlatformClient(nullptr);
+    _offerSubs.clear();
     auto& neighbours = model::GameNeighbours::instance().hooks;
     neighbours = {};
     _self.reset();
@@ -251,7 +272,8 @@ uint32_t QLMStage::later(double seconds, std::function<void()> fn) {
 void QLMStage::makePlatformClient() {
     auto& p2 = halcyra::platform::P2::instance();
     for (auto& s : _platformFacadeSubs) s = {};
-    p2.setClient(std::make_shared<halcyra::platform::PlatformClient>(*_env.http, _env.ticker));
+    _platformClient = std::make_shared<halcyra::platform::PlatformClient>(*_env.http, _env.ticker);
+    p2.setClient(_platformClient);
     _platformFacadeSubs[0] = p2.addEventListener("addRoses", [this](rt::Event&) {
         trace("a roses shortcut is asked for; its screen comes with the account wiring");
     });
@@ -309,6 +331,16 @@ void QLMStage::onLibraryLoaded(std::shared_ptr<rt::anim::Library> library) {
         if (_env.loadingScreen) {
             _loadingScreen = _env.loadingScreen(*this, _loaderLibrary);
         } else if (_loaderLibrary->hasSymbol("LoadingScreen")) {
+            std::weak_ptr<QLMStage*> weak = _self;
+            popups::NewspaperPopup::Neighbours paper;
+            paper.loadingScreen = []() -> ui::QLMLoadingScreen* {
+                auto* screen = dynamic_cast<LibraryLoadingScreen*>(_loadingScreen.get());
+                return screen ? &screen->screen() : nullptr;
+            };
+            paper.shopShop = [weak](const std::string& objectId) {
+                if (auto self = weak.lock()) (*self)->shopShop(objectId);
+            };
+            ui::QLMLoadingScreen::setNewspaperFactory(popups::NewspaperPopup::factory(std::move(paper)));
             ui::QLMLoadingScreen::Neighbours neighbours;
             neighbours.root = this;
             neighbours.version = VERSION;
@@ -408,6 +440,7 @@ void QLMStage::restart() {
     isoHUD.reset();
     if (tarnwick::iso::TileAssetProvider::exists()) tarnwick::iso::TileAssetProvider::instance().dispose();
     _questSub = {};
+    _offerSubs.clear();
     if (_questEngine) _questEngine->dispose();
     _questEngine.reset();
     _questWorld.reset();
@@ -516,7 +549,61 @@ void QLMStage::handleGameLogin(const rt::Value& result, const services::Database
             (*again)->checkInit();
         });
     });
+    listenForOffers();
     dispatchEventWith(PLATFORM_LOGIN);
+}
+
+void QLMStage::listenForOffers() {
+    using halcyra::platform::OfferEvent;
+    _offerSubs.clear();
+    auto& offers = halcyra::platform::P2::instance().offerManager();
+    // Provider and price of the handler that raised the event, for analytics.
+    auto describe = [](const OfferEvent& e, tarnwick::core::Props props) {
+        props["label"] = "Energy";
+        if (auto handler = e.offerHandler()) {
+            props["provider"] = handler->name();
+            props["cpm"] = handler->weight();
+        }
+        return props;
+    };
+    _offerSubs += offers.addEventListener(OfferEvent::PROMO_LAUNCHED, [describe](rt::Event& e) {
+        tarnwick::analytics::Analytics::instance().track(describe(
+            static_cast<OfferEvent&>(e), {{"category", "Game"}, {"action", "Incentivized Ad Shown"}}));
+    });
+    _offerSubs += offers.addEventListener(OfferEvent::PROMO_RESULT, [describe](rt::Event& e) {
+        auto& offer = static_cast<OfferEvent&>(e);
+        const rt::Value& data = offer.obj().isObject() ? offer.obj().get("data") : rt::Value();
+        if (!data.isObject() || data.get("result").toString() != "OK") return;
+        tarnwick::analytics::Analytics::instance().track(
+            describe(offer, {{"category", "Game"}, {"action", "Incentivized Ad Redeemed"}}));
+        popups::DodevedoroRewardPopup::redeemOfferToken(data.get("token").toString());
+    });
+    _offerSubs += offers.addEventListener(OfferEvent::PROMO_CLOSED, [](rt::Event&) {
+        halcyra::platform::P2::instance().offerManager().getPromos();
+    });
+}
+
+std::optional<int64_t> QLMStage::socialRequestNumber(const rt::Value& parameters) {
+    if (!parameters.isObject()) return std::nullopt;
+    const rt::Value& value = parameters.get("socreq");
+    if (value.isNumber()) {
+        double n = value.toNumber();
+        if (!std::isfinite(n) || n < 0 || n > 2147483647.0) return std::nullopt;
+        return static_cast<int64_t>(n);
+    }
+    if (!value.isString()) return std::nullopt;
+    std::string text = value.toString();
+    if (text.empty() || text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int64_t n = std::stoll(text);
+    if (n > 2147483647) return std::nullopt;
+    return n;
+}
+
+void QLMStage::showSocialRequest(int64_t requestNumber) {
+    auto popup = std::make_shared<popups::SocialRequestPopup>(requestNumber);
+    QLMPopupManager::instance().showAtDeepest(popup);
 }
 
 void QLMStage::rememberUser(const rt::Value& record) {
@@ -687,6 +774,7 @@ void QLMStage::init() {
                                           : rt::Subscription{};
         if (_loadingScreen) _loadingScreen->signalLoadComplete();
         analytics.track({{"category", "Game"}, {"action", "ISO World Loaded"}});
+        if (auto request = socialRequestNumber(startParameters())) showSocialRequest(*request);
     }
     std::weak_ptr<QLMStage*> weak = _self;
     services::DatabaseService::instance().call("getSales", [weak](const rt::Value& r) {

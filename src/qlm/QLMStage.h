@@ -32,6 +32,7 @@ class Device;
 class DisplayObject;
 class HttpClient;
 class LocalStorage;
+class PartnerOffers;
 class SocialExtension;
 class Sprite;
 class Stage;
@@ -43,12 +44,16 @@ class Library;
 namespace tarnwick::core {
 class FrameTicker;
 }
+namespace halcyra::platform {
+class PlatformClient;
+}
 namespace tarnwick::fluid {
 class FluidContainer;
 }
 namespace qlm::services {
 class RemoteEndpoint;
 class LinkPopups;
+class PlatformFacade;
 struct DatabaseOperation;
 }  // namespace qlm::services
 namespace qlm::hog {
@@ -128,6 +133,11 @@ public:
         std::vector<std::string> preferredLanguages{"en-US"};
         SceneHudFactory sceneHud;
         LoadingScreenFactory loadingScreen;
+        // The sponsored offers' partner interface (the runtime's stand-in); none: no such offers.
+        std::function<std::unique_ptr<rt::PartnerOffers>()> partnerOffers;
+        // The parameters the game was launched with (a web container's); "socreq" names the
+        // social request to redeem once the town is in.
+        rt::Value launchParameters;
     };
 
     explicit QLMStage(Environment env);
@@ -176,6 +186,11 @@ public:
     void onHogEntryPlay();
     void reloadIso();
 
+    // The social request named by start parameters' "socreq" (a number, or digits), if any.
+    static std::optional<int64_t> socialRequestNumber(const rt::Value& parameters);
+    // Redeems a social request and shows its outcome, at the bottom of the popups.
+    void showSocialRequest(int64_t requestNumber);
+
     // The loader's loaded fraction for the loading screen (an empty queue counts as full).
     static double loaderProgress();
     // The week of the player's creation: the Monday starting it, "month/day/year" (local time).
@@ -202,6 +217,10 @@ protected:
     void beginGameLogin();
     void handleGameLogin(const rt::Value& result, const services::DatabaseOperation& operation);
     void rememberUser(const rt::Value& record);
+    // The offer manager's launches, results and closes, heard from each game login on.
+    void listenForOffers();
+    // The parameters that started the login.
+    virtual rt::Value startParameters() const { return _env.launchParameters; }
     virtual void onGameLoginFailed() {}
     void showLoadingError(const std::optional<std::string>& title, const std::optional<std::string>& message);
 
@@ -258,6 +277,10 @@ protected:
     rt::Subscription _entryPlaySub, _entryCloseSub, _mapSelectSub, _mapCloseSub, _questSub;
     rt::Subscription _initialAssetsSub, _initialProgressSub, _librariesSub, _sceneProgressSub;
     rt::Subscription _platformFacadeSubs[2];
+    rt::SubscriptionBag _offerSubs;
+    std::unique_ptr<services::PlatformFacade> _platformFacade;
+    // The platform client of the session (P2 holds it too; the store handler follows it weakly).
+    std::shared_ptr<halcyra::platform::PlatformClient> _platformClient;
     std::shared_ptr<QLMStage*> _self;
 
     static std::shared_ptr<RootLoadingScreen> _loadingScreen;
