@@ -9,7 +9,9 @@
 #include <fstream>
 
 #include "RootFixture.h"
+#include "com/halcyra/platform/Events/PlatformRemoteEvent.h"
 #include "com/halcyra/platform/P2.h"
+#include "com/halcyra/platform/PlatformClient.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "qlm/hog/HOGEntryScreen.h"
@@ -20,6 +22,8 @@
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RecordAliases.h"
 #include "qlm/persist/RemoteUser.h"
+#include "qlm/popups/ConnectionLostPopup.h"
+#include "qlm/popups/FirstTimeSelectionPopup.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/NewVersionReleased.h"
 #include "qlm/popups/RealmsMapPopup.h"
@@ -301,6 +305,84 @@ TEST_F(GameRootEndToEnd, AReplayLoadsTheSceneAgainWithoutTheEntryScreenTwice) {
         EXPECT_FALSE(entryShown);
         EXPECT_TRUE(_root->hogController()->hudContainer()->visible());
         EXPECT_FALSE(_root->isoLayer()->visible());
+    }
+}
+
+}  // namespace
+}  // namespace qlmtest
+
+namespace qlmtest {
+namespace {
+
+TEST_F(GameRootEndToEnd, OnlyAPlatformMessageThatCouldNotBeSentWaitsOnTheConnectionLostScreen) {
+    startScripted();
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }))
+        << "the prompt never opened";
+    struct Row {
+        const char* name;
+        std::optional<std::string> code;
+        bool shown;
+    } rows[] = {
+        {"a fault the server answered", std::string("Server.Processing"), false},
+        {"an event without a fault", std::nullopt, false},
+        {"a message that could not be sent", std::string(rt::Fault::CLIENT_ERROR_MESSAGE_SEND), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* client = halcyra::platform::P2::instance().platform();
+        ASSERT_NE(client, nullptr);
+        auto token = std::make_shared<rt::AsyncToken>("keepAlive", std::vector<rt::Value>{}, "m-1");
+        std::optional<rt::Fault> fault;
+        if (row.code) {
+            fault = rt::Fault{};
+            fault->faultCode = *row.code;
+        }
+        halcyra::platform::PlatformRemoteEvent event(
+            halcyra::platform::PlatformRemoteEvent::PLATFORM_REMOTE_FAULT, fault, 0,
+            halcyra::platform::makeHandler([](const rt::Value&) {}), token, token);
+        client->dispatchEvent(event);
+        runFor(100);
+        EXPECT_EQ(qlm::popups::ConnectionLostPopup::isInstantiated(), row.shown);
+        if (row.shown) {
+            EXPECT_TRUE(qlm::popups::ConnectionLostPopup::isTrackingPlatform(token));
+        }
+    }
+}
+
+TEST_F(GameRootEndToEnd, AGameCallThatCannotReachTheServerWaitsOnTheConnectionLostScreenAndTheRoadGoesOn) {
+    startScripted();
+    _fake->always("login", player(true, {"q_ch1_intro"}));
+    _fake->fail("messageCenterInitialize", FakeRemoteEndpoint::connectionFault(), 1);
+    ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+    bool shown = false;
+    ASSERT_TRUE(runUntil([&] {
+        shown = shown || qlm::popups::ConnectionLostPopup::isInstantiated();
+        return QLMStage::loadingScreen()->enterButtonVisible();
+    })) << "the town never came after the re-send";
+    EXPECT_TRUE(shown) << "the failed call never reached the connection-lost screen";
+    runFor(500);
+    EXPECT_FALSE(qlm::popups::ConnectionLostPopup::isInstantiated()) << "the screen outlived the answer";
+    EXPECT_EQ(_fake->sentCount("messageCenterInitialize"), 2u);
+    EXPECT_EQ(_fake->sentCount("getStaffingRequirements"), 1u);
+}
+
+TEST_F(GameRootEndToEnd, ASocialRequestIsReadFromTheStartParameters) {
+    struct Row {
+        const char* name;
+        rt::Value parameters;
+        std::optional<int64_t> request;
+    } rows[] = {
+        {"digits", rt::Value::object({{"socreq", "4711"}}), 4711},
+        {"a number", rt::Value::object({{"socreq", 12}}), 12},
+        {"not a number", rt::Value::object({{"socreq", "12abc"}}), std::nullopt},
+        {"negative", rt::Value::object({{"socreq", -3}}), std::nullopt},
+        {"too large", rt::Value::object({{"socreq", "99999999999"}}), std::nullopt},
+        {"absent", rt::Value::object({{"accessToken", "x"}}), std::nullopt},
+        {"no parameters", rt::Value(), std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(QLMStage::socialRequestNumber(row.parameters), row.request);
     }
 }
 
