@@ -15,11 +15,17 @@
 #include "RootFixture.h"
 #include "com/halcyra/platform/P2.h"
 #include "com/halcyra/platform/offers/IOfferManager.h"
+#include "com/tarnwick/utils/Localization.h"
+#include "dev/DevServices.h"
 #include "qlm/QLMConstants.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/DodevedoroRewardPopup.h"
+#include "qlm/popups/SocialRequestPopup.h"
+#include "qlm/services/FacebookService.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/services/LocalPartnerOffers.h"
+#include "runtime/services/LocalSocialExtension.h"
+#include "runtime/services/ServerGraphTransport.h"
 #include "runtime/services/ServerPurchaseSigner.h"
 
 namespace qlmtest {
@@ -43,6 +49,8 @@ protected:
     void TearDown() override {
         stopRoot();
         _signer.reset();
+        _graph.reset();
+        _social.reset();
         RootFixture::TearDown();
     }
     // The offers' partner is the stand-in, its codes issued by the server.
@@ -76,7 +84,41 @@ protected:
     }
     qlm::model::User& user() { return *qlm::model::UserManager::instance().user(); }
 
+    // Signs in through the social-network stand-in as that test user, on a device of its own.
+    void signInSocially(const std::string& socialId) {
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / ("storage-" + socialId + ".json"));
+        _storage->set("quillmereState", "signedIn", "facebook");
+        _social = std::make_unique<rt::LocalSocialExtension>(deviceCalls);
+        _graph = std::make_unique<rt::ServerGraphTransport>(*_http, _server->baseUrl());
+        _graph->attach(*_social);
+        _graph->attachLogin(*_social);
+        ASSERT_EQ(post("/control/social/next-login", nlohmann::json{{"userId", socialId}}.dump()), 200);
+        configureRoot = [this](QLMStage::Environment& env) { env.social = _social.get(); };
+        startRoot();
+        ASSERT_TRUE(runUntil([&] {
+            auto* u = qlm::model::UserManager::instance().user();
+            return u && u->socialId == socialId;
+        })) << "the social sign-in of "
+            << socialId << " never reached the game";
+    }
+    int post(const std::string& path, const std::string& body) {
+        rt::HttpRequest req;
+        req.method = "POST";
+        req.url = _server->baseUrl() + path;
+        req.body.assign(body.begin(), body.end());
+        std::optional<int> status;
+        _http->send(req, [&](const rt::HttpResponse& r) { status = r.status; });
+        for (int i = 0; i < 2000 && !status; ++i) {
+            _http->wait(2);
+            _http->poll();
+        }
+        return status.value_or(0);
+    }
+
     std::unique_ptr<rt::ServerPurchaseSigner> _signer;
+    std::unique_ptr<rt::LocalSocialExtension> _social;
+    std::unique_ptr<rt::ServerGraphTransport> _graph;
     rt::LocalPartnerOffers* _partner = nullptr;
 };
 
@@ -112,6 +154,53 @@ TEST_F(GameRootServicesEndToEnd, AWatchedSponsoredOfferEndsInInkOnBothSides) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "redeemToken2"), 1) << ::testing::PrintToString(log);
     EXPECT_EQ(std::count(log.begin(), log.end(), "consumeItem"), 0) << "a bottle the server never held";
     EXPECT_EQ(user().getUserItemByName("Energy10"), nullptr);
+}
+
+TEST_F(GameRootServicesEndToEnd, ASocialRequestIsRedeemedOnceAndRefusedTheSecondTime) {
+    using qlmserver::dev::DevServices;
+    ASSERT_NO_FATAL_FAILURE(signInSocially(DevServices::TEST_USER_BEN));
+    // Ben shares gold as the game's share screens do.
+    std::optional<int64_t> request;
+    halcyra::platform::P2::instance().createRequest(
+        std::string(qlm::services::RequestTypes::SHARE_CURRENCY) + ";50", DevServices::TEST_USER_BEN, 5,
+        [&](const rt::Value& data) {
+            if (data.isNumber()) request = static_cast<int64_t>(data.toNumber());
+        });
+    ASSERT_TRUE(runUntil([&] { return request.has_value(); }, 500)) << "the request was not made";
+
+    ASSERT_NO_FATAL_FAILURE(signInSocially(DevServices::TEST_USER_ADA));
+    runFor(1000);
+    auto redeem = [&](const char* what) -> qlm::popups::SocialRequestPopup* {
+        SCOPED_TRACE(what);
+        _root->showSocialRequest(*request);
+        qlm::popups::SocialRequestPopup* popup = nullptr;
+        EXPECT_TRUE(runUntil(
+            [&] {
+                popup = current<qlm::popups::SocialRequestPopup>();
+                return popup && !popup->pending();
+            },
+            1000))
+            << "the request's outcome was never shown";
+        return popup;
+    };
+    auto& loc = tarnwick::utils::Localization::instance();
+    int gold = user().gameCurrency;
+    auto* first = redeem("the first redemption");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->titleTxt()->text(), loc.getString("SOCIAL_REQUEST_SUCCESS_TITLE"));
+    runFor(500);
+    EXPECT_EQ(user().gameCurrency, gold + 50);
+    EXPECT_EQ(control("userState", {user().userId}).get("gameCurrency").toInt(), user().gameCurrency)
+        << "the server's gold differs from the model's";
+    first->close();
+    runFor(600);
+
+    auto* second = redeem("the second redemption");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->messageTxt()->text(), loc.getString("SOCIAL_REQUEST_ALREADY_REDEEMED_MESSAGE"));
+    runFor(500);
+    EXPECT_EQ(user().gameCurrency, gold + 50) << "a refused request credited the model";
+    EXPECT_EQ(control("userState", {user().userId}).get("gameCurrency").toInt(), gold + 50);
 }
 
 }  // namespace
