@@ -94,6 +94,13 @@ QLMStage* QLMStage::_instance = nullptr;
 std::shared_ptr<RootLoadingScreen> QLMStage::_loadingScreen;
 std::shared_ptr<hog::HOGEntryScreen> QLMStage::_hogEntryScreen;
 
+// The studio's own social-network accounts, whose play is kept out of the analytics.
+std::vector<std::string> QLMStage::ANALYTICS_BLACKLIST{
+    "100000000000000901", "100000000000000902", "100000000000000903", "100000000000000904",
+    "100000000000000905", "100000000000000906", "100000000000000907", "100000000000000908",
+    "100000000000000909", "100000000000000910", "100000000000000911", "100000000000000912",
+    "100000000000000913", "100000000000000914", "100000000000000915", "100000000000000916",
+    "100000000000000917", "100000000000000918"};
 const std::vector<std::string> QLMStage::FIRST_SCENE_OBJECTS{"ho_lantern", "ho_cupcake", "ho_shoe"};
 const std::vector<std::string> QLMStage::TUTORIAL_SCENE_OBJECTS{"ho_tie", "ho_swan",    "ho_penguin",
                                                                 "ho_tag", "ho_glasses", "ho_rubber_duck"};
@@ -528,10 +535,12 @@ void QLMStage::handleGameLogin(const rt::Value& result, const services::Database
         u->thumbnailPhotoUrl = u->photoUrl;
     auto& analytics = tarnwick::analytics::Analytics::instance();
     if (auto* u = model::UserManager::instance().user()) {
-        if (QLMConfig::DEBUG_MODE)
+        if (QLMConfig::DEBUG_MODE) {
             analytics.removeTrackers();
-        else
+        } else {
+            analytics.setBlacklist(ANALYTICS_BLACKLIST);
             analytics.removeIfOnBlacklist(u->socialId);
+        }
     }
     std::weak_ptr<QLMStage*> weak = _self;
     services::DatabaseService::instance().call("messageCenterInitialize", [weak](const rt::Value& r) {

@@ -100,6 +100,8 @@ public:
     static constexpr std::string_view FIRST_SCENE = "scnrabbithole";
     static const std::vector<std::string> FIRST_SCENE_OBJECTS;
     static const std::vector<std::string> TUTORIAL_SCENE_OBJECTS;
+    // Social ids whose players send no analytics outside debug mode (a setting).
+    static std::vector<std::string> ANALYTICS_BLACKLIST;
 
     using SceneHudFactory = std::function<std::unique_ptr<hog::IScenePlayHUD>(
         hog::QLMHOGCanvasController& controller, const std::string& gameMode)>;

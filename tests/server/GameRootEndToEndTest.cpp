@@ -12,8 +12,14 @@
 #include "com/halcyra/platform/Events/PlatformRemoteEvent.h"
 #include "com/halcyra/platform/P2.h"
 #include "com/halcyra/platform/PlatformClient.h"
+#include "com/tarnwick/analytics/Analytics.h"
+#include "com/tarnwick/analytics/Tracker.h"
+#include "com/tarnwick/loading/AssetManagerEvent.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
+#include "com/tarnwick/sound/SoundManager.h"
+#include "com/tarnwick/sound/SoundTypes.h"
 #include "com/tarnwick/ui/StageContext.h"
+#include "qlm/QLMConfig.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/hog/HiddenObjectHUD.h"
@@ -30,6 +36,7 @@
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/ui/QLMTextField.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/services/LocalSocialExtension.h"
 #include "support/EventRecorder.h"
 
 namespace qlmtest {
@@ -384,6 +391,157 @@ TEST_F(GameRootEndToEnd, ASocialRequestIsReadFromTheStartParameters) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(QLMStage::socialRequestNumber(row.parameters), row.request);
     }
+}
+
+// Counts what an analytics tracker is given.
+class CountingTracker : public tarnwick::analytics::Tracker {
+public:
+    void track(tarnwick::analytics::AnalyticsEvent&, bool) override { ++events; }
+    int events = 0;
+};
+
+TEST_F(GameRootEndToEnd, TheTwoChainsMeetInEitherOrderAndTheGameLoginGoesOnce) {
+    {
+        SCOPED_TRACE("the strings before the platform: a first start");
+        startScripted();
+        _fake->always("login", player(true, {"q_ch1_intro"}));
+        ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }));
+        EXPECT_TRUE(_root->localizationLoaded()) << "the prompt opened before the strings";
+        runFor(600);
+        tapCentreOf(*current<qlm::popups::FirstTimeSelectionPopup>()->playBtn()->asset());
+        ASSERT_TRUE(runUntil([&] { return qlm::model::UserManager::instance().user() != nullptr; }));
+        runFor(1000);
+        EXPECT_EQ(_fake->sentCount("login"), 1u);
+    }
+    {
+        SCOPED_TRACE("the platform before the strings: the stored device signs in while the settings wait");
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
+        holdGameAnswers = true;
+        startScripted();
+        _fake->always("login", player(true, {"q_ch1_intro"}));
+        ASSERT_TRUE(runUntil([&] { return _root->finishLoginOnLocLoad(); }))
+            << "the platform login never came ahead of the strings";
+        EXPECT_FALSE(_root->localizationLoaded());
+        EXPECT_EQ(_fake->sentCount("login"), 0u) << "the game login went before the strings";
+        holdGameAnswers = false;
+        ASSERT_TRUE(runUntil([&] { return qlm::model::UserManager::instance().user() != nullptr; }));
+        runFor(1000);
+        EXPECT_EQ(_fake->sentCount("login"), 1u);
+        EXPECT_FALSE(_root->finishLoginOnLocLoad());
+    }
+}
+
+TEST_F(GameRootEndToEnd, ASocialLoginCancelledTwiceShowsThePromptThreeTimes) {
+    rt::LocalSocialExtension social(deviceCalls);
+    configureRoot = [&](QLMStage::Environment& env) { env.social = &social; };
+    startScripted();
+    std::vector<const qlm::popups::FirstTimeSelectionPopup*> prompts;
+    auto nextPrompt = [&] {
+        size_t before = prompts.size();
+        return runUntil([&] {
+            auto* p = current<qlm::popups::FirstTimeSelectionPopup>();
+            if (p && (prompts.empty() || prompts.back() != p)) prompts.push_back(p);
+            return prompts.size() > before;
+        });
+    };
+    ASSERT_TRUE(nextPrompt()) << "the prompt never opened";
+    for (int cancel = 1; cancel <= 2; ++cancel) {
+        SCOPED_TRACE("cancel " + std::to_string(cancel));
+        social.scriptNextLogin(rt::SocialExtension::LoginOutcome::Cancel);
+        runFor(600);
+        tapCentreOf(*current<qlm::popups::FirstTimeSelectionPopup>()->facebookBtn()->asset());
+        ASSERT_TRUE(nextPrompt()) << "the prompt did not come back";
+    }
+    EXPECT_EQ(prompts.size(), 3u);
+    EXPECT_FALSE(_storage->get("quillmereState", "signedIn").has_value());
+    EXPECT_FALSE(social.isSessionOpen());
+    EXPECT_EQ(_fake->sentCount("login"), 0u);
+}
+
+TEST_F(GameRootEndToEnd, APlayerOnTheBlackListSendsNoAnalyticsAfterTheLogin) {
+    struct Row {
+        const char* name;
+        std::string socialId;
+        bool silent;
+    } rows[] = {
+        {"on the list", QLMStage::ANALYTICS_BLACKLIST.front(), true},
+        {"not on the list", "100000000000000001", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / (std::string(row.name) + ".json"));
+        startScripted();
+        ASSERT_FALSE(qlm::QLMConfig::DEBUG_MODE) << "fixture: the platform's address names a debug host";
+        rt::Value record = player(true, {"q_ch1_intro"});
+        record.get("data").set("socialId", row.socialId);
+        _fake->always("login", record);
+        auto tracker = std::make_shared<CountingTracker>();
+        tarnwick::analytics::Analytics::instance().addTracker(tracker);
+        int atLogin = -1;
+        auto sub =
+            _root->addEventListener(QLMStage::PLATFORM_LOGIN, [&](rt::Event&) { atLogin = tracker->events; });
+        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+        ASSERT_TRUE(runUntil([&] { return QLMStage::loadingScreen()->enterButtonVisible(); }));
+        ASSERT_GE(atLogin, 0) << "the login was never announced";
+        if (row.silent)
+            EXPECT_EQ(tracker->events, atLogin) << "events reached the tracker after the login";
+        else
+            EXPECT_GT(tracker->events, atLogin);
+    }
+}
+
+TEST_F(GameRootEndToEnd, TheStoredMutesTakeEffectAtTheLogin) {
+    struct Row {
+        const char* name;
+        bool sfx, music;
+    } rows[] = {{"sound effects", true, false}, {"music", false, true}, {"neither", false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / (std::string(row.name) + ".json"));
+        startScripted();
+        rt::Value record = player(true, {"q_ch1_intro"});
+        record.get("data").set("soundMuted", row.sfx);
+        record.get("data").set("musicMuted", row.music);
+        _fake->always("login", record);
+        std::optional<std::pair<bool, bool>> atLogin;
+        auto sub = _root->addEventListener(QLMStage::PLATFORM_LOGIN, [&](rt::Event&) {
+            auto& sounds = tarnwick::sound::SoundManager::instance();
+            atLogin = {sounds.isMuted(tarnwick::sound::SoundTypes::SFX),
+                       sounds.isMuted(tarnwick::sound::SoundTypes::MUSIC)};
+        });
+        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+        ASSERT_TRUE(runUntil([&] { return atLogin.has_value(); })) << "the login was never announced";
+        EXPECT_EQ(atLogin->first, row.sfx);
+        EXPECT_EQ(atLogin->second, row.music);
+    }
+}
+
+TEST_F(GameRootEndToEnd, TwoRestartsLeaveOneListenerOfEachKind) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    auto& p2 = halcyra::platform::P2::instance();
+    auto counts = [&] {
+        std::vector<int> out;
+        for (auto type : {QLMStage::PLATFORM_LOGIN, QLMStage::FACEBOOK_LOGIN, QLMStage::FACEBOOK_LOGIN_UPSELL,
+                          QLMStage::ACCOUNT_SETTINGS})
+            out.push_back(_root->listenerCount(type));
+        out.push_back(
+            p2.platform()->listenerCount(halcyra::platform::PlatformRemoteEvent::PLATFORM_REMOTE_FAULT));
+        for (auto type : {tarnwick::loading::AssetManagerEvent::LOADING_COMPLETE, GlobalLoader::COMPLETE,
+                          GlobalLoader::PROGRESS})
+            out.push_back(GlobalLoader::instance().listenerCount(type));
+        return out;
+    };
+    _root->restart();
+    runFor(100);
+    auto once = counts();
+    EXPECT_EQ(once[0], 1) << "the loading screen hears the login once";
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(once[static_cast<size_t>(i)], 1);
+    _root->restart();
+    runFor(100);
+    EXPECT_EQ(counts(), once) << "a restart left a listener behind";
 }
 
 }  // namespace

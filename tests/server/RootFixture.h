@@ -180,7 +180,7 @@ protected:
         _http->poll();
         if (tarnwick::loading::GlobalLoader::exists())
             tarnwick::loading::GlobalLoader::instance().httpClient().wait(1);
-        if (_fake) _fake->deliver();
+        if (_fake && !holdGameAnswers) _fake->deliver();
         deviceCalls.advance(20);
         ticker.advance(20);
         stage.advanceFrame(0.02, nullptr);
@@ -257,6 +257,8 @@ protected:
     tarnwick::core::ManualFrameTicker ticker;
     // The device services' stand-ins answer on this clock, a frame at a time.
     rt::DeferredCalls deviceCalls;
+    // While set, the scripted game link answers nothing (the calls wait).
+    bool holdGameAnswers = false;
     // What a case adds to the root's environment before the root is built.
     std::function<void(qlm::QLMStage::Environment&)> configureRoot;
     rt::test::TouchDriver touch{stage};
