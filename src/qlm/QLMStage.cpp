@@ -40,12 +40,14 @@
 #include "qlm/GameQuestWorld.h"
 #include "qlm/QLMConfig.h"
 #include "qlm/QLMConstants.h"
+#include "qlm/ResolutionTracker.h"
 #include "qlm/data/ExpansionLibrary.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/data/MessageLibrary.h"
 #include "qlm/data/SalesItemsLibrary.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/data/StaffingLibrary.h"
+#include "qlm/events/UserEvent.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/hog/HiddenObjectHUD.h"
@@ -58,6 +60,7 @@
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/ConnectionLostPopup.h"
 #include "qlm/popups/DodevedoroRewardPopup.h"
+#include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/LoaderPopupParts.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/NewspaperPopup.h"
@@ -93,6 +96,8 @@ std::string QLMStage::VERSION{QLMStage::FACEBOOK};
 QLMStage* QLMStage::_instance = nullptr;
 std::shared_ptr<RootLoadingScreen> QLMStage::_loadingScreen;
 std::shared_ptr<hog::HOGEntryScreen> QLMStage::_hogEntryScreen;
+
+std::string QLMStage::BUILD_STAMP = "Revision: local\nLast Changed Rev: local\nLast Changed Date: unknown";
 
 // The studio's own social-network accounts, whose play is kept out of the analytics.
 std::vector<std::string> QLMStage::ANALYTICS_BLACKLIST{
@@ -186,6 +191,7 @@ QLMStage::QLMStage(Environment env)
                                    const services::DatabaseCallback& callback, int retriesLeft) {
         popups::ConnectionLostPopup::trackDBOperation(operation, callback, retriesLeft);
     };
+    hooks.isFullScreen = [] { return ResolutionTracker::FULLSCREEN(); };
     db.setHooks(hooks);
     if (_env.linkPopups) db.setPopups(_env.linkPopups);
     db.init(*_env.gameEndpoint, _env.ticker);
@@ -240,6 +246,7 @@ QLMStage::~QLMStage() {
     if (QLMPopupManager::exists()) QLMPopupManager::instance().dispose();
     tarnwick::ui::StageContext::juggler().purge();
     ui::QLMLoadingScreen::setNewspaperFactory({});
+    ResolutionTracker::setScreen(nullptr, 0, 0);
     if (_env.partnerOffers) halcyra::platform::DodevEdoroOfferHandler::setPartnerFactory({});
     if (services::FacebookService::exists()) services::FacebookService::instance().setPlatformClient(nullptr);
     _offerSubs.clear();
@@ -313,6 +320,15 @@ void QLMStage::setupLayers() {
         _isoLayer->setVisible(visible);
         _uiLayer->setVisible(visible);
     });
+    // The screen's full-screen size is the device's; without one the window's own.
+    auto& stage = *_env.stage;
+    double screenWidth = _env.device ? _env.device->screenWidth() : stage.nativeWidth();
+    double screenHeight = _env.device ? _env.device->screenHeight() : stage.nativeHeight();
+    ResolutionTracker::setScreen(&stage, screenWidth, screenHeight);
+    ResolutionTracker::setStageSize(stage.stageWidth(), stage.stageHeight());
+    _subs += stage.addEventListener(rt::Event::RESIZE, [this](rt::Event&) {
+        ResolutionTracker::setStageSize(_env.stage->stageWidth(), _env.stage->stageHeight());
+    });
     _display->addChild(_isoLayer);
     _display->addChild(_hogLayer);
     _display->addChild(_uiLayer);
@@ -326,7 +342,10 @@ void QLMStage::setupConsole() {
     std::string base = client ? client->baseUrl() : std::string();
     QLMConfig::DEBUG_MODE = base.find("-dev") != std::string::npos || base.find("-qa") != std::string::npos;
     auto& console = tarnwick::debug::Console::instance();
-    (void)console;
+    console.init("Quillmere - " + std::string(QLMConfig::VERSION) + "\n" + BUILD_STAMP);
+    console.setEnabled(QLMConfig::DEBUG_MODE);
+    // The frame statistics, for debug builds only.
+    _env.stage->setShowStats(QLMConfig::DEBUG_MODE);
     _env.stage->setBackgroundColor(0x000000);
 }
 
@@ -756,6 +775,7 @@ void QLMStage::init() {
             }
             saveStoryProgress(text);
         });
+    _sessionSubs += users.addEventListener(events::UserEvent::LEVEL_UP, [this](rt::Event&) { onLevelUp(); });
     isoGame = std::make_shared<iso::QLMStageIsoCanvas>(*_env.stage, townHooks());
     auto& analytics = tarnwick::analytics::Analytics::instance();
     if (!user->tutorialComplete) {
@@ -1111,7 +1131,7 @@ void QLMStage::reloadIso() {
     _uiLayer->setVisible(true);
     if (_levelUpInIso) {
         _levelUpInIso = false;
-        trace("a level-up waited for the town; its popup comes with the level-up handling");
+        onLevelUp();
     }
     tarnwick::sound::SoundManager::instance().playMusic("ISO_MUSIC", 0, std::numeric_limits<int>::max());
     if (firstTown) {
@@ -1171,6 +1191,21 @@ void QLMStage::addButtonEventListeners() {
     _hudSubs += hud.addEventListener(popups::events::QuestDetailsSelectEvent::TASK_GOTO_ISO,
                                      [](rt::Event&) { QLMPopupManager::instance().closeAllPopups(true); });
     _hudSubs += hud.addEventListener(iso::IsoHUDEvent::HOME_CLICK, later_("the way home"));
+}
+
+void QLMStage::onLevelUp() {
+    // In a scene (its loading, entry, play or results) the popup waits for the town's return.
+    if (_qlmhog) {
+        _levelUpInIso = true;
+        return;
+    }
+    showLevelUpPopup();
+}
+
+void QLMStage::showLevelUpPopup() {
+    auto* user = model::UserManager::instance().user();
+    if (!user || !QLMPopupManager::exists()) return;
+    QLMPopupManager::instance().showPopup(std::make_shared<popups::LevelUpPopup>(user->level()));
 }
 
 void QLMStage::showRealmsMap(const rt::Event* hudEvent) {

@@ -100,6 +100,9 @@ public:
     static constexpr std::string_view FIRST_SCENE = "scnrabbithole";
     static const std::vector<std::string> FIRST_SCENE_OBJECTS;
     static const std::vector<std::string> TUTORIAL_SCENE_OBJECTS;
+    // The console's three-line build stamp: revision, last changed revision, last changed date
+    // (a setting of the build).
+    static std::string BUILD_STAMP;
     // Social ids whose players send no analytics outside debug mode (a setting).
     static std::vector<std::string> ANALYTICS_BLACKLIST;
 
@@ -178,6 +181,10 @@ public:
     void enableButtons();
     virtual void restart();
     void showRealmsMap(const rt::Event* hudEvent = nullptr);
+    // A level-up of the player: its popup now, or on the town's return when in a scene.
+    void onLevelUp();
+    void showLevelUpPopup();
+    bool levelUpInIso() const { return _levelUpInIso; }
     void shopShop(const std::string& isoId);
     void toggleFullscreen();
 

@@ -14,12 +14,14 @@
 #include "com/halcyra/platform/PlatformClient.h"
 #include "com/tarnwick/analytics/Analytics.h"
 #include "com/tarnwick/analytics/Tracker.h"
+#include "com/tarnwick/debug/Console.h"
 #include "com/tarnwick/loading/AssetManagerEvent.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "com/tarnwick/sound/SoundManager.h"
 #include "com/tarnwick/sound/SoundTypes.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "qlm/QLMConfig.h"
+#include "qlm/events/UserEvent.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/hog/HiddenObjectHUD.h"
@@ -30,6 +32,7 @@
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/ConnectionLostPopup.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
+#include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/NewVersionReleased.h"
 #include "qlm/popups/RealmsMapPopup.h"
@@ -542,6 +545,73 @@ TEST_F(GameRootEndToEnd, TwoRestartsLeaveOneListenerOfEachKind) {
     _root->restart();
     runFor(100);
     EXPECT_EQ(counts(), once) << "a restart left a listener behind";
+}
+
+TEST_F(GameRootEndToEnd, ALevelUpShowsItsPopupInTheTownAndWaitsForTheTownWhenInAScene) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    auto& users = qlm::model::UserManager::instance();
+    auto levelUps = [] {
+        int n = 0;
+        auto& popups = qlm::ui::QLMPopupManager::instance();
+        if (dynamic_cast<qlm::popups::LevelUpPopup*>(popups.currentPopup().get())) ++n;
+        for (const auto& p : popups.popupQueue())
+            if (dynamic_cast<qlm::popups::LevelUpPopup*>(p.get())) ++n;
+        return n;
+    };
+    users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
+    runFor(100);
+    EXPECT_EQ(levelUps(), 1) << "in the town the popup shows at once";
+    qlm::ui::QLMPopupManager::instance().closeAllPopups(true);
+    runFor(600);
+    ASSERT_EQ(levelUps(), 0) << "fixture: the level-up popup did not close";
+
+    qlm::popups::events::QuestDetailsSelectEvent toScene(
+        qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, "q1", true);
+    toScene.sceneID = "scnrabbithole";
+    _root->showRealmsMap(&toScene);
+    ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }));
+    users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
+    users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
+    runFor(100);
+    EXPECT_EQ(levelUps(), 0) << "a popup over the scene";
+    EXPECT_TRUE(_root->levelUpInIso());
+    current<qlm::hog::HOGEntryScreen>()->onClose();
+    ASSERT_TRUE(runUntil([&] { return _root->hogController() == nullptr && levelUps() > 0; }))
+        << "the level-up never showed on the town";
+    runFor(200);
+    EXPECT_EQ(levelUps(), 1) << "two level-ups in a scene give one popup";
+    EXPECT_FALSE(_root->levelUpInIso());
+}
+
+TEST_F(GameRootEndToEnd, TheConsoleAndTheStatisticsAreForDebugHostsOnly) {
+    struct Row {
+        const char* name;
+        std::string platformHost;
+        bool debug;
+    } rows[] = {
+        {"the local server", "", false},
+        {"a development host", "platform-dev.quillmere.test:9", true},
+        {"a QA host", "platform-qa.quillmere.test:9", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        stopRoot();
+        configureRoot = [&](QLMStage::Environment& env) {
+            if (!row.platformHost.empty()) env.platformHost = row.platformHost;
+        };
+        startScripted();
+        EXPECT_EQ(qlm::QLMConfig::DEBUG_MODE, row.debug);
+        auto& console = tarnwick::debug::Console::instance();
+        EXPECT_EQ(console.enabled(), row.debug);
+        EXPECT_EQ(stage.showStats(), row.debug);
+        EXPECT_NE(console.outputText().find("Quillmere - " + std::string(qlm::QLMConfig::VERSION)),
+                  std::string::npos)
+            << console.outputText();
+        EXPECT_NE(console.outputText().find("Last Changed Rev"), std::string::npos) << "no build stamp";
+    }
+    stopRoot();
+    qlm::QLMConfig::DEBUG_MODE = false;
+    stage.setShowStats(false);
 }
 
 }  // namespace
