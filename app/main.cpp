@@ -18,7 +18,9 @@
 #include <string_view>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "EmbeddedContent.h"
@@ -28,6 +30,7 @@
 #include "com/tarnwick/core/StageFrameTicker.h"
 #include "com/tarnwick/ui/AnimButton.h"
 #include "qlm/AndroidCacheManager.h"
+#include "qlm/AndroidPaymentHandler.h"
 #include "qlm/QLMStageAndroid.h"
 #include "qlm/services/GameOperations.h"
 #include "qlm/services/RemoteObjectEndpoint.h"
@@ -41,6 +44,10 @@
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/LocalServerProcess.h"
 #include "runtime/remoting/RemoteObject.h"
+#include "runtime/services/DeferredCalls.h"
+#include "runtime/services/LocalGooglePlayBilling.h"
+#include "runtime/services/LocalPartnerOffers.h"
+#include "runtime/services/ServerPurchaseSigner.h"
 #include "runtime/tween/SystemClock.h"
 
 namespace {
@@ -154,6 +161,30 @@ rt::LocalServerProcess::Options embeddedServer() {
     return options;
 }
 
+// The store stand-in sells what the device store lists for this game: the platform's store items
+// of the compiled content, by their Google Play ids.
+void stockStore(rt::LocalGooglePlayBilling& billing, const std::filesystem::path& content) {
+    try {
+        std::ifstream mapFile(content / "asset_map.json");
+        auto map = nlohmann::json::parse(mapFile, nullptr, false);
+        if (!map.is_object() || !map.contains("platform/store_items.json")) return;
+        std::ifstream itemsFile(content / map["platform/store_items.json"].get<std::string>());
+        auto items = nlohmann::json::parse(itemsFile, nullptr, false);
+        if (!items.is_array()) return;
+        for (const auto& item : items) {
+            if (!item.is_object() || !item.contains("androidId") || !item["androidId"].is_string()) continue;
+            std::string id = item["androidId"].get<std::string>();
+            std::string title = item.value("title", id);
+            double cents = item.value("baseCost", 0.0);
+            char price[32];
+            std::snprintf(price, sizeof price, "$%.2f", cents / 100.0);
+            billing.addItem({id, title, "", price});
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillmere: the store list could not be read: %s\n", e.what());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,6 +227,11 @@ int main(int argc, char** argv) {
         std::unique_ptr<qlm::services::RemoteObjectEndpoint> endpoint;
         std::unique_ptr<rt::LocalStorage> storage;
         std::unique_ptr<qlm::QLMStageAndroid> root;
+        // The device services' stand-ins (store, sponsored offers), answering through the server.
+        rt::DeferredCalls deviceCalls;
+        std::unique_ptr<rt::ServerPurchaseSigner> signer;
+        std::unique_ptr<rt::LocalGooglePlayBilling> billing;
+        rt::Subscription deviceFrames;
         rt::Application::PollId httpPoll = 0;
         if (args->screen.empty()) {
             http = std::make_unique<rt::HttpClient>();
@@ -225,6 +261,24 @@ int main(int argc, char** argv) {
             auto video = rt::embedded::CinematicVideoBytes();
             env.introVideo.assign(video.begin(), video.end());
             env.preferredLanguages = device.languages();
+            if (!env.platformHost.empty()) {
+                deviceFrames = app.stage().addEventListener(
+                    rt::Event::ENTER_FRAME,
+                    [&deviceCalls](rt::Event&) { deviceCalls.advance(1000.0 / 60.0); });
+                signer = std::make_unique<rt::ServerPurchaseSigner>(*http, "http://" + env.platformHost);
+                billing = std::make_unique<rt::LocalGooglePlayBilling>(deviceCalls);
+                signer->attach(*billing);
+                stockStore(*billing, buildTree() / "content");
+                signer->fetchPublicKey(
+                    [](const std::string& key) { qlm::AndroidPaymentHandler::ANDROID_PUBLIC_KEY = key; });
+                env.billing = billing.get();
+                rt::ServerPurchaseSigner* codes = signer.get();
+                env.partnerOffers = [&deviceCalls, codes]() -> std::unique_ptr<rt::PartnerOffers> {
+                    auto offers = std::make_unique<rt::LocalPartnerOffers>(deviceCalls);
+                    codes->attach(*offers);
+                    return offers;
+                };
+            }
             root = std::make_unique<qlm::QLMStageAndroid>(std::move(env));
             app.stage().addChild(root->display());
         } else {
@@ -239,6 +293,8 @@ int main(int argc, char** argv) {
         }
         if (root) root->display()->removeFromParent();
         root.reset();
+        deviceFrames = {};
+        deviceCalls.clear();
         // The process-wide services go before the statics they use.
         tarnwick::core::SingletonRegistry::resetAll();
         if (httpPoll) app.removePoll(httpPoll);

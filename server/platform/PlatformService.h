@@ -17,8 +17,9 @@
 // never to a log. Store items come from the content file "platform/store_items.json", offer providers
 // from "offer_providers.json" in the data folder (none by default). Social tokens are the social
 // stand-in's (DevServices). Share requests and their redemptions are kept here; a redemption of a
-// request typed "<silver|gold|xp>;<amount>" (amount 1 to MAX_SHARE_AMOUNT) credits the redeemer,
-// and the game server pays that credit out, never more.
+// request typed "<silver|gold|xp>;<amount>", or with the game's own kinds "quillmere:ShareCurrency"
+// (silver), "quillmere:SharePremium" (gold) and "quillmere:ShareXP" (amount 1 to MAX_SHARE_AMOUNT),
+// credits the redeemer, and the game server pays that credit out, never more.
 #pragma once
 
 #include <functional>

@@ -77,6 +77,13 @@ void PlatformService::registerRequestOperations(HandlerTable& table) {
             std::string type = *r.type;
             auto cut = type.find(';');
             std::string currency = cut == std::string::npos ? "" : type.substr(0, cut);
+            // The game's share screens name the kinds as the game does.
+            if (currency == "quillmere:ShareCurrency")
+                currency = "silver";
+            else if (currency == "quillmere:SharePremium")
+                currency = "gold";
+            else if (currency == "quillmere:ShareXP")
+                currency = "xp";
             std::string amountText = cut == std::string::npos ? "" : type.substr(cut + 1);
             bool digits = !amountText.empty() && amountText.size() <= 6 &&
                           std::all_of(amountText.begin(), amountText.end(),

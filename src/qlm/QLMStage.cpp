@@ -1,14 +1,17 @@
 #include "qlm/QLMStage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <limits>
 #include <pugixml.hpp>
 #include <span>
 #include <stdexcept>
 
+#include "com/halcyra/platform/Events/OfferEvent.h"
 #include "com/halcyra/platform/P2.h"
 #include "com/halcyra/platform/PlatformClient.h"
+#include "com/halcyra/platform/offers/DodevEdoroOfferHandler.h"
 #include "com/tarnwick/analytics/Analytics.h"
 #include "com/tarnwick/conf/PellSettings.h"
 #include "com/tarnwick/core/FrameTicker.h"
@@ -34,18 +37,20 @@
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
-#include "qlm/BasicSceneHUD.h"
 #include "qlm/GameQuestWorld.h"
 #include "qlm/QLMConfig.h"
 #include "qlm/QLMConstants.h"
+#include "qlm/ResolutionTracker.h"
 #include "qlm/data/ExpansionLibrary.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/data/MessageLibrary.h"
 #include "qlm/data/SalesItemsLibrary.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/data/StaffingLibrary.h"
+#include "qlm/events/UserEvent.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/hog/HiddenObjectHUD.h"
 #include "qlm/hog/QLMHOGCanvasController.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/QLMIsoEngine.h"
@@ -54,16 +59,22 @@
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RemoteUser.h"
+#include "qlm/popups/ConnectionLostPopup.h"
+#include "qlm/popups/DodevedoroRewardPopup.h"
+#include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/LoaderPopupParts.h"
 #include "qlm/popups/LoadingErrorPopup.h"
+#include "qlm/popups/NewspaperPopup.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ScreenNeighbours.h"
+#include "qlm/popups/SocialRequestPopup.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/popups/events/SceneSelectEvent.h"
 #include "qlm/quest/QLMActionResolver.h"
 #include "qlm/quest/QLMQuestEngine.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/services/FacebookService.h"
+#include "qlm/services/P2PlatformFacade.h"
 #include "qlm/ui/QLMLoadingScreen.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
@@ -87,6 +98,15 @@ QLMStage* QLMStage::_instance = nullptr;
 std::shared_ptr<RootLoadingScreen> QLMStage::_loadingScreen;
 std::shared_ptr<hog::HOGEntryScreen> QLMStage::_hogEntryScreen;
 
+std::string QLMStage::BUILD_STAMP = "Revision: local\nLast Changed Rev: local\nLast Changed Date: unknown";
+
+// The studio's own social-network accounts, whose play is kept out of the analytics.
+std::vector<std::string> QLMStage::ANALYTICS_BLACKLIST{
+    "100000000000000901", "100000000000000902", "100000000000000903", "100000000000000904",
+    "100000000000000905", "100000000000000906", "100000000000000907", "100000000000000908",
+    "100000000000000909", "100000000000000910", "100000000000000911", "100000000000000912",
+    "100000000000000913", "100000000000000914", "100000000000000915", "100000000000000916",
+    "100000000000000917", "100000000000000918"};
 const std::vector<std::string> QLMStage::FIRST_SCENE_OBJECTS{"ho_lantern", "ho_cupcake", "ho_shoe"};
 const std::vector<std::string> QLMStage::TUTORIAL_SCENE_OBJECTS{"ho_tie", "ho_swan",    "ho_penguin",
                                                                 "ho_tag", "ho_glasses", "ho_rubber_duck"};
@@ -168,11 +188,21 @@ QLMStage::QLMStage(Environment env)
         if (auto town = iso::QLMIsoEngine::current()) town->updateStaffingStates();
     };
     hooks.checkForMessages = [] { data::MessageLibrary::instance().checkForMessages(); };
+    // A game-server call whose channel failed waits on the connection-lost screen for its re-send.
+    hooks.trackConnectionLost = [](const services::DatabaseOperationPtr& operation,
+                                   const services::DatabaseCallback& callback, int retriesLeft) {
+        popups::ConnectionLostPopup::trackDBOperation(operation, callback, retriesLeft);
+    };
+    hooks.isFullScreen = [] { return ResolutionTracker::FULLSCREEN(); };
     db.setHooks(hooks);
     if (_env.linkPopups) db.setPopups(_env.linkPopups);
     db.init(*_env.gameEndpoint, _env.ticker);
     tarnwick::conf::PellSettings::cache = VERSION != FACEBOOK;
     makePlatformClient();
+    // The social screens and the player model reach the platform through the facade.
+    _platformFacade = std::make_unique<services::P2PlatformFacade>();
+    services::FacebookService::instance().setPlatformClient(_platformFacade.get());
+    if (_env.partnerOffers) halcyra::platform::DodevEdoroOfferHandler::setPartnerFactory(_env.partnerOffers);
 
     auto& neighbours = model::GameNeighbours::instance().hooks;
     std::weak_ptr<QLMStage*> weak = _self;
@@ -217,6 +247,11 @@ QLMStage::~QLMStage() {
     _loadingScreen.reset();
     if (QLMPopupManager::exists()) QLMPopupManager::instance().dispose();
     tarnwick::ui::StageContext::juggler().purge();
+    ui::QLMLoadingScreen::setNewspaperFactory({});
+    ResolutionTracker::setScreen(nullptr, 0, 0);
+    if (_env.partnerOffers) halcyra::platform::DodevEdoroOfferHandler::setPartnerFactory({});
+    if (services::FacebookService::exists()) services::FacebookService::instance().setPlatformClient(nullptr);
+    _offerSubs.clear();
     auto& neighbours = model::GameNeighbours::instance().hooks;
     neighbours = {};
     _self.reset();
@@ -253,7 +288,8 @@ uint32_t QLMStage::later(double seconds, std::function<void()> fn) {
 void QLMStage::makePlatformClient() {
     auto& p2 = halcyra::platform::P2::instance();
     for (auto& s : _platformFacadeSubs) s = {};
-    p2.setClient(std::make_shared<halcyra::platform::PlatformClient>(*_env.http, _env.ticker));
+    _platformClient = std::make_shared<halcyra::platform::PlatformClient>(*_env.http, _env.ticker);
+    p2.setClient(_platformClient);
     _platformFacadeSubs[0] = p2.addEventListener("addRoses", [this](rt::Event&) {
         trace("a roses shortcut is asked for; its screen comes with the account wiring");
     });
@@ -286,6 +322,15 @@ void QLMStage::setupLayers() {
         _isoLayer->setVisible(visible);
         _uiLayer->setVisible(visible);
     });
+    // The screen's full-screen size is the device's; without one the window's own.
+    auto& stage = *_env.stage;
+    double screenWidth = _env.device ? _env.device->screenWidth() : stage.nativeWidth();
+    double screenHeight = _env.device ? _env.device->screenHeight() : stage.nativeHeight();
+    ResolutionTracker::setScreen(&stage, screenWidth, screenHeight);
+    ResolutionTracker::setStageSize(stage.stageWidth(), stage.stageHeight());
+    _subs += stage.addEventListener(rt::Event::RESIZE, [this](rt::Event&) {
+        ResolutionTracker::setStageSize(_env.stage->stageWidth(), _env.stage->stageHeight());
+    });
     _display->addChild(_isoLayer);
     _display->addChild(_hogLayer);
     _display->addChild(_uiLayer);
@@ -299,7 +344,10 @@ void QLMStage::setupConsole() {
     std::string base = client ? client->baseUrl() : std::string();
     QLMConfig::DEBUG_MODE = base.find("-dev") != std::string::npos || base.find("-qa") != std::string::npos;
     auto& console = tarnwick::debug::Console::instance();
-    (void)console;
+    console.init("Quillmere - " + std::string(QLMConfig::VERSION) + "\n" + BUILD_STAMP);
+    console.setEnabled(QLMConfig::DEBUG_MODE);
+    // The frame statistics, for debug builds only.
+    _env.stage->setShowStats(QLMConfig::DEBUG_MODE);
     _env.stage->setBackgroundColor(0x000000);
 }
 
@@ -311,6 +359,16 @@ void QLMStage::onLibraryLoaded(std::shared_ptr<rt::anim::Library> library) {
         if (_env.loadingScreen) {
             _loadingScreen = _env.loadingScreen(*this, _loaderLibrary);
         } else if (_loaderLibrary->hasSymbol("LoadingScreen")) {
+            std::weak_ptr<QLMStage*> weak = _self;
+            popups::NewspaperPopup::Neighbours paper;
+            paper.loadingScreen = []() -> ui::QLMLoadingScreen* {
+                auto* screen = dynamic_cast<LibraryLoadingScreen*>(_loadingScreen.get());
+                return screen ? &screen->screen() : nullptr;
+            };
+            paper.shopShop = [weak](const std::string& objectId) {
+                if (auto self = weak.lock()) (*self)->shopShop(objectId);
+            };
+            ui::QLMLoadingScreen::setNewspaperFactory(popups::NewspaperPopup::factory(std::move(paper)));
             ui::QLMLoadingScreen::Neighbours neighbours;
             neighbours.root = this;
             neighbours.version = VERSION;
@@ -329,8 +387,13 @@ void QLMStage::onLibraryLoaded(std::shared_ptr<rt::anim::Library> library) {
 // ------------------------------------------------------------------ root operations
 
 rt::DisplayObject* QLMStage::getButton(const std::string& name) const {
-    if (_qlmhog && _qlmhog->hud())
-        if (auto* b = findNamed(_qlmhog->hud()->displayObject().get(), name)) return b;
+    if (_qlmhog && _qlmhog->hud()) {
+        if (auto* hud = dynamic_cast<hog::HiddenObjectHUD*>(_qlmhog->hud())) {
+            if (auto* b = hud->getButton(name)) return b->asset().get();
+        } else if (auto* b = findNamed(_qlmhog->hud()->displayObject().get(), name)) {
+            return b;
+        }
+    }
     if (isoHUD)
         if (auto b = isoHUD->getButton(name)) return b.get();
     if (!QLMPopupManager::exists()) return nullptr;
@@ -345,8 +408,7 @@ rt::DisplayObject* QLMStage::getButton(const std::string& name) const {
 void QLMStage::disableButtons() {
     if (isoHUD) isoHUD->disableButtons();
     if (isoGame && isoGame->isoEngine()) isoGame->isoEngine()->disabled = true;
-    if (_qlmhog && _qlmhog->hud())
-        if (auto d = _qlmhog->hud()->displayObject()) d->setTouchable(false);
+    if (_qlmhog && _qlmhog->hud()) _qlmhog->hud()->disableButtons();
     if (!QLMPopupManager::exists()) return;
     auto& popups = QLMPopupManager::instance();
     if (auto& popup = popups.currentPopup()) popup->disableButtons();
@@ -356,8 +418,7 @@ void QLMStage::disableButtons() {
 void QLMStage::enableButtons() {
     if (isoHUD) isoHUD->enableButtons();
     if (isoGame && isoGame->isoEngine()) isoGame->isoEngine()->disabled = false;
-    if (_qlmhog && _qlmhog->hud())
-        if (auto d = _qlmhog->hud()->displayObject()) d->setTouchable(true);
+    if (_qlmhog && _qlmhog->hud()) _qlmhog->hud()->enableButtons();
     if (!QLMPopupManager::exists()) return;
     auto& popups = QLMPopupManager::instance();
     if (auto& popup = popups.currentPopup()) popup->enableButtons();
@@ -407,6 +468,7 @@ void QLMStage::restart() {
     isoHUD.reset();
     if (tarnwick::iso::TileAssetProvider::exists()) tarnwick::iso::TileAssetProvider::instance().dispose();
     _questSub = {};
+    _offerSubs.clear();
     if (_questEngine) _questEngine->dispose();
     _questEngine.reset();
     _questWorld.reset();
@@ -494,10 +556,12 @@ void QLMStage::handleGameLogin(const rt::Value& result, const services::Database
         u->thumbnailPhotoUrl = u->photoUrl;
     auto& analytics = tarnwick::analytics::Analytics::instance();
     if (auto* u = model::UserManager::instance().user()) {
-        if (QLMConfig::DEBUG_MODE)
+        if (QLMConfig::DEBUG_MODE) {
             analytics.removeTrackers();
-        else
+        } else {
+            analytics.setBlacklist(ANALYTICS_BLACKLIST);
             analytics.removeIfOnBlacklist(u->socialId);
+        }
     }
     std::weak_ptr<QLMStage*> weak = _self;
     services::DatabaseService::instance().call("messageCenterInitialize", [weak](const rt::Value& r) {
@@ -515,7 +579,61 @@ void QLMStage::handleGameLogin(const rt::Value& result, const services::Database
             (*again)->checkInit();
         });
     });
+    listenForOffers();
     dispatchEventWith(PLATFORM_LOGIN);
+}
+
+void QLMStage::listenForOffers() {
+    using halcyra::platform::OfferEvent;
+    _offerSubs.clear();
+    auto& offers = halcyra::platform::P2::instance().offerManager();
+    // Provider and price of the handler that raised the event, for analytics.
+    auto describe = [](const OfferEvent& e, tarnwick::core::Props props) {
+        props["label"] = "Energy";
+        if (auto handler = e.offerHandler()) {
+            props["provider"] = handler->name();
+            props["cpm"] = handler->weight();
+        }
+        return props;
+    };
+    _offerSubs += offers.addEventListener(OfferEvent::PROMO_LAUNCHED, [describe](rt::Event& e) {
+        tarnwick::analytics::Analytics::instance().track(describe(
+            static_cast<OfferEvent&>(e), {{"category", "Game"}, {"action", "Incentivized Ad Shown"}}));
+    });
+    _offerSubs += offers.addEventListener(OfferEvent::PROMO_RESULT, [describe](rt::Event& e) {
+        auto& offer = static_cast<OfferEvent&>(e);
+        const rt::Value& data = offer.obj().isObject() ? offer.obj().get("data") : rt::Value();
+        if (!data.isObject() || data.get("result").toString() != "OK") return;
+        tarnwick::analytics::Analytics::instance().track(
+            describe(offer, {{"category", "Game"}, {"action", "Incentivized Ad Redeemed"}}));
+        popups::DodevedoroRewardPopup::redeemOfferToken(data.get("token").toString());
+    });
+    _offerSubs += offers.addEventListener(OfferEvent::PROMO_CLOSED, [](rt::Event&) {
+        halcyra::platform::P2::instance().offerManager().getPromos();
+    });
+}
+
+std::optional<int64_t> QLMStage::socialRequestNumber(const rt::Value& parameters) {
+    if (!parameters.isObject()) return std::nullopt;
+    const rt::Value& value = parameters.get("socreq");
+    if (value.isNumber()) {
+        double n = value.toNumber();
+        if (!std::isfinite(n) || n < 0 || n > 2147483647.0) return std::nullopt;
+        return static_cast<int64_t>(n);
+    }
+    if (!value.isString()) return std::nullopt;
+    std::string text = value.toString();
+    if (text.empty() || text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int64_t n = std::stoll(text);
+    if (n > 2147483647) return std::nullopt;
+    return n;
+}
+
+void QLMStage::showSocialRequest(int64_t requestNumber) {
+    auto popup = std::make_shared<popups::SocialRequestPopup>(requestNumber);
+    QLMPopupManager::instance().showAtDeepest(popup);
 }
 
 void QLMStage::rememberUser(const rt::Value& record) {
@@ -659,6 +777,7 @@ void QLMStage::init() {
             }
             saveStoryProgress(text);
         });
+    _sessionSubs += users.addEventListener(events::UserEvent::LEVEL_UP, [this](rt::Event&) { onLevelUp(); });
     isoGame = std::make_shared<iso::QLMStageIsoCanvas>(*_env.stage, townHooks());
     auto& analytics = tarnwick::analytics::Analytics::instance();
     if (!user->tutorialComplete) {
@@ -686,6 +805,7 @@ void QLMStage::init() {
                                           : rt::Subscription{};
         if (_loadingScreen) _loadingScreen->signalLoadComplete();
         analytics.track({{"category", "Game"}, {"action", "ISO World Loaded"}});
+        if (auto request = socialRequestNumber(startParameters())) showSocialRequest(*request);
     }
     std::weak_ptr<QLMStage*> weak = _self;
     services::DatabaseService::instance().call("getSales", [weak](const rt::Value& r) {
@@ -861,15 +981,8 @@ void QLMStage::startSceneLoad(const SceneSelectEvent& request,
     _isoLayer->setVisible(false);
     _uiLayer->setVisible(false);
     if (_loadingScreen) _loadingScreen->setProgress(0);
-    SceneHudFactory hud = _env.sceneHud;
-    if (!hud) {
-        rt::Stage* stage = _env.stage;
-        tarnwick::core::FrameTicker* ticker = _env.ticker;
-        hud = [stage, ticker](hog::QLMHOGCanvasController&, const std::string&) {
-            return std::make_unique<BasicSceneHUD>(*stage, *ticker);
-        };
-    }
-    _qlmhog = std::make_shared<hog::QLMHOGCanvasController>(*this, std::move(hud), _env.ticker);
+    // An empty factory leaves the controller its own scene HUD.
+    _qlmhog = std::make_shared<hog::QLMHOGCanvasController>(*this, _env.sceneHud, _env.ticker);
     auto& loader = GlobalLoader::instance();
     // Before the controller's own listener, so that this step runs first.
     _sceneLoaderSub =
@@ -1020,7 +1133,7 @@ void QLMStage::reloadIso() {
     _uiLayer->setVisible(true);
     if (_levelUpInIso) {
         _levelUpInIso = false;
-        trace("a level-up waited for the town; its popup comes with the level-up handling");
+        onLevelUp();
     }
     tarnwick::sound::SoundManager::instance().playMusic("ISO_MUSIC", 0, std::numeric_limits<int>::max());
     if (firstTown) {
@@ -1080,6 +1193,21 @@ void QLMStage::addButtonEventListeners() {
     _hudSubs += hud.addEventListener(popups::events::QuestDetailsSelectEvent::TASK_GOTO_ISO,
                                      [](rt::Event&) { QLMPopupManager::instance().closeAllPopups(true); });
     _hudSubs += hud.addEventListener(iso::IsoHUDEvent::HOME_CLICK, later_("the way home"));
+}
+
+void QLMStage::onLevelUp() {
+    // In a scene (its loading, entry, play or results) the popup waits for the town's return.
+    if (_qlmhog) {
+        _levelUpInIso = true;
+        return;
+    }
+    showLevelUpPopup();
+}
+
+void QLMStage::showLevelUpPopup() {
+    auto* user = model::UserManager::instance().user();
+    if (!user || !QLMPopupManager::exists()) return;
+    QLMPopupManager::instance().showPopup(std::make_shared<popups::LevelUpPopup>(user->level()));
 }
 
 void QLMStage::showRealmsMap(const rt::Event* hudEvent) {

@@ -32,6 +32,7 @@ class Device;
 class DisplayObject;
 class HttpClient;
 class LocalStorage;
+class PartnerOffers;
 class SocialExtension;
 class Sprite;
 class Stage;
@@ -43,12 +44,16 @@ class Library;
 namespace tarnwick::core {
 class FrameTicker;
 }
+namespace halcyra::platform {
+class PlatformClient;
+}
 namespace tarnwick::fluid {
 class FluidContainer;
 }
 namespace qlm::services {
 class RemoteEndpoint;
 class LinkPopups;
+class PlatformFacade;
 struct DatabaseOperation;
 }  // namespace qlm::services
 namespace qlm::hog {
@@ -95,6 +100,11 @@ public:
     static constexpr std::string_view FIRST_SCENE = "scnrabbithole";
     static const std::vector<std::string> FIRST_SCENE_OBJECTS;
     static const std::vector<std::string> TUTORIAL_SCENE_OBJECTS;
+    // The console's three-line build stamp: revision, last changed revision, last changed date
+    // (a setting of the build).
+    static std::string BUILD_STAMP;
+    // Social ids whose players send no analytics outside debug mode (a setting).
+    static std::vector<std::string> ANALYTICS_BLACKLIST;
 
     using SceneHudFactory = std::function<std::unique_ptr<hog::IScenePlayHUD>(
         hog::QLMHOGCanvasController& controller, const std::string& gameMode)>;
@@ -128,6 +138,11 @@ public:
         std::vector<std::string> preferredLanguages{"en-US"};
         SceneHudFactory sceneHud;
         LoadingScreenFactory loadingScreen;
+        // The sponsored offers' partner interface (the runtime's stand-in); none: no such offers.
+        std::function<std::unique_ptr<rt::PartnerOffers>()> partnerOffers;
+        // The parameters the game was launched with (a web container's); "socreq" names the
+        // social request to redeem once the town is in.
+        rt::Value launchParameters;
     };
 
     explicit QLMStage(Environment env);
@@ -166,6 +181,10 @@ public:
     void enableButtons();
     virtual void restart();
     void showRealmsMap(const rt::Event* hudEvent = nullptr);
+    // A level-up of the player: its popup now, or on the town's return when in a scene.
+    void onLevelUp();
+    void showLevelUpPopup();
+    bool levelUpInIso() const { return _levelUpInIso; }
     void shopShop(const std::string& isoId);
     void toggleFullscreen();
 
@@ -175,6 +194,11 @@ public:
     void onHOGReplay();
     void onHogEntryPlay();
     void reloadIso();
+
+    // The social request named by start parameters' "socreq" (a number, or digits), if any.
+    static std::optional<int64_t> socialRequestNumber(const rt::Value& parameters);
+    // Redeems a social request and shows its outcome, at the bottom of the popups.
+    void showSocialRequest(int64_t requestNumber);
 
     // The loader's loaded fraction for the loading screen (an empty queue counts as full).
     static double loaderProgress();
@@ -202,6 +226,10 @@ protected:
     void beginGameLogin();
     void handleGameLogin(const rt::Value& result, const services::DatabaseOperation& operation);
     void rememberUser(const rt::Value& record);
+    // The offer manager's launches, results and closes, heard from each game login on.
+    void listenForOffers();
+    // The parameters that started the login.
+    virtual rt::Value startParameters() const { return _env.launchParameters; }
     virtual void onGameLoginFailed() {}
     void showLoadingError(const std::optional<std::string>& title, const std::optional<std::string>& message);
 
@@ -258,6 +286,10 @@ protected:
     rt::Subscription _entryPlaySub, _entryCloseSub, _mapSelectSub, _mapCloseSub, _questSub;
     rt::Subscription _initialAssetsSub, _initialProgressSub, _librariesSub, _sceneProgressSub;
     rt::Subscription _platformFacadeSubs[2];
+    rt::SubscriptionBag _offerSubs;
+    std::unique_ptr<services::PlatformFacade> _platformFacade;
+    // The platform client of the session (P2 holds it too; the store handler follows it weakly).
+    std::shared_ptr<halcyra::platform::PlatformClient> _platformClient;
     std::shared_ptr<QLMStage*> _self;
 
     static std::shared_ptr<RootLoadingScreen> _loadingScreen;

@@ -23,14 +23,18 @@
 #include "com/tarnwick/sound/SoundTypes.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/utils/Localization.h"
+#include "qlm/AndroidPaymentHandler.h"
 #include "qlm/QLMConfig.h"
 #include "qlm/VeilcastConnect.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/Settings.h"
+#include "qlm/popups/ConnectionLostPopup.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
 #include "qlm/popups/LoadingMessagePopup.h"
 #include "qlm/popups/NewVersionReleased.h"
+#include "qlm/popups/WaitingForPurchasePopup.h"
 #include "qlm/services/DatabaseService.h"
+#include "qlm/services/PlatformFacade.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/amf/RecordType.h"
 #include "runtime/display/Quad.h"
@@ -145,11 +149,7 @@ QLMStageAndroid::QLMStageAndroid(Environment env) : QLMStage(androidEnvironment(
         return guid && guid->is_string() ? guid->get<std::string>() : std::string();
     });
     p2.connect(connectParameters());
-    _faultSub = p2.addEventListener(
-        halcyra::platform::PlatformRemoteEvent::PLATFORM_REMOTE_FAULT, [this](rt::Event& e) {
-            auto& fault = static_cast<halcyra::platform::PlatformRemoteEvent&>(e);
-            onPlatformFault(fault.fault() ? fault.fault()->faultCode : std::string());
-        });
+    listenOnPlatform();
     for (auto type : {FACEBOOK_LOGIN, FACEBOOK_LOGIN_UPSELL, ACCOUNT_SETTINGS})
         _subs += addEventListener(type, [this, type](rt::Event&) {
             trace(std::string(type) + " is asked for; the account wiring answers it");
@@ -159,6 +159,9 @@ QLMStageAndroid::QLMStageAndroid(Environment env) : QLMStage(androidEnvironment(
 }
 
 QLMStageAndroid::~QLMStageAndroid() {
+    _faultSub = {};
+    if (_paymentHandler) _paymentHandler->dispose();
+    _paymentHandler.reset();
     _videoFrames = {};
     _skipPress = {};
     if (_video) _video->close();
@@ -338,9 +341,11 @@ void QLMStageAndroid::onLoadError(const std::string& kind, const std::string& as
     showLoadingError(title, message);
 }
 
-void QLMStageAndroid::onPlatformFault(const std::string& faultCode) {
-    if (faultCode != "Client.Error.MessageSend") return;
-    trace("a platform message could not be sent; the connection-lost screen takes it");
+void QLMStageAndroid::onPlatformFault(const halcyra::platform::PlatformRemoteEvent& event) {
+    // Only a request that could not be sent waits on the connection-lost screen.
+    if (!event.fault() || event.fault()->faultCode != rt::Fault::CLIENT_ERROR_MESSAGE_SEND) return;
+    popups::ConnectionLostPopup::trackPlatformOperation(event.currentToken(), event.oldToken(),
+                                                        event.retries(), event.callback());
 }
 
 // ------------------------------------------------------------------ the screen chain
@@ -610,6 +615,7 @@ void QLMStageAndroid::handlePlatformLogin() {
     if (p2.session()->sessionKey) tarnwick::debug::TraceLog::addSecret(*p2.session()->sessionKey);
     tarnwick::debug::TraceLog::addSecret(std::to_string(p2.session()->nonce));
     _finishLoginOnLocLoad = true;
+    installPaymentHandler();
     if (auto* client = p2.platform()) {
         if (_env.social) {
             rt::SocialExtension* social = _env.social;
@@ -644,14 +650,43 @@ void QLMStageAndroid::init() {
 void QLMStageAndroid::restart() {
     _relog = true;
     _faultSub = {};
+    if (_paymentHandler) _paymentHandler->dispose();
+    _paymentHandler.reset();
     QLMStage::restart();
     auto& p2 = halcyra::platform::P2::instance();
-    _faultSub = p2.addEventListener(
-        halcyra::platform::PlatformRemoteEvent::PLATFORM_REMOTE_FAULT, [this](rt::Event& e) {
-            auto& fault = static_cast<halcyra::platform::PlatformRemoteEvent&>(e);
-            onPlatformFault(fault.fault() ? fault.fault()->faultCode : std::string());
-        });
     p2.connect(connectParameters());
+    listenOnPlatform();
+}
+
+void QLMStageAndroid::listenOnPlatform() {
+    auto& p2 = halcyra::platform::P2::instance();
+    _faultSub = p2.addEventListener(
+        halcyra::platform::PlatformRemoteEvent::PLATFORM_REMOTE_FAULT,
+        [this](rt::Event& e) { onPlatformFault(static_cast<halcyra::platform::PlatformRemoteEvent&>(e)); });
+}
+
+void QLMStageAndroid::installPaymentHandler() {
+    auto& p2 = halcyra::platform::P2::instance();
+    if (!_env.billing || !_platformClient || p2.platform() != _platformClient.get()) return;
+    // The store's purchases: the waiting screen, the recovered purchases redeemed by the player
+    // model, and no caller told of a failure the connection-lost screen will send again.
+    StorePaymentHandler::Hooks hooks;
+    hooks.showWaitingPopup = [] { return popups::WaitingForPurchasePopup::showPending(); };
+    hooks.redeemRecovered = [](const rt::Value& answer) {
+        if (!model::UserManager::exists() || !answer.isObject()) return;
+        services::PlatformPurchase purchase;
+        purchase.result = answer.get("result").toString();
+        purchase.token = answer.get("token").toString();
+        purchase.item = answer.get("item").toString();
+        model::UserManager::instance().redeemPurchase(purchase);
+    };
+    hooks.heldForResend = [](const rt::AsyncTokenPtr& token) {
+        return popups::ConnectionLostPopup::isTrackingPlatform(token);
+    };
+    if (_paymentHandler) _paymentHandler->dispose();
+    _paymentHandler =
+        std::make_shared<AndroidPaymentHandler>(_platformClient, *_env.billing, hooks, _env.ticker);
+    p2.setPaymentHandler(_paymentHandler);
 }
 
 }  // namespace qlm

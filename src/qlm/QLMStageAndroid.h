@@ -19,8 +19,12 @@
 #include <vector>
 
 #include "qlm/QLMStage.h"
+#include "qlm/StorePaymentHandler.h"
 #include "runtime/video/VideoPlayer.h"
 
+namespace halcyra::platform {
+class PlatformRemoteEvent;
+}
 namespace qlm::persist {
 struct Settings;
 }
@@ -60,7 +64,7 @@ public:
     void showGetNewVersionPopup();
     void onInitLoaded();
     void onLoadError(const std::string& kind, const std::string& asset);
-    void onPlatformFault(const std::string& faultCode);
+    void onPlatformFault(const halcyra::platform::PlatformRemoteEvent& event);
 
     // --- login paths
     void branchLoginPath();
@@ -90,8 +94,12 @@ public:
     bool splashShown() const { return _splashShown; }
     int gameLoginsSent() const { return _gameLoginsSent; }
 
+    // The store's payment handler, when the environment gives a store.
+    StorePaymentHandler* paymentHandler() const { return _paymentHandler.get(); }
+
 protected:
     void onAddedToStage() override;
+    rt::Value startParameters() const override { return _parameters; }
     void onLibraryLoaded(std::shared_ptr<rt::anim::Library> library) override;
     void init() override;
     void onGameLoginFailed() override;
@@ -107,6 +115,10 @@ private:
     void onVideoStatus(const rt::VideoStatus& status);
     void onConnectionSuccess();
     void writeState();
+    // The platform client's faults and the store, on the client of the moment.
+    void listenOnPlatform();
+    // The store payment handler on the platform client of the moment (with a store only).
+    void installPaymentHandler();
 
     bool _localizationLoaded = false;
     bool _showPromptOnLocLoaded = false;
@@ -118,6 +130,7 @@ private:
     std::vector<std::string> _serverVersionArray;
     std::string _resourcesUrl;
     rt::Value _parameters;
+    std::shared_ptr<StorePaymentHandler> _paymentHandler;
 
     std::unique_ptr<rt::VideoPlayer> _video;
     std::shared_ptr<rt::DisplayObject> _videoSurface;

@@ -9,23 +9,37 @@
 #include <fstream>
 
 #include "RootFixture.h"
+#include "com/halcyra/platform/Events/PlatformRemoteEvent.h"
 #include "com/halcyra/platform/P2.h"
+#include "com/halcyra/platform/PlatformClient.h"
+#include "com/tarnwick/analytics/Analytics.h"
+#include "com/tarnwick/analytics/Tracker.h"
+#include "com/tarnwick/debug/Console.h"
+#include "com/tarnwick/loading/AssetManagerEvent.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
+#include "com/tarnwick/sound/SoundManager.h"
+#include "com/tarnwick/sound/SoundTypes.h"
 #include "com/tarnwick/ui/StageContext.h"
-#include "qlm/BasicSceneHUD.h"
+#include "qlm/QLMConfig.h"
+#include "qlm/events/UserEvent.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/hog/HiddenObjectHUD.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RecordAliases.h"
 #include "qlm/persist/RemoteUser.h"
+#include "qlm/popups/ConnectionLostPopup.h"
+#include "qlm/popups/FirstTimeSelectionPopup.h"
+#include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/NewVersionReleased.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/ui/QLMTextField.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/services/LocalSocialExtension.h"
 #include "support/EventRecorder.h"
 
 namespace qlmtest {
@@ -234,9 +248,10 @@ TEST_F(GameRootEndToEnd, AQuestsWayToASceneSkipsTheMapAndTheEntryScreensCloseReb
     ASSERT_NE(_root->hogController(), nullptr);
     EXPECT_FALSE(_root->hogController()->hudContainer()->visible()) << "the scene HUD waits for play";
     // A name the scene HUD and the town HUD's frame might both answer: the scene HUD's comes first.
-    auto* hud = dynamic_cast<qlm::BasicSceneHUD*>(_root->hogController()->hud());
-    ASSERT_NE(hud, nullptr);
-    EXPECT_EQ(_root->getButton(std::string(qlm::BasicSceneHUD::CLOSE_BUTTON)), hud->closeButton());
+    auto* hud = dynamic_cast<qlm::hog::HiddenObjectHUD*>(_root->hogController()->hud());
+    ASSERT_NE(hud, nullptr) << "the root gave the scene another HUD";
+    ASSERT_NE(hud->homeButton(), nullptr);
+    EXPECT_EQ(_root->getButton("homeBtn"), hud->homeButton()->asset().get());
     EXPECT_EQ(_root->getButton("no_such_button"), nullptr);
     RootFixture::shot("game_root_entry");
 
@@ -301,6 +316,302 @@ TEST_F(GameRootEndToEnd, AReplayLoadsTheSceneAgainWithoutTheEntryScreenTwice) {
         EXPECT_TRUE(_root->hogController()->hudContainer()->visible());
         EXPECT_FALSE(_root->isoLayer()->visible());
     }
+}
+
+}  // namespace
+}  // namespace qlmtest
+
+namespace qlmtest {
+namespace {
+
+TEST_F(GameRootEndToEnd, OnlyAPlatformMessageThatCouldNotBeSentWaitsOnTheConnectionLostScreen) {
+    startScripted();
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }))
+        << "the prompt never opened";
+    struct Row {
+        const char* name;
+        std::optional<std::string> code;
+        bool shown;
+    } rows[] = {
+        {"a fault the server answered", std::string("Server.Processing"), false},
+        {"an event without a fault", std::nullopt, false},
+        {"a message that could not be sent", std::string(rt::Fault::CLIENT_ERROR_MESSAGE_SEND), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* client = halcyra::platform::P2::instance().platform();
+        ASSERT_NE(client, nullptr);
+        auto token = std::make_shared<rt::AsyncToken>("keepAlive", std::vector<rt::Value>{}, "m-1");
+        std::optional<rt::Fault> fault;
+        if (row.code) {
+            fault = rt::Fault{};
+            fault->faultCode = *row.code;
+        }
+        halcyra::platform::PlatformRemoteEvent event(
+            halcyra::platform::PlatformRemoteEvent::PLATFORM_REMOTE_FAULT, fault, 0,
+            halcyra::platform::makeHandler([](const rt::Value&) {}), token, token);
+        client->dispatchEvent(event);
+        runFor(100);
+        EXPECT_EQ(qlm::popups::ConnectionLostPopup::isInstantiated(), row.shown);
+        if (row.shown) {
+            EXPECT_TRUE(qlm::popups::ConnectionLostPopup::isTrackingPlatform(token));
+        }
+    }
+}
+
+TEST_F(GameRootEndToEnd, AGameCallThatCannotReachTheServerWaitsOnTheConnectionLostScreenAndTheRoadGoesOn) {
+    startScripted();
+    _fake->always("login", player(true, {"q_ch1_intro"}));
+    _fake->fail("messageCenterInitialize", FakeRemoteEndpoint::connectionFault(), 1);
+    ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+    bool shown = false;
+    ASSERT_TRUE(runUntil([&] {
+        shown = shown || qlm::popups::ConnectionLostPopup::isInstantiated();
+        return QLMStage::loadingScreen()->enterButtonVisible();
+    })) << "the town never came after the re-send";
+    EXPECT_TRUE(shown) << "the failed call never reached the connection-lost screen";
+    runFor(500);
+    EXPECT_FALSE(qlm::popups::ConnectionLostPopup::isInstantiated()) << "the screen outlived the answer";
+    EXPECT_EQ(_fake->sentCount("messageCenterInitialize"), 2u);
+    EXPECT_EQ(_fake->sentCount("getStaffingRequirements"), 1u);
+}
+
+TEST_F(GameRootEndToEnd, ASocialRequestIsReadFromTheStartParameters) {
+    struct Row {
+        const char* name;
+        rt::Value parameters;
+        std::optional<int64_t> request;
+    } rows[] = {
+        {"digits", rt::Value::object({{"socreq", "4711"}}), 4711},
+        {"a number", rt::Value::object({{"socreq", 12}}), 12},
+        {"not a number", rt::Value::object({{"socreq", "12abc"}}), std::nullopt},
+        {"negative", rt::Value::object({{"socreq", -3}}), std::nullopt},
+        {"too large", rt::Value::object({{"socreq", "99999999999"}}), std::nullopt},
+        {"absent", rt::Value::object({{"accessToken", "x"}}), std::nullopt},
+        {"no parameters", rt::Value(), std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(QLMStage::socialRequestNumber(row.parameters), row.request);
+    }
+}
+
+// Counts what an analytics tracker is given.
+class CountingTracker : public tarnwick::analytics::Tracker {
+public:
+    void track(tarnwick::analytics::AnalyticsEvent&, bool) override { ++events; }
+    int events = 0;
+};
+
+TEST_F(GameRootEndToEnd, TheTwoChainsMeetInEitherOrderAndTheGameLoginGoesOnce) {
+    {
+        SCOPED_TRACE("the strings before the platform: a first start");
+        startScripted();
+        _fake->always("login", player(true, {"q_ch1_intro"}));
+        ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }));
+        EXPECT_TRUE(_root->localizationLoaded()) << "the prompt opened before the strings";
+        runFor(600);
+        tapCentreOf(*current<qlm::popups::FirstTimeSelectionPopup>()->playBtn()->asset());
+        ASSERT_TRUE(runUntil([&] { return qlm::model::UserManager::instance().user() != nullptr; }));
+        runFor(1000);
+        EXPECT_EQ(_fake->sentCount("login"), 1u);
+    }
+    {
+        SCOPED_TRACE("the platform before the strings: the stored device signs in while the settings wait");
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
+        holdGameAnswers = true;
+        startScripted();
+        _fake->always("login", player(true, {"q_ch1_intro"}));
+        ASSERT_TRUE(runUntil([&] { return _root->finishLoginOnLocLoad(); }))
+            << "the platform login never came ahead of the strings";
+        EXPECT_FALSE(_root->localizationLoaded());
+        EXPECT_EQ(_fake->sentCount("login"), 0u) << "the game login went before the strings";
+        holdGameAnswers = false;
+        ASSERT_TRUE(runUntil([&] { return qlm::model::UserManager::instance().user() != nullptr; }));
+        runFor(1000);
+        EXPECT_EQ(_fake->sentCount("login"), 1u);
+        EXPECT_FALSE(_root->finishLoginOnLocLoad());
+    }
+}
+
+TEST_F(GameRootEndToEnd, ASocialLoginCancelledTwiceShowsThePromptThreeTimes) {
+    rt::LocalSocialExtension social(deviceCalls);
+    configureRoot = [&](QLMStage::Environment& env) { env.social = &social; };
+    startScripted();
+    std::vector<const qlm::popups::FirstTimeSelectionPopup*> prompts;
+    auto nextPrompt = [&] {
+        size_t before = prompts.size();
+        return runUntil([&] {
+            auto* p = current<qlm::popups::FirstTimeSelectionPopup>();
+            if (p && (prompts.empty() || prompts.back() != p)) prompts.push_back(p);
+            return prompts.size() > before;
+        });
+    };
+    ASSERT_TRUE(nextPrompt()) << "the prompt never opened";
+    for (int cancel = 1; cancel <= 2; ++cancel) {
+        SCOPED_TRACE("cancel " + std::to_string(cancel));
+        social.scriptNextLogin(rt::SocialExtension::LoginOutcome::Cancel);
+        runFor(600);
+        tapCentreOf(*current<qlm::popups::FirstTimeSelectionPopup>()->facebookBtn()->asset());
+        ASSERT_TRUE(nextPrompt()) << "the prompt did not come back";
+    }
+    EXPECT_EQ(prompts.size(), 3u);
+    EXPECT_FALSE(_storage->get("quillmereState", "signedIn").has_value());
+    EXPECT_FALSE(social.isSessionOpen());
+    EXPECT_EQ(_fake->sentCount("login"), 0u);
+}
+
+TEST_F(GameRootEndToEnd, APlayerOnTheBlackListSendsNoAnalyticsAfterTheLogin) {
+    struct Row {
+        const char* name;
+        std::string socialId;
+        bool silent;
+    } rows[] = {
+        {"on the list", QLMStage::ANALYTICS_BLACKLIST.front(), true},
+        {"not on the list", "100000000000000001", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / (std::string(row.name) + ".json"));
+        startScripted();
+        ASSERT_FALSE(qlm::QLMConfig::DEBUG_MODE) << "fixture: the platform's address names a debug host";
+        rt::Value record = player(true, {"q_ch1_intro"});
+        record.get("data").set("socialId", row.socialId);
+        _fake->always("login", record);
+        auto tracker = std::make_shared<CountingTracker>();
+        tarnwick::analytics::Analytics::instance().addTracker(tracker);
+        int atLogin = -1;
+        auto sub =
+            _root->addEventListener(QLMStage::PLATFORM_LOGIN, [&](rt::Event&) { atLogin = tracker->events; });
+        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+        ASSERT_TRUE(runUntil([&] { return QLMStage::loadingScreen()->enterButtonVisible(); }));
+        ASSERT_GE(atLogin, 0) << "the login was never announced";
+        if (row.silent)
+            EXPECT_EQ(tracker->events, atLogin) << "events reached the tracker after the login";
+        else
+            EXPECT_GT(tracker->events, atLogin);
+    }
+}
+
+TEST_F(GameRootEndToEnd, TheStoredMutesTakeEffectAtTheLogin) {
+    struct Row {
+        const char* name;
+        bool sfx, music;
+    } rows[] = {{"sound effects", true, false}, {"music", false, true}, {"neither", false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / (std::string(row.name) + ".json"));
+        startScripted();
+        rt::Value record = player(true, {"q_ch1_intro"});
+        record.get("data").set("soundMuted", row.sfx);
+        record.get("data").set("musicMuted", row.music);
+        _fake->always("login", record);
+        std::optional<std::pair<bool, bool>> atLogin;
+        auto sub = _root->addEventListener(QLMStage::PLATFORM_LOGIN, [&](rt::Event&) {
+            auto& sounds = tarnwick::sound::SoundManager::instance();
+            atLogin = {sounds.isMuted(tarnwick::sound::SoundTypes::SFX),
+                       sounds.isMuted(tarnwick::sound::SoundTypes::MUSIC)};
+        });
+        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+        ASSERT_TRUE(runUntil([&] { return atLogin.has_value(); })) << "the login was never announced";
+        EXPECT_EQ(atLogin->first, row.sfx);
+        EXPECT_EQ(atLogin->second, row.music);
+    }
+}
+
+TEST_F(GameRootEndToEnd, TwoRestartsLeaveOneListenerOfEachKind) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    auto& p2 = halcyra::platform::P2::instance();
+    auto counts = [&] {
+        std::vector<int> out;
+        for (auto type : {QLMStage::PLATFORM_LOGIN, QLMStage::FACEBOOK_LOGIN, QLMStage::FACEBOOK_LOGIN_UPSELL,
+                          QLMStage::ACCOUNT_SETTINGS})
+            out.push_back(_root->listenerCount(type));
+        out.push_back(
+            p2.platform()->listenerCount(halcyra::platform::PlatformRemoteEvent::PLATFORM_REMOTE_FAULT));
+        for (auto type : {tarnwick::loading::AssetManagerEvent::LOADING_COMPLETE, GlobalLoader::COMPLETE,
+                          GlobalLoader::PROGRESS})
+            out.push_back(GlobalLoader::instance().listenerCount(type));
+        return out;
+    };
+    _root->restart();
+    runFor(100);
+    auto once = counts();
+    EXPECT_EQ(once[0], 1) << "the loading screen hears the login once";
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(once[static_cast<size_t>(i)], 1);
+    _root->restart();
+    runFor(100);
+    EXPECT_EQ(counts(), once) << "a restart left a listener behind";
+}
+
+TEST_F(GameRootEndToEnd, ALevelUpShowsItsPopupInTheTownAndWaitsForTheTownWhenInAScene) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    auto& users = qlm::model::UserManager::instance();
+    auto levelUps = [] {
+        int n = 0;
+        auto& popups = qlm::ui::QLMPopupManager::instance();
+        if (dynamic_cast<qlm::popups::LevelUpPopup*>(popups.currentPopup().get())) ++n;
+        for (const auto& p : popups.popupQueue())
+            if (dynamic_cast<qlm::popups::LevelUpPopup*>(p.get())) ++n;
+        return n;
+    };
+    users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
+    runFor(100);
+    EXPECT_EQ(levelUps(), 1) << "in the town the popup shows at once";
+    qlm::ui::QLMPopupManager::instance().closeAllPopups(true);
+    runFor(600);
+    ASSERT_EQ(levelUps(), 0) << "fixture: the level-up popup did not close";
+
+    qlm::popups::events::QuestDetailsSelectEvent toScene(
+        qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, "q1", true);
+    toScene.sceneID = "scnrabbithole";
+    _root->showRealmsMap(&toScene);
+    ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }));
+    users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
+    users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
+    runFor(100);
+    EXPECT_EQ(levelUps(), 0) << "a popup over the scene";
+    EXPECT_TRUE(_root->levelUpInIso());
+    current<qlm::hog::HOGEntryScreen>()->onClose();
+    ASSERT_TRUE(runUntil([&] { return _root->hogController() == nullptr && levelUps() > 0; }))
+        << "the level-up never showed on the town";
+    runFor(200);
+    EXPECT_EQ(levelUps(), 1) << "two level-ups in a scene give one popup";
+    EXPECT_FALSE(_root->levelUpInIso());
+}
+
+TEST_F(GameRootEndToEnd, TheConsoleAndTheStatisticsAreForDebugHostsOnly) {
+    struct Row {
+        const char* name;
+        std::string platformHost;
+        bool debug;
+    } rows[] = {
+        {"the local server", "", false},
+        {"a development host", "platform-dev.quillmere.test:9", true},
+        {"a QA host", "platform-qa.quillmere.test:9", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        stopRoot();
+        configureRoot = [&](QLMStage::Environment& env) {
+            if (!row.platformHost.empty()) env.platformHost = row.platformHost;
+        };
+        startScripted();
+        EXPECT_EQ(qlm::QLMConfig::DEBUG_MODE, row.debug);
+        auto& console = tarnwick::debug::Console::instance();
+        EXPECT_EQ(console.enabled(), row.debug);
+        EXPECT_EQ(stage.showStats(), row.debug);
+        EXPECT_NE(console.outputText().find("Quillmere - " + std::string(qlm::QLMConfig::VERSION)),
+                  std::string::npos)
+            << console.outputText();
+        EXPECT_NE(console.outputText().find("Last Changed Rev"), std::string::npos) << "no build stamp";
+    }
+    stopRoot();
+    qlm::QLMConfig::DEBUG_MODE = false;
+    stage.setShowStats(false);
 }
 
 }  // namespace

@@ -101,17 +101,24 @@ TEST_F(MainRoadEndToEnd, ANewcomerGoesFromThePromptThroughTheFirstSceneToTheTown
     auto& controller = *_root->hogController();
     auto* scene = controller.hog()->gameMode()->scene();
     std::vector<std::string> found;
-    for (int round = 0; round < 10 && !current<qlm::hog::HOGResultsScreen>(); ++round) {
+    // A found object stays in its slot while it flies there, no longer touchable: the next tap
+    // goes to an object not tapped yet.
+    for (int round = 0; round < 20 && !current<qlm::hog::HOGResultsScreen>(); ++round) {
         auto active = scene->activeObjects();
-        if (active.empty()) {
+        auto next = std::find_if(active.begin(), active.end(), [&](const auto* object) {
+            return std::find(found.begin(), found.end(), object->textureName()) == found.end();
+        });
+        if (next == active.end()) {
             runFor(200);
             continue;
         }
-        auto at = tapPointOf(controller, active.front()->textureName());
-        ASSERT_TRUE(at) << "no opaque pixel of " << active.front()->textureName();
-        found.push_back(active.front()->textureName());
+        auto at = tapPointOf(controller, (*next)->textureName());
+        ASSERT_TRUE(at) << "no opaque pixel of " << (*next)->textureName();
+        found.push_back((*next)->textureName());
         touch.tap(*at);
         runFor(600);
+        EXPECT_FALSE(controller.sceneView()->getHiddenObjectViewByName(found.back())->touchable())
+            << "the tap on " << found.back() << " did not reach the scene";
     }
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{"ho_cupcake", "ho_lantern", "ho_shoe"}));

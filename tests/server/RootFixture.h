@@ -42,6 +42,7 @@
 #include "runtime/remoting/RemoteObject.h"
 #include "runtime/remoting/ResultEvent.h"
 #include "runtime/render/SdlRenderBackend.h"
+#include "runtime/services/DeferredCalls.h"
 #include "support/FakeRemoteEndpoint.h"
 #include "support/Screenshots.h"
 #include "support/TouchDriver.h"
@@ -73,6 +74,7 @@ protected:
         fs::create_directories(_dir);
         _content = fs::path(binaryDir()) / "content";
         if (!fs::exists(_content / "asset_map.json")) GTEST_SKIP() << "the sample content is not compiled";
+        prepareServerData(_dir / "data");
         rt::LocalServerProcess::Options o;
         o.binary = binaryDir() + "/server/quillmere-server";
         o.args = {"--dev", "--data", (_dir / "data").string(), "--content", _content.string()};
@@ -103,6 +105,9 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(_dir, ec);
     }
+
+    // Files a case puts in the server's data folder before the server starts.
+    virtual void prepareServerData(const std::filesystem::path&) {}
 
     // The process's frame ticker is the case's manual one (a reset of the singletons drops it).
     void useManualTicker() {
@@ -154,6 +159,7 @@ protected:
         std::string video = "QLMVIDEO 640 360 2000\n";
         env.introVideo.assign(video.begin(), video.end());
         env.clientVersion = std::move(clientVersion);
+        if (configureRoot) configureRoot(env);
         _root = std::make_unique<qlm::QLMStageAndroid>(std::move(env));
         stage.addChild(_root->display());
     }
@@ -174,7 +180,8 @@ protected:
         _http->poll();
         if (tarnwick::loading::GlobalLoader::exists())
             tarnwick::loading::GlobalLoader::instance().httpClient().wait(1);
-        if (_fake) _fake->deliver();
+        if (_fake && !holdGameAnswers) _fake->deliver();
+        deviceCalls.advance(20);
         ticker.advance(20);
         stage.advanceFrame(0.02, nullptr);
     }
@@ -248,6 +255,12 @@ protected:
 
     rt::Stage stage{1024, 768};
     tarnwick::core::ManualFrameTicker ticker;
+    // The device services' stand-ins answer on this clock, a frame at a time.
+    rt::DeferredCalls deviceCalls;
+    // While set, the scripted game link answers nothing (the calls wait).
+    bool holdGameAnswers = false;
+    // What a case adds to the root's environment before the root is built.
+    std::function<void(qlm::QLMStage::Environment&)> configureRoot;
     rt::test::TouchDriver touch{stage};
     rt::Device _device{*rt::DeviceProfile::find(std::string(rt::DeviceProfile::DEFAULT_NAME))};
     std::filesystem::path _dir, _content;

@@ -1,8 +1,12 @@
 #include "qlm/popups/DodevedoroRewardPopup.h"
 
+#include <algorithm>
+
+#include "com/tarnwick/analytics/Analytics.h"
 #include "com/tarnwick/ui/AnimButton.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
+#include "qlm/QLMConstants.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/data/ItemTypes.h"
 #include "qlm/model/UserManager.h"
@@ -53,12 +57,18 @@ void DodevedoroRewardPopup::redeemOfferToken(
                 return;
             const rt::Value& named = result.isObject() ? result.get("data1") : rt::Value();
             if (!rt::isRecord<persist::RemoteItem>(named)) return;
+            tarnwick::analytics::Analytics::instance().track(
+                {{"category", "Game"}, {"action", "Dodevedoro Energy Ad Redeemed"}});
             auto record = rt::fromValue<persist::RemoteItem>(named);
             const data::Item* item = data::ItemLibrary::instance().getItemByName(record.internalId);
             auto& um = model::UserManager::instance();
             if (!item || item->type != data::ItemTypes::ENERGY_STORE || !um.user()) return;
-            um.user()->addUserItem(item->internalId, 1);
-            um.consumeItem(*item);
+            // The server poured the bottle in as it redeemed the token (it never reaches the
+            // satchel): the model takes the ink the answer reports rather than using a bottle the
+            // server does not hold.
+            const rt::Value& energy = result.get("energy");
+            int ink = energy.isNumber() ? energy.toInt() : um.user()->energy() + item->valueAsInt();
+            um.updateUserEnergy(std::min(ink, QLMConstants::ENERGY_MAX));
             auto popup = std::make_shared<DodevedoroRewardPopup>();
             if (show)
                 show(popup);

@@ -3,9 +3,9 @@
 // it records no choice.
 //
 // `redeemOfferToken` is the game root's step after a watched offer: it redeems the offer's token on
-// the game server and, when the answer names an ink pack (type "NGS"), adds one to the player's
-// items, uses it at once and shows this popup at the bottom of the popup stack. A refused or failed
-// redemption, or any other item, shows nothing.
+// the game server and, when the answer names an ink pack (type "NGS"), takes the ink the server
+// poured in with the redemption (its answer's "energy") and shows this popup at the bottom of the
+// popup stack. A refused or failed redemption, or any other item, shows nothing.
 #pragma once
 
 #include <functional>

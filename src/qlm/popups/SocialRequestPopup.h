@@ -42,14 +42,14 @@ public:
 
 private:
     void onTick();
-    void onGiftRedeemed(const events::RedeemFacebookGiftEvent& event);
+    void onGiftRedeemed(const qlm::events::RedeemFacebookGiftEvent& event);
     void completeRedeem();
     void stopTimer();
     void showButtons();
 
     std::unique_ptr<tarnwick::utils::ExtendedTimer> _timer;
     bool _answered = false;
-    std::optional<events::RedeemFacebookGiftEvent> _answer;
+    std::optional<qlm::events::RedeemFacebookGiftEvent> _answer;
     int _ticks = 0;
     rt::Subscription _giftSub, _tickSub;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -15,6 +15,7 @@
 #include "com/tarnwick/analytics/Analytics.h"
 #include "com/tarnwick/analytics/Tracker.h"
 #include "com/tarnwick/ui/AnimButton.h"
+#include "qlm/model/UserManager.h"
 #include "qlm/persist/RemoteItem.h"
 #include "qlm/popups/DodevedoroRewardPopup.h"
 #include "qlm/popups/GenericPopupScreens.h"
@@ -198,7 +199,8 @@ TEST_F(DodevEdoroOfferSliderTest, TheRewardPopupClosesOnEitherButton) {
 }
 
 // The root's step after a watched offer: only a granted token naming an ink pack gives the ink and
-// the thanks.
+// the thanks. The server pours the pack in as it redeems the token, so the model takes the ink it
+// reports and uses no bottle (the server holds none to use).
 TEST_F(DodevEdoroOfferSliderTest, ARedeemedTokenOfAnInkPackUsesItAndThanksThePlayer) {
     struct Case {
         const char* name;
@@ -222,8 +224,8 @@ TEST_F(DodevEdoroOfferSliderTest, ARedeemedTokenOfAnInkPackUsesItAndThanksThePla
             item.type = c.item == std::string("Energy10") ? "NGS" : "POW";
             answer.set("data1", rt::toValue(item));
         }
+        answer.set("energy", 13);
         remote.answer("redeemToken2", answer);
-        remote.answer("consumeItem", qlmtest::FakeRemoteEndpoint::status("NONE"));
         std::vector<std::shared_ptr<DodevedoroRewardPopup>> shown;
         DodevedoroRewardPopup::redeemOfferToken("token-7", [&](auto popup) { shown.push_back(popup); });
         settle();
@@ -231,7 +233,10 @@ TEST_F(DodevEdoroOfferSliderTest, ARedeemedTokenOfAnInkPackUsesItAndThanksThePla
         EXPECT_EQ(remote.sent[0].name, "redeemToken2");
         EXPECT_EQ(remote.sent[0].args.at(0).toString(), "token-7");
         EXPECT_EQ(shown.size(), c.thanked ? 1u : 0u);
-        EXPECT_EQ(remote.sentCount("consumeItem"), c.thanked ? 1u : 0u);
+        EXPECT_EQ(remote.sentCount("consumeItem"), 0u);
+        EXPECT_EQ(qlm::model::UserManager::instance().user()->energy(), c.thanked ? 13 : 3);
+        EXPECT_EQ(qlm::model::UserManager::instance().user()->getUserItemByName("Energy10"), nullptr)
+            << "a bottle the server does not hold";
         for (auto& p : shown) p->dispose();
         remote.sent.clear();
     }

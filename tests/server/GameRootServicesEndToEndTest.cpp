@@ -1,0 +1,207 @@
+// The game root's services against quillmere-server on loopback, headless, on a manual clock: a
+// sponsored offer watched through the partner stand-in ends in ink on the player model and on the
+// server alike, with the reward popup; a social request is redeemed once and refused the second time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RootFixture.h"
+#include "com/halcyra/platform/P2.h"
+#include "com/halcyra/platform/offers/IOfferManager.h"
+#include "com/tarnwick/utils/Localization.h"
+#include "dev/DevServices.h"
+#include "qlm/QLMConstants.h"
+#include "qlm/model/UserManager.h"
+#include "qlm/popups/DodevedoroRewardPopup.h"
+#include "qlm/popups/SocialRequestPopup.h"
+#include "qlm/services/FacebookService.h"
+#include "qlm/ui/QLMPopupManager.h"
+#include "runtime/services/LocalPartnerOffers.h"
+#include "runtime/services/LocalSocialExtension.h"
+#include "runtime/services/ServerGraphTransport.h"
+#include "runtime/services/ServerPurchaseSigner.h"
+
+namespace qlmtest {
+namespace {
+
+using qlm::QLMStage;
+
+class GameRootServicesEndToEnd : public RootFixture {
+protected:
+    void prepareServerData(const std::filesystem::path& data) override {
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "offer_providers.json")
+            << nlohmann::json::array({{{"name", "DodevEdoro"},
+                                       {"offerHandlerName", "DodevEdoroOfferHandler"},
+                                       {"partnerName", "wildtangent"},
+                                       {"siteName", "quillmere"},
+                                       {"gameName", "Quillmere"},
+                                       {"weight", 2.5}}})
+                   .dump();
+    }
+    void TearDown() override {
+        stopRoot();
+        _signer.reset();
+        _graph.reset();
+        _social.reset();
+        RootFixture::TearDown();
+    }
+    // The offers' partner is the stand-in, its codes issued by the server.
+    void useThePartnerStandIn() {
+        _signer = std::make_unique<rt::ServerPurchaseSigner>(*_http, _server->baseUrl());
+        configureRoot = [this](QLMStage::Environment& env) {
+            env.partnerOffers = [this]() -> std::unique_ptr<rt::PartnerOffers> {
+                auto offers = std::make_unique<rt::LocalPartnerOffers>(deviceCalls);
+                _signer->attach(*offers);
+                _partner = offers.get();
+                return offers;
+            };
+        };
+    }
+    // A call of the server's test destination.
+    rt::Value control(const std::string& operation, std::vector<rt::Value> args) {
+        rt::RemoteObject remote("qlmTest", {operation});
+        auto channels = std::make_shared<rt::ChannelSet>(*_http);
+        channels->addChannel("control", _server->baseUrl() + "/qlm-service/amf");
+        remote.setChannelSet(channels);
+        std::optional<rt::Value> answer;
+        auto sub = remote.addEventListener(rt::ResultEvent::RESULT, [&](rt::Event& e) {
+            answer = static_cast<rt::ResultEvent&>(e).result();
+        });
+        remote.getOperation(operation)->send(std::move(args));
+        for (int i = 0; i < 2000 && !answer; ++i) {
+            _http->wait(2);
+            _http->poll();
+        }
+        return answer.value_or(rt::Value());
+    }
+    qlm::model::User& user() { return *qlm::model::UserManager::instance().user(); }
+
+    // Signs in through the social-network stand-in as that test user, on a device of its own.
+    void signInSocially(const std::string& socialId) {
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / ("storage-" + socialId + ".json"));
+        _storage->set("quillmereState", "signedIn", "facebook");
+        _social = std::make_unique<rt::LocalSocialExtension>(deviceCalls);
+        _graph = std::make_unique<rt::ServerGraphTransport>(*_http, _server->baseUrl());
+        _graph->attach(*_social);
+        _graph->attachLogin(*_social);
+        ASSERT_EQ(post("/control/social/next-login", nlohmann::json{{"userId", socialId}}.dump()), 200);
+        configureRoot = [this](QLMStage::Environment& env) { env.social = _social.get(); };
+        startRoot();
+        ASSERT_TRUE(runUntil([&] {
+            auto* u = qlm::model::UserManager::instance().user();
+            return u && u->socialId == socialId;
+        })) << "the social sign-in of "
+            << socialId << " never reached the game";
+    }
+    int post(const std::string& path, const std::string& body) {
+        rt::HttpRequest req;
+        req.method = "POST";
+        req.url = _server->baseUrl() + path;
+        req.body.assign(body.begin(), body.end());
+        std::optional<int> status;
+        _http->send(req, [&](const rt::HttpResponse& r) { status = r.status; });
+        for (int i = 0; i < 2000 && !status; ++i) {
+            _http->wait(2);
+            _http->poll();
+        }
+        return status.value_or(0);
+    }
+
+    std::unique_ptr<rt::ServerPurchaseSigner> _signer;
+    std::unique_ptr<rt::LocalSocialExtension> _social;
+    std::unique_ptr<rt::ServerGraphTransport> _graph;
+    rt::LocalPartnerOffers* _partner = nullptr;
+};
+
+TEST_F(GameRootServicesEndToEnd, AWatchedSponsoredOfferEndsInInkOnBothSides) {
+    useThePartnerStandIn();
+    startRoot();
+    ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
+        << "the first scene never started";
+    auto& offers = halcyra::platform::P2::instance().offerManager();
+    ASSERT_TRUE(runUntil([&] { return offers.isOfferAvailable(); }))
+        << "the partner stand-in never offered a promotion";
+    ASSERT_NE(_partner, nullptr);
+    int before = user().energy();
+    ASSERT_LT(before, qlm::QLMConstants::ENERGY_MAX) << "fixture: the first scene cost no ink";
+
+    // The slider's watch button.
+    offers.showBestCurrentPromo(std::string("Energy"));
+    auto shown = [] {
+        auto& popups = qlm::ui::QLMPopupManager::instance();
+        if (dynamic_cast<qlm::popups::DodevedoroRewardPopup*>(popups.currentPopup().get())) return true;
+        for (const auto& p : popups.popupQueue())
+            if (dynamic_cast<qlm::popups::DodevedoroRewardPopup*>(p.get())) return true;
+        return false;
+    };
+    ASSERT_TRUE(runUntil(shown, 1000)) << "the reward popup never came";
+    runFor(500);
+    EXPECT_EQ(_partner->launches().size(), 1u);
+    EXPECT_EQ(user().energy(), qlm::QLMConstants::ENERGY_MAX);
+    rt::Value server = control("userState", {user().userId});
+    EXPECT_EQ(server.get("energy").toInt(), user().energy()) << "the server's ink differs from the model's";
+    auto log = serverLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "redeemToken2"), 1) << ::testing::PrintToString(log);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "consumeItem"), 0) << "a bottle the server never held";
+    EXPECT_EQ(user().getUserItemByName("Energy10"), nullptr);
+}
+
+TEST_F(GameRootServicesEndToEnd, ASocialRequestIsRedeemedOnceAndRefusedTheSecondTime) {
+    using qlmserver::dev::DevServices;
+    ASSERT_NO_FATAL_FAILURE(signInSocially(DevServices::TEST_USER_BEN));
+    // Ben shares gold as the game's share screens do.
+    std::optional<int64_t> request;
+    halcyra::platform::P2::instance().createRequest(
+        std::string(qlm::services::RequestTypes::SHARE_CURRENCY) + ";50", DevServices::TEST_USER_BEN, 5,
+        [&](const rt::Value& data) {
+            if (data.isNumber()) request = static_cast<int64_t>(data.toNumber());
+        });
+    ASSERT_TRUE(runUntil([&] { return request.has_value(); }, 500)) << "the request was not made";
+
+    ASSERT_NO_FATAL_FAILURE(signInSocially(DevServices::TEST_USER_ADA));
+    runFor(1000);
+    auto redeem = [&](const char* what) -> qlm::popups::SocialRequestPopup* {
+        SCOPED_TRACE(what);
+        _root->showSocialRequest(*request);
+        qlm::popups::SocialRequestPopup* popup = nullptr;
+        EXPECT_TRUE(runUntil(
+            [&] {
+                popup = current<qlm::popups::SocialRequestPopup>();
+                return popup && !popup->pending();
+            },
+            1000))
+            << "the request's outcome was never shown";
+        return popup;
+    };
+    auto& loc = tarnwick::utils::Localization::instance();
+    int gold = user().gameCurrency;
+    auto* first = redeem("the first redemption");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->titleTxt()->text(), loc.getString("SOCIAL_REQUEST_SUCCESS_TITLE"));
+    runFor(500);
+    EXPECT_EQ(user().gameCurrency, gold + 50);
+    EXPECT_EQ(control("userState", {user().userId}).get("gameCurrency").toInt(), user().gameCurrency)
+        << "the server's gold differs from the model's";
+    first->close();
+    runFor(600);
+
+    auto* second = redeem("the second redemption");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->messageTxt()->text(), loc.getString("SOCIAL_REQUEST_ALREADY_REDEEMED_MESSAGE"));
+    runFor(500);
+    EXPECT_EQ(user().gameCurrency, gold + 50) << "a refused request credited the model";
+    EXPECT_EQ(control("userState", {user().userId}).get("gameCurrency").toInt(), gold + 50);
+}
+
+}  // namespace
+}  // namespace qlmtest
