@@ -55,12 +55,10 @@ rt::Value object(const std::string& id, int x, int z, bool completed = true) {
     return rt::Value::object(
         {{"tileId", id}, {"x", x}, {"z", z}, {"flipped", false}, {"completed", completed}});
 }
-rt::Value cell(int x, int z) {
-    return rt::Value::object({{"x", x}, {"z", z}});
-}
-// The blocks of 3 x 3 that make the land 0 .. 5 on both axes, owned on the server from the start.
+
+// Land beyond the starting plots (cells 1 to 6 each way): none.
 rt::Value home() {
-    return rt::Value::array({cell(2, 2), cell(5, 2), cell(2, 5), cell(5, 5)});
+    return rt::Value::array({});
 }
 
 class RecordingHud : public iso::TownHud {
@@ -234,10 +232,10 @@ protected:
 
 TEST_F(TownEndToEndTest, TheHomeTownIsBuiltFromTheServersRecords) {
     showHome(rt::Value::array({object("cottage", 3, 3), object("bakery", 5, 1, false),
-                               object("dirtPath", 0, 4), object("dirtPath", 0, 5), object("daisy", 4, 5)}),
+                               object("dirtPath", 1, 4), object("dirtPath", 1, 5), object("daisy", 4, 5)}),
              rt::Value::array({rt::Value::object({{"itemId", "lamp"}, {"quantity", 1}})}));
     EXPECT_EQ(idAt(3, 3), "cottage");
-    EXPECT_EQ(idAt(0, 4), "dirtPath");
+    EXPECT_EQ(idAt(1, 4), "dirtPath");
     EXPECT_EQ(idAt(4, 5), "daisy");
     auto* cottage = dynamic_cast<iso::QLMIsoObjectTile*>(at(3, 3)->model().get());
     auto* bakery = dynamic_cast<iso::QLMIsoObjectTile*>(at(5, 1)->model().get());
@@ -245,21 +243,22 @@ TEST_F(TownEndToEndTest, TheHomeTownIsBuiltFromTheServersRecords) {
     EXPECT_FALSE(cottage->inBuildState);
     EXPECT_TRUE(bakery->inBuildState) << "a record without its finish date is being built";
     auto& world = *engine().worldView()->model();
-    for (int x = 0; x <= 5; ++x)
-        for (int z = 0; z <= 5; ++z) EXPECT_TRUE(world.isOwned(x, z)) << x << "," << z;
-    EXPECT_FALSE(world.isOwned(6, 6));
+    for (int x = 1; x <= 6; ++x)
+        for (int z = 1; z <= 6; ++z) EXPECT_TRUE(world.isOwned(x, z)) << x << "," << z;
+    EXPECT_FALSE(world.isOwned(7, 7));
+    EXPECT_FALSE(world.isOwned(0, 1)) << "plots begin at cell 1";
     for (const auto& v : objects().tileViews())
         EXPECT_NE(v->model()->info()->tileId(), "Expansion") << "land comes in as owned blocks";
     for (const auto& s : engine().snowLayout())
-        EXPECT_TRUE(s.x >= 7 || s.z >= 7) << "no snow next to owned land: " << s.x << "," << s.z;
+        EXPECT_TRUE(s.x >= 8 || s.z >= 8) << "no snow next to owned land: " << s.x << "," << s.z;
     EXPECT_TRUE(received().empty()) << "loading sends nothing";
 }
 
 TEST_F(TownEndToEndTest, MovesFlipsStoresAndSalesReachTheServerInOrder) {
-    showHome(rt::Value::array({object("cottage", 1, 1), object("lamp", 4, 4), object("dirtPath", 0, 3),
-                               object("stonePath", 0, 4)}));
-    std::string cottage = recordAt(1, 1), lamp = recordAt(4, 4), dirt = recordAt(0, 3),
-                stone = recordAt(0, 4);
+    showHome(rt::Value::array({object("cottage", 2, 2), object("lamp", 4, 4), object("dirtPath", 1, 3),
+                               object("stonePath", 1, 4)}));
+    std::string cottage = recordAt(2, 2), lamp = recordAt(4, 4), dirt = recordAt(1, 3),
+                stone = recordAt(1, 4);
     // Move the lamp to (5, 5).
     engine().setSelection(at(4, 4));
     engine().moveSelected();
@@ -268,23 +267,23 @@ TEST_F(TownEndToEndTest, MovesFlipsStoresAndSalesReachTheServerInOrder) {
     EXPECT_EQ(at(4, 4), nullptr);
     settle();
     // Flip the cottage in place.
-    engine().setSelection(at(1, 1));
+    engine().setSelection(at(2, 2));
     engine().rotateSelected();
-    ASSERT_NE(at(1, 1), nullptr);
-    EXPECT_TRUE(at(1, 1)->model()->flipped());
+    ASSERT_NE(at(2, 2), nullptr);
+    EXPECT_TRUE(at(2, 2)->model()->flipped());
     settle();
     // Store the lamp, then sell the row of two paths.
     engine().setSelection(at(5, 5));
     engine().storeSelected();
     settle();
-    engine().setSelection(at(0, 3));
-    engine().setMultiselection(iso::QLMIsoEngine::TileViews{at(0, 3), at(0, 4)});
+    engine().setSelection(at(1, 3));
+    engine().setMultiselection(iso::QLMIsoEngine::TileViews{at(1, 3), at(1, 4)});
     int gold = user().gameCurrency;
     engine().sellSelected();
     EXPECT_EQ(notes(), (std::vector<std::string>{"+2", "+5"})) << "each path's own price rises over it";
     settle();
     EXPECT_EQ(received(), (std::vector<std::string>{
-                              "moveTownTile " + lamp + " 5 5 false", "moveTownTile " + cottage + " 1 1 true",
+                              "moveTownTile " + lamp + " 5 5 false", "moveTownTile " + cottage + " 2 2 true",
                               "flipTownTile " + cottage + " true", "storeTownTile " + lamp,
                               "sellTownTile " + dirt, "sellTownTile " + stone}));
     EXPECT_EQ(user().gameCurrency, gold + 7);
