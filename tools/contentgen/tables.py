@@ -576,3 +576,18 @@ SOCIAL_REQUEST_STRINGS = {
     "SOCIAL_REQUEST_OWN_GIFT_MESSAGE": ("You cannot collect your own gift.", "Você não pode pegar o seu próprio presente."),
     "SOCIAL_REQUEST_GENERIC_ERROR_MESSAGE": ("We could not collect this gift.", "Não foi possível pegar este presente."),
 }
+
+# Texts of land expansion and its requirements popup: key -> (en, pt).
+EXPANSION_STRINGS = {
+    "EXPAND_YOUR_FOREST": ("Expand Your Realm", "Expanda o Seu Reino"),
+    "EXPAND_REQUIREMENTS": ("Expansion requirements:", "Requisitos da expansão:"),
+    "EXPAND": ("Expand", "Expandir"),
+    "EXPAND_NOW": ("Expand Now", "Expandir Já"),
+    "EXPAND_CROWNS": ("Mastery crowns", "Coroas de maestria"),
+    "EXPAND_GEMS": ("Sun gems", "Gemas do sol"),
+    "EXPAND_COINS": ("Gold", "Ouro"),
+    "EXPAND_ASK_FRIENDS": ("Ask friends", "Pedir aos amigos"),
+    "EXPAND_PLAY_SCENES": ("Play scenes", "Jogar cenas"),
+    "GET_MORE": ("Get more", "Obter mais"),
+    "Expansion_DISPLAY": ("Land Expansion", "Expansão de Terra"),
+}

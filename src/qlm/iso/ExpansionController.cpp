@@ -24,8 +24,10 @@
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/UserTownTile.h"
+#include "qlm/popups/ExpansionRequirementsPopup.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/ui/Flyoff.h"
+#include "qlm/ui/QLMPopupManager.h"
 #include "qlm/ui/QLMTextField.h"
 #include "runtime/amf/RecordType.h"
 #include "runtime/display/Image.h"
@@ -77,9 +79,24 @@ std::shared_ptr<rt::particles::ParticleSystem> makeParticles(std::string_view ke
     }
 }
 
+std::shared_ptr<rt::EventDispatcher> openRequirementsPopup(
+    const std::shared_ptr<QLMIsoObjectTileInfo>& info) {
+    if (ExpansionController::REQUIREMENTS_POPUP) return ExpansionController::REQUIREMENTS_POPUP(info);
+    try {
+        auto popup = std::make_shared<popups::ExpansionRequirementsPopup>(info);
+        ui::QLMPopupManager::instance().showPopup(popup);
+        return popup;
+    } catch (const std::logic_error& e) {
+        tarnwick::debug::TraceLog::write(std::string("[ExpansionController : Error] ") + e.what());
+        return nullptr;
+    }
+}
+
 std::shared_ptr<rt::TextureAtlas> expandAtlas() {
     auto& provider = tarnwick::iso::TileAssetProvider::instance();
-    if (auto atlas = provider.atlasById(std::string(ExpansionController::ATLAS))) return atlas;
+    std::string id(ExpansionController::ATLAS);
+    if (auto atlas = provider.atlasById(id)) return atlas;
+    if (auto atlas = tarnwick::loading::GlobalLoader::instance().getTextureAtlas(id)) return atlas;
     return provider.getAsset("ExpandLandGraphic");
 }
 }  // namespace
@@ -401,8 +418,7 @@ void ExpansionController::handleMouseClick(rt::Point stagePoint) {
     info->setY(plot->z);
     _popupSubs.clear();
     _popup.reset();
-    if (!REQUIREMENTS_POPUP) return;
-    _popup = REQUIREMENTS_POPUP(info);
+    _popup = openRequirementsPopup(info);
     if (!_popup) return;
     auto answer = [this](bool roses) {
         return [this, roses](rt::Event& e) {

@@ -56,7 +56,7 @@ public:
     static constexpr double LAND_PARTICLE_SECONDS = 3;
 
     // Opens the requirements popup for the "Expansion" description and gives back the popup, on
-    // which the controller hears its answers; the game's popup when unset.
+    // which the controller hears its answers; the game's popup, through the popup manager, when unset.
     using RequirementsPopupOpener =
         std::function<std::shared_ptr<rt::EventDispatcher>(const std::shared_ptr<QLMIsoObjectTileInfo>&)>;
     static RequirementsPopupOpener REQUIREMENTS_POPUP;

@@ -3,6 +3,7 @@
 #include "com/tarnwick/iso/IsoEngine.h"
 #include "com/tarnwick/iso/IsoZoomController.h"
 #include "com/tarnwick/iso/TileAssetProvider.h"
+#include "com/tarnwick/loading/GlobalLoader.h"
 #include "runtime/display/Image.h"
 #include "runtime/display/TextureAtlas.h"
 
@@ -56,6 +57,10 @@ std::vector<std::string> ExpansionTile::cornersFor(const IsoWorld& world, IsoCel
 std::shared_ptr<rt::DisplayObject> ExpansionTile::image(const std::string& name) const {
     auto atlas = tarnwick::iso::TileAssetProvider::instance().getAsset(name);
     auto texture = atlas ? atlas->getTexture(name) : nullptr;
+    // The land's atlases may stand outside the device's sheets: then the loader has them by name.
+    if (!texture)
+        if (auto loaded = tarnwick::loading::GlobalLoader::instance().getTextureAtlas(name))
+            texture = loaded->getTexture(name);
     if (!texture) return nullptr;
     auto picture = std::make_shared<rt::Image>(texture);
     picture->setName(name);
