@@ -21,10 +21,13 @@
 #include "com/tarnwick/loading/LoadedXml.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/utils/Localization.h"
+#include "qlm/data/ExpansionLibrary.h"
 #include "qlm/data/ItemLibrary.h"
+#include "qlm/iso/ExpansionController.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
+#include "qlm/iso/engine/events/ExpansionEvent.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RecordAliases.h"
@@ -48,7 +51,7 @@ constexpr const char* OBJECTS = R"(<TileType id="object" source="TERRAIN_SWF">
   <IsoTile internalId="dirtPath" displayName="DIRT" level="1" cost="10" premium="no" appeal="0" xp="1" seconds="0" width="1" depth="1" subgroups="path"/>
   <IsoTile internalId="stonePath" displayName="STONE" level="1" cost="25" premium="no" appeal="1" xp="2" seconds="0" width="1" depth="1" subgroups="path"/>
   <IsoTile internalId="daisy" displayName="DAISY" level="1" cost="0" premium="no" appeal="0" xp="0" seconds="0" width="1" depth="1" subgroups="flair"/>
-  <IsoTile internalId="Expansion" displayName="LAND" level="1" cost="0" premium="no" appeal="0" xp="0" seconds="0" width="7" depth="7" subgroups="generic"/>
+  <IsoTile internalId="Expansion" displayName="LAND" level="1" cost="0" premium="no" appeal="0" xp="0" seconds="0" width="3" depth="3" subgroups="generic"/>
 </TileType>)";
 
 rt::Value object(const std::string& id, int x, int z, bool completed = true) {
@@ -438,6 +441,67 @@ TEST_F(TownEndToEndTest, AStrangersTownIsRefusedAndALateAnswerIsDropped) {
     EXPECT_EQ(idAt(2, 2), "dirtPath");
     EXPECT_EQ(at(1, 1), nullptr) << "Ada's town never shows as Bo's";
     EXPECT_EQ(rewards, (std::vector<std::string>{"Bo gold ink"}));
+}
+
+// Land bought in the town, first with gold and sun gems, then with roses: each time the server and
+// the player model agree on the purse and the land, and the town owns the plot.
+TEST_F(TownEndToEndTest, LandBoughtInTheTownLeavesTheServerAndThePlayerAlike) {
+    // The four starting plots take the first rows; the fifth and sixth are the prices asked.
+    std::string prices = "<Expansions>";
+    for (int plot = 2; plot <= 5; ++plot)
+        prices += "<Expansion plot='" + std::to_string(plot) +
+                  "' goldCost='0' crownReq='0' gemCost='0' tiles='9' roseCost='0'/>";
+    prices +=
+        "<Expansion plot='6' goldCost='100' crownReq='0' gemCost='2' tiles='9' roseCost='3'/>"
+        "<Expansion plot='7' goldCost='50' crownReq='0' gemCost='1' tiles='9' roseCost='4'/></Expansions>";
+    restartServer([&] { std::ofstream(contentFile("xml/expansions.xml")) << prices; });
+    pugi::xml_document list;
+    list.load_string(prices.c_str());
+    data::ExpansionLibrary::instance().loadExpansionXml(list);
+    std::vector<tarnwick::iso::IsoCell> opened;
+    std::shared_ptr<rt::EventDispatcher> popup;
+    std::shared_ptr<iso::QLMIsoObjectTileInfo> entry;
+    iso::ExpansionController::REQUIREMENTS_POPUP =
+        [&](const std::shared_ptr<iso::QLMIsoObjectTileInfo>& info) {
+            opened.push_back({info->x(), info->y()});
+            entry = info;
+            popup = std::make_shared<rt::EventDispatcher>();
+            return popup;
+        };
+    showHome(rt::Value::array({}),
+             rt::Value::array({rt::Value::object({{"itemId", "Deed"}, {"quantity", 3}})}),
+             rt::Value::object({{"gold", 1000}}));
+    auto alike = [&] {
+        auto s = server();
+        EXPECT_EQ(s.gameCurrency, user().gameCurrency);
+        EXPECT_EQ(s.premiumCurrency, user().premiumCurrency);
+        EXPECT_EQ(held(s, "Deed"), model::UserManager::instance().getDeedCount());
+        EXPECT_EQ(s.expansionTiles.size(), user().expansionTiles.size());
+    };
+    auto buy = [&](int x, int z, std::string_view answer) {
+        tapCell(x, z);
+        ASSERT_FALSE(opened.empty());
+        iso::engine::events::ExpansionEvent event{std::string(answer), entry};
+        popup->dispatchEvent(event);
+        settle();
+        for (int i = 0; i < 80; ++i) stage.juggler().advanceTime(0.1);  // the expansion plays out
+    };
+    int roses = user().premiumCurrency;
+    buy(8, 2, iso::engine::events::ExpansionEvent::EXPANSION_CONFIRM);
+    EXPECT_EQ(opened.back(), (tarnwick::iso::IsoCell{9, 3}));
+    EXPECT_EQ(user().gameCurrency, 900);
+    EXPECT_EQ(model::UserManager::instance().getDeedCount(), 1);
+    alike();
+    buy(8, 5, iso::engine::events::ExpansionEvent::EXPANSION_BOUGHT);
+    EXPECT_EQ(opened.back(), (tarnwick::iso::IsoCell{9, 6}));
+    EXPECT_EQ(user().premiumCurrency, roses - 4);
+    EXPECT_EQ(user().gameCurrency, 900);
+    alike();
+    auto& world = *engine().worldView()->model();
+    for (auto [x, z] : {std::pair{7, 1}, {9, 3}, {7, 4}, {9, 6}})
+        EXPECT_TRUE(world.isOwned(x, z)) << x << "," << z;
+    EXPECT_EQ(received(), (std::vector<std::string>{"buyAndPlaceTownTile Expansion 9 3 false false",
+                                                    "buyAndPlaceTownTile Expansion 9 6 false true"}));
 }
 
 }  // namespace
