@@ -222,10 +222,9 @@ std::vector<std::string> GameContent::packIds() const {
     return ids;
 }
 
-const ExpansionDef* GameContent::expansion(int plot) const {
-    for (auto& e : _expansions)
-        if (e.plot == plot) return &e;
-    return nullptr;
+const ExpansionDef* GameContent::expansionRow(int n) const {
+    if (_expansions.empty() || n < 1) return nullptr;
+    return &_expansions[std::min(static_cast<size_t>(n), _expansions.size()) - 1];
 }
 
 int GameContent::staffPositions(const std::string& tileId) const {

@@ -59,7 +59,9 @@ public:
     const SceneDef* scene(const std::string& name) const;
     const TownObjectDef* townObject(const std::string& tileId) const;
     const std::vector<PackEntry>* pack(const std::string& packId) const;
-    const ExpansionDef* expansion(int plot) const;
+    // The row at place n of the price list, counted from 1; the last row beyond it; none for an
+    // empty list or n below 1.
+    const ExpansionDef* expansionRow(int n) const;
     int staffPositions(const std::string& tileId) const;  // 0 for no beacon
     // The item whose cost is the gold price of one staff position of a landmark: "Staff_" and its
     // chapter, the landmark's place in the staffing file counted from 1; empty for no landmark.

@@ -118,6 +118,14 @@ int64_t GameService::createUser(const std::string& platformId, const std::string
               {"visits", {{"day", -1}, {"ids", json::array()}}},
               {"consecutive", {{"lastDay", -1}, {"days", 0}}},
               {"clockOffsetMs", 0.0}};
+    for (const auto& corner : STARTING_PLOT_CORNERS)
+        u["expansions"].push_back({{"id", nextId("tile")},
+                                   {"tileId", "Expansion"},
+                                   {"x", corner[0]},
+                                   {"z", corner[1]},
+                                   {"flipped", false},
+                                   {"createdMs", now},
+                                   {"completedMs", now}});
     auto first = displayName.find(' ');
     u["firstName"] = displayName.substr(0, first);
     return _store.exec("INSERT INTO users (platform_id, social_id, test_id, state) VALUES (?, ?, ?, ?);",

@@ -55,11 +55,16 @@ public:
     static constexpr const char* DAILY_SALE_PREFIX = "DailySale";
     static constexpr int RECHARGE_INTERVAL_S = 240;  // one ink every 4 minutes of the server's clock
     static constexpr int RECHARGE_AMOUNT = 1;
-    static constexpr int PLOT_CELLS = 7;     // a land plot is 7 x 7 cells
-    static constexpr int PLOTS_PER_ROW = 9;  // 81 plots; plot 1, at the origin, is owned from the start
-    static constexpr int GRID_CELLS = PLOT_CELLS * PLOTS_PER_ROW;  // cells 0 .. 62 on each axis
-    static constexpr size_t MAX_FRIENDS_PER_CALL = 1000;           // social ids in one gift or request
-    static constexpr int FIGURE_MAX = 1000000000;                  // gold, roses, experience, counts
+    // Land comes in plots of 3 x 3 cells, as the town engine owns it. A plot is named by its corner
+    // of largest x and z, a multiple of 3 from 3 to 63: plots begin at cell 1 and cell 0 is never
+    // owned. A player owns exactly the plots of their land records, the starting ones included.
+    static constexpr int PLOT_CELLS = 3;
+    static constexpr int GRID_CELLS = 63;  // cells 0 .. 62 on each axis
+    static constexpr int LAST_PLOT_CORNER = 63;
+    // The land a new player starts with: the four plots of cells 1 .. 6 each way.
+    static constexpr int STARTING_PLOT_CORNERS[][2] = {{3, 3}, {6, 3}, {3, 6}, {6, 6}};
+    static constexpr size_t MAX_FRIENDS_PER_CALL = 1000;  // social ids in one gift or request
+    static constexpr int FIGURE_MAX = 1000000000;         // gold, roses, experience, counts
     static constexpr int VISIT_GOLD_BONUS = 50;
     static constexpr int VISIT_INK_BONUS = 2;
     static constexpr const char* REQUESTABLE_ITEM = "Deed";  // what players ask their friends for
@@ -163,6 +168,8 @@ private:
     void checkPlacement(const nlohmann::json& u, const std::string& tileId, int x, int z, bool flipped,
                         int64_t ignoreTileId) const;
     bool ownsCell(const nlohmann::json& u, int x, int z) const;
+    // The corner of the plot that holds a cell from 1 on.
+    static int plotCorner(int cell) { return (cell - 1) / PLOT_CELLS * PLOT_CELLS + PLOT_CELLS; }
     int sellPrice(const std::string& tileOrItemId) const;
     // The items players give each other, in the order of their gift ids (1, 2, ...).
     std::vector<std::string> giftItems() const;

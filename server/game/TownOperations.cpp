@@ -33,12 +33,10 @@ int GameService::appealOf(const json& u) const {
 }
 
 bool GameService::ownsCell(const json& u, int x, int z) const {
-    if (x < 0 || z < 0) return false;
-    int bx = x / PLOT_CELLS, bz = z / PLOT_CELLS;
-    if (bx >= PLOTS_PER_ROW || bz >= PLOTS_PER_ROW) return false;
-    if (bx == 0 && bz == 0) return true;
+    if (x < 1 || z < 1 || x > LAST_PLOT_CORNER || z > LAST_PLOT_CORNER) return false;
+    int cx = plotCorner(x), cz = plotCorner(z);
     for (auto& e : u["expansions"])
-        if (e["x"].get<int>() / PLOT_CELLS == bx && e["z"].get<int>() / PLOT_CELLS == bz) return true;
+        if (e["x"].get<int>() == cx && e["z"].get<int>() == cz) return true;
     return false;
 }
 
@@ -62,12 +60,11 @@ void GameService::checkPlacement(const json& u, const std::string& tileId, int x
     iso::IsoTile candidate(x, z, info(_content.townObject(tileId), tileId), flipped);
     const iso::IsoFootprint fp = candidate.footprint();
     iso::IsoWorld world(GRID_CELLS, GRID_CELLS);
-    // Cells left of or below the grid stay unowned.
-    for (int bx = std::max(0, x - fp.w + 1) / PLOT_CELLS; bx <= x / PLOT_CELLS; ++bx)
-        for (int bz = std::max(0, z - fp.d + 1) / PLOT_CELLS; bz <= z / PLOT_CELLS; ++bz)
-            if (ownsCell(u, bx * PLOT_CELLS, bz * PLOT_CELLS))
-                world.addExpansion({bx * PLOT_CELLS + PLOT_CELLS - 1, bz * PLOT_CELLS + PLOT_CELLS - 1},
-                                   PLOT_CELLS);
+    // The plots under the footprint; cell 0 and cells left of the grid stay unowned.
+    for (int cx = plotCorner(std::max(1, x - fp.w + 1)); cx <= plotCorner(std::max(1, x)); cx += PLOT_CELLS)
+        for (int cz = plotCorner(std::max(1, z - fp.d + 1)); cz <= plotCorner(std::max(1, z));
+             cz += PLOT_CELLS)
+            if (ownsCell(u, cx, cz)) world.addExpansion({cx, cz}, PLOT_CELLS);
     auto* objects = world.getLayer(iso::IsoTileTypes::OBJECT);
     for (auto& t : u["tiles"]) {
         if (t["id"].get<int64_t>() == ignore) continue;
@@ -107,18 +104,21 @@ void GameService::registerTownOperations(HandlerTable& table) {
         json& u = c.user;
         auto* item = _content.item(tileId);
         if (item && item->type == "EXP") {
-            int x = c.cell(1, "BAD_EXPANSION_TILES"), z = c.cell(2, "BAD_EXPANSION_TILES");
+            // A plot corner: both coordinates range-checked before any arithmetic.
+            int x = c.within(1, PLOT_CELLS, LAST_PLOT_CORNER, "BAD_EXPANSION_TILES");
+            int z = c.within(2, PLOT_CELLS, LAST_PLOT_CORNER, "BAD_EXPANSION_TILES");
             if (x % PLOT_CELLS || z % PLOT_CELLS || ownsCell(u, x, z))
                 refuse("BAD_EXPANSION_TILES", "that plot cannot be bought");
             // Land grows by a whole side: a plot touching the owned land only at a corner, or not
             // at all, is refused.
-            if (!ownsCell(u, x - PLOT_CELLS, z) && !ownsCell(u, x + PLOT_CELLS, z) &&
-                !ownsCell(u, x, z - PLOT_CELLS) && !ownsCell(u, x, z + PLOT_CELLS))
+            if (!ownsCell(u, x + 1, z) && !ownsCell(u, x, z + 1) && !ownsCell(u, x - PLOT_CELLS, z) &&
+                !ownsCell(u, x, z - PLOT_CELLS))
                 refuse("BAD_EXPANSION_TILES", "that plot does not border the owned land");
-            int plot = static_cast<int>(u["expansions"].size()) + 2;
-            auto* e = _content.expansion(plot);
-            if (!e) refuse("BAD_EXPANSION_TILES", "no plot left");
-            if (totalMastery(u) < e->crownReq) refuse("INSUFFICIENT_LEVEL", "more crowns needed");
+            // The next plot's price is the price list's row one past the plots owned (its last row
+            // once they run out), as the player's client reads it.
+            auto* e = _content.expansionRow(static_cast<int>(u["expansions"].size()) + 1);
+            if (!e) refuse("BAD_EXPANSION_TILES", "no price list");
+            if (totalMastery(u) < e->crownReq) refuse("INSUFFICIENT_MONEY", "more crowns needed");
             // Roses buy the land at once; otherwise it costs its gold and its sun gems.
             const char* purse = roses ? "roses" : "gold";
             int price = roses ? e->roseCost : e->goldCost;

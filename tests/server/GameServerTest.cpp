@@ -84,20 +84,20 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
     EXPECT_TRUE(records<MessageCenter>(go("messageCenterInitialize")).empty());
     EXPECT_TRUE(records<MessageCenter>(go("messageCenterUpdate", {Value::null()})).empty());
 
-    auto beacon = record<UserTownTile>(go("buyAndPlaceTownTile", {"teapotHouse", 1, 1, false, false}));
+    auto beacon = record<UserTownTile>(go("buyAndPlaceTownTile", {"teapotHouse", 2, 2, false, false}));
     EXPECT_EQ(beacon.isoTile->item->internalId, "teapotHouse");
     auto reqs = records<StaffingRequirement>(go("getStaffingRequirements"));
     ASSERT_EQ(reqs.size(), 1u);
     auto help = record<UserHelpRequest>(go("sendHelpRequest", {reqs[0].id, 1, Value::array({"1002"})}));
     EXPECT_EQ(help.messageCenterResponses.size(), 1u);
     EXPECT_EQ(records<BoughtStaff>(go("purchaseAllStaffing", {"Staff_1", reqs[0].id, false})).size(), 2u);
-    auto cottage = record<UserTownTile>(go("buyAndPlaceTownTile", {"cottage", 3, 1, false, false}));
+    auto cottage = record<UserTownTile>(go("buyAndPlaceTownTile", {"cottage", 4, 2, false, false}));
     data(go("moveTownTile", {cottage.id, 4, 3, true}));
     data(go("flipTownTile", {cottage.id, false}));
     data(go("storeTownTile", {cottage.id}));
     auto placed = record<UserTownTile>(go("placeStoredTile", {"cottage", 5, 5, false}));
     data(go("sellTownTile", {placed.id}));
-    auto fountain = record<UserTownTile>(go("buyAndPlaceTownTile", {"fountain", 0, 3, false, true}));
+    auto fountain = record<UserTownTile>(go("buyAndPlaceTownTile", {"fountain", 2, 4, false, true}));
     EXPECT_EQ(code(go("completeTownTile", {fountain.id})), "UNKNOWN") << "still being built";
     EXPECT_TRUE(
         record<UserTownTile>(go("purchaseCompleteTownTile", {fountain.id})).completedDate.has_value());
@@ -189,7 +189,9 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
 TEST_F(GameServerTest, RefusalsAnswerTheirCodeAndLeaveTheStateAlone) {
     link();
     double me = signIn();
-    call("buyAndPlaceTownTile", {"cottage", 1, 1, false, false});  // gold 1000 -> 700
+    double cottage =
+        call("buyAndPlaceTownTile", {"cottage", 2, 2, false, false}).result.get("data").get("id").toNumber();
+    // gold 1000 -> 700
     struct Case {
         const char* name;
         const char* operation;
@@ -201,9 +203,9 @@ TEST_F(GameServerTest, RefusalsAnswerTheirCodeAndLeaveTheStateAlone) {
          "buyAndPlaceTownTile",
          {"statue", 3, 3, false, false},
          "INSUFFICIENT_LEVEL"},
-        {"outside the owned land", "buyAndPlaceTownTile", {"statue", 7, 0, false, true}, "BAD_PLACEMENT"},
-        {"negative cell", "moveTownTile", {1, -1, 0, false}, "BAD_PLACEMENT"},
-        {"taken cells", "buyAndPlaceTownTile", {"statue", 1, 1, false, true}, "ITEM_ALREADY_PLACED_THERE"},
+        {"outside the owned land", "buyAndPlaceTownTile", {"statue", 7, 1, false, true}, "BAD_PLACEMENT"},
+        {"negative cell", "moveTownTile", {cottage, -1, 0, false}, "BAD_PLACEMENT"},
+        {"taken cells", "buyAndPlaceTownTile", {"statue", 2, 2, false, true}, "ITEM_ALREADY_PLACED_THERE"},
         {"no ink", "startScene", {"scnrabbithole"}, "INSUFFICIENT_ENERGY"},
         {"not started", "completeScene", {"scnteaparty", 10, 10, 100}, "SCENE_NOT_STARTED"},
         {"unknown scene", "startScene", {"scnnowhere"}, "NO_SUCH_SCENE"},
@@ -288,9 +290,9 @@ TEST_F(GameServerTest, LoginOfAPlayerWithAFullTownRoundTrips) {
     link();
     double me = signIn("acct-town", "2001", "Cleo Park");
     call("updateUser", {1200, 40, 50000, 100, true, false});
-    call("buyAndPlaceTownTile", {"Expansion", 7, 0, false, false});
-    call("buyAndPlaceTownTile", {"teapotHouse", 1, 1, false, false});
-    call("buyAndPlaceTownTile", {"cottage", 8, 1, true, false});
+    call("buyAndPlaceTownTile", {"Expansion", 9, 3, false, false});
+    call("buyAndPlaceTownTile", {"teapotHouse", 2, 2, false, false});
+    call("buyAndPlaceTownTile", {"cottage", 9, 2, true, false});
     call("buyAndPlaceTownTile", {"fountain", 4, 4, false, true});
     call("purchaseItem", {"pack_swapper_5", true});
     call("startScene", {"scnrabbithole"});
@@ -309,8 +311,9 @@ TEST_F(GameServerTest, LoginOfAPlayerWithAFullTownRoundTrips) {
     EXPECT_EQ(u.id, me);
     EXPECT_EQ(u.socialId, "2001");
     EXPECT_EQ(u.townTiles.size(), 3u);
-    EXPECT_EQ(u.expansionTiles.size(), 1u);
-    EXPECT_EQ(u.expansionTiles[0].isoTile->item->type, "EXP");
+    // The four starting plots and the one bought.
+    EXPECT_EQ(u.expansionTiles.size(), 5u);
+    EXPECT_EQ(u.expansionTiles.back().isoTile->item->type, "EXP");
     EXPECT_EQ(u.items.size(), 1u);
     EXPECT_EQ(u.items[0].quantity, 5);
     EXPECT_EQ(u.boughtScenes, std::vector<std::string>{"scnteaparty"});

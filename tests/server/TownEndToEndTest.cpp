@@ -21,10 +21,13 @@
 #include "com/tarnwick/loading/LoadedXml.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/utils/Localization.h"
+#include "qlm/data/ExpansionLibrary.h"
 #include "qlm/data/ItemLibrary.h"
+#include "qlm/iso/ExpansionController.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
+#include "qlm/iso/engine/events/ExpansionEvent.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RecordAliases.h"
@@ -48,19 +51,17 @@ constexpr const char* OBJECTS = R"(<TileType id="object" source="TERRAIN_SWF">
   <IsoTile internalId="dirtPath" displayName="DIRT" level="1" cost="10" premium="no" appeal="0" xp="1" seconds="0" width="1" depth="1" subgroups="path"/>
   <IsoTile internalId="stonePath" displayName="STONE" level="1" cost="25" premium="no" appeal="1" xp="2" seconds="0" width="1" depth="1" subgroups="path"/>
   <IsoTile internalId="daisy" displayName="DAISY" level="1" cost="0" premium="no" appeal="0" xp="0" seconds="0" width="1" depth="1" subgroups="flair"/>
-  <IsoTile internalId="Expansion" displayName="LAND" level="1" cost="0" premium="no" appeal="0" xp="0" seconds="0" width="7" depth="7" subgroups="generic"/>
+  <IsoTile internalId="Expansion" displayName="LAND" level="1" cost="0" premium="no" appeal="0" xp="0" seconds="0" width="3" depth="3" subgroups="generic"/>
 </TileType>)";
 
 rt::Value object(const std::string& id, int x, int z, bool completed = true) {
     return rt::Value::object(
         {{"tileId", id}, {"x", x}, {"z", z}, {"flipped", false}, {"completed", completed}});
 }
-rt::Value cell(int x, int z) {
-    return rt::Value::object({{"x", x}, {"z", z}});
-}
-// The blocks of 3 x 3 that make the land 0 .. 5 on both axes, owned on the server from the start.
+
+// Land beyond the starting plots (cells 1 to 6 each way): none.
 rt::Value home() {
-    return rt::Value::array({cell(2, 2), cell(5, 2), cell(2, 5), cell(5, 5)});
+    return rt::Value::array({});
 }
 
 class RecordingHud : public iso::TownHud {
@@ -234,10 +235,10 @@ protected:
 
 TEST_F(TownEndToEndTest, TheHomeTownIsBuiltFromTheServersRecords) {
     showHome(rt::Value::array({object("cottage", 3, 3), object("bakery", 5, 1, false),
-                               object("dirtPath", 0, 4), object("dirtPath", 0, 5), object("daisy", 4, 5)}),
+                               object("dirtPath", 1, 4), object("dirtPath", 1, 5), object("daisy", 4, 5)}),
              rt::Value::array({rt::Value::object({{"itemId", "lamp"}, {"quantity", 1}})}));
     EXPECT_EQ(idAt(3, 3), "cottage");
-    EXPECT_EQ(idAt(0, 4), "dirtPath");
+    EXPECT_EQ(idAt(1, 4), "dirtPath");
     EXPECT_EQ(idAt(4, 5), "daisy");
     auto* cottage = dynamic_cast<iso::QLMIsoObjectTile*>(at(3, 3)->model().get());
     auto* bakery = dynamic_cast<iso::QLMIsoObjectTile*>(at(5, 1)->model().get());
@@ -245,21 +246,22 @@ TEST_F(TownEndToEndTest, TheHomeTownIsBuiltFromTheServersRecords) {
     EXPECT_FALSE(cottage->inBuildState);
     EXPECT_TRUE(bakery->inBuildState) << "a record without its finish date is being built";
     auto& world = *engine().worldView()->model();
-    for (int x = 0; x <= 5; ++x)
-        for (int z = 0; z <= 5; ++z) EXPECT_TRUE(world.isOwned(x, z)) << x << "," << z;
-    EXPECT_FALSE(world.isOwned(6, 6));
+    for (int x = 1; x <= 6; ++x)
+        for (int z = 1; z <= 6; ++z) EXPECT_TRUE(world.isOwned(x, z)) << x << "," << z;
+    EXPECT_FALSE(world.isOwned(7, 7));
+    EXPECT_FALSE(world.isOwned(0, 1)) << "plots begin at cell 1";
     for (const auto& v : objects().tileViews())
         EXPECT_NE(v->model()->info()->tileId(), "Expansion") << "land comes in as owned blocks";
     for (const auto& s : engine().snowLayout())
-        EXPECT_TRUE(s.x >= 7 || s.z >= 7) << "no snow next to owned land: " << s.x << "," << s.z;
+        EXPECT_TRUE(s.x >= 8 || s.z >= 8) << "no snow next to owned land: " << s.x << "," << s.z;
     EXPECT_TRUE(received().empty()) << "loading sends nothing";
 }
 
 TEST_F(TownEndToEndTest, MovesFlipsStoresAndSalesReachTheServerInOrder) {
-    showHome(rt::Value::array({object("cottage", 1, 1), object("lamp", 4, 4), object("dirtPath", 0, 3),
-                               object("stonePath", 0, 4)}));
-    std::string cottage = recordAt(1, 1), lamp = recordAt(4, 4), dirt = recordAt(0, 3),
-                stone = recordAt(0, 4);
+    showHome(rt::Value::array({object("cottage", 2, 2), object("lamp", 4, 4), object("dirtPath", 1, 3),
+                               object("stonePath", 1, 4)}));
+    std::string cottage = recordAt(2, 2), lamp = recordAt(4, 4), dirt = recordAt(1, 3),
+                stone = recordAt(1, 4);
     // Move the lamp to (5, 5).
     engine().setSelection(at(4, 4));
     engine().moveSelected();
@@ -268,23 +270,23 @@ TEST_F(TownEndToEndTest, MovesFlipsStoresAndSalesReachTheServerInOrder) {
     EXPECT_EQ(at(4, 4), nullptr);
     settle();
     // Flip the cottage in place.
-    engine().setSelection(at(1, 1));
+    engine().setSelection(at(2, 2));
     engine().rotateSelected();
-    ASSERT_NE(at(1, 1), nullptr);
-    EXPECT_TRUE(at(1, 1)->model()->flipped());
+    ASSERT_NE(at(2, 2), nullptr);
+    EXPECT_TRUE(at(2, 2)->model()->flipped());
     settle();
     // Store the lamp, then sell the row of two paths.
     engine().setSelection(at(5, 5));
     engine().storeSelected();
     settle();
-    engine().setSelection(at(0, 3));
-    engine().setMultiselection(iso::QLMIsoEngine::TileViews{at(0, 3), at(0, 4)});
+    engine().setSelection(at(1, 3));
+    engine().setMultiselection(iso::QLMIsoEngine::TileViews{at(1, 3), at(1, 4)});
     int gold = user().gameCurrency;
     engine().sellSelected();
     EXPECT_EQ(notes(), (std::vector<std::string>{"+2", "+5"})) << "each path's own price rises over it";
     settle();
     EXPECT_EQ(received(), (std::vector<std::string>{
-                              "moveTownTile " + lamp + " 5 5 false", "moveTownTile " + cottage + " 1 1 true",
+                              "moveTownTile " + lamp + " 5 5 false", "moveTownTile " + cottage + " 2 2 true",
                               "flipTownTile " + cottage + " true", "storeTownTile " + lamp,
                               "sellTownTile " + dirt, "sellTownTile " + stone}));
     EXPECT_EQ(user().gameCurrency, gold + 7);
@@ -439,6 +441,67 @@ TEST_F(TownEndToEndTest, AStrangersTownIsRefusedAndALateAnswerIsDropped) {
     EXPECT_EQ(idAt(2, 2), "dirtPath");
     EXPECT_EQ(at(1, 1), nullptr) << "Ada's town never shows as Bo's";
     EXPECT_EQ(rewards, (std::vector<std::string>{"Bo gold ink"}));
+}
+
+// Land bought in the town, first with gold and sun gems, then with roses: each time the server and
+// the player model agree on the purse and the land, and the town owns the plot.
+TEST_F(TownEndToEndTest, LandBoughtInTheTownLeavesTheServerAndThePlayerAlike) {
+    // The four starting plots take the first rows; the fifth and sixth are the prices asked.
+    std::string prices = "<Expansions>";
+    for (int plot = 2; plot <= 5; ++plot)
+        prices += "<Expansion plot='" + std::to_string(plot) +
+                  "' goldCost='0' crownReq='0' gemCost='0' tiles='9' roseCost='0'/>";
+    prices +=
+        "<Expansion plot='6' goldCost='100' crownReq='0' gemCost='2' tiles='9' roseCost='3'/>"
+        "<Expansion plot='7' goldCost='50' crownReq='0' gemCost='1' tiles='9' roseCost='4'/></Expansions>";
+    restartServer([&] { std::ofstream(contentFile("xml/expansions.xml")) << prices; });
+    pugi::xml_document list;
+    list.load_string(prices.c_str());
+    data::ExpansionLibrary::instance().loadExpansionXml(list);
+    std::vector<tarnwick::iso::IsoCell> opened;
+    std::shared_ptr<rt::EventDispatcher> popup;
+    std::shared_ptr<iso::QLMIsoObjectTileInfo> entry;
+    iso::ExpansionController::REQUIREMENTS_POPUP =
+        [&](const std::shared_ptr<iso::QLMIsoObjectTileInfo>& info) {
+            opened.push_back({info->x(), info->y()});
+            entry = info;
+            popup = std::make_shared<rt::EventDispatcher>();
+            return popup;
+        };
+    showHome(rt::Value::array({}),
+             rt::Value::array({rt::Value::object({{"itemId", "Deed"}, {"quantity", 3}})}),
+             rt::Value::object({{"gold", 1000}}));
+    auto alike = [&] {
+        auto s = server();
+        EXPECT_EQ(s.gameCurrency, user().gameCurrency);
+        EXPECT_EQ(s.premiumCurrency, user().premiumCurrency);
+        EXPECT_EQ(held(s, "Deed"), model::UserManager::instance().getDeedCount());
+        EXPECT_EQ(s.expansionTiles.size(), user().expansionTiles.size());
+    };
+    auto buy = [&](int x, int z, std::string_view answer) {
+        tapCell(x, z);
+        ASSERT_FALSE(opened.empty());
+        iso::engine::events::ExpansionEvent event{std::string(answer), entry};
+        popup->dispatchEvent(event);
+        settle();
+        for (int i = 0; i < 80; ++i) stage.juggler().advanceTime(0.1);  // the expansion plays out
+    };
+    int roses = user().premiumCurrency;
+    buy(8, 2, iso::engine::events::ExpansionEvent::EXPANSION_CONFIRM);
+    EXPECT_EQ(opened.back(), (tarnwick::iso::IsoCell{9, 3}));
+    EXPECT_EQ(user().gameCurrency, 900);
+    EXPECT_EQ(model::UserManager::instance().getDeedCount(), 1);
+    alike();
+    buy(8, 5, iso::engine::events::ExpansionEvent::EXPANSION_BOUGHT);
+    EXPECT_EQ(opened.back(), (tarnwick::iso::IsoCell{9, 6}));
+    EXPECT_EQ(user().premiumCurrency, roses - 4);
+    EXPECT_EQ(user().gameCurrency, 900);
+    alike();
+    auto& world = *engine().worldView()->model();
+    for (auto [x, z] : {std::pair{7, 1}, {9, 3}, {7, 4}, {9, 6}})
+        EXPECT_TRUE(world.isOwned(x, z)) << x << "," << z;
+    EXPECT_EQ(received(), (std::vector<std::string>{"buyAndPlaceTownTile Expansion 9 3 false false",
+                                                    "buyAndPlaceTownTile Expansion 9 6 false true"}));
 }
 
 }  // namespace

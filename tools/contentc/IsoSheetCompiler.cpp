@@ -50,7 +50,123 @@ constexpr bool ROAD_SIDES[16][4] = {
 struct Part {
     int roadFrame = -1;
     int layer = -1;
+    double phase = 0;  // of a clip's picture: its frame's place in the clip, from 0 up to 1
 };
+
+// The pictures of a land plot and of its purchase, all on the canvas of one 3 x 3 block so that
+// they line up when drawn at one place: "grass", the snow "edge" of a side ("part" nw, ne, se or
+// sw) and "corner" ("part" n, s, e or w; "variant" "" for open snow, "2" for a notch between owned
+// neighbours, "3" beside an owned diagonal), and the purchase's "glow", "whisp" ("part" bottom,
+// top, left or right), "circle", "rays", "sunglow" and the "label" frame.
+Canvas drawPlotPiece(const json& tile, double tw, double th, double phase) {
+    Footprint block{tw, th, 3, 3};
+    const double margin = 24;
+    std::string shape = tile.at("shape").get<std::string>();
+    if (shape == "label") {
+        Canvas c(160, 40);
+        cairo_t* cr = c.cr();
+        double r = 12, w = 160, h = 40;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, w - r, r, r, -M_PI / 2, 0);
+        cairo_arc(cr, w - r, h - r, r, 0, M_PI / 2);
+        cairo_arc(cr, r, h - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 0.2, 0.12, 0.05, 0.55 + 0.3 * phase);
+        cairo_fill(cr);
+        return c;
+    }
+    Canvas c(static_cast<int>(std::ceil(block.width() + 2 * margin)),
+             static_cast<int>(std::ceil(block.height() + 2 * margin)));
+    cairo_t* cr = c.cr();
+    double cx = c.width() / 2.0, cy = c.height() / 2.0, hw = block.width() / 2, hh = block.height() / 2;
+    // The corners of the diamond: north at the top, then east, south and west.
+    const double corner[4][2] = {{cx, cy - hh}, {cx + hw, cy}, {cx, cy + hh}, {cx - hw, cy}};
+    std::string part = tile.value("part", "");
+    auto cornerIndex = [&part] {
+        const char* names[] = {"n", "e", "s", "w"};
+        for (int i = 0; i < 4; ++i)
+            if (part == names[i]) return i;
+        throw std::invalid_argument("unknown corner \"" + part + "\"");
+    };
+    if (shape == "grass" || shape == "glow") {
+        diamondPath(cr, block, cx, cy);
+        if (shape == "grass") {
+            setSource(cr, parseColor("#7fb069"));
+            cairo_fill(cr);
+        } else {
+            cairo_set_source_rgba(cr, 1, 0.93, 0.55, 0.55);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgba(cr, 1, 1, 0.8, 0.9);
+            cairo_set_line_width(cr, 6);
+            cairo_stroke(cr);
+        }
+    } else if (shape == "edge") {
+        // A side runs between two corners: nw from west to north, ne from north to east, and so on.
+        int from = part == "nw" ? 3 : part == "ne" ? 0 : part == "se" ? 1 : part == "sw" ? 2 : -1;
+        if (from < 0) throw std::invalid_argument("unknown side \"" + part + "\"");
+        int to = (from + 1) % 4;
+        double ox = (corner[from][0] + corner[to][0]) / 2 - cx,
+               oy = (corner[from][1] + corner[to][1]) / 2 - cy;
+        double len = std::hypot(ox, oy), band = margin * 0.8;
+        double nx = ox / len * band, ny = oy / len * band;
+        cairo_move_to(cr, corner[from][0], corner[from][1]);
+        cairo_line_to(cr, corner[to][0], corner[to][1]);
+        cairo_line_to(cr, corner[to][0] + nx, corner[to][1] + ny);
+        cairo_line_to(cr, corner[from][0] + nx, corner[from][1] + ny);
+        cairo_close_path(cr);
+        setSource(cr, parseColor("#eef5f8"));
+        cairo_fill(cr);
+    } else if (shape == "corner") {
+        int i = cornerIndex();
+        std::string variant = tile.value("variant", "");
+        double r = variant == "2" ? margin * 0.5 : variant == "3" ? margin * 0.65 : margin * 0.9;
+        cairo_arc(cr, corner[i][0], corner[i][1], r, 0, 2 * M_PI);
+        setSource(cr, parseColor(variant == "3" ? "#dfeaf0" : "#f4f9fb"));
+        cairo_fill(cr);
+    } else if (shape == "whisp") {
+        int side = part == "top" ? 0 : part == "right" ? 1 : part == "bottom" ? 2 : part == "left" ? 3 : -1;
+        if (side < 0) throw std::invalid_argument("unknown whisp \"" + part + "\"");
+        for (int k = 0; k < 3; ++k) {
+            double t = std::fmod(phase + k / 3.0, 1.0);
+            double x = corner[side][0] + (cx - corner[side][0]) * 0.3, y = corner[side][1] - 30 * t;
+            cairo_arc(cr, x + (k - 1) * 14, y, 5 * (1 - t) + 1, 0, 2 * M_PI);
+            cairo_set_source_rgba(cr, 1, 1, 0.85, 0.9 * (1 - t));
+            cairo_fill(cr);
+        }
+    } else if (shape == "circle") {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, hw * (0.3 + 0.7 * phase), hh * (0.3 + 0.7 * phase));
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_set_source_rgba(cr, 1, 0.95, 0.7, 0.9 * (1 - phase) + 0.1);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+    } else if (shape == "rays") {
+        for (int k = 0; k < 12; ++k) {
+            double a = (k / 12.0 + phase / 12.0) * 2 * M_PI;
+            cairo_move_to(cr, cx, cy);
+            cairo_line_to(cr, cx + std::cos(a) * hw, cy + std::sin(a) * hh);
+        }
+        cairo_set_source_rgba(cr, 1, 0.92, 0.6, 0.5);
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+    } else if (shape == "sunglow") {
+        for (int k = 5; k >= 1; --k) {
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy);
+            cairo_scale(cr, hw * k / 5, hh * k / 5);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cairo_set_source_rgba(cr, 1, 0.95, 0.6, 0.18);
+            cairo_fill(cr);
+        }
+    } else {
+        throw std::invalid_argument("unknown plot piece \"" + shape + "\"");
+    }
+    return c;
+}
 
 Canvas drawTile(const json& tile, double tw, double th, Part part = {}) {
     std::string kind = tile.at("kind").get<std::string>();
@@ -116,6 +232,8 @@ Canvas drawTile(const json& tile, double tw, double th, Part part = {}) {
         cairo_set_line_width(ec, part == "fill" ? 1 : 6);
         cairo_stroke(ec);
         return e;
+    } else if (kind == "plot") {
+        return drawPlotPiece(tile, tw, th, part.phase);
     } else if (kind == "marker") {
         diamondPath(cr, f, cx, cy);
         setSource(cr, parseColor(tile.at("color").get<std::string>()));
@@ -195,8 +313,16 @@ void compileIsoSheets(const std::string& sourceName, const std::string& text, Ou
                 int layers = tile.value("layers", 0);
                 if (layers < 0 || layers > 10)
                     throw std::invalid_argument("tile " + id + ": layers must be 0 to 10");
+                int frames = tile.value("frames", 0);
+                if (frames < 0 || frames > 48)
+                    throw std::invalid_argument("tile " + id + ": frames must be 0 to 48");
                 if (exactNames) {
                     add(id, drawTile(tile, tw, th));
+                } else if (frames > 0) {
+                    // A clip: its frames in order, each a picture of its own.
+                    for (int frame = 0; frame < frames; ++frame)
+                        add(frameName(id, frame + 1),
+                            drawTile(tile, tw, th, Part{-1, -1, static_cast<double>(frame) / frames}));
                 } else if (layers > 0) {
                     for (int n = 0; n < layers; ++n)
                         add(id + "_SW_0" + std::to_string(n) + "01", drawTile(tile, tw, th, Part{-1, n}));

@@ -13,7 +13,7 @@ from xml.sax.saxutils import escape, quoteattr
 from tables import (ACCOUNT_STRINGS, CHAPTERS, ERROR_CODES, EXCERPT_FORMS, LOADING_STRINGS, LOADING_TIPS_HOG,
                     LOADING_TIPS_ISO, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
                     QUEST_SCREEN_STRINGS, UI_STRINGS)
-from tables import (EXPLANATION_STRINGS, MARQUEES, NEWS_STRINGS, SOCIAL_REQUEST_STRINGS,
+from tables import (EXPANSION_STRINGS, EXPLANATION_STRINGS, MARQUEES, NEWS_STRINGS, SOCIAL_REQUEST_STRINGS,
                     SPONSORED_OFFER_STRINGS)
 from tables import SHOP_STRINGS
 from tables import CONSTRUCTION_STRINGS
@@ -51,19 +51,34 @@ def levels():
     write("xml/levels.xml", "\n".join(rows + ["</Levels>", ""]))
 
 
+# The price list's telling rows: plot -> (gold, crowns, sun gems, roses). Plots 2 to 16 cost nothing;
+# gold climbs 300 every second plot from 18 and roses one a plot up to 33; crowns and sun gems run
+# straight between the telling rows (crowns ease off once, at plot 37).
+EXPANSION_ANCHORS = {17: (0, 0, 1, 1), 18: (300, 4, 1, 2), 19: (300, 5, 3, 3), 36: (3000, 22, 13, 20),
+                     37: (3000, 20, 15, 21), 49: (4800, 30, 23, 33), 81: (9600, 50, 30, 33)}
+
+
 def expansions():
     rows = ["<Expansions>"]
+    anchors = sorted(EXPANSION_ANCHORS)
+
+    def between(plot, field):
+        below = max(a for a in anchors if a <= plot)
+        above = min(a for a in anchors if a >= plot)
+        low, high = EXPANSION_ANCHORS[below][field], EXPANSION_ANCHORS[above][field]
+        if above == below:
+            return low
+        return low + (high - low) * (plot - below) // (above - below)
+
     for plot in range(2, 82):
         if plot <= 16:
             gold = crowns = gems = roses = 0
         else:
             gold = 0 if plot == 17 else 300 * (1 + (plot - 18) // 2)
-            gems = 1 + (plot - 17) * 29 // 64
             roses = min(33, plot - 16)
-            crowns = min(50, round(4 + (plot - 18) * 46 / 51)) if plot >= 18 else 3
-            if plot < 69 and plot % 7 == 0:
-                crowns -= 2  # a breather every few plots
-        rows.append("  <Expansion " + attrs(plot=plot, goldCost=gold, crownReq=crowns, gemCost=gems, tiles=49,
+            crowns, gems = between(plot, 1), between(plot, 2)
+            assert plot not in EXPANSION_ANCHORS or EXPANSION_ANCHORS[plot] == (gold, crowns, gems, roses), plot
+        rows.append("  <Expansion " + attrs(plot=plot, goldCost=gold, crownReq=crowns, gemCost=gems, tiles=9,
                                             roseCost=roses) + "/>")
     write("xml/expansions.xml", "\n".join(rows + ["</Expansions>", ""]))
 
@@ -450,7 +465,7 @@ def town_popup_strings():
     """The texts of the newspaper's strip, the explanation popups, the social request popup and the
     sponsored offer."""
     for table in (NEWS_STRINGS, EXPLANATION_STRINGS, SOCIAL_REQUEST_STRINGS, SPONSORED_OFFER_STRINGS,
-                  CONSTRUCTION_STRINGS):
+                  CONSTRUCTION_STRINGS, EXPANSION_STRINGS):
         for key, (en, pt) in table.items():
             text(key, en, pt)
 
@@ -515,6 +530,17 @@ PARTICLES = {
                                                       "angle": 90, "angleVariance": 25, "gravity": [0, 15],
                                                       "sourcePositionVariance": [150, 40], "startParticleSize": 8,
                                                       "startParticleSizeVariance": 4, "finishParticleSize": 5}),
+    # Bought land: golden motes rising out of the fog over the plot, and the snow melting off it in
+    # white puffs that rise and fade.
+    "EXPAND_LAND_XML": ("particles/expand_land.pex", "iso", {"maxParticles": 60, "particleLifeSpan": 1.2,
+                                                           "speed": 40, "angle": 270, "angleVariance": 30,
+                                                           "gravity": [0, -20], "sourcePositionVariance": [120, 50],
+                                                           "startColor": [1, 0.9, 0.5, 1]}),
+    "SNOW_MELT_XML": ("particles/snow_melt.pex", "iso", {"maxParticles": 50, "particleLifeSpan": 1.0,
+                                                       "particleLifespanVariance": 0.3, "speed": 30, "angle": 270,
+                                                       "angleVariance": 60, "gravity": [0, -30],
+                                                       "sourcePositionVariance": [140, 60], "startParticleSize": 18,
+                                                       "finishParticleSize": 6, "startColor": [1, 1, 1, 0.9]}),
     # The ink of a bought or used bottle: a burst at the bottle, then a stream to the inkwell.
     "INK_ITEM_USAGE_1_XML": ("particles/ink_item_usage_1.pex", "permanent",
                              {"startColor": [0.25, 0.3, 0.85, 1], "speed": 30, "angleVariance": 180,
@@ -593,6 +619,24 @@ def chapter_pictures():
 EDGE_PIECES = [("EdgeOfWorld", "fill"), ("EdgeOfWorldNE", "ne"), ("EdgeOfWorldNW", "nw"), ("EdgeOfWorldSE", "se"),
                ("EdgeOfWorldSW", "sw"), ("EdgeOfWorldN", "n"), ("EdgeOfWorldS", "s"), ("EdgeOfWorldW", "w"),
                ("EdgeOfWorldE", "e")]
+
+
+# The land pieces: texture name, shape, part, variant.
+PLOT_PIECES = [("grassFull", "grass", "", ""),
+               ("SnowNW", "edge", "nw", ""), ("SnowNE", "edge", "ne", ""), ("SnowSE", "edge", "se", ""),
+               ("SnowSW", "edge", "sw", ""),
+               ("SnowN", "corner", "n", ""), ("SnowN2", "corner", "n", "2"), ("SnowN3", "corner", "n", "3"),
+               ("SnowS", "corner", "s", ""), ("SnowS2", "corner", "s", "2"),
+               ("SnowE", "corner", "e", ""), ("SnowE2", "corner", "e", "2"),
+               ("SnowW", "corner", "w", ""), ("SnowW2", "corner", "w", "2"), ("SnowW3", "corner", "w", "3")]
+# The pictures of a purchase: clip name, shape, part, frames.
+EXPAND_CLIPS = [("ExpandLandGraphic_GlowFadeON", "glow", "", 1), ("ExpandLandGraphic_SunGlow", "sunglow", "", 1),
+                ("ExpandLandGraphic_BottomWhisps", "whisp", "bottom", 6),
+                ("ExpandLandGraphic_TopWhisps", "whisp", "top", 6),
+                ("ExpandLandGraphic_LeftWhisps", "whisp", "left", 6),
+                ("ExpandLandGraphic_RightWhisps", "whisp", "right", 6),
+                ("ExpandLandGraphic_Circle", "circle", "", 6), ("ExpandLandGraphic_SunRays", "rays", "", 6),
+                ("Hover_Text", "label", "", 6)]
 
 
 def town_ground():
@@ -742,6 +786,16 @@ def iso():
     table["EdgeOfWorld"] = {"path": "art/iso/EdgeOfWorld", "tileWidth": 100, "tileHeight": 50, "exactNames": True,
                             "tiles": [{"id": name, "kind": "edge", "part": part} for name, part in EDGE_PIECES]}
     sheets["EdgeOfWorld"] = table["EdgeOfWorld"]["tiles"]
+    # Owned land: each plot's grass and snow pieces, an atlas of its own name each, and the pictures of
+    # a purchase in the atlas "expand" (clips of six frames).
+    for name, shape, part, variant in PLOT_PIECES:
+        table[name] = {"path": f"art/iso/{name}", "tileWidth": 100, "tileHeight": 50, "exactNames": True,
+                       "tiles": [{"id": name, "kind": "plot", "shape": shape, "part": part, "variant": variant}]}
+        sheets[name] = table[name]["tiles"]
+    table["expand"] = {"path": "art/iso/expand", "tileWidth": 100, "tileHeight": 50,
+                       "tiles": [{"id": name, "kind": "plot", "shape": shape, "part": part, "frames": frames}
+                                 for name, shape, part, frames in EXPAND_CLIPS]}
+    sheets["expand"] = table["expand"]["tiles"]
     write("iso/sheets.json", json.dumps(table, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
     return sorted(sheets)
 

@@ -121,6 +121,44 @@ def linked_library():
     lib.write("LinkedLibrary.json")
 
 
+def town_expansion(lib, W, H):
+    """The requirements of the next land expansion: a row each for sun gems, crowns and gold with its
+    mark (a tick on the frame "check", a get-more button "Button" on the frame "button"), then the
+    expand and expand-now buttons in one place (one of them shows)."""
+    cx, cy = W / 2, H / 2
+    lib.placeholder("RequirementPlaceholder", 250, 64)
+    tick = lib.image("ExpandTick", 56, 56, [
+        {"op": "circle", "x": 28, "y": 28, "r": 26, "fill": "#66bb6a", "stroke": "#2e7d32", "line": 3},
+        {"op": "polygon", "points": [[14, 29], [24, 39], [43, 18], [47, 22], [24, 46], [10, 33]], "fill": "#ffffff"}],
+        origin=[28, 28])
+    more = button(lib, "ExpandMoreBtn", 150, 44, "#42a5f5", radius=14)
+    lib.movie("ExpansionCheck", [{"name": "tick", "keyframes": [{"ref": tick, "label": "check"}, {"label": "button"}]},
+                                 {"name": "Button", "keyframes": [{}, {"ref": more, "loc": [75, 22]}]}])
+    for name, emoji in (("ExpandGemIcon", "☀️"), ("ExpandCrownIcon", "👑"), ("ExpandCoinIcon", "🪙")):
+        lib.image(name, 48, 48, [{"op": "emoji", "char": emoji, "x": 24, "y": 24, "size": 40}], origin=[24, 24])
+    lib.image("FacebookMoney", 60, 60, [
+        {"op": "circle", "x": 30, "y": 30, "r": 28, "fill": {"radial": ["#fff3e0", "#ffcc80"]}, "stroke": "#8b5e34",
+         "line": 3}, {"op": "emoji", "char": "🌹", "x": 30, "y": 30, "size": 36}], origin=[30, 30])
+    rows = []
+    for i, (icon, text, mark) in enumerate((("ExpandGemIcon", "gemsTxt", "check1"),
+                                            ("ExpandCrownIcon", "crownsTxt", "check2"),
+                                            ("ExpandCoinIcon", "coinsTxt", "check3"))):
+        y = 140 + 72 * i
+        rows += [layer(f"{text}Icon", icon, 90, y), layer(text, "RequirementPlaceholder", 130, y - 32),
+                 layer(mark, "ExpansionCheck", W - 130, y)]
+    lib.movie("TownExpansion", [
+        layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
+        layer("Panel", "Popup_panel", cx, cy),
+        layer("Expand Your Town", "TitlePlaceholder", cx - 180, 4),
+        layer("Expansion requirements:", "TitlePlaceholder", cx - 180, 66),
+        *rows,
+        layer("FacebookMoney", "FacebookMoney", cx - 160, H - 40),
+        layer("Expand_btn_link_Continue_btn", "LinkPlaceholder", cx, H - 40, scale=[13.75, 4.375]),
+        layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, H - 40, scale=[13.75, 4.375]),
+        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+    ])
+
+
 def sale_packs(lib):
     """The daily sale: three content slots with their labels, the price and the buy button."""
     W, H = 720, 480
@@ -205,6 +243,7 @@ def generic_popup():
         layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
     ])
     sale_packs(lib)
+    town_expansion(lib, W, H)
     beam = lib.image("SunBeam", 600, 400, [{"op": "polygon", "points": [[300, 0], [0, 400], [120, 400], [300, 0],
                                                                         [240, 400], [360, 400], [300, 0], [480, 400],
                                                                         [600, 400]],
@@ -587,6 +626,10 @@ def iso_hud():
     lib.image("Experience_flyoff", 40, 40, [{"op": "star", "x": 20, "y": 20, "r": 18, "fill": ["#fff176", "#f9a825"],
                                              "stroke": "#8d5a00", "line": 2}])
     lib.image("RoseIcon_Buildnow", 40, 40, [{"op": "emoji", "char": "🌹", "x": 20, "y": 20, "size": 34}])
+    # The fog over a plot being bought, which clears from it as the land becomes the player's.
+    lib.image("FogofWar_Transition", 340, 200,
+              [{"op": "circle", "x": x, "y": y, "r": r, "fill": {"radial": ["#ffffffdd", "#ffffff00"]}}
+               for x, y, r in ((170, 100, 95), (90, 110, 70), (250, 110, 70), (170, 60, 60), (170, 150, 55))])
     # The appeal that flies from a finished building.
     lib.image("Tree", 40, 40, [{"op": "emoji", "char": "🌳", "x": 20, "y": 20, "size": 34}])
     # The arrows that frame a row of objects being moved, each pointing away along its axis of the grid.

@@ -608,3 +608,18 @@ CONSTRUCTION_STRINGS = {
     "BUILDING_ADD_STAFF": ("Add Staff", "Contratar"),
     "BUILDING_COMPLETE": ("Complete!", "Concluir!"),
 }
+
+# Texts of land expansion and its requirements popup: key -> (en, pt).
+EXPANSION_STRINGS = {
+    "EXPAND_YOUR_FOREST": ("Expand Your Realm", "Expanda o Seu Reino"),
+    "EXPAND_REQUIREMENTS": ("Expansion requirements:", "Requisitos da expansão:"),
+    "EXPAND": ("Expand", "Expandir"),
+    "EXPAND_NOW": ("Expand Now", "Expandir Já"),
+    "EXPAND_CROWNS": ("Mastery crowns", "Coroas de maestria"),
+    "EXPAND_GEMS": ("Sun gems", "Gemas do sol"),
+    "EXPAND_COINS": ("Gold", "Ouro"),
+    "EXPAND_ASK_FRIENDS": ("Ask friends", "Pedir aos amigos"),
+    "EXPAND_PLAY_SCENES": ("Play scenes", "Jogar cenas"),
+    "GET_MORE": ("Get more", "Obter mais"),
+    "Expansion_DISPLAY": ("Land Expansion", "Expansão de Terra"),
+}

@@ -20,6 +20,8 @@
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/events/DatabaseServiceErrorEvent.h"
+#include "qlm/iso/ExpansionController.h"
+#include "qlm/iso/ExpansionTile.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/QLMIsoObjectTileView.h"
@@ -116,6 +118,9 @@ void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
     _multiSelection = TileViews{};
     makeBackground();
     _unownedSub = {};
+    if (_expansionController) _expansionController->dispose();
+    _expansionController.reset();
+    removeExpansions();
     IsoEngine::addWorld(world, placeable, seed);
     if (auto* controller = placementController()) {
         std::weak_ptr<IsoEngine> weak = weak_from_this();
@@ -126,13 +131,15 @@ void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
             });
     }
     auto& um = model::UserManager::instance();
+    _expansionController = std::make_shared<ExpansionController>(*this);
     if (um.neighborTown) {
         for (const auto& record : *um.neighborTown)
             if (record.isoTile && record.isoTile->item && record.isoTile->item->type == EXPANSION_ITEM_TYPE)
-                world->addExpansion({record.x, record.z});
+                addExpansion({record.x, record.z});
     } else if (const auto* user = um.user()) {
-        for (const auto& record : user->expansionTiles) world->addExpansion({record.x, record.z});
+        for (const auto& record : user->expansionTiles) addExpansion({record.x, record.z});
     }
+    for (const auto& plot : _expansionTiles) plot->setupBoarder();
     updateBackgroundUVs();
     buildEdgeOfWorld();
     layOutSnow();
@@ -232,6 +239,9 @@ void QLMIsoEngine::dispose() {
     _buildSubs.clear();
     if (_buildController) _buildController->dispose();
     _buildController.reset();
+    if (_expansionController) _expansionController->dispose();
+    _expansionController.reset();
+    removeExpansions();
     _unownedSub = {};
     _purchaseErrorSub = {};
     _snowSub = {};
@@ -277,16 +287,59 @@ void QLMIsoEngine::layOutSnow() {
     objects->sortTilesByY();
 }
 
-void QLMIsoEngine::addExpansion(IsoCell corner) {
+void QLMIsoEngine::addExpansion(IsoCell corner, bool animate) {
     auto* view = worldView();
     if (!view) return;
     view->model()->addExpansion(corner);
+    auto plot = std::make_unique<ExpansionTile>(corner, *this);
+    auto* terrain = view->getLayerView(IsoTileTypes::TERRAIN);
+    auto* border = view->getLayerView(IsoTileTypes::BORDER);
+    for (auto [layer, sprite] :
+         {std::pair{terrain, plot->background()}, std::pair{border, plot->corners()}}) {
+        if (!layer) continue;
+        layer->addChild(sprite);
+        if (tarnwick::conf::PellSettings::cull) view->addToCullBucket(sprite);
+        if (!animate) continue;
+        sprite->setAlpha(0);
+        auto in = std::make_shared<rt::Tween>(sprite, PLOT_FADE_SECONDS);
+        in->animate(sprite.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 1.f);
+        stage().juggler().add(in);
+    }
+    _expansionTiles.push_back(std::move(plot));
     auto* objects = view->getLayerView(IsoTileTypes::OBJECT);
     if (!objects) return;
     for (IsoCell c : TownScenery::clearedCells(corner)) {
         auto v = objects->getTileViewByCoords(c.x, c.z);
         if (v && TownScenery::clearedBySnowMelt(v->model()->info()->subgroups())) fadeAway(v);
     }
+}
+
+void QLMIsoEngine::reloadExpansions() {
+    for (const auto& plot : _expansionTiles) plot->reloadTextures();
+}
+
+void QLMIsoEngine::removeExpansions() {
+    auto* view = worldView();
+    for (const auto& plot : _expansionTiles) {
+        if (view) {
+            view->removeFromCullBucket(*plot->background());
+            view->removeFromCullBucket(*plot->corners());
+        }
+        plot->dispose();
+    }
+    _expansionTiles.clear();
+}
+
+bool QLMIsoEngine::expansionControllerActive() const {
+    return _expansionController && _expansionController->curExpanding();
+}
+
+void QLMIsoEngine::enableExpansionController() {
+    if (_expansionController) _expansionController->enable();
+}
+
+void QLMIsoEngine::disableExpansionController() {
+    if (_expansionController) _expansionController->disable();
 }
 
 void QLMIsoEngine::fadeAway(const std::shared_ptr<IsoTileView>& view) {
@@ -702,6 +755,9 @@ void QLMIsoEngine::onTapped(const tarnwick::input::TouchTrackerEvent& event) {
     rt::Point global{static_cast<float>(event.touch().x), static_cast<float>(event.touch().y)};
     IsoCell cell = getClosestTile({global.x - view->x(), global.y - view->y()});
     auto target = _hover ? _hover : getOver(global, cell);
+    auto* placing = placementController();
+    if (!target && _expansionController && !(placing && placing->inPlacement()))
+        _expansionController->handleMouseClick(global);
     if (target && target != _selection &&
         view->model()->isOwned(target->model()->x(), target->model()->z()) &&
         !target->model()->info()->belongsToSubgroup(tarnwick::iso::IsoTileSubgroups::FLAIR) && !visiting()) {
@@ -753,7 +809,15 @@ void QLMIsoEngine::onTouch(const rt::TouchEvent& event) {
     for (const auto& t : event.getTouches(&container())) {
         if (t.phase() != rt::TouchPhase::Hover) continue;
         rt::Point global = t.global();
-        auto found = getOver(global, getClosestTile({global.x - view->x(), global.y - view->y()}));
+        IsoCell cell = getClosestTile({global.x - view->x(), global.y - view->y()});
+        auto found = getOver(global, cell);
+        if (_expansionController) {
+            auto* placing = placementController();
+            if (!found && !(placing && placing->inPlacement()))
+                _expansionController->handleMouseMove(cell);
+            else
+                _expansionController->expansionOut();
+        }
         if (found == _hover) continue;
         if (_hover) _hover->onMouseOut(t);
         _hover = found;
@@ -917,6 +981,8 @@ void QLMIsoEngine::reloadTextures() {
         }
     }
     buildEdgeOfWorld();
+    if (_expansionController) _expansionController->reloadTextures();
+    reloadExpansions();
     if (_selection) _selection->deselect();
 }
 

@@ -35,6 +35,8 @@ class QLMMultiIsoPlacementController;
 namespace engine {
 class BuildController;
 }
+class ExpansionController;
+class ExpansionTile;
 
 // What the town engine asks of the town's heads-up display.
 class TownHud {
@@ -102,9 +104,17 @@ public:
                   std::optional<tarnwick::iso::IsoRectangle> placeable = std::nullopt,
                   int64_t seed = 0) override;
 
-    // Owns the 3 x 3 block whose far corner is the cell; the scenery on and around it fades away
-    // and then leaves the town.
-    void addExpansion(tarnwick::iso::IsoCell corner);
+    // Owns the 3 x 3 block whose far corner is the cell and lays its plot view (grass in the
+    // terrain layer, snow corners in the border layer, fading in over 2 s when `animate`); the
+    // scenery on and around it fades away and then leaves the town.
+    void addExpansion(tarnwick::iso::IsoCell corner, bool animate = false);
+    // Every plot view lays out its snow edges again (after a neighbour was bought).
+    void reloadExpansions();
+    ExpansionController* expansionController() const { return _expansionController.get(); }
+    const std::vector<std::unique_ptr<ExpansionTile>>& expansionTiles() const { return _expansionTiles; }
+    bool expansionControllerActive() const;
+    void enableExpansionController();
+    void disableExpansionController();
 
     // A decoration is placed again with each confirm, like a path. A move still in progress is
     // cancelled first and its object put back, so that a purchase started meanwhile (from the
@@ -271,6 +281,10 @@ private:
     };
     std::vector<Flurry> _flurries;
     bool _flairAdded = false;
+    std::shared_ptr<ExpansionController> _expansionController;
+    std::vector<std::unique_ptr<ExpansionTile>> _expansionTiles;
+    void removeExpansions();
+    static constexpr double PLOT_FADE_SECONDS = 2;
 };
 
 }  // namespace qlm::iso

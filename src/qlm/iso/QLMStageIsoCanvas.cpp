@@ -120,6 +120,7 @@ void QLMStageIsoCanvas::goHome() {
     if (_engine)
         loadWorld(user ? user->townTiles : std::vector<persist::UserTownTile>{},
                   TownWorldBuilder::seedOf(user ? user->userId : 0));
+    if (_engine) _engine->enableExpansionController();
 }
 
 void QLMStageIsoCanvas::visitNeighbor(const persist::QLMFriend& friendRecord) {
@@ -161,6 +162,7 @@ void QLMStageIsoCanvas::neighborTownRetrieved(const rt::Value& result, double se
     persist::QLMFriend visited = *_curNeighbor;
     um.neighborTown = town;
     loadWorld(town, TownWorldBuilder::seedOf(visited.id));
+    _engine->disableExpansionController();
     if (gold || ink) um.handleVisitBonus(visited, gold, ink);
     if (_hooks.showVisitReward) _hooks.showVisitReward(visited, gold, ink);
     VisitNeighborEvent event(visited);

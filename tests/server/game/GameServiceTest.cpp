@@ -72,13 +72,13 @@ TEST_F(GameServiceTest, AHostileSessionGainsNothingTheCatalogueDoesNotPriceAndTh
         call(t.operation, t.args);  // refused, or granted at the catalogue's price (checked below)
     }
     // A client-named staff price: a free item named, the chapter's own price taken.
-    call("buyAndPlaceTownTile", {"teapotHouse", 1, 1, false, false});
+    call("buyAndPlaceTownTile", {"teapotHouse", 2, 2, false, false});
     auto req = rt::fromValue<StaffingRequirement>(call("getStaffingRequirements").result.get("data").at(0));
     call("purchaseAllStaffing", {"Energy2", req.id, false});
     // Fifty rounds of buying and selling a free beacon, and of storing and selling one.
     int granted = 0;
     for (int round = 0; round < 50; ++round) {
-        Answer bought = call("buyAndPlaceTownTile", {"teapotHouse", 5, 1, false, false});
+        Answer bought = call("buyAndPlaceTownTile", {"teapotHouse", 5, 2, false, false});
         granted += codeOf(bought) == "NONE";
         Value id = bought.result.get("data").get("id");
         granted += codeOf(call(round % 2 ? "sellTownTile" : "storeTownTile", {id})) == "NONE";

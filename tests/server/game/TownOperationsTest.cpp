@@ -26,7 +26,7 @@ TEST_F(TownOperationsTest, CoordinatesOutsideTheGridAreRefusedBeforeAnyArithmeti
     double me = signIn();
     call("updateUser", {0, 50, 100000, 100, false, false});
     call("cheatGiveItems", {"cottage", 1});
-    Value cottage = call("buyAndPlaceTownTile", {"cottage", 1, 1, false, false}).result.get("data");
+    Value cottage = call("buyAndPlaceTownTile", {"cottage", 2, 2, false, false}).result.get("data");
     double tile = cottage.get("id").toNumber();
     const double maxInt = 2147483647.0, minInt = -2147483648.0;
     struct Case {
@@ -58,7 +58,7 @@ TEST_F(TownOperationsTest, CoordinatesOutsideTheGridAreRefusedBeforeAnyArithmeti
          "BAD_EXPANSION_TILES"},
         {"land past the grid",
          "buyAndPlaceTownTile",
-         {"Expansion", 63, 0, false, false},
+         {"Expansion", 66, 3, false, false},
          "BAD_EXPANSION_TILES"},
         {"move to the largest int", "moveTownTile", {tile, maxInt, maxInt, false}, "BAD_PLACEMENT"},
         {"move to a negative cell", "moveTownTile", {tile, 0, -1, false}, "BAD_PLACEMENT"},
@@ -74,7 +74,7 @@ TEST_F(TownOperationsTest, CoordinatesOutsideTheGridAreRefusedBeforeAnyArithmeti
     }
     // The server still runs and places inside the grid.
     EXPECT_EQ(codeOf(call("placeStoredTile", {"cottage", 61, 61, false})), "BAD_PLACEMENT") << "not owned";
-    EXPECT_EQ(codeOf(call("placeStoredTile", {"cottage", 3, 3, false})), "NONE");
+    EXPECT_EQ(codeOf(call("placeStoredTile", {"cottage", 5, 5, false})), "NONE");
 }
 
 // Buying and then selling an object, whether at once or after storing it (and placing it again),
@@ -102,7 +102,7 @@ TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPr
         SCOPED_TRACE(c.name);
         RemoteUser start = figures(me);
         for (int round = 0; round < 3; ++round) {
-            Answer bought = call("buyAndPlaceTownTile", {c.object, 1, 1, false, c.roses});
+            Answer bought = call("buyAndPlaceTownTile", {c.object, 2, 2, false, c.roses});
             ASSERT_EQ(codeOf(bought), "NONE") << bought.result.toDebugString();
             double id = bought.result.get("data").get("id").toNumber();
             std::string road = c.road;
@@ -131,7 +131,7 @@ TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPr
     }
     // A bought object that stays keeps its experience.
     RemoteUser before = figures(me);
-    call("buyAndPlaceTownTile", {"cottage", 1, 1, false, false});
+    call("buyAndPlaceTownTile", {"cottage", 2, 2, false, false});
     EXPECT_EQ(figures(me).xp, before.xp + 15);
 }
 
@@ -171,9 +171,12 @@ TEST_F(TownOperationsTest, PlacementsAreJudgedAsTheIsometricEngineJudgesThem) {
         ADD_FAILURE() << "no object " << id;
         return std::make_shared<iso::IsoTileInfo>("object", id);
     };
-    // The starting plot (cells 0 .. 6 each way) and the one bought beside it along x (7 .. 13).
-    ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", 7, 0, false, false})), "NONE");
-    const std::vector<iso::IsoCell> plots = {{6, 6}, {13, 6}};
+    // The starting plots (cells 1 .. 6 each way) and four bought beside them along x (7 .. 12).
+    const std::vector<iso::IsoCell> plots = {{3, 3}, {6, 3}, {3, 6},  {6, 6},
+                                             {9, 3}, {9, 6}, {12, 3}, {12, 6}};
+    for (size_t i = 4; i < plots.size(); ++i)
+        ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", plots[i].x, plots[i].z, false, false})),
+                  "NONE");
     struct Placed {
         const char* name;
         const char* object;
@@ -183,7 +186,7 @@ TEST_F(TownOperationsTest, PlacementsAreJudgedAsTheIsometricEngineJudgesThem) {
     } town[] = {
         {"cottage", "cottage", 3, 3, false},           // x 2 .. 3, z 2 .. 3
         {"turned bench", "bench", 6, 4, true},         // x 6, z 2 .. 4
-        {"bench on the edge", "bench", 10, 0, false},  // x 8 .. 10, z 0
+        {"bench on the edge", "bench", 10, 1, false},  // x 8 .. 10, z 1
         {"flair", "leafPile", 1, 5, false},
         {"bench by the lamp", "bench", 12, 3, false},  // x 10 .. 12, z 3
         {"lamp", "lamp", 12, 2, false},
@@ -212,9 +215,10 @@ TEST_F(TownOperationsTest, PlacementsAreJudgedAsTheIsometricEngineJudgesThem) {
         {"a 2 x 2 overlapping a neighbouring 2 x 2", Buy, "cottage", 4, 4, false, V::Taken},
         {"a cell a 2 x 2 covers away from its anchor", Buy, "lamp", 2, 2, false, V::Taken},
         {"beside a 2 x 2", Buy, "lamp", 4, 2, false, V::Valid},
-        {"the first cell of the town", Buy, "lamp", 0, 0, false, V::Valid},
+        {"the first cell of the town", Buy, "lamp", 1, 1, false, V::Valid},
+        {"cell 0 lies in no plot", Buy, "lamp", 0, 1, false, V::Unowned},
         {"a 2 x 2 at the origin reaches out of the town", Buy, "cottage", 0, 0, false, V::Unowned},
-        {"a 2 x 2 on the first cells", Buy, "cottage", 1, 1, false, V::Valid},
+        {"a 2 x 2 reaching back to cell 0", Buy, "cottage", 1, 1, false, V::Unowned},
         {"a bench along x into a 2 x 2", Buy, "bench", 5, 3, false, V::Taken},
         {"the same bench flipped runs along z", Buy, "bench", 5, 3, true, V::Valid},
         {"on flair", Buy, "lamp", 1, 5, false, V::Valid},
@@ -223,14 +227,15 @@ TEST_F(TownOperationsTest, PlacementsAreJudgedAsTheIsometricEngineJudgesThem) {
         {"across two plots", Buy, "bench", 8, 5, false, V::Valid},
         {"partly past the bought plot", Buy, "cottage", 14, 1, false, V::Unowned},
         {"unowned land before taken cells", Buy, "bench", 9, 1, true, V::Unowned},
-        {"the far corner of the bought plot", Buy, "lamp", 13, 6, false, V::Valid},
+        {"the far corner of the bought plots", Buy, "lamp", 12, 6, false, V::Valid},
+        {"one column past the bought plots", Buy, "lamp", 13, 6, false, V::Unowned},
         {"a 2 x 2 on the last cells of the first plot", Buy, "cottage", 6, 6, false, V::Valid},
         {"one row past the owned land", Buy, "cottage", 7, 7, false, V::Unowned},
         {"the last cell of the town", Buy, "lamp", 62, 62, false, V::Unowned},
         {"a 2 x 2 onto its own cells", Move, "cottage", 4, 4, false, V::Valid},
         {"a 2 x 2 onto a bench", Move, "cottage", 7, 4, false, V::Taken},
-        {"a bench turned as it moves", Move, "bench on the edge", 10, 2, true, V::Valid},
-        {"a bench turned onto a lamp", Move, "bench on the edge", 12, 2, true, V::Taken},
+        {"a bench turned as it moves", Move, "bench on the edge", 9, 3, true, V::Valid},
+        {"a bench turned onto a lamp", Move, "bench on the edge", 12, 3, true, V::Taken},
         {"a flip along x", Flip, "turned bench", 0, 0, false, V::Valid},
         {"a flip out of the town", Flip, "bench on the edge", 0, 0, true, V::Unowned},
         {"a flip onto a lamp", Flip, "bench by the lamp", 0, 0, true, V::Taken},
@@ -246,7 +251,7 @@ TEST_F(TownOperationsTest, PlacementsAreJudgedAsTheIsometricEngineJudgesThem) {
         Placed* moved = c.road == Move || c.road == Flip ? &tile(c.what) : nullptr;
         // The engine: the owned plots and every placed object but the one that moves.
         iso::IsoWorld world(63, 63);
-        for (auto corner : plots) world.addExpansion(corner, 7);
+        for (auto corner : plots) world.addExpansion(corner, 3);
         for (auto& p : town)
             if (&p != moved)
                 world.addTile(std::make_shared<iso::IsoTile>(p.x, p.z, info(p.object), p.flipped));
@@ -295,7 +300,7 @@ TEST_F(TownOperationsTest, ASaleLowersARosePriceButNeverMakesItFreeOrHigher) {
     struct Case {
         int sale, charged;
     } cases[] = {{2, 2}, {0, 4}, {-5, 4}, {9, 4}};
-    int x = 0;
+    int x = 2;
     for (auto& c : cases) {
         SCOPED_TRACE(c.sale);
         control("setSale", {"fountain", c.sale});
@@ -309,7 +314,7 @@ TEST_F(TownOperationsTest, StaffIsPricedByTheRequirementsOwnLandmark) {
     link();
     double me = signIn();
     call("updateUser", {0, 50, 5000, 100, false, false});
-    call("buyAndPlaceTownTile", {"teapotHouse", 1, 1, false, false});
+    call("buyAndPlaceTownTile", {"teapotHouse", 2, 2, false, false});
     auto reqs = rt::fromValue<StaffingRequirement>(call("getStaffingRequirements").result.get("data").at(0));
     int gold = figures(me).gameCurrency;
     // The client names a free item: the landmark of chapter 1 prices each of its 2 posts at Staff_1's 250.
@@ -331,8 +336,8 @@ TEST_F(TownOperationsTest, CompletionsWaitForTheServersClockAndStaffAndHappenOnc
             .get("id")
             .toNumber();
     };
-    double fountain = buy("fountain", 1, 1, true);  // 600 s, roses 4 -> 0
-    double beacon = buy("teapotHouse", 4, 1, false);
+    double fountain = buy("fountain", 2, 2, true);  // 600 s, roses 4 -> 0
+    double beacon = buy("teapotHouse", 4, 2, false);
     rt::Bytes before = stateOf(me);
     struct Case {
         const char* name;
@@ -363,7 +368,7 @@ TEST_F(TownOperationsTest, CompletionsWaitForTheServersClockAndStaffAndHappenOnc
         << "completed twice";
 
     call("updateUser", {0, 50, 5000, 10, false, false});
-    double second = buy("fountain", 1, 2, true);  // roses 10 -> 6
+    double second = buy("fountain", 2, 4, true);  // roses 10 -> 6
     ASSERT_EQ(codeOf(call("purchaseCompleteTownTile", {second})), "NONE");
     EXPECT_EQ(figures(me).premiumCurrency, 6 - 3) << "the catalogue's skip price";
     ASSERT_EQ(codeOf(call("purchaseCompleteTownTile", {second})), "NONE");
@@ -373,44 +378,61 @@ TEST_F(TownOperationsTest, CompletionsWaitForTheServersClockAndStaffAndHappenOnc
 TEST_F(TownOperationsTest, LandCostsItsGoldAndItsSunGems) {
     link();
     signIn();
-    // A price list whose first plot costs 100 gold and 2 sun gems, or 3 roses.
+    // A price list read by place: a player owning k plots pays row k + 1, the last row once they run
+    // out. A new player owns the four starting plots, so the first purchase pays row 5.
     restartServer([&] {
         std::ofstream(contentFile("xml/expansions.xml"))
-            << R"(<Expansions><Expansion plot="2" goldCost="100" crownReq="0" gemCost="2" tiles="49" roseCost="3"/>
-<Expansion plot="3" goldCost="100" crownReq="0" gemCost="2" tiles="49" roseCost="3"/></Expansions>)";
+            << R"(<Expansions><Expansion plot="2" goldCost="1" crownReq="0" gemCost="0" tiles="9" roseCost="1"/>
+<Expansion plot="3" goldCost="1" crownReq="0" gemCost="0" tiles="9" roseCost="1"/>
+<Expansion plot="4" goldCost="1" crownReq="0" gemCost="0" tiles="9" roseCost="1"/>
+<Expansion plot="5" goldCost="1" crownReq="0" gemCost="0" tiles="9" roseCost="1"/>
+<Expansion plot="77" goldCost="100" crownReq="0" gemCost="2" tiles="9" roseCost="3"/>
+<Expansion plot="78" goldCost="50" crownReq="0" gemCost="0" tiles="9" roseCost="5"/>
+<Expansion plot="79" goldCost="0" crownReq="1" gemCost="0" tiles="9" roseCost="0"/></Expansions>)";
     });
     double me = signIn();
+    ASSERT_EQ(figures(me).expansionTiles.size(), 4u) << "the starting plots";
     call("updateUser", {0, 50, 1000, 10, false, false});
     call("cheatGiveItems", {"Deed", 1});
     rt::Bytes before = stateOf(me);
     struct Case {
         const char* name;
         int x, z;
-    } unbuyable[] = {{"only a corner touches the owned land", 7, 7},
-                     {"far from the owned land", 21, 0},
-                     {"the plot owned from the start", 0, 0},
-                     {"not a plot corner", 8, 0}};
+    } unbuyable[] = {{"only a corner touches the owned land", 9, 9},
+                     {"far from the owned land", 21, 3},
+                     {"a starting plot", 3, 3},
+                     {"not a plot corner", 8, 3},
+                     {"cell 0, in no plot", 0, 3},
+                     {"past the last corner", 66, 3}};
     for (const auto& c : unbuyable) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", c.x, c.z, false, false})),
                   "BAD_EXPANSION_TILES");
     }
     EXPECT_EQ(stateOf(me), before);
-    EXPECT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", 7, 0, false, false})), "INSUFFICIENT_MONEY")
+    EXPECT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", 9, 3, false, false})), "INSUFFICIENT_MONEY")
         << "one sun gem short";
     EXPECT_EQ(stateOf(me), before);
     call("cheatGiveItems", {"Deed", 2});
-    ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", 7, 0, false, false})), "NONE");
+    Answer bought = call("buyAndPlaceTownTile", {"Expansion", 9, 3, false, false});
+    ASSERT_EQ(codeOf(bought), "NONE");
+    EXPECT_EQ(bought.result.get("data").get("x").toNumber(), 9);
+    EXPECT_EQ(bought.result.get("data").get("z").toNumber(), 3);
     RemoteUser after = figures(me);
     EXPECT_EQ(after.gameCurrency, 900);
     EXPECT_EQ(held(after, "Deed"), 1);
     EXPECT_EQ(after.premiumCurrency, 10);
-    // With roses the land costs roses alone.
-    ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", 14, 0, false, true})), "NONE");
+    // With roses the land costs roses alone: row 6.
+    ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", 12, 3, false, true})), "NONE");
     RemoteUser roses = figures(me);
-    EXPECT_EQ(roses.premiumCurrency, 7);
+    EXPECT_EQ(roses.premiumCurrency, 5);
     EXPECT_EQ(roses.gameCurrency, 900);
     EXPECT_EQ(held(roses, "Deed"), 1);
+    // Row 7 asks for a crown the player has not earned; so does every plot after it.
+    rt::Bytes unchanged = stateOf(me);
+    EXPECT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", 15, 3, false, true})), "INSUFFICIENT_MONEY");
+    EXPECT_EQ(stateOf(me), unchanged);
+    EXPECT_EQ(figures(me).expansionTiles.size(), 6u);
 }
 
 }  // namespace
