@@ -20,6 +20,7 @@
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/events/DatabaseServiceErrorEvent.h"
+#include "qlm/iso/IsoHUDBuildBar.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/QLMIsoObjectTileView.h"
@@ -314,6 +315,7 @@ void QLMIsoEngine::moveSelected() {
     }
     controller->beginPlacement(view->model()->x(), view->model()->z());
     setHudMode(std::string(BUILD_MODE));
+    if (auto* bar = buildBar()) bar->moveMode();
 }
 
 void QLMIsoEngine::takeOut(const std::shared_ptr<IsoTileView>& view) {
@@ -661,6 +663,25 @@ void QLMIsoEngine::setSelection(const std::shared_ptr<IsoTileView>& view) {
     _selection = view;
     if (_selection) _selection->select();
     setHudMode(std::string(BUILD_MODE));
+    fitBuildBarToSelection();
+}
+
+IsoHUDBuildBar* QLMIsoEngine::buildBar() const {
+    auto hud = _hud.lock();
+    return hud ? hud->buildBar() : nullptr;
+}
+
+void QLMIsoEngine::fitBuildBarToSelection() {
+    auto* bar = buildBar();
+    if (!bar || !_selection || !_selection->model()) return;
+    const auto& info = _selection->model()->info();
+    auto* object = dynamic_cast<const QLMIsoObjectTile*>(_selection->model().get());
+    if (info && info->belongsToSubgroup("path"))
+        bar->pathMode();
+    else if (object && (object->inBuildState || object->inFriendsRequiredState()))
+        bar->constructionMode();
+    else
+        bar->selectionMode();
 }
 
 void QLMIsoEngine::deselect() {

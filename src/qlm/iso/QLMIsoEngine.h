@@ -32,6 +32,7 @@ class ExtendedTimer;
 namespace qlm::iso {
 
 class QLMMultiIsoPlacementController;
+class IsoHUDBuildBar;
 
 // What the town engine asks of the town's heads-up display.
 class TownHud {
@@ -46,6 +47,8 @@ public:
         (void)maximum;
         (void)appeal;
     }
+    // The bar of build mode, whose mode calls fit its buttons to the selection; none without one.
+    virtual IsoHUDBuildBar* buildBar() const { return nullptr; }
 };
 
 using engine::events::BuildEvent;
@@ -222,6 +225,11 @@ private:
     int indexInGroup(const TileViews& group) const;
     void takeOut(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
     void setHudMode(const std::string& mode);
+    // The HUD's build bar, none without a HUD.
+    IsoHUDBuildBar* buildBar() const;
+    // The build bar's buttons for what is selected: a path, an object under construction or
+    // waiting for staff, or any other object.
+    void fitBuildBarToSelection();
     void showAppealOfWorld();
 
     std::unique_ptr<TownRandom> _random;
