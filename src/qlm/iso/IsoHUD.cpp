@@ -128,6 +128,22 @@ void IsoHUD::setMode(const std::string& mode) {
     if (_topLeft) _topLeft->refreshNotifyIcon();
 }
 
+void IsoHUD::buildBarPathMode() {
+    if (_build) _build->pathMode();
+}
+
+void IsoHUD::buildBarSelectionMode() {
+    if (_build) _build->selectionMode();
+}
+
+void IsoHUD::buildBarMoveMode() {
+    if (_build) _build->moveMode();
+}
+
+void IsoHUD::buildBarConstructionMode() {
+    if (_build) _build->constructionMode();
+}
+
 void IsoHUD::showVisitAppeal(int minimum, int maximum, int appeal) {
     auto* bar = _topCenter ? _topCenter->enchantProgressBar() : nullptr;
     if (!bar) return;

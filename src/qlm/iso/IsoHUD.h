@@ -55,7 +55,10 @@ public:
     std::vector<tarnwick::fluid::FluidObject*> bottomParts() const;
     const std::shared_ptr<IsoHUDBuildBar>& buildHUDBottom() const { return _build; }
     const std::shared_ptr<IsoHUDVisitBar>& visitHUDBottom() const { return _visit; }
-    IsoHUDBuildBar* buildBar() const override { return _build.get(); }
+    void buildBarPathMode() override;
+    void buildBarSelectionMode() override;
+    void buildBarMoveMode() override;
+    void buildBarConstructionMode() override;
     void showVisitAppeal(int minimum, int maximum, int appeal) override;
     // What the town engine needs to fly a finished building's appeal to the build bar's map
     // button; the hooks hold the HUD weakly.

@@ -20,7 +20,6 @@
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/events/DatabaseServiceErrorEvent.h"
-#include "qlm/iso/IsoHUDBuildBar.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/QLMIsoObjectTileView.h"
@@ -315,7 +314,7 @@ void QLMIsoEngine::moveSelected() {
     }
     controller->beginPlacement(view->model()->x(), view->model()->z());
     setHudMode(std::string(BUILD_MODE));
-    if (auto* bar = buildBar()) bar->moveMode();
+    if (auto hud = _hud.lock()) hud->buildBarMoveMode();
 }
 
 void QLMIsoEngine::takeOut(const std::shared_ptr<IsoTileView>& view) {
@@ -666,22 +665,17 @@ void QLMIsoEngine::setSelection(const std::shared_ptr<IsoTileView>& view) {
     fitBuildBarToSelection();
 }
 
-IsoHUDBuildBar* QLMIsoEngine::buildBar() const {
-    auto hud = _hud.lock();
-    return hud ? hud->buildBar() : nullptr;
-}
-
 void QLMIsoEngine::fitBuildBarToSelection() {
-    auto* bar = buildBar();
-    if (!bar || !_selection || !_selection->model()) return;
+    auto hud = _hud.lock();
+    if (!hud || !_selection || !_selection->model()) return;
     const auto& info = _selection->model()->info();
     auto* object = dynamic_cast<const QLMIsoObjectTile*>(_selection->model().get());
     if (info && info->belongsToSubgroup("path"))
-        bar->pathMode();
+        hud->buildBarPathMode();
     else if (object && (object->inBuildState || object->inFriendsRequiredState()))
-        bar->constructionMode();
+        hud->buildBarConstructionMode();
     else
-        bar->selectionMode();
+        hud->buildBarSelectionMode();
 }
 
 void QLMIsoEngine::deselect() {

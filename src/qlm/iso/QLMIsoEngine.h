@@ -32,7 +32,6 @@ class ExtendedTimer;
 namespace qlm::iso {
 
 class QLMMultiIsoPlacementController;
-class IsoHUDBuildBar;
 
 // What the town engine asks of the town's heads-up display.
 class TownHud {
@@ -40,6 +39,9 @@ public:
     virtual ~TownHud() = default;
     virtual std::string mode() const = 0;
     virtual void setMode(const std::string& mode) = 0;
+    // The build bar's button sets for a selected path and for any other selected object.
+    virtual void buildBarPathMode() {}
+    virtual void buildBarSelectionMode() {}
     // The appeal bar of a friend's town: its bounds and the town's appeal (bounds 0 and 0 when no
     // scene is locked by that appeal).
     virtual void showVisitAppeal(int minimum, int maximum, int appeal) {
@@ -47,8 +49,10 @@ public:
         (void)maximum;
         (void)appeal;
     }
-    // The bar of build mode, whose mode calls fit its buttons to the selection; none without one.
-    virtual IsoHUDBuildBar* buildBar() const { return nullptr; }
+    // The build bar's button sets for an object lifted for moving, and for one under construction
+    // or waiting for its staff.
+    virtual void buildBarMoveMode() {}
+    virtual void buildBarConstructionMode() {}
 };
 
 using engine::events::BuildEvent;
@@ -225,8 +229,6 @@ private:
     int indexInGroup(const TileViews& group) const;
     void takeOut(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
     void setHudMode(const std::string& mode);
-    // The HUD's build bar, none without a HUD.
-    IsoHUDBuildBar* buildBar() const;
     // The build bar's buttons for what is selected: a path, an object under construction or
     // waiting for staff, or any other object.
     void fitBuildBarToSelection();

@@ -13,6 +13,7 @@
 #include "qlm/QLMStage.h"
 #include "qlm/iso/IsoHUDEvent.h"
 #include "qlm/iso/IsoHUDNeighbours.h"
+#include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/TownEngineFixture.h"
 #include "qlm/model/UserManager.h"
@@ -422,6 +423,50 @@ TEST_F(IsoHUDBuildBarTest, TheShopDuringAPurchaseOpensTheShopOnThatObjectAndEnds
     EXPECT_EQ(heard, (std::vector<std::string>{"bench"}));
     EXPECT_EQ(town->placementController()->tileToPlaceView(), nullptr);
     EXPECT_EQ(hud->mode(), "iso");
+}
+
+// The frame's part the engine reaches: the mode calls go to the bar.
+class BarHud : public qlmtest::iso::RecordingHud {
+public:
+    explicit BarHud(IsoHUDBuildBar& bar) : _bar(bar) {}
+    void buildBarPathMode() override { _bar.pathMode(); }
+    void buildBarSelectionMode() override { _bar.selectionMode(); }
+    void buildBarMoveMode() override { _bar.moveMode(); }
+    void buildBarConstructionMode() override { _bar.constructionMode(); }
+
+private:
+    IsoHUDBuildBar& _bar;
+};
+
+TEST_F(IsoHUDBuildBarTest, TheEngineFitsTheBarToWhatIsSelected) {
+    auto frame = std::make_shared<BarHud>(*bar);
+    town->setHud(frame);
+    auto path = put("stonePath", 4, 4);
+    auto bench = put("bench", 6, 6);
+    auto underConstruction = std::make_shared<QLMIsoObjectTile>(
+        8, 8, tarnwick::iso::IsoTileLibrary::instance().getTileInfo("bench"));
+    underConstruction->inBuildState = true;
+    world->addTile(underConstruction);
+    town->worldView()->addTileView(
+        tarnwick::iso::IsoEngine::tileFactory().makeTileViewFromModel(underConstruction, 1), objects());
+    auto building = objects().getTileViewByCoords(8, 8);
+    ASSERT_NE(building, nullptr);
+    auto* b = bar.get();
+    town->setSelection(path);
+    EXPECT_EQ(bar->activeButtons(),
+              (std::vector<QLMButton*>{b->shopBtn.get(), b->moveBtn.get(), b->rowBtn.get(), b->storeBtn.get(),
+                                       b->sellBtn.get(), b->doneBtn.get()}));
+    town->setSelection(building);
+    EXPECT_EQ(bar->activeButtons(),
+              (std::vector<QLMButton*>{b->cancelBtn.get(), b->shopBtn.get(), b->doneBtn.get()}));
+    town->setSelection(bench);
+    EXPECT_EQ(bar->activeButtons().size(), 3u) << "any other object leaves a device's bar as it was";
+    town->moveSelected();
+    EXPECT_EQ(bar->activeButtons(),
+              (std::vector<QLMButton*>{b->shopBtn.get(), b->rotateBtn.get(), b->storeBtn.get(),
+                                       b->sellBtn.get(), b->doneBtn.get()}));
+    town->stopPlacement();
+    town->setHud(hud);
 }
 
 class IsoHUDBuildBarRiseTest : public IsoHUDBuildBarTest {
