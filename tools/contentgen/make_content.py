@@ -13,7 +13,8 @@ from xml.sax.saxutils import escape, quoteattr
 from tables import (ACCOUNT_STRINGS, CHAPTERS, ERROR_CODES, EXCERPT_FORMS, LOADING_STRINGS, LOADING_TIPS_HOG,
                     LOADING_TIPS_ISO, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
                     QUEST_SCREEN_STRINGS, UI_STRINGS)
-from tables import (EXPANSION_STRINGS, EXPLANATION_STRINGS, MARQUEES, NEWS_STRINGS, SOCIAL_REQUEST_STRINGS,
+from tables import (EXPANSION_STRINGS, EXPLANATION_STRINGS, HUD_STRINGS, MARQUEES, NEWS_STRINGS,
+                    SOCIAL_REQUEST_STRINGS,
                     SPONSORED_OFFER_STRINGS)
 from tables import SHOP_STRINGS
 from tables import CONSTRUCTION_STRINGS
@@ -465,7 +466,7 @@ def town_popup_strings():
     """The texts of the newspaper's strip, the explanation popups, the social request popup and the
     sponsored offer."""
     for table in (NEWS_STRINGS, EXPLANATION_STRINGS, SOCIAL_REQUEST_STRINGS, SPONSORED_OFFER_STRINGS,
-                  CONSTRUCTION_STRINGS, EXPANSION_STRINGS):
+                  CONSTRUCTION_STRINGS, EXPANSION_STRINGS, HUD_STRINGS):
         for key, (en, pt) in table.items():
             text(key, en, pt)
 

@@ -647,7 +647,226 @@ def iso_hud():
     quest_log_symbols(lib)
     friend_chooser(lib)
     construction_panels(lib)
+    hud_bars(lib)
     lib.write("IsoHud.json")
+
+
+QUEST_FACE_EMOJI = {"Clockmaker": "🕰️", "FrogPrince": "🐸", "Godmother": "🧚", "Grandma": "👵", "Jack": "🧒",
+                    "Mermaid": "🧜", "SnowQueen": "👸", "Stargazer": "🔭", "Tinker": "🔧", "WhiteRabbit": "🐇"}
+
+
+def half_ring(cx, cy, r_out, r_in, start, end, steps=24):
+    """The points of an annulus sector from angle start to end (radians, clockwise from 12 o'clock)."""
+    outer = [start + (end - start) * i / steps for i in range(steps + 1)]
+    pts = [[cx + r_out * math.sin(a), cy - r_out * math.cos(a)] for a in outer]
+    pts += [[cx + r_in * math.sin(a), cy - r_in * math.cos(a)] for a in reversed(outer)]
+    return [[round(x, 2), round(y, 2)] for x, y in pts]
+
+
+def hud_button(lib, name, size, colour, emoji):
+    return button(lib, name, size, size, colour,
+                  [{"op": "emoji", "char": emoji, "x": size / 2, "y": size / 2, "size": int(size * 0.5)}],
+                  radius=size / 2)
+
+
+def realm_map_art(lib, name):
+    """The realms-map button: its four looks and, around it, the enchantment ring: the ring itself and
+    a half-ring meter for each half, turning about the centre."""
+    R = 66
+    face = [{"op": "circle", "x": R, "y": R, "r": R - 14, "fill": {"radial": ["#9fd3f7", "#2e6fa7"]},
+             "stroke": "#1b3d5c", "line": 3}, {"op": "emoji", "char": "🗺️", "x": R, "y": R, "size": 52}]
+    states = []
+    for state, tint in (("up", None), ("over", "#ffffff30"), ("down", "#00000030"), ("off", "#80808090")):
+        draw = list(face)
+        if tint:
+            draw.append({"op": "circle", "x": R, "y": R, "r": R - 14, "fill": tint})
+        states.append({"ref": lib.image(f"{name}Face_{state}", 2 * R, 2 * R, draw, origin=[R, R]), "label": state})
+    if "Enchant_Circle_Bar" not in lib.images:
+        lib.image("Enchant_Circle_Bar", 2 * R, 2 * R, [
+            {"op": "polygon", "points": half_ring(R, R, R - 2, R - 13, 0, 2 * math.pi, 72), "fill": "#3b2a1a",
+             "stroke": "#e0c090", "line": 2}], origin=[R, R], trim=False)
+        lib.image("Enchant_Circle_Meter_01", 2 * R, 2 * R, [
+            {"op": "polygon", "points": half_ring(R, R, R - 4, R - 11, math.pi, 2 * math.pi), "fill": "#f48fb1"}],
+            origin=[R, R], trim=False)
+        lib.image("Enchant_Circle_Meter_02", 2 * R, 2 * R, [
+            {"op": "polygon", "points": half_ring(R, R, R - 4, R - 11, 0, math.pi), "fill": "#ec407a"}],
+            origin=[R, R], trim=False)
+        lib.movie("EnchantCircleArt", [layer("Enchant_Circle_Bar", "Enchant_Circle_Bar"),
+                                       layer("Enchant_Circle_Meter_01", "Enchant_Circle_Meter_01"),
+                                       layer("Enchant_Circle_Meter_02", "Enchant_Circle_Meter_02")])
+    return lib.movie(name, [{"name": "skin", "keyframes": states}, layer("EnchantCircle", "EnchantCircleArt")])
+
+
+def hud_bars(lib):
+    """The town HUD's bars: the home bottom bar in three groups, the visit and build bars, the top left,
+    top right and top centre panels, the idle hint arrow and the made-up friend's picture. Each bar is
+    drawn about the point its corner or edge anchors: the bottom bars upward from 0, the right-hand
+    group leftward from 0, the top panels downward."""
+    lib.placeholder("HudLabel", 130, 30)
+    lib.placeholder("HudWideLabel", 320, 40)
+    lib.placeholder("HudFigure", 140, 32)
+    lib.image("HudBubble", 40, 40, [{"op": "circle", "x": 20, "y": 20, "r": 18, "fill": ["#ef5350", "#b71c1c"],
+                                     "stroke": "#ffffff", "line": 3}], origin=[20, 20])
+    lib.image("HudTabPlate", 200, 110, [{"op": "panel", "x": 0, "y": 0, "w": 200, "h": 110, "radius": 24,
+                                         "fill": WOOD, "stroke": "#3b2412", "line": 4}], trim=False)
+    lib.image("HudTopPlate", 200, 120, [{"op": "panel", "x": 0, "y": 0, "w": 200, "h": 120, "radius": 20,
+                                         "fill": WOOD, "stroke": "#3b2412", "line": 4}], trim=False)
+
+    hud_button(lib, "HudFriendsBtn", 84, "#5c6bc0", "👥")
+    hud_button(lib, "HudSatchelBtn", 84, "#8d6e63", "🎒")
+    hud_button(lib, "HudInviteBtn", 84, "#43a047", "➕")
+    hud_button(lib, "HudShopBtn", 110, "#f9a825", "🔨")
+    hud_button(lib, "HudHomeBtn", 96, "#43a047", "🏠")
+    realm_map_art(lib, "HudMapBtn")
+
+    lib.movie("BottomButtons", [
+        layer("FriendsBtn", "HudFriendsBtn", -110, -60), layer("Friends_txt", "HudLabel", -175, -135),
+        layer("InventoryBtn", "HudSatchelBtn", 0, -60), layer("Satchel_txt", "HudLabel", -65, -135),
+        layer("AddFriendsBtn", "HudInviteBtn", 110, -60), layer("AddFriends_txt", "HudLabel", 45, -135),
+        layer("NotificationsBubble", "HudBubble", -80, -100)])
+    lib.movie("BottomButtonsLeft", [
+        layer("MapBtn", "HudMapBtn", 90, -130), layer("Realms_txt", "HudLabel", 25, -65),
+        layer("NotificationsBubble_play", "HudBubble", 140, -165)])
+    lib.movie("BottomButtonsRight", [
+        layer("BuildBtn", "HudShopBtn", -95, -85), layer("Build_txt", "HudLabel", -160, -40),
+        layer("NotificationsBubble_build", "HudBubble", -50, -135)])
+    lib.movie("VisitTab", [
+        layer("plate", "HudTabPlate", -200, -120, scale=[2, 1]), layer("HomeBtn", "HudHomeBtn", 0, -70),
+        layer("ReturnHome_txt", "HudWideLabel", -160, -50)])
+
+    # The build bar: its eight commands (the bar lays them out), their labels, and the map button that
+    # rises above the bar after a build.
+    commands = [("Cancel_Btn", "Cancel_txt", "#c62828", "✖️"), ("MoveBtn", "Move_txt", "#1e88e5", "🖐️"),
+                ("RotateBtn", "Rotate_txt", "#8e24aa", "🔄"), ("SelectRow_Btn", "SelectRow_txt", "#00897b", "↔️"),
+                ("SellBtn", "Sell_txt", "#f9a825", "🪙"), ("InventoryBtn", "Inventory_txt", "#8d6e63", "🎒"),
+                ("Shop_Btn", "Shop_txt", "#fb8c00", "🔨"), ("DoneBtn", "Done_txt", "#43a047", "✔️")]
+    build_layers = [layer("plate", "HudTabPlate", -440, -120, scale=[4.4, 1])]
+    for i, (btn, txt, colour, emoji) in enumerate(commands):
+        x = -367.5 + 105 * i
+        hud_button(lib, "HudBuild" + btn, 84, colour, emoji)
+        build_layers += [layer(btn, "HudBuild" + btn, x, -68), layer(txt, "HudLabel", x - 65, -30)]
+    build_layers.append(layer("MapBtn", "HudMapBtn", 330, -120))
+    lib.movie("BuildTab", build_layers)
+
+    # Top left: gold, the ink bar, their get-more buttons, the quest book with the faces of the
+    # characters who wait, its badge and the collect-reward flag.
+    hud_button(lib, "HudAddBtn", 44, "#2e86c1", "➕")
+    lib.image("IconGoldCoinsHud", 44, 44, [{"op": "emoji", "char": "🪙", "x": 22, "y": 22, "size": 38}],
+              origin=[22, 22])
+    lib.image("InkwellFull", 44, 44, [{"op": "emoji", "char": "🖋️", "x": 22, "y": 22, "size": 38}], origin=[22, 22])
+    lib.image("HudInkBar", 150, 22, [{"op": "panel", "x": 0, "y": 0, "w": 150, "h": 22, "radius": 11,
+                                      "fill": ["#90caf9", "#1565c0"]}], trim=False)
+    lib.image("HudStatPlate", 180, 40, [{"op": "panel", "x": 0, "y": 0, "w": 180, "h": 40, "radius": 20,
+                                         "fill": ["#3b2a1a", "#20160d"], "stroke": "#e0c090", "line": 2}])
+    lib.image("QuestBookFace", 80, 80, [{"op": "circle", "x": 40, "y": 40, "r": 38, "fill": PARCHMENT,
+                                         "stroke": "#7a4e2d", "line": 3},
+                                        {"op": "emoji", "char": "📖", "x": 40, "y": 40, "size": 46}], origin=[40, 40])
+    faces = [layer("quest_book", "QuestBookFace")]
+    for who in QUEST_CHARACTERS:
+        image = lib.image("QuestFace" + who, 80, 80, [
+            {"op": "circle", "x": 40, "y": 40, "r": 38, "fill": PARCHMENT, "stroke": "#7a4e2d", "line": 3},
+            {"op": "emoji", "char": QUEST_FACE_EMOJI[who], "x": 40, "y": 40, "size": 46}], origin=[40, 40])
+        faces.append(layer("quest_" + who.lower(), image))
+    lib.movie("QuestIconArt", faces)
+    lib.image("HudBadge", 36, 36, [{"op": "circle", "x": 18, "y": 18, "r": 16, "fill": ["#ef5350", "#b71c1c"],
+                                    "stroke": "#ffffff", "line": 2}], origin=[18, 18])
+    lib.image("QuestRewardFlag", 300, 56, [{"op": "polygon", "points": [[0, 0], [300, 0], [280, 28], [300, 56],
+                                                                         [0, 56]],
+                                            "fill": ["#ffd54f", "#f57f17"], "stroke": "#6d4c00", "line": 3}])
+    lib.movie("HudBadgeArt", [layer("badge", "HudBadge")])
+    lib.movie("QuestRewardArt", [layer("flag", "QuestRewardFlag")])
+    lib.movie("TopLeft", [
+        layer("plate", "HudTopPlate", 0, 0, scale=[2.1, 1]),
+        layer("stat_gold", "HudStatPlate", 40, 10), layer("Icon Gold Coins", "IconGoldCoinsHud", 40, 30),
+        layer("Gold_txt", "HudFigure", 66, 14), layer("AddGold", "HudAddBtn", 215, 30),
+        layer("AddGold_txt", "HudLabel", 150, 52),
+        layer("Inkwell Full", "InkwellFull", 40, 85), layer("ProgressBar", "HudInkBar", 66, 74),
+        layer("InkText", "HudLabel", 76, 70), layer("AddEnergy", "HudAddBtn", 240, 85),
+        layer("AddEnergy_txt", "HudLabel", 175, 107),
+        layer("Quest_reward", "QuestRewardArt", -200, 165),
+        layer("QuestIcon", "QuestIconArt", 50, 190), layer("Quest_txt", "HudLabel", 0, 225),
+        layer("NotificationIcon", "HudBadgeArt", 20, 110)])
+    lib.image("HintArrow", 60, 60, [{"op": "polygon", "points": [[30, 0], [60, 30], [42, 30], [42, 60], [18, 60],
+                                                                 [18, 30], [0, 30]],
+                                     "fill": ["#fff59d", "#fbc02d"], "stroke": "#5d4037", "line": 3}],
+              origin=[30, 0])
+    lib.movie("HintArrowAnim", [{"name": "arrow", "keyframes": [
+        {"ref": "HintArrow", "loc": [0, 12 - 12 * abs(math.cos(math.pi * i / 12))]} for i in range(24)]}])
+
+    # Top right: experience and level, roses, the account button and the settings bar that slides
+    # down with the switches and the zoom buttons.
+    lib.image("HudXPBar", 150, 22, [{"op": "panel", "x": 0, "y": 0, "w": 150, "h": 22, "radius": 11,
+                                     "fill": ["#fff59d", "#f9a825"]}], trim=False)
+    lib.image("HudLevelStar", 52, 52, [{"op": "star", "x": 26, "y": 26, "r": 25, "fill": ["#ffe082", "#ff8f00"],
+                                        "stroke": "#8d5a00", "line": 2}], origin=[26, 26])
+    lib.image("XPGraphic", 40, 40, [{"op": "star", "x": 20, "y": 20, "r": 18, "fill": ["#fff176", "#f9a825"],
+                                     "stroke": "#8d5a00", "line": 2}], origin=[20, 20])
+    lib.image("RosesIconHud", 44, 44, [{"op": "emoji", "char": "🌹", "x": 22, "y": 22, "size": 38}], origin=[22, 22])
+    hud_button(lib, "HudAccountBtn", 56, "#546e7a", "👤")
+    hud_button(lib, "HudSyncBtn", 56, "#546e7a", "🔁")
+    hud_button(lib, "HudFullScreenBtn", 56, "#546e7a", "🖥️")
+    hud_button(lib, "HudSettingsBtn", 56, "#6d4c41", "⚙️")
+    hud_button(lib, "HudZoomInBtn", 56, "#6d4c41", "🔍")
+    hud_button(lib, "HudZoomOutBtn", 56, "#6d4c41", "➖")
+    lib.movie("HudSwitch", [{"name": "box", "keyframes": [
+        {"ref": lib.image("HudSwitch_on", 56, 56, [{"op": "circle", "x": 28, "y": 28, "r": 26, "fill": "#66bb6a",
+                                                      "stroke": "#1b5e20", "line": 3},
+                                                     {"op": "emoji", "char": "🔊", "x": 28, "y": 28, "size": 30}],
+                          origin=[28, 28]), "label": "on"},
+        {"ref": lib.image("HudSwitch_off", 56, 56, [{"op": "circle", "x": 28, "y": 28, "r": 26, "fill": "#9e9e9e",
+                                                       "stroke": "#424242", "line": 3},
+                                                      {"op": "emoji", "char": "🔇", "x": 28, "y": 28, "size": 30}],
+                          origin=[28, 28]), "label": "off"}]}])
+    lib.image("SettingsDrop", 76, 360, [{"op": "panel", "x": 0, "y": 0, "w": 76, "h": 360, "radius": 20,
+                                         "fill": WOOD, "stroke": "#3b2412", "line": 3}], trim=False)
+    lib.image("SettingsClosed", 76, 76, [{"op": "panel", "x": 0, "y": 0, "w": 76, "h": 76, "radius": 20,
+                                          "fill": WOOD, "stroke": "#3b2412", "line": 3}], trim=False)
+    lib.movie("SettingsInner", [
+        layer("drop", "SettingsDrop", -38, -360), layer("Sound_btn", "HudSwitch", 0, -320),
+        layer("Music_btn", "HudSwitch", 0, -255), layer("Anim_btn", "HudSwitch", 0, -190),
+        layer("ZoomOut_btn", "HudZoomOutBtn", 0, -125), layer("ZoomIn_btn", "HudZoomInBtn", 0, -60)])
+    lib.movie("SettingsBarArt", [
+        layer("settingsBar", "SettingsInner", 0, 0), layer("closedBackground", "SettingsClosed", -38, -38),
+        layer("settings_btn", "HudSettingsBtn", 0, 0)])
+    lib.movie("TopRight", [
+        layer("plate", "HudTopPlate", 0, 0, scale=[2.1, 1]),
+        layer("XPGraphic", "XPGraphic", 40, 30), layer("XPBar", "HudXPBar", 70, 19),
+        layer("LevelIcon", "HudLevelStar", 60, 30), layer("LevelTxt", "HudLabel", 90, 15),
+        layer("stat_roses", "HudStatPlate", 40, 62), layer("RosesIcon", "RosesIconHud", 40, 82),
+        layer("roseTxt", "HudFigure", 66, 66), layer("AddRoses", "HudAddBtn", 215, 82),
+        layer("AddRoses_txt", "HudLabel", 150, 104),
+        layer("Sync_txt", "HudLabel", 290, 130), layer("syncBtn", "HudSyncBtn", 330, 160),
+        layer("accountSettingBtn", "HudAccountBtn", 260, 160),
+        layer("fullScreenBtn", "HudFullScreenBtn", 260, 160), layer("FullScreen_txt", "HudLabel", 195, 190),
+        layer("settingsBar", "SettingsBarArt", 370, 40), layer("Options_txt", "HudLabel", 305, 70)])
+
+    # Top centre: the town's name, the enchantment bar's texts, the tree and, on a visit, the friend.
+    lib.image("HudAppealBar", 220, 22, [{"op": "panel", "x": 0, "y": 0, "w": 220, "h": 22, "radius": 11,
+                                         "fill": ["#f5a3c7", "#c2185b"]}], trim=False)
+    lib.image("TopCenterPlate", 460, 110, [{"op": "panel", "x": 0, "y": 0, "w": 460, "h": 110, "radius": 24,
+                                            "fill": WOOD, "stroke": "#3b2412", "line": 4}], trim=False)
+    lib.image("TopCenterVisitPlate", 130, 130, [{"op": "circle", "x": 65, "y": 65, "r": 62, "fill": WOOD,
+                                                 "stroke": "#3b2412", "line": 4}])
+    lib.image("TreeIcon", 56, 56, [{"op": "emoji", "char": "🌳", "x": 28, "y": 28, "size": 48}], origin=[28, 28])
+    lib.movie("TreeArt", [layer("tree", "TreeIcon")])
+    lib.image("TreeTxtPlate", 150, 34, [{"op": "panel", "x": 0, "y": 0, "w": 150, "h": 34, "radius": 12,
+                                         "fill": "#000000a0"}])
+    lib.image("FriendPicture", 96, 96, [{"op": "panel", "x": 0, "y": 0, "w": 96, "h": 96, "radius": 12,
+                                         "fill": ["#cfd8dc", "#90a4ae"]}], trim=False)
+    lib.image("FriendPictureBorder", 104, 104, [{"op": "frame", "x": 2, "y": 2, "w": 100, "h": 100, "radius": 14,
+                                                 "color": "#e0c090", "line": 4}], trim=False)
+    lib.image("Doz", 96, 96, [{"op": "panel", "x": 0, "y": 0, "w": 96, "h": 96, "radius": 12,
+                               "fill": ["#b39ddb", "#5e35b1"]},
+                              {"op": "emoji", "char": "🧙", "x": 48, "y": 48, "size": 70}], trim=False)
+    lib.movie("TopCenter", [
+        layer("TopCenterBackground", "TopCenterPlate", -230, 0, scale=[1, 1.3]),
+        layer("TopCenterBackground_Visit", "TopCenterVisitPlate", 215, 20),
+        layer("FriendBackground", "TopCenterVisitPlate", 215, 20),
+        layer("FriendImage", "FriendPicture", 232, 37), layer("FriendImageBorder", "FriendPictureBorder", 228, 33),
+        layer("TownName_txt", lib.placeholder("HudNameBox", 320, 40, origin=[160, 20]), 0, 58),
+        layer("ProgressBar", "HudAppealBar", -110, 92),
+        layer("Tree", "TreeArt", -150, 103), layer("TreeTxtBackground", "TreeTxtPlate", -225, 130),
+        layer("TreeTxt", "HudLabel", -215, 132)])
 
 
 def friend_chooser(lib):

@@ -623,3 +623,18 @@ EXPANSION_STRINGS = {
     "GET_MORE": ("Get more", "Obter mais"),
     "Expansion_DISPLAY": ("Land Expansion", "Expansão de Terra"),
 }
+
+# The town HUD's bars: their labels, the build bar's confirmations and the panels' texts (key -> (en, pt)).
+HUD_STRINGS = {
+    "UI_BUILD": ("Build", "Construir"), "UI_FRIENDS": ("Friends", "Amigos"), "UI_SATCHEL": ("Satchel", "Bolsa"),
+    "ADD_FRIENDS": ("Invite", "Convidar"), "HOG_RETURN_HOME": ("Return Home", "Voltar para Casa"),
+    "UI_CANCEL": ("Cancel", "Cancelar"), "UI_MOVE": ("Move", "Mover"), "UI_ROTATE": ("Rotate", "Girar"),
+    "UI_SELL": ("Sell", "Vender"), "UI_STORE": ("Store", "Guardar"), "UI_SELECT_ROW": ("Select Row", "Selecionar Fila"),
+    "CANT_SELL_BEACONS": ("Beacons Can't Be Sold", "Faróis Não Podem Ser Vendidos"),
+    "BEACONS_CAN_BE": ("Beacons can be stored in your satchel, but never sold.",
+                       "Faróis podem ser guardados na bolsa, mas nunca vendidos."),
+    "SELL": ("Sell", "Vender"), "SELL_FOR": ("Sell this for", "Vender isto por"),
+    "UI_GET_MORE": ("Get More", "Obter Mais"), "COLLECT_REWARD": ("Collect!", "Receber!"),
+    "UI_FULLSCREEN": ("Full Screen", "Tela Cheia"), "UI_SETTINGS": ("Options", "Opções"),
+    "YOUR_FOREST": ("Your Forest", "Sua Floresta"), "ENCHANTMENT": ("Enchantment", "Encanto"),
+}

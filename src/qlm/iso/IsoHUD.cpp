@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "com/tarnwick/conf/PellSettings.h"
-#include "runtime/display/Quad.h"
+#include "qlm/ui/EnchantmentProgressBar.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/tween/Juggler.h"
@@ -17,68 +17,57 @@ rt::DisplayObjectContainer& containerOf(const tarnwick::core::AnimMovieWrapper& 
 }
 }  // namespace
 
-IsoHUDBar::IsoHUDBar(double ax, double ay, double ox, double oy, double width, double height)
-    : AnimMovieWrapper(std::make_shared<rt::Sprite>()), anchorX(ax), anchorY(ay), offsetX(ox), offsetY(oy) {
-    if (width > 0 && height > 0)
-        containerOf(*this).addChild(
-            std::make_shared<rt::Quad>(static_cast<float>(width), static_cast<float>(height), 0x202020));
-}
-
-void IsoHUDBar::reposition(double stageWidth, double stageHeight) {
-    asset()->setX(static_cast<float>(anchorX * stageWidth + offsetX));
-    asset()->setY(static_cast<float>(anchorY * stageHeight + offsetY));
-}
-
-std::shared_ptr<rt::DisplayObject> IsoHUDBar::getButton(const std::string& name) const {
-    auto it = _buttons.find(name);
-    return it == _buttons.end() ? nullptr : it->second;
-}
-
-void IsoHUDBar::addButton(const std::string& name, std::shared_ptr<rt::DisplayObject> button) {
-    containerOf(*this).addChild(button);
-    _buttons[name] = std::move(button);
-}
-
 IsoHUD::IsoHUD(rt::Stage& stage, double viewPortWidth)
     : AnimMovieWrapper(std::make_shared<rt::Sprite>()), _stage(stage) {
     auto& frame = containerOf(*this);
-    _bottom = std::make_shared<IsoHUDBar>(0, 0, 0, 0, 0, 0);
-    for (auto [ax, ox] : {std::pair{0.5, -150.0}, std::pair{0.0, 0.0}, std::pair{1.0, -200.0}}) {
-        auto part = std::make_shared<IsoHUDBar>(ax, 1, ox, -100, ax == 0.5 ? 300 : 200, 100);
-        containerOf(*_bottom).addChild(part->asset());
-        _bottomParts.push_back(part);
-    }
-    _bottomParts[0]->addButton("mapBtn", std::make_shared<rt::Quad>(60, 60, 0x3050a0));
-    _bottomParts[0]->addButton("BuildBtn", std::make_shared<rt::Quad>(60, 60, 0x30a050));
-    _build = std::make_shared<IsoHUDBar>(0.5, 1, -250, -100, 500, 100);
-    _build->addButton("doneBtn", std::make_shared<rt::Quad>(60, 60, 0xa05030));
-    _visit = std::make_shared<IsoHUDBar>(0.5, 1, -150, -100, 300, 100);
-    _topCenter = std::make_shared<IsoHUDBar>(0.5, 0, -150, 0, 300, 80);
-    _topLeft = std::make_shared<IsoHUDBar>(0, 0, 0, 0, 250, 80);
-    _topLeft->addButton("questBtn", std::make_shared<rt::Quad>(60, 60, 0xa0a030));
-    _topRight = std::make_shared<IsoHUDBar>(1, 0, -250, 0, 250, 80);
-    for (const auto& bar : {_bottom, _build, _visit, _topCenter, _topLeft, _topRight})
+    _bottom = std::make_shared<IsoHUDBottom>();
+    _build = std::make_shared<IsoHUDBuildBar>();
+    _visit = std::make_shared<IsoHUDVisitBar>();
+    _topCenter = std::make_shared<IsoHUDTopCenter>();
+    _topLeft = std::make_shared<IsoHUDTopLeft>();
+    _topRight = std::make_shared<IsoHUDTopRight>();
+    const char* names[] = {"bottom", "buildBar", "visitBar", "topCenter", "topLeft", "topRight"};
+    int i = 0;
+    for (const auto& bar : bars()) {
+        bar->asset()->setName(names[i++]);
         frame.addChild(bar->asset());
+    }
     _build->asset()->setVisible(false);
     _visit->asset()->setVisible(false);
     scaleHUD(viewPortWidth);
-    for (const auto& bar : {_build, _visit, _topCenter, _topLeft, _topRight}) reanchor(*bar);
-    for (const auto& part : _bottomParts) reanchor(*part);
+    for (const auto& bar : bars()) reanchor(*bar);
+    refresh();
+}
+
+std::vector<std::shared_ptr<IsoHUDBar>> IsoHUD::bars() const {
+    return {_bottom, _build, _visit, _topCenter, _topLeft, _topRight};
+}
+
+std::vector<tarnwick::fluid::FluidObject*> IsoHUD::bottomParts() const {
+    return _bottom ? _bottom->parts() : std::vector<tarnwick::fluid::FluidObject*>{};
 }
 
 void IsoHUD::scaleHUD(double viewPortWidth) {
     double width = asset()->getBounds(asset().get()).width;
+    _builtWidth = width;
+    double ui = tarnwick::conf::PellSettings::uiScale;
     double s = width > 0 ? std::min(1.0, viewPortWidth / width) : 1.0;
-    s *= tarnwick::conf::PellSettings::uiScale * 0.8;
+    s *= ui * 0.8;
     _scale = s;
     auto f = static_cast<float>(s);
-    std::vector<std::shared_ptr<IsoHUDBar>> scaled{_visit, _build, _topCenter, _topLeft, _topRight};
-    scaled.insert(scaled.end(), _bottomParts.begin(), _bottomParts.end());
-    for (const auto& bar : scaled) {
-        bar->asset()->setScaleX(f);
-        bar->asset()->setScaleY(f);
+    std::vector<rt::DisplayObject*> scaled{_visit->asset().get(), _build->asset().get(),
+                                           _topCenter->asset().get(), _topLeft->asset().get(),
+                                           _topRight->asset().get()};
+    for (auto* part : bottomParts()) scaled.push_back(part);
+    for (auto* bar : scaled) {
+        bar->setScaleX(f);
+        bar->setScaleY(f);
     }
-    _topCenter->offsetY = TOP_CENTER_FLUID_OFFSET_Y * tarnwick::conf::PellSettings::uiScale;
+    _topCenter->fluid()->setOffsetY(static_cast<float>(IsoHUDTopCenter::FLUID_OFFSET_Y * ui));
+    _topLeft->sizeRewardClipRect();
+    auto& right = *_topRight->asset();
+    _topRight->fluid()->setOffsetX(-right.getBounds(right.parent()).width +
+                                   static_cast<float>(IsoHUDTopRight::FLUID_OFFSET_X * ui));
 }
 
 std::shared_ptr<IsoHUDBar> IsoHUD::barOf(std::string_view mode) const {
@@ -88,12 +77,6 @@ std::shared_ptr<IsoHUDBar> IsoHUD::barOf(std::string_view mode) const {
 }
 
 void IsoHUD::reanchor(IsoHUDBar& bar) const {
-    if (&bar == _bottom.get()) {
-        bar.asset()->setX(0);
-        bar.asset()->setY(0);
-        for (const auto& part : _bottomParts) part->reposition(_stage.stageWidth(), _stage.stageHeight());
-        return;
-    }
     bar.reposition(_stage.stageWidth(), _stage.stageHeight());
 }
 
@@ -108,6 +91,7 @@ void IsoHUD::setMode(const std::string& mode) {
     if (old == VISIT_MODE) {
         _topLeft->asset()->setVisible(true);
         _topRight->asset()->setVisible(true);
+        _topCenter->home();
     }
     reanchor(*out);
     std::weak_ptr<IsoHUDBar> outWeak = out;
@@ -130,6 +114,7 @@ void IsoHUD::setMode(const std::string& mode) {
     if (mode == VISIT_MODE) {
         _topLeft->asset()->setVisible(false);
         _topRight->asset()->setVisible(false);
+        _topCenter->visit();
     }
     in->asset()->setVisible(true);
     reanchor(*in);
@@ -140,29 +125,78 @@ void IsoHUD::setMode(const std::string& mode) {
     _showTween->setOnComplete(reanchorLater(std::weak_ptr<IsoHUDBar>(in), false));
     _stage.juggler().add(_hideTween);
     _stage.juggler().add(_showTween);
+    if (_topLeft) _topLeft->refreshNotifyIcon();
+}
+
+void IsoHUD::buildBarPathMode() {
+    if (_build) _build->pathMode();
+}
+
+void IsoHUD::buildBarSelectionMode() {
+    if (_build) _build->selectionMode();
+}
+
+void IsoHUD::buildBarMoveMode() {
+    if (_build) _build->moveMode();
+}
+
+void IsoHUD::buildBarConstructionMode() {
+    if (_build) _build->constructionMode();
+}
+
+void IsoHUD::showVisitAppeal(int minimum, int maximum, int appeal) {
+    auto* bar = _topCenter ? _topCenter->enchantProgressBar() : nullptr;
+    if (!bar) return;
+    bar->setMinValue(minimum);
+    bar->setMaxValue(maximum);
+    bar->setProgress(appeal, true);
+}
+
+TownFlyOffHooks IsoHUD::flyOffHooks(std::shared_ptr<rt::DisplayObjectContainer> popupLayer) {
+    TownFlyOffHooks hooks;
+    std::weak_ptr<IsoHUD> self = weak_from_this();
+    hooks.tweenRealmUp = [self](std::function<void()> arrived) {
+        auto hud = self.lock();
+        if (hud && hud->_build && !hud->isDisposed())
+            hud->_build->tweenRealmUp(std::move(arrived));
+        else if (arrived)
+            arrived();
+    };
+    hooks.realmsButtonBounds = [self]() -> rt::Rect {
+        auto hud = self.lock();
+        if (!hud || !hud->_build || !hud->_build->realmsMapBtn) return {};
+        auto* button = hud->_build->realmsMapBtn->realmsBtn();
+        if (!button || !button->asset() || !button->asset()->stage()) return {};
+        return button->asset()->getBounds(button->asset()->stage());
+    };
+    hooks.popupLayer = std::move(popupLayer);
+    return hooks;
 }
 
 void IsoHUD::refresh() {
-    for (const auto& bar : {_bottom, _topCenter, _topLeft, _topRight})
-        if (bar) bar->refresh();
+    if (isDisposed()) return;
+    _bottom->refresh();
+    _topCenter->refresh();
+    _topLeft->refresh();
+    _topRight->refresh();
 }
 
 void IsoHUD::disableButtons() {
-    for (const auto& bar : {_topRight, _topLeft, _topCenter, _bottom, _build, _visit})
+    for (const auto& bar : bars())
         if (bar) bar->disableButtons();
 }
 
 void IsoHUD::enableButtons() {
-    for (const auto& bar : {_topRight, _topLeft, _topCenter, _bottom, _build, _visit})
+    for (const auto& bar : bars())
         if (bar) bar->enableButtons();
 }
 
 std::shared_ptr<rt::DisplayObject> IsoHUD::getButton(const std::string& name) const {
-    if (_topLeft)
-        if (auto b = _topLeft->getButton(name)) return b;
-    for (const auto& part : _bottomParts)
-        if (auto b = part->getButton(name)) return b;
-    if (_build) return _build->getButton(name);
+    for (const std::shared_ptr<IsoHUDBar>& bar :
+         {std::shared_ptr<IsoHUDBar>(_topLeft), std::shared_ptr<IsoHUDBar>(_bottom),
+          std::shared_ptr<IsoHUDBar>(_build)})
+        if (bar)
+            if (auto b = bar->getButton(name)) return b;
     return nullptr;
 }
 
@@ -171,12 +205,14 @@ void IsoHUD::dispose() {
     if (_hideTween) _hideTween->rewindAndDrop();
     _showTween.reset();
     _hideTween.reset();
-    for (auto* bar : {&_bottom, &_topCenter, &_topLeft, &_topRight, &_build, &_visit}) {
-        if (*bar) (*bar)->dispose();
-        bar->reset();
-    }
-    for (auto& part : _bottomParts) part->dispose();
-    _bottomParts.clear();
+    for (const auto& bar : bars())
+        if (bar) bar->dispose();
+    _bottom.reset();
+    _build.reset();
+    _visit.reset();
+    _topCenter.reset();
+    _topLeft.reset();
+    _topRight.reset();
     AnimMovieWrapper::dispose();
 }
 

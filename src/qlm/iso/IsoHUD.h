@@ -11,8 +11,14 @@
 #include <vector>
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
+#include "qlm/iso/IsoHUDBottom.h"
+#include "qlm/iso/IsoHUDBuildBar.h"
+#include "qlm/iso/IsoHUDEvent.h"
+#include "qlm/iso/IsoHUDTopCenter.h"
+#include "qlm/iso/IsoHUDTopLeft.h"
+#include "qlm/iso/IsoHUDTopRight.h"
+#include "qlm/iso/IsoHUDVisitBar.h"
 #include "qlm/iso/QLMIsoEngine.h"
-#include "runtime/events/Event.h"
 
 namespace rt {
 class Stage;
@@ -21,46 +27,6 @@ class DisplayObject;
 }  // namespace rt
 
 namespace qlm::iso {
-
-class IsoHUDEvent : public rt::Event {
-public:
-    static constexpr std::string_view QUEST_CLICK = "IsoHUDEvent:QUEST_CLICK";
-    static constexpr std::string_view HOME_CLICK = "IsoHUDEvent:HOME_CLICK";
-    static constexpr std::string_view REALMS_CLICK = "IsoHUDEvent:REALMS_CLICK";
-    static constexpr std::string_view SHOP_CLICK = "IsoHUDEvent:SHOP_CLICK";
-    static constexpr std::string_view INVENTORY_CLICK = "IsoHUDEvent:INVENTORY_CLICK";
-    static constexpr std::string_view FRIENDS_CLICK = "IsoHUDEvent:FRIENDS_CLICK";
-
-    IsoHUDEvent(std::string type, bool bubbles = false, bool flag = false,
-                std::optional<std::string> isoID = {})
-        : rt::Event(std::move(type), bubbles), flag(flag), isoID(std::move(isoID)) {}
-    std::unique_ptr<rt::Event> clone() const override {
-        return std::make_unique<IsoHUDEvent>(type(), bubbles(), flag, isoID);
-    }
-    bool flag;
-    std::optional<std::string> isoID;
-};
-
-// One bar of the HUD as the frame sees it: placed at anchor x stage size + offset, with named
-// buttons. The bars' own contents come with their own classes; this one records what the frame
-// passes on.
-class IsoHUDBar : public tarnwick::core::AnimMovieWrapper {
-public:
-    IsoHUDBar(double anchorX, double anchorY, double offsetX, double offsetY, double width, double height);
-    virtual void reposition(double stageWidth, double stageHeight);
-    virtual void refresh() { ++refreshes; }
-    virtual void enableButtons() { ++enables; }
-    virtual void disableButtons() { ++disables; }
-    std::shared_ptr<rt::DisplayObject> getButton(const std::string& name) const;
-    void addButton(const std::string& name, std::shared_ptr<rt::DisplayObject> button);
-    rt::DisplayObject& display() const { return *asset(); }
-
-    double anchorX, anchorY, offsetX, offsetY;
-    int refreshes = 0, enables = 0, disables = 0;
-
-private:
-    std::map<std::string, std::shared_ptr<rt::DisplayObject>> _buttons;
-};
 
 // Make it with std::make_shared: the ends of its slides reach it through a weak reference.
 class IsoHUD : public tarnwick::core::AnimMovieWrapper,
@@ -81,16 +47,26 @@ public:
     std::string mode() const override { return _mode; }
     void setMode(const std::string& mode) override;
 
-    const std::shared_ptr<IsoHUDBar>& topLeft() const { return _topLeft; }
-    const std::shared_ptr<IsoHUDBar>& topCenter() const { return _topCenter; }
-    const std::shared_ptr<IsoHUDBar>& topRight() const { return _topRight; }
+    const std::shared_ptr<IsoHUDTopLeft>& topLeft() const { return _topLeft; }
+    const std::shared_ptr<IsoHUDTopCenter>& topCenter() const { return _topCenter; }
+    const std::shared_ptr<IsoHUDTopRight>& topRight() const { return _topRight; }
     // The home bottom bar: a container at (0, 0) of three anchored parts.
-    const std::shared_ptr<IsoHUDBar>& bottom() const { return _bottom; }
-    const std::vector<std::shared_ptr<IsoHUDBar>>& bottomParts() const { return _bottomParts; }
-    const std::shared_ptr<IsoHUDBar>& buildHUDBottom() const { return _build; }
-    const std::shared_ptr<IsoHUDBar>& visitHUDBottom() const { return _visit; }
+    const std::shared_ptr<IsoHUDBottom>& bottom() const { return _bottom; }
+    std::vector<tarnwick::fluid::FluidObject*> bottomParts() const;
+    const std::shared_ptr<IsoHUDBuildBar>& buildHUDBottom() const { return _build; }
+    const std::shared_ptr<IsoHUDVisitBar>& visitHUDBottom() const { return _visit; }
+    void buildBarPathMode() override;
+    void buildBarSelectionMode() override;
+    void buildBarMoveMode() override;
+    void buildBarConstructionMode() override;
+    void showVisitAppeal(int minimum, int maximum, int appeal) override;
+    // What the town engine needs to fly a finished building's appeal to the build bar's map
+    // button; the hooks hold the HUD weakly.
+    TownFlyOffHooks flyOffHooks(std::shared_ptr<rt::DisplayObjectContainer> popupLayer);
     // The scale the bars got for the device.
     double scale() const { return _scale; }
+    // The width of the bars together, as built, before any scaling or placing.
+    double builtWidth() const { return _builtWidth; }
 
     void refresh();
     void disableButtons();
@@ -101,15 +77,21 @@ public:
 
 private:
     std::shared_ptr<IsoHUDBar> barOf(std::string_view mode) const;
+    std::vector<std::shared_ptr<IsoHUDBar>> bars() const;
     void reanchor(IsoHUDBar& bar) const;
     void scaleHUD(double viewPortWidth);
 
     rt::Stage& _stage;
-    std::shared_ptr<IsoHUDBar> _bottom, _build, _visit, _topCenter, _topLeft, _topRight;
-    std::vector<std::shared_ptr<IsoHUDBar>> _bottomParts;
+    std::shared_ptr<IsoHUDBottom> _bottom;
+    std::shared_ptr<IsoHUDBuildBar> _build;
+    std::shared_ptr<IsoHUDVisitBar> _visit;
+    std::shared_ptr<IsoHUDTopCenter> _topCenter;
+    std::shared_ptr<IsoHUDTopLeft> _topLeft;
+    std::shared_ptr<IsoHUDTopRight> _topRight;
     std::string _mode{ISO_MODE};
     std::shared_ptr<rt::Tween> _showTween, _hideTween;
     double _scale = 1;
+    double _builtWidth = 0;
 };
 
 }  // namespace qlm::iso

@@ -415,6 +415,7 @@ void QLMIsoEngine::moveSelected() {
     }
     controller->beginPlacement(view->model()->x(), view->model()->z());
     setHudMode(std::string(BUILD_MODE));
+    if (auto hud = _hud.lock()) hud->buildBarMoveMode();
 }
 
 void QLMIsoEngine::takeOut(const std::shared_ptr<IsoTileView>& view) {
@@ -774,6 +775,20 @@ void QLMIsoEngine::setSelection(const std::shared_ptr<IsoTileView>& view) {
     _selection = view;
     if (_selection) _selection->select();
     setHudMode(std::string(BUILD_MODE));
+    fitBuildBarToSelection();
+}
+
+void QLMIsoEngine::fitBuildBarToSelection() {
+    auto hud = _hud.lock();
+    if (!hud || !_selection || !_selection->model()) return;
+    const auto& info = _selection->model()->info();
+    auto* object = dynamic_cast<const QLMIsoObjectTile*>(_selection->model().get());
+    if (info && info->belongsToSubgroup("path"))
+        hud->buildBarPathMode();
+    else if (object && (object->inBuildState || object->inFriendsRequiredState()))
+        hud->buildBarConstructionMode();
+    else
+        hud->buildBarSelectionMode();
 }
 
 void QLMIsoEngine::deselect() {

@@ -44,6 +44,9 @@ public:
     virtual ~TownHud() = default;
     virtual std::string mode() const = 0;
     virtual void setMode(const std::string& mode) = 0;
+    // The build bar's button sets for a selected path and for any other selected object.
+    virtual void buildBarPathMode() {}
+    virtual void buildBarSelectionMode() {}
     // The appeal bar of a friend's town: its bounds and the town's appeal (bounds 0 and 0 when no
     // scene is locked by that appeal).
     virtual void showVisitAppeal(int minimum, int maximum, int appeal) {
@@ -51,6 +54,10 @@ public:
         (void)maximum;
         (void)appeal;
     }
+    // The build bar's button sets for an object lifted for moving, and for one under construction
+    // or waiting for its staff.
+    virtual void buildBarMoveMode() {}
+    virtual void buildBarConstructionMode() {}
 };
 
 using engine::events::BuildEvent;
@@ -249,6 +256,9 @@ private:
     int indexInGroup(const TileViews& group) const;
     void takeOut(const std::shared_ptr<tarnwick::iso::IsoTileView>& view);
     void setHudMode(const std::string& mode);
+    // The build bar's buttons for what is selected: a path, an object under construction or
+    // waiting for staff, or any other object.
+    void fitBuildBarToSelection();
     void showAppealOfWorld();
 
     std::unique_ptr<TownRandom> _random;

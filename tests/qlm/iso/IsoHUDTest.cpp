@@ -3,115 +3,153 @@
 #include <gtest/gtest.h>
 
 #include "com/tarnwick/conf/PellSettings.h"
-#include "runtime/display/Stage.h"
+#include "qlm/iso/HudFixture.h"
+#include "qlm/ui/EnchantmentProgressBar.h"
+#include "runtime/render/SdlRenderBackend.h"
 #include "runtime/tween/Juggler.h"
-#include "support/FreshState.h"
+#include "support/Screenshots.h"
 
 namespace qlm::iso {
 namespace {
 
-class IsoHUDTest : public qlmtest::FreshState {
+class IsoHUDTest : public qlmtest::HudFixture {
 protected:
     void SetUp() override {
-        FreshState::SetUp();
-        tarnwick::conf::PellSettings::uiScale = 1;
-        hud = std::make_shared<IsoHUD>(stage, 1280);
-        stage.addChild(hud->asset());
+        HudFixture::SetUp();
+        if (contentMissing) return;
+        frame = std::make_shared<IsoHUD>(stage, 1280);
+        layer->addChild(frame->asset());
+        IsoHUDNeighbours::instance().hooks.hud = [this] { return frame; };
     }
     void TearDown() override {
-        hud->dispose();
-        FreshState::TearDown();
+        if (frame) frame->dispose();
+        frame.reset();
+        HudFixture::TearDown();
     }
-    void pass(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += 0.05) stage.juggler().advanceTime(0.05);
+    void pass(double s) {
+        for (double t = 0; t < s - 1e-9; t += 0.05) stage.juggler().advanceTime(0.05);
     }
-    // Where the bar's anchor puts it now.
-    static float anchoredY(const IsoHUDBar& bar, const rt::Stage& stage) {
-        return static_cast<float>(bar.anchorY * stage.stageHeight() + bar.offsetY);
+    // Where the fluid object's anchor puts it now.
+    float anchoredY(const tarnwick::fluid::FluidObject& bar) const {
+        return static_cast<float>(bar.posY() * stage.stageHeight() + bar.offsetY());
     }
 
-    rt::Stage stage{1280, 800};
-    std::shared_ptr<IsoHUD> hud;
+    std::shared_ptr<IsoHUD> frame;
 };
 
 TEST_F(IsoHUDTest, ThereAndBackWithinTheSlideEndsWithTheHomeBarAnchored) {
-    hud->setMode("build");
+    frame->setMode("build");
     pass(0.3);
-    hud->setMode("iso");
+    frame->setMode("iso");
     pass(0.8);
-    EXPECT_TRUE(hud->bottom()->asset()->visible());
-    EXPECT_FLOAT_EQ(hud->bottom()->asset()->y(), 0);
-    for (const auto& part : hud->bottomParts()) EXPECT_FLOAT_EQ(part->asset()->y(), anchoredY(*part, stage));
-    EXPECT_FALSE(hud->buildHUDBottom()->asset()->visible());
-    EXPECT_FLOAT_EQ(hud->buildHUDBottom()->asset()->y(), anchoredY(*hud->buildHUDBottom(), stage));
+    EXPECT_TRUE(frame->bottom()->asset()->visible());
+    EXPECT_FLOAT_EQ(frame->bottom()->asset()->y(), 0);
+    for (auto* part : frame->bottomParts()) EXPECT_FLOAT_EQ(part->y(), anchoredY(*part));
+    EXPECT_FALSE(frame->buildHUDBottom()->asset()->visible());
+    EXPECT_FLOAT_EQ(frame->buildHUDBottom()->asset()->y(), anchoredY(*frame->buildHUDBottom()->fluid()));
 }
 
 TEST_F(IsoHUDTest, AVisitHidesTheTopBarsAtOnceAndLeavingItShowsThemAtOnce) {
-    hud->setMode("visit");
-    EXPECT_FALSE(hud->topLeft()->asset()->visible());
-    EXPECT_FALSE(hud->topRight()->asset()->visible());
-    EXPECT_TRUE(hud->topCenter()->asset()->visible());
-    EXPECT_TRUE(hud->visitHUDBottom()->asset()->visible());
+    neighbour = persist::QLMFriend{};
+    neighbour->id = IsoHUDTopCenter::MADE_UP_FRIEND_ID;
+    frame->setMode("visit");
+    EXPECT_FALSE(frame->topLeft()->asset()->visible());
+    EXPECT_FALSE(frame->topRight()->asset()->visible());
+    EXPECT_TRUE(frame->topCenter()->asset()->visible());
+    EXPECT_TRUE(frame->topCenter()->friendImage()->visible()) << "the visited friend is shown";
+    EXPECT_TRUE(frame->visitHUDBottom()->asset()->visible());
     pass(0.1);
-    hud->setMode("iso");
-    EXPECT_TRUE(hud->topLeft()->asset()->visible());
-    EXPECT_TRUE(hud->topRight()->asset()->visible());
+    frame->setMode("iso");
+    EXPECT_TRUE(frame->topLeft()->asset()->visible());
+    EXPECT_TRUE(frame->topRight()->asset()->visible());
+    EXPECT_FALSE(frame->topCenter()->friendImage()->visible());
     pass(0.8);
-    EXPECT_FALSE(hud->visitHUDBottom()->asset()->visible());
+    EXPECT_FALSE(frame->visitHUDBottom()->asset()->visible());
 }
 
 TEST_F(IsoHUDTest, TheSameModeStartsNoSlide) {
-    float y = hud->bottom()->asset()->y();
-    hud->setMode("iso");
+    float y = frame->bottom()->asset()->y();
+    frame->setMode("iso");
     pass(0.1);
-    EXPECT_FLOAT_EQ(hud->bottom()->asset()->y(), y);
-    EXPECT_FALSE(hud->buildHUDBottom()->asset()->visible());
+    EXPECT_FLOAT_EQ(frame->bottom()->asset()->y(), y);
+    EXPECT_FALSE(frame->buildHUDBottom()->asset()->visible());
 }
 
 TEST_F(IsoHUDTest, ButtonsAreFoundInTheTopLeftTheHomeBarAndTheBuildBar) {
-    EXPECT_EQ(hud->getButton("questBtn"), hud->topLeft()->getButton("questBtn"));
-    EXPECT_EQ(hud->getButton("mapBtn"), hud->bottomParts()[0]->getButton("mapBtn"));
-    EXPECT_NE(hud->getButton("BuildBtn"), nullptr);
-    EXPECT_NE(hud->getButton("doneBtn"), nullptr) << "found while its bar is hidden";
-    EXPECT_EQ(hud->getButton("nothing"), nullptr);
+    EXPECT_EQ(frame->getButton("questBtn"), frame->topLeft()->questBtn()->asset());
+    EXPECT_EQ(frame->getButton("mapBtn"), frame->bottom()->realmBtn()->realmsBtn()->asset());
+    EXPECT_EQ(frame->getButton("BuildBtn"), frame->bottom()->shopBtn()->asset());
+    EXPECT_EQ(frame->getButton("doneBtn"), frame->buildHUDBottom()->doneBtn->asset())
+        << "found while its bar is hidden";
+    EXPECT_EQ(frame->getButton("nothing"), nullptr);
 }
 
 TEST_F(IsoHUDTest, CallsArePassedToTheBars) {
-    hud->refresh();
-    hud->disableButtons();
-    hud->enableButtons();
-    EXPECT_EQ(hud->topLeft()->refreshes, 1);
-    EXPECT_EQ(hud->buildHUDBottom()->refreshes, 0) << "the build and visit bars have no refresh";
-    EXPECT_EQ(hud->visitHUDBottom()->disables, 1);
-    EXPECT_EQ(hud->bottom()->enables, 1);
+    frame->disableButtons();
+    EXPECT_TRUE(frame->visitHUDBottom()->homeBtn()->disabled());
+    EXPECT_TRUE(frame->bottom()->shopBtn()->disabled());
+    EXPECT_TRUE(frame->topLeft()->questBtn()->disabled());
+    EXPECT_TRUE(frame->buildHUDBottom()->doneBtn->disabled());
+    frame->enableButtons();
+    EXPECT_FALSE(frame->bottom()->shopBtn()->disabled());
+    EXPECT_FALSE(frame->visitHUDBottom()->homeBtn()->disabled());
+    model::UserManager::instance().user()->gameCurrency = 4321;
+    frame->refresh();
+    EXPECT_EQ(frame->topLeft()->coinsTxt()->text(), "4,321");
 }
 
-// The bars as built, before any scaling or placing, are 500 wide (the build bar).
 TEST_F(IsoHUDTest, TheBarsAreScaledOnceForTheViewPort) {
+    double width = frame->builtWidth();
+    ASSERT_GT(width, 0);
     const struct {
         double viewPort, uiScale, scale;
-    } cases[] = {{400, 1, 0.64}, {4000, 1, 0.8}, {4000, 1.5, 1.2}};
+    } cases[] = {{width / 2, 1, 0.4}, {4000, 1, 0.8}, {4000, 1.5, 1.2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.viewPort) + " at " + std::to_string(c.uiScale));
         tarnwick::conf::PellSettings::uiScale = c.uiScale;
         auto other = std::make_shared<IsoHUD>(stage, c.viewPort);
-        EXPECT_NEAR(other->scale(), c.scale, 1e-9);
-        EXPECT_FLOAT_EQ(other->topLeft()->asset()->scaleX(), static_cast<float>(c.scale));
-        EXPECT_FLOAT_EQ(other->bottomParts()[1]->asset()->scaleY(), static_cast<float>(c.scale));
+        EXPECT_NEAR(other->scale(), c.scale, 1e-3);
+        EXPECT_FLOAT_EQ(other->topLeft()->asset()->scaleX(), static_cast<float>(other->scale()));
+        EXPECT_FLOAT_EQ(other->bottomParts()[1]->scaleY(), static_cast<float>(other->scale()));
         EXPECT_FLOAT_EQ(other->bottom()->asset()->scaleX(), 1) << "the home bar's container stays at 1";
-        EXPECT_DOUBLE_EQ(other->topCenter()->offsetY, -25 * c.uiScale);
+        EXPECT_FLOAT_EQ(other->topCenter()->fluid()->offsetY(), static_cast<float>(-25 * c.uiScale));
+        auto& right = *other->topRight()->asset();
+        EXPECT_FLOAT_EQ(other->topRight()->fluid()->offsetX(),
+                        -right.getBounds(right.parent()).width + static_cast<float>(30 * c.uiScale));
         other->dispose();
     }
+    tarnwick::conf::PellSettings::uiScale = 1;
 }
 
 TEST_F(IsoHUDTest, RequestsReachTheFrameWithTheirObject) {
     std::vector<std::string> heard;
-    auto sub = hud->addEventListener(IsoHUDEvent::SHOP_CLICK, [&](rt::Event& e) {
-        heard.push_back(dynamic_cast<IsoHUDEvent&>(e).isoID.value_or(""));
+    auto sub = frame->asset()->addEventListener(IsoHUDEvent::SHOP_CLICK, [&](rt::Event& e) {
+        heard.push_back(dynamic_cast<IsoHUDEvent&>(e).isoID.value_or("-"));
     });
-    IsoHUDEvent shop(std::string(IsoHUDEvent::SHOP_CLICK), true, false, "lamp");
-    hud->dispatchEvent(shop);
-    EXPECT_EQ(heard, (std::vector<std::string>{"lamp"}));
+    click(frame->bottom()->shopBtn());
+    EXPECT_EQ(heard, (std::vector<std::string>{"-"})) << "the home bar's shop names no object";
+}
+
+TEST_F(IsoHUDTest, AFriendsTownShowsItsAppealOnTheTopCentre) {
+    frame->showVisitAppeal(100, 300, 200);
+    auto* bar = frame->topCenter()->enchantProgressBar();
+    EXPECT_DOUBLE_EQ(bar->minValue(), 100);
+    EXPECT_DOUBLE_EQ(bar->maxValue(), 300);
+    EXPECT_NEAR(bar->progress(), 0.5, 1e-9);
+}
+
+// For people to look at: the HUD in each of its modes, never compared.
+TEST_F(IsoHUDTest, ScreenshotsOfTheThreeModes) {
+    neighbour = persist::QLMFriend{};
+    neighbour->id = IsoHUDTopCenter::MADE_UP_FRIEND_ID;
+    auto backend = rt::SdlRenderBackend::headless();
+    for (const char* mode : {"iso", "build", "visit"}) {
+        frame->setMode(mode);
+        if (std::string(mode) == "build") frame->buildHUDBottom()->moveMode();
+        seconds(1);
+        EXPECT_FALSE(qlmtest::writeScreenshot(stage, *backend, std::string("town_hud_") + mode, 0).empty());
+    }
+    stage.releasePainter();
 }
 
 }  // namespace
