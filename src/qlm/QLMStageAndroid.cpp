@@ -25,6 +25,7 @@
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/QLMConfig.h"
 #include "qlm/VeilcastConnect.h"
+#include "qlm/iso/MobileQLMIsoEngine.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/Settings.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
@@ -130,6 +131,7 @@ namespace {
 QLMStage::Environment androidEnvironment(QLMStage::Environment env) {
     VeilcastConnect::init();
     QLMStage::VERSION = std::string(QLMStage::ANDROID);
+    iso::MobileQLMIsoEngine::useOnTouchBuilds();
     return env;
 }
 }  // namespace

@@ -472,6 +472,12 @@ void QLMIsoEngine::onMove(const tarnwick::iso::IsoTileEvent& event) {
     if (auto* objects = view ? view->getLayerView(IsoTileTypes::OBJECT) : nullptr)
         _selection = objects->getTileViewByCoords(after.x, after.z);
     _multiSelection = TileViews{};
+    reportMove(event);
+}
+
+void QLMIsoEngine::reportMove(const tarnwick::iso::IsoTileEvent& event) {
+    if (!event.tile()) return;
+    auto after = townTileOf(*event.tile());
     auto& um = model::UserManager::instance();
     model::TownTile before = after;
     if (event.oldPosition()) {

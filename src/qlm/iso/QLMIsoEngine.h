@@ -46,6 +46,10 @@ public:
         (void)maximum;
         (void)appeal;
     }
+    // The build bar's button sets for an object lifted for moving, and for one under construction
+    // or waiting for its staff.
+    virtual void buildBarMoveMode() {}
+    virtual void buildBarConstructionMode() {}
 };
 
 using engine::events::BuildEvent;
@@ -196,6 +200,14 @@ protected:
     void callIsoEngineOnMove(const tarnwick::iso::IsoTileEvent& event);
     // A confirm refused over land the player does not own.
     virtual void isoPlacedOutsideOwned();
+    // For a derived engine: the selection's slot, the multi-selection as it stands, the HUD and the
+    // scenery's hooks.
+    void replaceSelection(std::shared_ptr<tarnwick::iso::IsoTileView> view) { _selection = std::move(view); }
+    std::optional<TileViews>& multiSelectionList() { return _multiSelection; }
+    std::shared_ptr<TownHud> hud() const { return _hud.lock(); }
+    const TownSceneryHooks& sceneryHooks() const { return _sceneryHooks; }
+    // Tells the player-state manager of a confirmed move: the flip and the move, or the move alone.
+    void reportMove(const tarnwick::iso::IsoTileEvent& event);
     void onTapped(const tarnwick::input::TouchTrackerEvent& event) override;
     // After the base has entered the object (and the canvas heard it): charged or taken from the
     // satchel, moved or flipped, or the flair swept away sold.
