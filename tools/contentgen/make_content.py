@@ -15,6 +15,7 @@ from tables import (ACCOUNT_STRINGS, CHAPTERS, ERROR_CODES, EXCERPT_FORMS, LOADI
                     QUEST_SCREEN_STRINGS, UI_STRINGS)
 from tables import (EXPLANATION_STRINGS, MARQUEES, NEWS_STRINGS, SOCIAL_REQUEST_STRINGS,
                     SPONSORED_OFFER_STRINGS)
+from tables import STAFFING_STRINGS
 from tables import (QUEST_ACTION_IDS, QUEST_ACTION_TYPES, QUEST_EXTRA_ACTIONS, QUEST_SCRIPTED,
                     QUEST_UI_STRINGS)
 
@@ -446,7 +447,8 @@ def strings():
 def town_popup_strings():
     """The texts of the newspaper's strip, the explanation popups, the social request popup and the
     sponsored offer."""
-    for table in (NEWS_STRINGS, EXPLANATION_STRINGS, SOCIAL_REQUEST_STRINGS, SPONSORED_OFFER_STRINGS):
+    for table in (NEWS_STRINGS, EXPLANATION_STRINGS, SOCIAL_REQUEST_STRINGS, SPONSORED_OFFER_STRINGS,
+                  STAFFING_STRINGS):
         for key, (en, pt) in table.items():
             text(key, en, pt)
 

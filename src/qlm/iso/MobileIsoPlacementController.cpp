@@ -1,25 +1,14 @@
 #include "qlm/iso/MobileIsoPlacementController.h"
 
-#include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/iso/IsoEngine.h"
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/IsoWorldView.h"
 #include "qlm/iso/MobileQLMIsoEngine.h"
+#include "qlm/popups/StaffingPopup.h"
 #include "runtime/events/Touch.h"
 #include "runtime/events/TouchEvent.h"
 
 namespace qlm::iso {
-
-std::function<void(const std::shared_ptr<tarnwick::iso::IsoTileView>&)>
-    MobileIsoPlacementController::ON_PLACEMENT_VIEW;
-
-namespace {
-const bool registered = [] {
-    tarnwick::core::SingletonRegistry::add("MobileIsoPlacementController.statics",
-                                           [] { MobileIsoPlacementController::ON_PLACEMENT_VIEW = nullptr; });
-    return true;
-}();
-}  // namespace
 
 MobileIsoPlacementController::MobileIsoPlacementController(tarnwick::iso::IsoEngine& engine)
     : QLMMultiIsoPlacementController(engine) {}
@@ -43,7 +32,7 @@ void MobileIsoPlacementController::beginPlacement(int x, int z) {
         for (const auto& ghost : ghosts) town->placementOverlays()->attach(ghost);
         placeOverlays();
     }
-    if (ON_PLACEMENT_VIEW && _tileToPlaceView) ON_PLACEMENT_VIEW(_tileToPlaceView);
+    popups::StaffingPopup::adoptPlacementView(_tileToPlaceView);
 }
 
 void MobileIsoPlacementController::placeOverlays() {

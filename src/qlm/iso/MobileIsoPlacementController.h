@@ -1,10 +1,10 @@
 // The town's placement on a touch screen: the engine keeps its pans, pinches and taps during a
 // placement; a bought object's ghost starts under the centre of the screen; a touch that begins on
 // a ghost drags the group with the finger (the touched ghost leads) instead of panning; a tap never
-// confirms. The construction overlays of the ghosts follow them.
+// confirms. The construction overlays of the ghosts follow them, and a beacon's staffing popup on
+// top takes the view being placed as its beacon's.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "qlm/iso/QLMMultiIsoPlacementController.h"
@@ -13,10 +13,6 @@ namespace qlm::iso {
 
 class MobileIsoPlacementController : public QLMMultiIsoPlacementController {
 public:
-    // Called at the start of every placement with its placement view: the popup on top, when it
-    // is a beacon's staffing popup, takes the view. Unset: nothing.
-    static std::function<void(const std::shared_ptr<tarnwick::iso::IsoTileView>&)> ON_PLACEMENT_VIEW;
-
     explicit MobileIsoPlacementController(tarnwick::iso::IsoEngine& engine);
 
     void beginPlacement(int x = 0, int z = 0) override;
