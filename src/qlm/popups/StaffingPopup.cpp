@@ -93,8 +93,8 @@ StaffingPopup::StaffingPopup(std::shared_ptr<iso::QLMIsoObjectTileView> tileView
     auto board = part("StaffingBoard");
     auto clip = part("Scrollbox");
     if (board)
-        _panelList = std::make_shared<tarnwick::ui::AnimPanelList>(board, VISIBLE_ROWS, 1, true, false, 0,
-                                                                   -0.15, clip);
+        _panelList =
+            std::make_shared<tarnwick::ui::AnimPanelList>(board, VISIBLE_ROWS, 1, true, true, 0, -0.15, clip);
     if (clip) clip->setVisible(false);
     if (auto fade = part("ListFadeout")) fade->setTouchable(false);
     const auto* description = info();

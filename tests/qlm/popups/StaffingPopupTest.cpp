@@ -14,6 +14,8 @@
 #include "qlm/popups/StaffingFriendSelectPopup.h"
 #include "qlm/services/FacebookService.h"
 #include "runtime/amf/RecordType.h"
+#include "runtime/render/SdlRenderBackend.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -448,6 +450,30 @@ TEST_F(StaffingPopupTest, APlacementStartedUnderThePopupHandsItTheViewBeingPlace
     EXPECT_EQ(popup->tileView(), ghost);
     StaffingPopup::adoptPlacementView(std::make_shared<tarnwick::iso::IsoTileView>(ghost->model()));
     EXPECT_EQ(popup->tileView(), ghost) << "a view of no town object is not taken";
+}
+
+TEST_F(StaffingPopupTest, ScreenshotsOfThePopupWithAFriendAHiredAndAnOpenPositionAndOfItsChooser) {
+    pugi::xml_document strings;
+    strings.load_file((std::filesystem::path(QLM_SOURCE_DIR) / "content/xml/en-us/strings.xml").c_str());
+    tarnwick::utils::Localization::instance().loadXML(strings);
+    givePlayers(4);
+    platform.statuses["user_friends"] = "granted";
+    auto popup =
+        openOn(beacon("lighthouse", 3,
+                      {.helpRequests = {request({answer("5002", true), answer("5003", std::nullopt)})},
+                       .boughtStaff = {bought(1)}}));
+    EXPECT_EQ(states(*popup), (std::vector<State>{State::Friend, State::Hired, State::Open}));
+    auto backend = rt::SdlRenderBackend::headless();
+    EXPECT_GT(std::filesystem::file_size(qlmtest::writeScreenshot(stage, *backend, "staffing_popup")), 1000u);
+    click(popup->helpButton());
+    seconds(0.5);
+    remote.answer("getCurrentTime", rt::Value(rt::Date{NOW}));
+    settle();
+    ASSERT_NE(popup->chooser(), nullptr);
+    EXPECT_EQ(listed(*popup->chooser()), (std::vector<std::string>{"5001", "5004"}));
+    EXPECT_GT(std::filesystem::file_size(qlmtest::writeScreenshot(stage, *backend, "staffing_chooser")),
+              1000u);
+    stage.releasePainter();
 }
 
 }  // namespace
