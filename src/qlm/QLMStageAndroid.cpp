@@ -26,6 +26,7 @@
 #include "qlm/AndroidPaymentHandler.h"
 #include "qlm/QLMConfig.h"
 #include "qlm/VeilcastConnect.h"
+#include "qlm/iso/MobileQLMIsoEngine.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/Settings.h"
 #include "qlm/popups/ConnectionLostPopup.h"
@@ -134,6 +135,7 @@ namespace {
 QLMStage::Environment androidEnvironment(QLMStage::Environment env) {
     VeilcastConnect::init();
     QLMStage::VERSION = std::string(QLMStage::ANDROID);
+    iso::MobileQLMIsoEngine::useOnTouchBuilds();
     return env;
 }
 }  // namespace

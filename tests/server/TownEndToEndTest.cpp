@@ -24,6 +24,7 @@
 #include "qlm/data/ExpansionLibrary.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/iso/ExpansionController.h"
+#include "qlm/iso/MobileQLMIsoEngine.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
@@ -502,6 +503,39 @@ TEST_F(TownEndToEndTest, LandBoughtInTheTownLeavesTheServerAndThePlayerAlike) {
         EXPECT_TRUE(world.isOwned(x, z)) << x << "," << z;
     EXPECT_EQ(received(), (std::vector<std::string>{"buyAndPlaceTownTile Expansion 9 3 false false",
                                                     "buyAndPlaceTownTile Expansion 9 6 false true"}));
+// The touch town: a selection is lifted at once; Done confirms the move where the ghost stands, and
+// after a rotate the server hears the move before the flip.
+TEST_F(TownEndToEndTest, OnTouchDoneSendsTheMoveAndThenTheFlip) {
+    iso::MobileQLMIsoEngine::useOnTouchBuilds();
+    showHome(rt::Value::array({object("cottage", 1, 1), object("lamp", 4, 4)}));
+    ASSERT_NE(dynamic_cast<iso::MobileQLMIsoEngine*>(&engine()), nullptr);
+    std::string cottage = recordAt(1, 1), lamp = recordAt(4, 4);
+    auto moveTo = [&](int x, int z) {
+        auto* ghost = engine().placementController()->tileToPlaceView().get();
+        ASSERT_NE(ghost, nullptr) << "the selection is lifted";
+        ghost->model()->setX(x);
+        ghost->model()->setZ(z);
+    };
+    engine().setSelection(at(4, 4));
+    moveTo(5, 5);
+    engine().doneSelected();
+    settle();
+    engine().setSelection(at(1, 1));
+    engine().rotateSelected();
+    moveTo(2, 1);
+    engine().doneSelected();
+    settle();
+    EXPECT_EQ(idAt(5, 5), "lamp");
+    EXPECT_EQ(idAt(2, 1), "cottage");
+    EXPECT_EQ(received(), (std::vector<std::string>{"moveTownTile " + lamp + " 5 5 false",
+                                                    "moveTownTile " + cottage + " 2 1 true",
+                                                    "flipTownTile " + cottage + " true"}));
+    auto s = server();
+    for (const auto& t : s.townTiles)
+        if (std::to_string(static_cast<int64_t>(t.id)) == cottage) {
+            EXPECT_EQ(t.x, 2);
+            EXPECT_TRUE(t.flipped);
+        }
 }
 
 }  // namespace

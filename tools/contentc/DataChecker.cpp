@@ -245,6 +245,7 @@ void DataChecker::checkScenes(const XmlFile& f) {
 
 void DataChecker::checkStaffing(const XmlFile& f) {
     auto root = f.requireRoot("Staffing");
+    _landmarkPositions.emplace();
     for (auto landmark : root.children()) {
         if (landmark.type() != pugi::node_element) continue;
         if (std::string(landmark.name()) != "Landmark")
@@ -261,6 +262,7 @@ void DataChecker::checkStaffing(const XmlFile& f) {
             ++expected;
         }
         if (expected == 1) f.fail(landmark, "landmark " + tile + " has no positions");
+        (*_landmarkPositions)[tile] = expected - 1;
     }
 }
 
@@ -376,6 +378,10 @@ void DataChecker::checkIsoObjects(const XmlFile& f) {
         for (const char* name : {"width", "depth"}) f.requireInt(tile, name, 1, 20);
         for (const char* name : {"cost", "appeal", "xp", "seconds", "friends", "lockedCost", "skipCost"})
             f.optionalInt(tile, name, 0);
+        std::string groups = tile.attribute("subgroups").value();
+        long long staff = f.optionalInt(tile, "friends", 0);
+        if (staff > 0 && ("," + groups + ",").find(",beacon,") != std::string::npos)
+            _beacons.push_back({Use{id, f.name(), f.lineOf(tile)}, staff});
         f.optionalWord(tile, "premium", {"yes", "no"});
         f.requireText(tile, "subgroups");
         useKey(f, f.requireText(tile, "displayName"), f.lineOf(tile));
@@ -534,6 +540,18 @@ void DataChecker::finish(const std::set<std::string>& served) const {
             if (!_isoObjectIds.count(use.key))
                 throw ContentError(use.file, use.line,
                                    "the landmark reward names no town object: " + use.key);
+    if (_landmarkPositions)
+        for (const auto& [use, staff] : _beacons) {
+            auto it = _landmarkPositions->find(use.key);
+            if (it == _landmarkPositions->end())
+                throw ContentError(use.file, use.line,
+                                   "the beacon " + use.key + " has no landmark in the staffing file");
+            if (it->second < staff)
+                throw ContentError(use.file, use.line,
+                                   "the beacon " + use.key + " needs " + std::to_string(staff) +
+                                       " staff, its landmark lists positions 1 to " +
+                                       std::to_string(it->second));
+        }
     if (!_manifestFile.empty())
         for (const auto& use : _assetUses)
             if (!_manifestIds.count(use.key))

@@ -8,6 +8,7 @@
 // The first fault stops the build with a ContentError naming file and line.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ private:
     std::vector<Use> _triggers;
     std::vector<Use> _isoRewards;
     std::set<std::string> _isoObjectIds;
+    // Beacons of the object file (key: object id) with their staff positions, and the positions
+    // each landmark of the staffing file lists; checked against each other once both are read.
+    std::vector<std::pair<Use, long long>> _beacons;
+    std::optional<std::map<std::string, long long>> _landmarkPositions;
     std::set<std::string> _sceneNames;
     std::vector<Use> _taskObjects;  // town-object types that script tasks name
     std::vector<Use> _taskScenes;   // scenes that script tasks name

@@ -18,6 +18,7 @@ from tables import (EXPANSION_STRINGS, EXPLANATION_STRINGS, HUD_STRINGS, MARQUEE
                     SPONSORED_OFFER_STRINGS)
 from tables import SHOP_STRINGS
 from tables import CONSTRUCTION_STRINGS
+from tables import STAFFING_STRINGS
 from tables import (QUEST_ACTION_IDS, QUEST_ACTION_TYPES, QUEST_EXTRA_ACTIONS, QUEST_SCRIPTED,
                     QUEST_UI_STRINGS)
 
@@ -466,7 +467,7 @@ def town_popup_strings():
     """The texts of the newspaper's strip, the explanation popups, the social request popup and the
     sponsored offer."""
     for table in (NEWS_STRINGS, EXPLANATION_STRINGS, SOCIAL_REQUEST_STRINGS, SPONSORED_OFFER_STRINGS,
-                  CONSTRUCTION_STRINGS, EXPANSION_STRINGS, HUD_STRINGS):
+                  CONSTRUCTION_STRINGS, EXPANSION_STRINGS, HUD_STRINGS, STAFFING_STRINGS):
         for key, (en, pt) in table.items():
             text(key, en, pt)
 

@@ -648,6 +648,7 @@ def iso_hud():
     friend_chooser(lib)
     construction_panels(lib)
     hud_bars(lib)
+    staffing_popup(lib)
     lib.write("IsoHud.json")
 
 
@@ -910,6 +911,62 @@ def friend_chooser(lib):
         layer("card", "FriendsPanelCard"), layer("FriendBoarder", "FriendsPanelFrame", 46, PH / 2),
         layer("FriendImage", "FriendsPanelPicture", 46, PH / 2), layer("CheckBoxBorder", "FriendsPanelBox", PW - 36, PH / 2),
         layer("CheckMark", "FriendsPanelTick", PW - 36, PH / 2)])
+
+
+def staffing_popup(lib):
+    """A beacon's staffing popup: its name, the positions filled, a list of staff panels (4 rows that
+    overlap a little) with a scroll bar, the help and hire-all buttons and the rewards of finishing it.
+    A staff panel holds the position's title, the helper's picture and its frame."""
+    W, H = 900, 640
+    lib.image("StaffingBoardBg", W, H, [{"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 30, "fill": WOOD,
+                                         "stroke": "#5a3a1a", "line": 8}])
+    lib.image("StaffingListBg", 440, 380, [{"op": "panel", "x": 0, "y": 0, "w": 440, "h": 380, "radius": 18,
+                                            "fill": PARCHMENT, "stroke": "#8b5e34", "line": 4}])
+    lib.image("StaffingFade", 420, 30, [{"op": "panel", "x": 0, "y": 0, "w": 420, "h": 30, "radius": 0,
+                                         "fill": ["#f1e0bd00", "#f1e0bd"]}])
+    lib.image("StaffingThumb", 16, 60, [{"op": "panel", "x": 0, "y": 0, "w": 16, "h": 60, "radius": 8,
+                                         "fill": "#8b5e34"}])
+    lib.image("StaffingRewardFrame", 220, 220, [{"op": "panel", "x": 0, "y": 0, "w": 220, "h": 220, "radius": 20,
+                                                 "fill": "#fffaf0", "stroke": "#8b5e34", "line": 4}])
+    lib.image("StaffingGoldIcon", 36, 36, [{"op": "emoji", "char": "🪙", "x": 18, "y": 18, "size": 30}],
+              origin=[18, 18])
+    lib.image("StaffingXpIcon", 36, 36, [{"op": "star", "x": 18, "y": 18, "r": 16, "fill": ["#fff176", "#f9a825"],
+                                          "stroke": "#8d5a00", "line": 2}])
+    lib.image("StaffingAppealIcon", 36, 36, [{"op": "emoji", "char": "🌳", "x": 18, "y": 18, "size": 30}])
+    for name, w, h in (("StaffingTitleBox", 760, 60), ("StaffingLineBox", 600, 30), ("StaffingExplainBox", 340, 60),
+                       ("StaffingLabelBox", 220, 40), ("StaffingPriceBox", 120, 40), ("StaffingRewardBox", 100, 36),
+                       ("StaffingIconBox", 160, 140), ("StaffingClip", 420, 360)):
+        lib.placeholder(name, w, h)
+    lib.placeholder("StaffingAnchor", 4, 4)
+    lib.movie("StaffingBoardHolder", [layer("anchor", "StaffingAnchor")])
+    button(lib, "StaffingClose_btn", 56, 56, "#c0392b", [{"op": "emoji", "char": "✖", "x": 28, "y": 28,
+                                                            "size": 30}], radius=28)
+    button(lib, "StaffingHelp_btn", 260, 64, "#2e86c1", radius=22)
+    button(lib, "StaffingBuyAll_btn", 260, 64, "#4caf50", radius=22)
+    lib.movie("StaffingUI", [
+        layer("bg", "StaffingBoardBg"), layer("BeaconName_txt", "StaffingTitleBox", 70, 20),
+        layer("PositionsFilled_txt", "StaffingLineBox", 150, 84), layer("listBg", "StaffingListBg", 40, 130),
+        layer("Scrollbox", "StaffingClip", 50, 140), layer("StaffingBoard", "StaffingBoardHolder", 60, 140),
+        layer("ListFadeout", "StaffingFade", 50, 470), layer("scrollbar", "StaffingThumb", 458, 150),
+        layer("rewardBg", "StaffingRewardFrame", 580, 130), layer("IsoReward_icn", "StaffingIconBox", 610, 140),
+        layer("xp_icon", "StaffingXpIcon", 596, 296), layer("XPReward_txt", "StaffingRewardBox", 636, 296),
+        layer("appeal_icon", "StaffingAppealIcon", 596, 332), layer("AppealReward_txt", "StaffingRewardBox", 636, 332),
+        layer("Explainer_txt", "StaffingExplainBox", 520, 380),
+        layer("Help_btn", "StaffingHelp_btn", 230, 560), layer("Ask for Help", "StaffingLabelBox", 120, 540),
+        layer("BuyAll_btn", "StaffingBuyAll_btn", 670, 560), layer("BuyAll_txt", "StaffingLabelBox", 550, 540),
+        layer("Gold_icn", "StaffingGoldIcon", 720, 560), layer("Gold_txt", "StaffingPriceBox", 740, 540),
+        layer("close_btn", "StaffingClose_btn", W - 30, 30)])
+    PW, PH = 400, 96
+    lib.image("StaffingPanelCard", PW, PH, [{"op": "panel", "x": 0, "y": 0, "w": PW, "h": PH, "radius": 14,
+                                             "fill": ["#fffaf0", "#f1e0bd"], "stroke": "#8b5e34", "line": 3}])
+    lib.image("StaffingPanelFrame", 76, 76, [{"op": "panel", "x": 0, "y": 0, "w": 76, "h": 76, "radius": 10,
+                                              "fill": "#ffffff00", "stroke": "#3b5998", "line": 4}])
+    lib.image("StaffingPanelPicture", 64, 64, [{"op": "emoji", "char": "🙂", "x": 32, "y": 32,
+                                                "size": 52}])
+    lib.placeholder("StaffingPanelTitle", 280, 76)
+    lib.movie("StaffingBoard", [
+        layer("card", "StaffingPanelCard"), layer("PlayerAvatar", "StaffingPanelPicture", 16, 16),
+        layer("PlayerFrame", "StaffingPanelFrame", 10, 10), layer("Staff Name PlayerName", "StaffingPanelTitle", 104, 10)])
 
 
 # The quest screens' art in the town HUD library.

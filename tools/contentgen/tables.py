@@ -638,3 +638,18 @@ HUD_STRINGS = {
     "UI_FULLSCREEN": ("Full Screen", "Tela Cheia"), "UI_SETTINGS": ("Options", "Opções"),
     "YOUR_FOREST": ("Your Forest", "Sua Floresta"), "ENCHANTMENT": ("Enchantment", "Encanto"),
 }
+
+# Texts of a beacon's staffing popup and its friend chooser: key -> (en, pt).
+STAFFING_STRINGS = {
+    "STAFFING_POPUP_STAFF_BEACON": ("Staff the {name}", "Contrate a equipe: {name}"),
+    "STAFFING_POPUP_POSITIONS": ("{curr} of {total} positions filled", "{curr} de {total} vagas preenchidas"),
+    "STAFFING_POPUP_EXPLAINER": ("Ask your friends to take a post, or hire every open post at once with gold.",
+                                 "Peça aos seus amigos para ocupar uma vaga, ou contrate todas as vagas de uma vez "
+                                 "com ouro."),
+    "STAFFING_POPUP_REQUEST": ("Ask for Help", "Pedir Ajuda"),
+    "STAFFING_POPUP_HIRE_ALL": ("Hire All", "Contratar Todos"),
+    "STAFF_HIRED": ("Hired", "Contratado"),
+    "STAFFING_SELECT_A_FRIEND": ("Ask Friends to Help", "Peça Ajuda aos Amigos"),
+    "STAFFING_POPUP_NO_MORE_REQUESTS": ("You have asked every friend. Try again tomorrow!",
+                                        "Você já pediu a todos os amigos. Tente novamente amanhã!"),
+}

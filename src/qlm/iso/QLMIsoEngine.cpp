@@ -578,6 +578,12 @@ void QLMIsoEngine::onMove(const tarnwick::iso::IsoTileEvent& event) {
     if (auto object = std::dynamic_pointer_cast<QLMIsoObjectTileView>(_selection); object && _buildController)
         _buildController->handleTileMoved(object);
     _multiSelection = TileViews{};
+    reportMove(event);
+}
+
+void QLMIsoEngine::reportMove(const tarnwick::iso::IsoTileEvent& event) {
+    if (!event.tile()) return;
+    auto after = townTileOf(*event.tile());
     auto& um = model::UserManager::instance();
     model::TownTile before = after;
     if (event.oldPosition()) {

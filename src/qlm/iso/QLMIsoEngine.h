@@ -225,6 +225,14 @@ protected:
     void callIsoEngineOnMove(const tarnwick::iso::IsoTileEvent& event);
     // A confirm refused over land the player does not own.
     virtual void isoPlacedOutsideOwned();
+    // For a derived engine: the selection's slot, the multi-selection as it stands, the HUD and the
+    // scenery's hooks.
+    void replaceSelection(std::shared_ptr<tarnwick::iso::IsoTileView> view) { _selection = std::move(view); }
+    std::optional<TileViews>& multiSelectionList() { return _multiSelection; }
+    std::shared_ptr<TownHud> hud() const { return _hud.lock(); }
+    const TownSceneryHooks& sceneryHooks() const { return _sceneryHooks; }
+    // Tells the player-state manager of a confirmed move: the flip and the move, or the move alone.
+    void reportMove(const tarnwick::iso::IsoTileEvent& event);
     void onTapped(const tarnwick::input::TouchTrackerEvent& event) override;
     // After the base has entered the object (and the canvas heard it): charged or taken from the
     // satchel, moved or flipped, or the flair swept away sold.

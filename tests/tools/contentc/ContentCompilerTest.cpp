@@ -221,3 +221,49 @@ TEST(ContentCompiler, AScriptTaskNamesAKnownObjectOrScene) {
         EXPECT_NE(result.output.find(expected), std::string::npos) << result.output;
     }
 }
+
+TEST(ContentCompiler, EveryBeaconHasALandmarkWithItsStaffPositions) {
+    const std::string strings =
+        "<Strings context=\"game\">\n  <String id=\"OK\">OK</String>\n  <String id=\"TOWER\">Tower</String>\n"
+        "  <String id=\"KEEPER\">Keeper</String>\n</Strings>\n";
+    const std::string objects =
+        "<TileType id=\"object\" source=\"TERRAIN_SWF\">\n"
+        "  <IsoTile internalId=\"tower\" displayName=\"TOWER\" width=\"2\" depth=\"2\" subgroups=\"beacon\" "
+        "friends=\"2\"/>\n</TileType>\n";
+    const struct {
+        const char* name;
+        const char* staffing;
+        const char* expected;  // empty: compiles
+    } cases[] = {
+        {"two positions for two staff",
+         "<Staffing>\n  <Landmark tile=\"tower\" description=\"OK\">\n    <Position "
+         "id=\"1\">KEEPER</Position>\n"
+         "    <Position id=\"2\">KEEPER</Position>\n  </Landmark>\n</Staffing>\n",
+         ""},
+        {"one position short",
+         "<Staffing>\n  <Landmark tile=\"tower\" description=\"OK\">\n    <Position "
+         "id=\"1\">KEEPER</Position>\n  </Landmark>\n"
+         "</Staffing>\n",
+         "xml/iso_objects.xml:2: the beacon tower needs 2 staff, its landmark lists positions 1 to 1"},
+        {"no landmark",
+         "<Staffing>\n  <Landmark tile=\"hut\" description=\"OK\">\n    <Position "
+         "id=\"1\">KEEPER</Position>\n  </Landmark>\n"
+         "</Staffing>\n",
+         "xml/iso_objects.xml:2: the beacon tower has no landmark in the staffing file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeMinimalSource(dir.path() / "src");
+        writeAll(dir.path() / "src" / "xml" / "en-us" / "strings.xml", strings);
+        writeAll(dir.path() / "src" / "xml" / "iso_objects.xml", objects);
+        writeAll(dir.path() / "src" / "xml" / "staffing.xml", c.staffing);
+        RunResult result = compile(dir.path() / "src", dir.path() / "out");
+        if (std::string(c.expected).empty()) {
+            EXPECT_EQ(result.status, 0) << result.output;
+        } else {
+            EXPECT_EQ(result.status, 1) << result.output;
+            EXPECT_NE(result.output.find(c.expected), std::string::npos) << "output was: " << result.output;
+        }
+    }
+}
