@@ -1,35 +1,16 @@
 #include "qlm/popups/TownObjectOfferPopup.h"
 
-#include <stdexcept>
-
 #include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/loading/AssetKeys.h"
 #include "com/tarnwick/ui/StageContext.h"
-#include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/QLMConstants.h"
 
 namespace qlm::popups {
 
-using tarnwick::ui::AnimButtonEvent;
-
-namespace {
-
-std::shared_ptr<rt::DisplayObject> offerMovie() {
-    auto movie = tarnwick::ui::UiLibraries::create(tarnwick::loading::AssetKeys::SHOP_UI,
-                                                   TownObjectOfferPopup::SYMBOL);
-    if (!movie) throw std::logic_error("[TownObjectOfferPopup] the shop library is not loaded");
-    return movie;
-}
-
-}  // namespace
-
 TownObjectOfferPopup::TownObjectOfferPopup(data::TownObjectInfo info, const Texts& texts)
-    : ChoicePopup(offerMovie(), std::nullopt, 1, false), _info(std::move(info)) {
-    const auto& m = *asset();
-    auto part = [&m](const char* name) { return tarnwick::core::AnimMovieWrapper::findChild(m, name); };
-
-    if (auto fade = part("backgroundFadeLayer")) {
+    : QuestionPopup(tarnwick::loading::AssetKeys::SHOP_UI, SYMBOL), _info(std::move(info)) {
+    if (auto fade = tarnwick::core::AnimMovieWrapper::findChild(*asset(), "backgroundFadeLayer")) {
         float w = tarnwick::ui::StageContext::stageWidth(), h = tarnwick::ui::StageContext::stageHeight();
         fade->setPosition(w / 2, h / 2);
         fade->setWidth(w * 2);
@@ -37,10 +18,6 @@ TownObjectOfferPopup::TownObjectOfferPopup(data::TownObjectInfo info, const Text
         fade->setAlpha(static_cast<float>(QLMConstants::POPUP_FADE_ALPHA));
     }
 
-    auto addText = [this, &part](const char* child, std::string value, const ui::QLMTextField::Style& style) {
-        if (auto placeholder = part(child))
-            _texts[child] = ui::QLMTextField::create(placeholder, std::move(value), style);
-    };
     ui::QLMTextField::Style title;
     title.font = "bocklin";
     title.size = 40;
@@ -58,32 +35,13 @@ TownObjectOfferPopup::TownObjectOfferPopup(data::TownObjectInfo info, const Text
     name.heavyDropShadow = true;
     addText("Iso_txt", _info.display, name);
 
-    if (auto close = part("CloseBtn")) {
-        _closeBtn = std::make_unique<ui::QLMButton>(close);
-        _subs +=
-            _closeBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK, [this](rt::Event&) { answer(CLOSE); });
-    }
-    if (auto buy = part("BuyBtn")) {
-        _buyBtn = std::make_unique<ui::QLMButton>(
-            buy, tarnwick::utils::Localization::instance().getString("BTN_BUY"), 27, 0.1f);
-        if (auto& label = _buyBtn->buttonText()) label->setY(label->y() - 8);
-        _subs += _buyBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK, [this](rt::Event&) { answer(OK); });
-    }
+    addButtons("BuyBtn", tarnwick::utils::Localization::instance().getString("BTN_BUY"));
+    if (buyBtn())
+        if (auto& label = buyBtn()->buttonText()) label->setY(label->y() - 8);
     _stageSub = asset()->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) { makeIcon(); });
 }
 
 TownObjectOfferPopup::~TownObjectOfferPopup() = default;
-
-ui::QLMTextField* TownObjectOfferPopup::text(const std::string& name) const {
-    auto it = _texts.find(name);
-    return it == _texts.end() ? nullptr : it->second.get();
-}
-
-void TownObjectOfferPopup::answer(std::string_view choice) {
-    if (_choice) return;
-    _choice = std::string(choice);
-    close();
-}
 
 void TownObjectOfferPopup::makeIcon() {
     if (_iconTried) return;
@@ -99,13 +57,7 @@ void TownObjectOfferPopup::dispose() {
     _stageSub = {};
     if (_icon) _icon->dispose();
     _icon.reset();
-    _subs.clear();
-    for (auto& [name, t] : _texts)
-        if (t) t->removeFromParent(true);
-    _texts.clear();
-    if (_closeBtn) _closeBtn->dispose();
-    if (_buyBtn) _buyBtn->dispose();
-    QLMPopup::dispose();
+    QuestionPopup::dispose();
 }
 
 }  // namespace qlm::popups

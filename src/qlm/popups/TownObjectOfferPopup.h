@@ -4,19 +4,16 @@
 // when the popup first reaches the stage, and released when the popup is disposed.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include "qlm/data/TownObjectInfo.h"
+#include "qlm/popups/QuestionPopup.h"
 #include "qlm/popups/components/TownObjectIcon.h"
-#include "qlm/ui/ChoicePopup.h"
-#include "qlm/ui/QLMButton.h"
-#include "qlm/ui/QLMTextField.h"
 
 namespace qlm::popups {
 
-class TownObjectOfferPopup : public ui::ChoicePopup {
+class TownObjectOfferPopup : public QuestionPopup {
 public:
     static constexpr std::string_view SYMBOL = "LockedIsoPopup";
     // How much larger than the tile icon's own size the object is drawn.
@@ -32,11 +29,7 @@ public:
     ~TownObjectOfferPopup() override;
 
     const data::TownObjectInfo& info() const { return _info; }
-    ui::QLMButton* closeBtn() const { return _closeBtn.get(); }
-    ui::QLMButton* buyBtn() const { return _buyBtn.get(); }
     components::TownObjectIcon* icon() const { return _icon.get(); }
-    // The text made on the child `name` ("Locked_txt", "cost_txt", ...); null when none.
-    ui::QLMTextField* text(const std::string& name) const;
 
     void dispose() override;
 
@@ -44,12 +37,9 @@ protected:
     TownObjectOfferPopup(data::TownObjectInfo info, const Texts& texts);
 
 private:
-    void answer(std::string_view choice);
     void makeIcon();
 
     data::TownObjectInfo _info;
-    std::unique_ptr<ui::QLMButton> _closeBtn, _buyBtn;
-    std::map<std::string, std::shared_ptr<ui::QLMTextField>> _texts;
     std::unique_ptr<components::TownObjectIcon> _icon;
     bool _iconTried = false;
     rt::Subscription _stageSub;

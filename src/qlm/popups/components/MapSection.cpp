@@ -165,7 +165,7 @@ void MapSection::onButtonClick(MapSceneButton& button) {
     auto confirm = factory ? factory(*button.scene()) : nullptr;
     if (!confirm) return;
     std::weak_ptr<int> life = _life;
-    std::weak_ptr<ui::GenericSmallPopup> weakConfirm = confirm;
+    std::weak_ptr<ui::ChoicePopup> weakConfirm = confirm;
     data::Scene scene = *button.scene();
     _overlaySub =
         confirm->addEventListener(AnimPopupEvent::POPUP_CLOSE, [this, life, weakConfirm, scene](rt::Event&) {
@@ -177,7 +177,7 @@ void MapSection::onButtonClick(MapSceneButton& button) {
 }
 
 void MapSection::onSaleClosed(const std::string& choice, const data::Scene& scene) {
-    if (choice != ui::GenericSmallPopup::OK) return;
+    if (choice != ui::ChoicePopup::OK) return;
     int roses = playerRoses();
     if (scene.premiumCost <= roses) {
         buyScene(scene);
