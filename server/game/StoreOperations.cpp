@@ -57,9 +57,12 @@ void GameService::registerStoreOperations(HandlerTable& table) {
     add(table, "consumeItem", [this](Ctx& c) {
         std::string id = c.text(0);
         if (c.user["items"].value(id, 0) <= 0) refuse("NO_SUCH_ITEM", "none held");
-        addItems(c.user, id, -1);
         auto* item = _content.item(id);
-        if (item && (item->type == "NGS" || item->type == "NGG"))
+        bool ink = item && (item->type == "NGS" || item->type == "NGG");
+        // A bottle poured into a full inkwell would be lost: it stays in the satchel.
+        if (ink && c.user["energy"].get<int>() >= ENERGY_MAX) refuse("NO_SUCH_ITEM", "the ink is full");
+        addItems(c.user, id, -1);
+        if (ink)
             c.user["energy"] =
                 std::min(ENERGY_MAX, c.user["energy"].get<int>() + std::atoi(item->value.c_str()));
         c.extra.set("energy", c.user["energy"].get<int>());
