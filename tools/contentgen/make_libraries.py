@@ -259,6 +259,7 @@ def ink_and_rose_popups(lib, W, H):
     lib.image("InkBottle", 90, 90, [{"op": "emoji", "char": "🖋", "x": 45, "y": 45, "size": 70}], origin=[45, 45])
     lib.placeholder("WideLine", 440, 40)
     lib.placeholder("ShortLine", 140, 40)
+    lib.placeholder("MessageBand", 520, 76)
     lib.movie("OutOfInk", back + [
         layer("InkIcon", "InkBottle", cx, cy - 70),
         layer("titleText", "TitlePlaceholder", cx - 180, 4),
@@ -280,8 +281,8 @@ def ink_and_rose_popups(lib, W, H):
     lib.movie("PowerUpPurchase", back + [
         layer("PurchaseHint_txt", "TitlePlaceholder", cx - 180, 4),
         layer("Hint_icon", "PowerupPictures", 130, cy - 40),
-        layer("Amount_txt", "ShortLine", 150, cy + 10),
-        layer("of_txt", "ShortLine", 150, cy + 40),
+        layer("Amount_txt", "ShortLine", 60, cy + 20),
+        layer("of_txt", "ShortLine", 60, cy + 50),
         layer("itemName_txt", "WideLine", 230, 80),
         layer("itemDesc_txt", "WideLine", 230, 125, scale=[1, 1.5]),
         layer("PurchaseFor_txt", "ShortLine", 230, 200),
@@ -294,13 +295,13 @@ def ink_and_rose_popups(lib, W, H):
         close])
     lib.movie("PurchaseScenePopup", back + [
         layer("titleText", "TitlePlaceholder", cx - 180, 4),
-        layer("messageText", "MessagePlaceholder", cx, 110, scale=[1, 0.5]),
-        layer("EnchantText", "ShortLine", cx - 70, 150),
-        layer("ConstructMoreTxt", "WideLine", cx - 220, 190),
-        layer("OrText", "ShortLine", cx - 70, 230),
-        layer("BuySceneText", "WideLine", cx - 220, 270),
-        layer("costText", "ShortLine", cx - 90, 310),
-        layer("roseIcon", "roseIcon", cx + 70, 330),
+        layer("messageText", "MessageBand", cx - 260, 76),
+        layer("EnchantText", "ShortLine", cx - 70, 160),
+        layer("ConstructMoreTxt", "WideLine", cx - 220, 195),
+        layer("OrText", "ShortLine", cx - 70, 228),
+        layer("BuySceneText", "WideLine", cx - 220, 258),
+        layer("costText", "ShortLine", cx - 90, 292),
+        layer("roseIcon", "roseIcon", cx + 70, 312),
         layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
         layer("BuyText", "CostPlaceholder", cx - 60, cy + 137),
         close])

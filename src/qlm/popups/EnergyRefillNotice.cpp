@@ -34,9 +34,11 @@ EnergyRefillNotice::EnergyRefillNotice(const std::string& title, const std::stri
     style.vAlign = rt::VAlign::Center;
     if (auto placeholder = AnimMovieWrapper::findChild(m, "titleText"))
         _title = ui::QLMTextField::create(placeholder, title, style);
-    style.size = 28;
+    ui::QLMTextField::Style body = style;
+    body.size = 28;
+    body.color = 0x4D4134;  // ink on the parchment
     if (auto placeholder = AnimMovieWrapper::findChild(m, "messageText"))
-        _message = ui::QLMTextField::create(placeholder, message, style);
+        _message = ui::QLMTextField::create(placeholder, message, body);
     style.size = 27;
     style.dropShadow = false;
     style.heavyDropShadow = true;

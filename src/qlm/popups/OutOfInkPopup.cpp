@@ -82,6 +82,7 @@ OutOfInkPopup::OutOfInkPopup(std::shared_ptr<ui::QLMPopup> opener)
     ui::QLMTextField::Style message = title;
     message.size = 28;
     message.bold = false;
+    message.color = 0x4D4134;  // ink on the parchment
     if (auto placeholder = AnimMovieWrapper::findChild(m, "titleText"))
         _title = ui::QLMTextField::create(placeholder, localised(refill ? "REFILL_TITLE" : "GET_MORE_TITLE"),
                                           title);

@@ -35,6 +35,7 @@ PowerupSaleConfirmPopup::PowerupSaleConfirmPopup(data::Item item)
     addText("PurchaseHint_txt", localised("POWERUP_HINTS"), title);
     ui::QLMTextField::Style body;
     body.vAlign = rt::VAlign::Center;
+    body.color = TEXT_COLOUR;
     addText("itemName_txt", _item.display, body);
     addText("itemDesc_txt", _item.description, body);
     addText("PurchaseFor_txt", localised("POWERUP_COST"), body);

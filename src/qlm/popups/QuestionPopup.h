@@ -3,6 +3,7 @@
 // answer closes the popup; later presses change nothing.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@ public:
     void dispose() override;
 
 protected:
+    // Ink on the parchment.
+    static constexpr uint32_t TEXT_COLOUR = 0x4D4134;
+
     // The popup on the symbol of the animation library `library`; throws when it is not loaded.
     QuestionPopup(std::string_view library, std::string_view symbol);
 

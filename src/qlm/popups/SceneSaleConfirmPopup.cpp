@@ -35,6 +35,7 @@ SceneSaleConfirmPopup::SceneSaleConfirmPopup(data::Scene scene)
     ui::QLMTextField::Style body = title;
     body.size = 24;
     body.bold = false;
+    body.color = TEXT_COLOUR;
     auto* user = model::UserManager::instance().user();
     // A locked scene always asks for more than the current appeal; a scene offered by mistake
     // asks for nothing rather than a negative amount.
