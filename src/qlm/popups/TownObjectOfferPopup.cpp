@@ -2,21 +2,13 @@
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/loading/AssetKeys.h"
-#include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/utils/Localization.h"
-#include "qlm/QLMConstants.h"
 
 namespace qlm::popups {
 
 TownObjectOfferPopup::TownObjectOfferPopup(data::TownObjectInfo info, const Texts& texts)
     : QuestionPopup(tarnwick::loading::AssetKeys::SHOP_UI, SYMBOL), _info(std::move(info)) {
-    if (auto fade = tarnwick::core::AnimMovieWrapper::findChild(*asset(), "backgroundFadeLayer")) {
-        float w = tarnwick::ui::StageContext::stageWidth(), h = tarnwick::ui::StageContext::stageHeight();
-        fade->setPosition(w / 2, h / 2);
-        fade->setWidth(w * 2);
-        fade->setHeight(h * 2);
-        fade->setAlpha(static_cast<float>(QLMConstants::POPUP_FADE_ALPHA));
-    }
+    spreadFadeLayer(*asset());
 
     ui::QLMTextField::Style title;
     title.font = "bocklin";
