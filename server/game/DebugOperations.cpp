@@ -154,7 +154,8 @@ void GameService::registerTestControl(HandlerTable& table) {
         return remoteUser(id, loadUser(id));
     });
     // (user id, objects [{tileId, x, z, flipped, completed}], land [{x, z}], satchel [{itemId, quantity}],
-    // figures {gold, energy}, each optional): a town laid out for a test, added to what the player has.
+    // figures {gold, energy, roses}, flags {platformRefillReceived, hasGottenFreeEnergy}, each optional):
+    // a town laid out for a test, added to what the player has.
     control("seedTown", [this, arg](const Call& c) {
         int64_t id = static_cast<int64_t>(arg(c, 0).toNumber());
         json u = loadUser(id);
@@ -188,13 +189,16 @@ void GameService::registerTestControl(HandlerTable& table) {
             addItems(u, i.get("itemId").toString(), static_cast<int>(n));
         }
         rt::Value figures = arg(c, 4);
-        for (const char* figure : {"gold", "energy"}) {
+        for (const char* figure : {"gold", "energy", "roses"}) {
             rt::Value v = figures.get(figure);
             if (v.isNullish()) continue;
             double n = v.toNumber();
             if (!(n >= 0 && n < 1e9)) refuse("BAD_QUANTITY", "a figure out of range");
             u[figure] = static_cast<int>(n);
         }
+        rt::Value flags = arg(c, 5);
+        for (const char* flag : {"platformRefillReceived", "hasGottenFreeEnergy"})
+            if (!flags.get(flag).isNullish()) u[flag] = flags.get(flag).toBool();
         saveUser(id, u);
         return rt::Value(true);
     });

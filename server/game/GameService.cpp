@@ -366,6 +366,7 @@ rt::Value GameService::remoteUser(int64_t id, const json& u) {
     r.groupName = u["groupName"].get<std::string>();
     r.level = _content.levelForXp(r.xp);
     r.hasGottenFreeEnergy = u["hasGottenFreeEnergy"].get<bool>();
+    r.platformRefillReceived = u.value("platformRefillReceived", false);
     r.tutorialComplete = u["tutorialComplete"].get<bool>();
     return rt::toValue(r);
 }

@@ -19,6 +19,12 @@ void GameService::registerSceneOperations(HandlerTable& table) {
         if (!s) refuse("NO_SUCH_SCENE", "no such scene");
         if (c.user["energy"].get<int>() < s->energy) refuse("INSUFFICIENT_ENERGY", "not enough ink");
         c.user["energy"] = c.user["energy"].get<int>() - s->energy;
+        // The free first refill: the first start that leaves less ink than the scene costs fills the
+        // inkwell, as the client does on its own after that scene.
+        if (!c.user.value("hasGottenFreeEnergy", false) && c.user["energy"].get<int>() < s->energy) {
+            c.user["energy"] = ENERGY_MAX;
+            c.user["hasGottenFreeEnergy"] = true;
+        }
         c.user["startedScene"] = s->name;
         c.user["startedMs"] = c.now;
         return rt::Value();
@@ -58,7 +64,11 @@ void GameService::registerSceneOperations(HandlerTable& table) {
         auto* s = _content.scene(c.text(0));
         if (!s) refuse("NO_SUCH_SCENE", "no such scene");
         auto& bought = c.user["boughtScenes"];
-        if (std::find(bought.begin(), bought.end(), s->name) != bought.end()) return rt::Value();
+        // Only a locked scene is sold: neither bought nor reached by the town's highest appeal (a
+        // premium scene, without an appeal cost, only by buying it).
+        bool reached = s->appealCost >= 0 && c.user["maxAppeal"].get<int>() >= s->appealCost;
+        if (reached || std::find(bought.begin(), bought.end(), s->name) != bought.end())
+            refuse("NO_SUCH_SCENE", "the scene is already unlocked");
         if (c.user["roses"].get<int>() < s->premiumCost) refuse("INSUFFICIENT_MONEY", "cannot pay the scene");
         c.user["roses"] = c.user["roses"].get<int>() - s->premiumCost;
         bought.push_back(s->name);

@@ -58,11 +58,11 @@ void GameService::registerStoreOperations(HandlerTable& table) {
         std::string id = c.text(0);
         if (c.user["items"].value(id, 0) <= 0) refuse("NO_SUCH_ITEM", "none held");
         auto* item = _content.item(id);
-        bool bottle = item && (item->type == "NGS" || item->type == "NGG");
-        // A bottle is kept while the inkwell is full.
-        if (bottle && c.user["energy"].get<int>() >= ENERGY_MAX) refuse("UNKNOWN", "the inkwell is full");
+        bool ink = item && (item->type == "NGS" || item->type == "NGG");
+        // A bottle poured into a full inkwell would be lost: it stays in the satchel.
+        if (ink && c.user["energy"].get<int>() >= ENERGY_MAX) refuse("NO_SUCH_ITEM", "the ink is full");
         addItems(c.user, id, -1);
-        if (bottle)
+        if (ink)
             c.user["energy"] =
                 std::min(ENERGY_MAX, c.user["energy"].get<int>() + std::atoi(item->value.c_str()));
         c.extra.set("energy", c.user["energy"].get<int>());

@@ -23,12 +23,19 @@
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/model/UserManagerPlayerStats.h"
 #include "qlm/persist/RecordAliases.h"
 #include "qlm/persist/RemoteUser.h"
+#include "qlm/popups/CantAffordPopup.h"
+#include "qlm/popups/InkAndConfirmationPopups.h"
+#include "qlm/popups/OutOfInkPopup.h"
+#include "qlm/popups/PowerupSaleConfirmPopup.h"
 #include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/SceneSaleConfirmPopup.h"
 #include "qlm/popups/ScreenNeighbours.h"
+#include "qlm/popups/SkipBuildTimerPopup.h"
 #include "qlm/popups/components/MapContent.h"
 #include "qlm/services/FacebookService.h"
 #include "qlm/ui/QLMPopupManager.h"
@@ -297,6 +304,133 @@ TEST_F(RealmScreensEndToEndTest, ARefusalForInkAndALostAnswer) {
     confirm();
     settleWithServer();
     expectTheServersFigures("after a lost purchase answer");
+}
+
+// The store's own popups in the hooks, as the root installs them: a bottle poured from the
+// out-of-ink popup, a five-pack, a locked scene bought and one refused, and a building's timer
+// skipped through its question, each leaving the server and the model equal.
+TEST_F(RealmScreensEndToEndTest, TheStoresInkAndRosePopupsAgreeWithTheServer) {
+    QLMConstants::NUM_CHAPTERS = 10;
+    popups::InkAndConfirmationPopups::install(ScreenNeighbours::instance().hooks);
+    tarnwick::ui::UiLibraries::setLibrary("SHOP_UI", [&] {
+        namespace fs = std::filesystem;
+        fs::path built = fs::path(binaryDir()) / "content";
+        auto map = nlohmann::json::parse(readFile(built / "asset_map.json"));
+        std::string bytes = readFile(built / map.at("art/ui/ShopUI_atf.zip").get<std::string>());
+        return rt::anim::Library::fromBytes(
+            std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    }());
+    auto tap = [&](const rt::DisplayObject& object) {
+        rt::Rect r = object.getBounds(&stage);
+        touch.tap({r.x + r.width / 2, r.y + r.height / 2});
+        run(500);
+    };
+    auto reload = [&] {
+        model::UserManager::instance().setUser(
+            model::User::fromRemoteUser(rt::fromValue<persist::RemoteUser>(control("userState", {me}))));
+    };
+    // The fountain is placed now, so that it is still building by the server's clock.
+    call("updateUser", {user().xp, 5, 5000, 100, false, false});
+    ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"fountain", 3, 3, false, false})), "NONE");
+    control("seedTown", {me, rt::Value::array(), rt::Value::array(),
+                         rt::Value::array({rt::Value::object({{"itemId", "Energy10"}, {"quantity", 1}})})});
+    reload();
+    expectTheServersFigures("after the seed");
+
+    // Out of ink with a bottle: poured, then the ink is the server's.
+    const data::Scene& rabbit = *data::SceneLibrary::instance().getSceneById("scnrabbithole");
+    auto entry = std::make_shared<hog::HOGEntryScreen>(
+        SceneSelectEvent(SceneSelectEvent::SELECT_SCENE, rabbit, "FIND"));
+    QLMPopupManager::instance().showPopup(entry);
+    run(500);
+    entry->onPlay();
+    run(500);
+    auto ink = std::dynamic_pointer_cast<popups::OutOfInkPopup>(entry->overlay());
+    ASSERT_NE(ink, nullptr);
+    ASSERT_EQ(ink->mode(), popups::OutOfInkPopup::Mode::Refill);
+    tap(*ink->mainBtn()->asset());
+    run(1200);
+    settleWithServer();
+    EXPECT_EQ(user().energy(), 15);
+    EXPECT_EQ(user().getUserItemByName("Energy10"), nullptr);
+    expectTheServersFigures("after the bottle");
+    EXPECT_EQ(held(figures(me), "Energy10"), 0);
+
+    // A five-pack through its rose question.
+    entry->onMultiplierBuy();
+    run(500);
+    auto pack = std::dynamic_pointer_cast<popups::PowerupSaleConfirmPopup>(entry->overlay());
+    ASSERT_NE(pack, nullptr);
+    tap(*pack->buyBtn()->asset());
+    settleWithServer();
+    EXPECT_EQ(held(figures(me), "multiplierHint"), 5);
+    expectTheServersFigures("after the five-pack");
+    entry->close();
+    run(1000);
+
+    // A locked scene bought on the map, and one the server refuses.
+    auto map = std::make_shared<popups::RealmsMapPopup>();
+    QLMPopupManager::instance().showPopup(map);
+    run(500);
+    auto buyOnMap = [&](const char* sceneId) {
+        auto* button = map->content()->getButton(sceneId);
+        ASSERT_TRUE(button && button->locked()) << sceneId;
+        button->dispatchEvent(
+            *std::make_unique<tarnwick::ui::AnimButtonEvent>(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK));
+        run(500);
+        auto question = std::dynamic_pointer_cast<popups::SceneSaleConfirmPopup>(map->overlay());
+        ASSERT_NE(question, nullptr);
+        tap(*question->buyBtn()->asset());
+        settleWithServer();
+        run(1000);
+    };
+    buyOnMap("scnteaparty");
+    EXPECT_FALSE(map->content()->getButton("scnteaparty")->locked());
+    expectTheServersFigures("after buyScene");
+    int roses = user().premiumCurrency;
+    control("injectStatus", {"buyScene", "INSUFFICIENT_MONEY", 0});
+    buyOnMap("scnqueensgarden");
+    control("clearInjected");
+    EXPECT_TRUE(map->content()->getButton("scnqueensgarden")->locked());
+    EXPECT_EQ(user().premiumCurrency, roses);
+    expectTheServersFigures("after a refused buyScene");
+    map->close();
+    run(1000);
+
+    // The build timer's skip, its opener's side: the question for a player who can pay, then the
+    // completion that the player-state manager reports.
+    data::TownObjectInfo fountain;
+    fountain.id = "fountain";
+    fountain.display = "Fountain";
+    fountain.premium = true;
+    fountain.cost = 4;
+    fountain.secondsToBuild = 600;
+    fountain.skipCost = 3;
+    fountain.appeal = 40;
+    model::GameNeighbours::instance().hooks.townObject = [fountain](const std::string& id) {
+        return id == "fountain" ? std::optional(fountain) : std::nullopt;
+    };
+    ASSERT_GE(user().premiumCurrency, fountain.skipCost) << "fixture: the player cannot pay the skip";
+    auto skip = std::make_shared<popups::SkipBuildTimerPopup>(fountain);
+    bool announced = false;
+    auto skipSub = skip->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [&](rt::Event&) {
+        if (skip->choice() != std::optional<std::string>(popups::SkipBuildTimerPopup::OK)) return;
+        announced = true;
+        model::UserManager::instance().onTownTileBuildPurchased({"fountain", 3, 3, false, true}, 40);
+    });
+    QLMPopupManager::instance().showPopup(skip);
+    run(500);
+    roses = user().premiumCurrency;
+    tap(*skip->buyBtn()->asset());
+    settleWithServer();
+    EXPECT_TRUE(announced);
+    EXPECT_EQ(user().premiumCurrency, roses - 3);
+    ASSERT_NE(user().townTiles.size(), 0u);
+    auto* tile = model::UserManager::instance().getTownTileAt(3, 3);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->completedDate.has_value()) << "the server's completion date is kept";
+    expectTheServersFigures("after the build skip");
+    model::GameNeighbours::instance().hooks.townObject = nullptr;
 }
 
 }  // namespace

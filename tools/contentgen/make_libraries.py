@@ -281,9 +281,69 @@ def generic_popup():
         layer("Great_txt", "CostPlaceholder", cx - 60, cy + 127),
         layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
     ])
+    ink_and_rose_popups(lib, W, H)
     explanations(lib, W, H)
     celebrations(lib)
     lib.write("GenericPopup.json")
+
+
+def ink_and_rose_popups(lib, W, H):
+    """The out-of-ink popup ("OutOfInk", with the bottle the ink flies from), the refill thanks
+    ("EnergyRefill"), and the rose confirmations of a power-up five-pack ("PowerUpPurchase", with
+    the picture of each of the three power-ups in "Hint_icon") and of a locked scene
+    ("PurchaseScenePopup")."""
+    cx, cy = W / 2, H / 2
+    close = layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5])
+    back = [layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44), layer("Panel", "Popup_panel", cx, cy)]
+    lib.image("InkBottle", 90, 90, [{"op": "emoji", "char": "🖋", "x": 45, "y": 45, "size": 70}], origin=[45, 45])
+    lib.placeholder("WideLine", 440, 40)
+    lib.placeholder("ShortLine", 140, 40)
+    lib.placeholder("MessageBand", 520, 76)
+    lib.movie("OutOfInk", back + [
+        layer("InkIcon", "InkBottle", cx, cy - 70),
+        layer("titleText", "TitlePlaceholder", cx - 180, 4),
+        layer("messageText", "MessagePlaceholder", cx, cy + 40, scale=[1, 0.6]),
+        layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
+        layer("ContinueBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
+        close])
+    lib.movie("EnergyRefill", back + [
+        layer("InkIcon", "InkBottle", cx, cy - 70),
+        layer("titleText", "TitlePlaceholder", cx - 180, 4),
+        layer("messageText", "MessagePlaceholder", cx, cy + 40, scale=[1, 0.6]),
+        layer("ContinueBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
+        layer("Thanks_Text", "CostPlaceholder", cx - 60, cy + 137)])
+    pictures = [layer(name, lib.image(f"Powerup_{name}", 100, 100, [
+        {"op": "circle", "x": 50, "y": 50, "r": 48, "fill": {"radial": ["#fff8e1", "#f5cba7"]}, "stroke": "#8b5e34",
+         "line": 3}, {"op": "emoji", "char": char, "x": 50, "y": 50, "size": 60}], origin=[50, 50]))
+                for name, char in (("magnifyingGlass", "🔍"), ("multiplier", "✖️"), ("swapper", "🔄"))]
+    lib.movie("PowerupPictures", pictures)
+    lib.movie("PowerUpPurchase", back + [
+        layer("PurchaseHint_txt", "TitlePlaceholder", cx - 180, 4),
+        layer("Hint_icon", "PowerupPictures", 130, cy - 40),
+        layer("Amount_txt", "ShortLine", 60, cy + 20),
+        layer("of_txt", "ShortLine", 60, cy + 50),
+        layer("itemName_txt", "WideLine", 230, 80),
+        layer("itemDesc_txt", "WideLine", 230, 125, scale=[1, 1.5]),
+        layer("PurchaseFor_txt", "ShortLine", 230, 200),
+        layer("Cost_txt", "ShortLine", 370, 200),
+        layer("roseIcon", "roseIcon", 530, 220),
+        layer("CurrentlyOwn_txt", "ShortLine", 230, 250),
+        layer("RoseTotal_txt", "ShortLine", 370, 250),
+        layer("roseIcon2", "roseIcon", 530, 270),
+        layer("ContinueBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
+        close])
+    lib.movie("PurchaseScenePopup", back + [
+        layer("titleText", "TitlePlaceholder", cx - 180, 4),
+        layer("messageText", "MessageBand", cx - 260, 76),
+        layer("EnchantText", "ShortLine", cx - 70, 160),
+        layer("ConstructMoreTxt", "WideLine", cx - 220, 195),
+        layer("OrText", "ShortLine", cx - 70, 228),
+        layer("BuySceneText", "WideLine", cx - 220, 258),
+        layer("costText", "ShortLine", cx - 90, 292),
+        layer("roseIcon", "roseIcon", cx + 70, 312),
+        layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
+        layer("BuyText", "CostPlaceholder", cx - 60, cy + 137),
+        close])
 
 
 def explanations(lib, W, H):

@@ -288,10 +288,10 @@ void HintButton::onBuyClick() {
         popupClosed();
         return;
     }
-    std::weak_ptr<ui::GenericSmallPopup> weak = popup;
+    std::weak_ptr<ui::ChoicePopup> weak = popup;
     showPopup(popup, [this, weak, pack] {
         auto p = weak.lock();
-        bool ok = p && p->choice() == std::optional<std::string>(ui::GenericSmallPopup::OK);
+        bool ok = p && p->choice() == std::optional<std::string>(ui::ChoicePopup::OK);
         popupClosed();
         if (ok && !isDisposed()) purchase(pack);
     });

@@ -50,12 +50,12 @@ void PowerupPurchase::run(const PowerupKind& kind, std::function<void()> purchas
     }
     auto popup = hooks.powerupSaleConfirm ? hooks.powerupSaleConfirm(pack) : nullptr;
     if (!popup) return;
-    std::weak_ptr<ui::GenericSmallPopup> weak = popup;
+    std::weak_ptr<ui::ChoicePopup> weak = popup;
     PowerupKind k = kind;
     _overlaySub = popup->addEventListener(
         AnimPopupEvent::POPUP_CLOSE, [this, life, weak, pack, k, purchased](rt::Event&) {
             auto p = weak.lock();
-            if (life.expired() || !p || p->choice() != std::optional<std::string>(ui::GenericSmallPopup::OK))
+            if (life.expired() || !p || p->choice() != std::optional<std::string>(ui::ChoicePopup::OK))
                 return;
             onConfirmClosed(pack, k, purchased);
         });

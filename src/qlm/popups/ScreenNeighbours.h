@@ -14,6 +14,7 @@
 #include "qlm/data/Item.h"
 #include "qlm/data/Scene.h"
 #include "qlm/data/TownObjectInfo.h"
+#include "qlm/ui/ChoicePopup.h"
 #include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/QLMPopup.h"
 
@@ -60,8 +61,9 @@ public:
         std::function<std::shared_ptr<ui::GenericSmallPopup>(const std::string& item, bool premium,
                                                              int shortBy, int picture)>
             cantAfford;
-        std::function<std::shared_ptr<ui::GenericSmallPopup>(const data::Scene& scene)> sceneSaleConfirm;
-        std::function<std::shared_ptr<ui::GenericSmallPopup>(const data::Item& pack)> powerupSaleConfirm;
+        // The rose confirmations of a locked scene and of a power-up five-pack.
+        std::function<std::shared_ptr<ui::ChoicePopup>(const data::Scene& scene)> sceneSaleConfirm;
+        std::function<std::shared_ptr<ui::ChoicePopup>(const data::Item& pack)> powerupSaleConfirm;
         // The out-of-ink popup; its "get more" calls the host.
         std::function<std::shared_ptr<ui::QLMPopup>(InkListHost& host)> outOfInk;
         std::function<std::shared_ptr<ui::QLMPopup>()> freeRefill;

@@ -41,7 +41,7 @@ bool showsPrice(const std::optional<std::string>& price) {
 GenericSmallPopup::GenericSmallPopup(std::optional<std::string> title, std::optional<std::string> message,
                                      std::string buttonText, std::optional<std::string> price,
                                      std::string currency, int flairFrame)
-    : QLMPopup(smallMovie(), std::nullopt, 1, false) {
+    : ChoicePopup(smallMovie(), std::nullopt, 1, false) {
     const auto& m = *asset();
     if (buttonText == CONTINUE) buttonText = tarnwick::utils::Localization::instance().getString(CONTINUE);
 

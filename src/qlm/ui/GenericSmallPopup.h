@@ -9,17 +9,15 @@
 #include <optional>
 #include <string>
 
+#include "qlm/ui/ChoicePopup.h"
 #include "qlm/ui/QLMButton.h"
-#include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMTextField.h"
 #include "qlm/ui/ScaledTextButton.h"
 
 namespace qlm::ui {
 
-class GenericSmallPopup : public QLMPopup {
+class GenericSmallPopup : public ChoicePopup {
 public:
-    static constexpr std::string_view OK = "OK";
-    static constexpr std::string_view CLOSE = "CLOSE";
     static constexpr std::string_view CONTINUE = "CONTINUE";
     static constexpr std::string_view SYMBOL = "Generic_Small";
 
@@ -35,7 +33,6 @@ public:
     QLMTextField* titleTxt() const { return _titleTxt.get(); }
     QLMTextField* messageTxt() const { return _messageTxt.get(); }
     QLMTextField* priceTxt() const { return _priceTxt.get(); }
-    const std::optional<std::string>& choice() const { return _choice; }
 
     void dispose() override;
 
@@ -43,7 +40,6 @@ protected:
     std::unique_ptr<QLMButton> _closeBtn;
     std::unique_ptr<ScaledTextButton> _continueBtn;
     std::shared_ptr<QLMTextField> _titleTxt, _messageTxt, _priceTxt;
-    std::optional<std::string> _choice;
     std::shared_ptr<rt::DisplayObject> _fadeLayer;
 };
 

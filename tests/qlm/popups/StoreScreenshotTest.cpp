@@ -15,7 +15,12 @@
 #include "qlm/popups/BuyGoldPopup.h"
 #include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/CantAffordPopup.h"
+#include "qlm/popups/FirstTimeEnergyRefillPopup.h"
+#include "qlm/popups/OutOfInkPopup.h"
+#include "qlm/popups/PowerupSaleConfirmPopup.h"
 #include "qlm/popups/SalesPackPopup.h"
+#include "qlm/popups/SceneSaleConfirmPopup.h"
+#include "qlm/popups/SkipBuildTimerPopup.h"
 #include "qlm/popups/UpsellPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/render/SdlRenderBackend.h"
@@ -84,6 +89,39 @@ TEST_F(StoreScreenshot, RoseListAndGoldListUnderACantAffordPopup) {
     shoot("store_gold_list");
     gold->addOverlay(std::make_shared<qlm::popups::CantAffordPopup>("Gold heap", true, 4, 3));
     EXPECT_GT(fs::file_size(shoot("store_gold_list_cant_afford")), 1000u);
+}
+
+TEST_F(StoreScreenshot, TheInkPopupsAndTheRoseQuestions) {
+    auto& manager = qlm::ui::QLMPopupManager::instance();
+    auto next = [&] {
+        manager.closeAllPopups();
+        for (int i = 0; i < 60; ++i) stage.advanceFrame(1.0 / 60, nullptr);
+    };
+    manager.showPopup(std::make_shared<qlm::popups::OutOfInkPopup>(nullptr));
+    EXPECT_GT(fs::file_size(shoot("store_out_of_ink")), 1000u);
+    next();
+    manager.showPopup(std::make_shared<qlm::popups::FirstTimeEnergyRefillPopup>());
+    shoot("store_free_refill");
+    next();
+    auto* pack = qlm::data::ItemLibrary::instance().getItemByName("pack_swapper_5");
+    ASSERT_NE(pack, nullptr);
+    manager.showPopup(std::make_shared<qlm::popups::PowerupSaleConfirmPopup>(*pack));
+    EXPECT_GT(fs::file_size(shoot("store_powerup_pack")), 1000u);
+    next();
+    qlm::data::Scene lawn;
+    lawn.internalID = "scncroquetlawn";
+    lawn.display = "The Croquet Lawn";
+    lawn.appealCost = 300;
+    lawn.premiumCost = 15;
+    manager.showPopup(std::make_shared<qlm::popups::SceneSaleConfirmPopup>(lawn));
+    shoot("store_scene_unlock");
+    next();
+    qlm::data::TownObjectInfo bakery;
+    bakery.id = "bakery";
+    bakery.display = "Bakery";
+    bakery.skipCost = 3;
+    manager.showPopup(std::make_shared<qlm::popups::SkipBuildTimerPopup>(bakery));
+    EXPECT_GT(fs::file_size(shoot("store_build_skip")), 1000u);
 }
 
 TEST_F(StoreScreenshot, TheUpsellOverTheRoseListAndTheDailySalePack) {

@@ -78,5 +78,61 @@ TEST_F(SceneOperationsTest, PowerUpsAreConsumedFromTheStoreAndTheirPacksBoughtIn
     EXPECT_EQ(held(figures(me), "multiplierHint"), 4);
 }
 
+TEST_F(SceneOperationsTest, TheFirstStartLeftShortOfTheScenesInkFillsTheInkOnce) {
+    link();
+    double me = signIn();
+    // A start that leaves enough ink for another play earns nothing.
+    call("updateUser", {0, 30, 1000, 20, false, false});
+    ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
+    EXPECT_EQ(figures(me).energy, 20);
+    EXPECT_FALSE(figures(me).hasGottenFreeEnergy);
+    // 15 - 10 leaves 5, below the scene's 10: the inkwell is filled.
+    call("updateUser", {0, 15, 1000, 20, false, false});
+    ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
+    RemoteUser refilled = figures(me);
+    EXPECT_EQ(refilled.energy, 50);
+    EXPECT_TRUE(refilled.hasGottenFreeEnergy);
+    call("updateUser", {0, 15, 1000, 20, false, false});
+    ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
+    EXPECT_EQ(figures(me).energy, 5) << "once per player";
+}
+
+TEST_F(SceneOperationsTest, OnlyALockedSceneIsSoldAndOnlyToAPlayerWhoCanPay) {
+    link();
+    double me = signIn();
+    // scnteaparty: appeal 75, 15 roses; scnrabbithole: appeal 0, open to everyone.
+    struct Case {
+        const char* name;
+        const char* scene;
+        int roses;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"one rose short", "scnteaparty", 14, "INSUFFICIENT_MONEY"},
+        {"the exact price", "scnteaparty", 15, "NONE"},
+        {"already bought", "scnteaparty", 100, "NO_SUCH_SCENE"},
+        {"reached by the town's appeal", "scnrabbithole", 100, "NO_SUCH_SCENE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        call("updateUser", {0, 20, 1000, c.roses, false, false});
+        RemoteUser before = figures(me);
+        EXPECT_EQ(codeOf(call("buyScene", {c.scene})), c.code);
+        RemoteUser after = figures(me);
+        bool bought = std::string(c.code) == "NONE";
+        EXPECT_EQ(after.premiumCurrency, bought ? 0 : c.roses);
+        EXPECT_EQ(after.boughtScenes.size(), before.boughtScenes.size() + (bought ? 1 : 0));
+    }
+}
+
+TEST_F(SceneOperationsTest, APlayerRecordCarriesThePlatformReward) {
+    link();
+    double me = signIn();
+    EXPECT_FALSE(figures(me).platformRefillReceived);
+    control("seedTown", {me, Value::array(), Value::array(), Value::array(), Value::object(),
+                         Value::object({{"platformRefillReceived", true}})});
+    EXPECT_TRUE(figures(me).platformRefillReceived);
+}
+
 }  // namespace
 }  // namespace qlmtest

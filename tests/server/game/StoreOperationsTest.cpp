@@ -61,6 +61,21 @@ TEST_F(StoreOperationsTest, InkBoughtWithRosesIsCreditedOnceAsInk) {
     EXPECT_EQ(figures(me).energy, 50);
 }
 
+TEST_F(StoreOperationsTest, AnInkBottleRaisesTheInkToTheMaximumAndIsKeptAtFullInk) {
+    link();
+    double me = signIn();
+    call("cheatGiveItems", {"Energy10", 2});
+    call("updateUser", {0, 45, 0, 0, false, false});
+    Answer poured = call("consumeItem", {"Energy10"});
+    ASSERT_EQ(codeOf(poured), "NONE");
+    EXPECT_EQ(poured.result.get("energy").toNumber(), 50) << "45 + 10, at most 50";
+    EXPECT_EQ(held(figures(me), "Energy10"), 1);
+    EXPECT_EQ(codeOf(call("consumeItem", {"Energy10"})), "NO_SUCH_ITEM") << "a full inkwell takes no bottle";
+    RemoteUser after = figures(me);
+    EXPECT_EQ(after.energy, 50);
+    EXPECT_EQ(held(after, "Energy10"), 1);
+}
+
 TEST_F(StoreOperationsTest, OnlyStoredTownObjectsAreSoldBack) {
     link();
     double me = signIn();

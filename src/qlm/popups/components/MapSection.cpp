@@ -10,6 +10,7 @@
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/SceneUnlockPurchase.h"
 #include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/services/DatabaseService.h"
 #include "runtime/display/TextureAtlas.h"
@@ -28,17 +29,13 @@ std::string upper(std::string text) {
     return text;
 }
 
-int playerRoses() {
-    auto* user = model::UserManager::instance().user();
-    return user ? user->premiumCurrency : 0;
-}
-
 }  // namespace
 
 MapSection::MapSection(int firstChapter, RealmsMapPopup& map)
     : AnimMovieWrapper(tarnwick::ui::UiLibraries::create("POPUPS", "MapSection")),
       _firstChapter(firstChapter),
-      _map(map) {
+      _map(map),
+      _purchase(map) {
     auto& movie = checkedAsset();
     int k = firstChapter / CHAPTERS_PER_MAP_SECTION;
     movie.setY(static_cast<float>(-0.95 * movie.height() * movie.scaleY() * k));
@@ -161,60 +158,7 @@ void MapSection::onButtonClick(MapSceneButton& button) {
         return;
     }
     if (_map.overlay()) return;
-    auto& factory = ScreenNeighbours::instance().hooks.sceneSaleConfirm;
-    auto confirm = factory ? factory(*button.scene()) : nullptr;
-    if (!confirm) return;
-    std::weak_ptr<int> life = _life;
-    std::weak_ptr<ui::GenericSmallPopup> weakConfirm = confirm;
-    data::Scene scene = *button.scene();
-    _overlaySub =
-        confirm->addEventListener(AnimPopupEvent::POPUP_CLOSE, [this, life, weakConfirm, scene](rt::Event&) {
-            auto popup = weakConfirm.lock();
-            if (life.expired() || !popup || !popup->choice()) return;
-            onSaleClosed(*popup->choice(), scene);
-        });
-    _map.addOverlay(confirm);
-}
-
-void MapSection::onSaleClosed(const std::string& choice, const data::Scene& scene) {
-    if (choice != ui::GenericSmallPopup::OK) return;
-    int roses = playerRoses();
-    if (scene.premiumCost <= roses) {
-        buyScene(scene);
-        return;
-    }
-    auto& factory = ScreenNeighbours::instance().hooks.cantAfford;
-    auto cantAfford = factory ? factory(scene.display, true, scene.premiumCost - roses, 3) : nullptr;
-    if (!cantAfford) return;
-    std::weak_ptr<int> life = _life;
-    std::weak_ptr<ui::GenericSmallPopup> weakPopup = cantAfford;
-    _overlaySub =
-        cantAfford->addEventListener(AnimPopupEvent::POPUP_CLOSE, [this, life, weakPopup](rt::Event&) {
-            auto popup = weakPopup.lock();
-            if (life.expired() || !popup ||
-                popup->choice() != std::optional<std::string>(ui::GenericSmallPopup::OK))
-                return;
-            auto map = std::dynamic_pointer_cast<ui::QLMPopup>(_map.shared_from_this());
-            ScreenNeighbours::instance().showPurchaseList(PurchaseList::Roses, map);
-            _map.close();
-        });
-    _map.addOverlay(cantAfford);
-}
-
-void MapSection::buyScene(const data::Scene& scene) {
-    std::weak_ptr<int> life = _life;
-    services::DatabaseService::instance().call(
-        "buyScene",
-        [this, life](const rt::Value& result, const services::DatabaseOperation& operation) {
-            if (life.expired() || services::DatabaseService::errorCodeOf(result) != "NONE") return;
-            if (operation.arguments.empty() || !operation.arguments[0].isString()) return;
-            std::string id = operation.arguments[0].asString();
-            const data::Scene* bought = data::SceneLibrary::instance().getSceneById(id);
-            if (!bought) return;
-            model::UserManager::instance().handleScenePurchase(*bought);
-            unlock(bought->internalID);
-        },
-        scene.internalID);
+    _purchase.run(*button.scene(), CANT_AFFORD_FRAME, [this](const std::string& id) { unlock(id); });
 }
 
 void MapSection::unlock(const std::string& sceneId) {
@@ -226,8 +170,7 @@ void MapSection::unlock(const std::string& sceneId) {
 
 void MapSection::dispose() {
     if (isDisposed()) return;
-    _life.reset();
-    _overlaySub.cancel();
+    _purchase.cancel();
     _subs.clear();
     while (!_buttons.empty()) {
         _buttons.back()->dispose();

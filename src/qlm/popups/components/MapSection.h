@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
+#include "qlm/popups/SceneUnlockPurchase.h"
 #include "qlm/popups/components/MapSceneButton.h"
 #include "qlm/ui/QLMTextField.h"
 
@@ -26,6 +27,8 @@ namespace qlm::popups::components {
 class MapSection : public tarnwick::core::AnimMovieWrapper {
 public:
     static constexpr int CHAPTERS_PER_MAP_SECTION = 4;
+    // The flair picture of the map's can't-afford popup.
+    static constexpr int CANT_AFFORD_FRAME = 3;
 
     // The map must outlive the section (it owns it through its content).
     MapSection(int firstChapter, RealmsMapPopup& map);
@@ -47,16 +50,13 @@ private:
     void makeTitles();
     void makePaths();
     void onButtonClick(MapSceneButton& button);
-    void onSaleClosed(const std::string& choice, const data::Scene& scene);
-    void buyScene(const data::Scene& scene);
     void unlock(const std::string& sceneId);
 
     int _firstChapter;
     RealmsMapPopup& _map;
     std::vector<std::unique_ptr<MapSceneButton>> _buttons;
     std::array<std::shared_ptr<ui::QLMTextField>, 4> _numbers, _names;
-    rt::Subscription _overlaySub;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    SceneUnlockPurchase _purchase;
 };
 
 }  // namespace qlm::popups::components
