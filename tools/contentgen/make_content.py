@@ -13,6 +13,7 @@ from xml.sax.saxutils import escape, quoteattr
 from tables import (ACCOUNT_STRINGS, CHAPTERS, ERROR_CODES, EXCERPT_FORMS, LOADING_STRINGS, LOADING_TIPS_HOG,
                     LOADING_TIPS_ISO, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
                     QUEST_SCREEN_STRINGS, UI_STRINGS)
+from tables import SOCIAL_STRINGS
 from tables import (EXPLANATION_STRINGS, MARQUEES, NEWS_STRINGS, SOCIAL_REQUEST_STRINGS,
                     SPONSORED_OFFER_STRINGS)
 from tables import (QUEST_ACTION_IDS, QUEST_ACTION_TYPES, QUEST_EXTRA_ACTIONS, QUEST_SCRIPTED,
@@ -277,8 +278,8 @@ def shares():
         shares.append((f"Chapter_{number:02d}_Complete", f"SHARE_CHAPTER_{number:02d}_TITLE",
                        "{username} finished chapter {chapter}: " + title_en + "!",
                        "{username} terminou o capítulo {chapter}: " + title_pt + "!", f"chapter{number}"))
-    shares.append(("Visit_Friend", "SHARE_VISIT_FRIEND_TITLE", "{username} visited {friendname}'s realm!",
-                   "{username} visitou o reino de {friendname}!", "visit"))
+    shares.append(("Visit_Friend", "Visit_Friend_TITLE", "{username} visited {friendname}'s realm!",
+                   "{username} visitou o reino de {friendname}!", "quest_map"))
     rows = ["<Shares>"]
     for name, key, en, pt, image in shares:
         text(key, en, pt)
@@ -434,6 +435,8 @@ def strings():
         text(key, en, pt)
     loading_strings()
     town_popup_strings()
+    for key, (en, pt) in SOCIAL_STRINGS.items():
+        text(key, en, pt)
     for locale, column, context in (("en-us", 0, "en-us"), ("pt-br", 1, "pt-br")):
         rows = [f'<Strings context="{context}">']
         for key in sorted(STRINGS):
