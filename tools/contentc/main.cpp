@@ -27,21 +27,32 @@ int preview(const std::string& outPng, const std::filesystem::path& source, cons
             if (file.starts_with("libraries/") && file.ends_with(".json")) names.push_back(file);
     }
     std::vector<contentc::Canvas> sheets;
-    int width = 1, height = 0;
     std::string linked;
     if (std::filesystem::exists(source / contentc::LibraryCompiler::LINKED_LIBRARY_FILE))
         linked = contentc::readFile(source / contentc::LibraryCompiler::LINKED_LIBRARY_FILE);
-    for (const auto& name : names) {
+    for (const auto& name : names)
         sheets.push_back(contentc::LibraryCompiler::preview(name, contentc::readFile(source / name), linked));
-        width = std::max(width, sheets.back().width());
-        height += sheets.back().height();
-    }
-    contentc::Canvas all(width, std::max(1, height));
-    int y = 0;
+    // The libraries' sheets one below the other, in columns side by side once a column would grow
+    // past what one picture surface holds.
+    constexpr int MAX_COLUMN = 30000;
+    struct Place {
+        int x, y;
+    };
+    std::vector<Place> places;
+    int x = 0, y = 0, columnWidth = 0, width = 1, height = 1;
     for (const auto& sheet : sheets) {
-        all.paste(sheet, 0, y);
+        if (y > 0 && y + sheet.height() > MAX_COLUMN) {
+            x += columnWidth;
+            y = columnWidth = 0;
+        }
+        places.push_back({x, y});
         y += sheet.height();
+        columnWidth = std::max(columnWidth, sheet.width());
+        width = std::max(width, x + columnWidth);
+        height = std::max(height, y);
     }
+    contentc::Canvas all(width, height);
+    for (size_t i = 0; i < sheets.size(); ++i) all.paste(sheets[i], places[i].x, places[i].y);
     std::ofstream out(outPng, std::ios::binary | std::ios::trunc);
     std::string png = all.png();
     out.write(png.data(), static_cast<std::streamsize>(png.size()));

@@ -582,6 +582,15 @@ def chapter_pictures():
     write("images/chapters.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
 
 
+def share_pictures():
+    """The pictures of the social-network posts, under the static content address (icons/<name>.png)."""
+    images = {"static/icons/quest_map.png": {"width": 200, "height": 200, "draw": [
+        {"op": "panel", "x": 0, "y": 0, "w": 200, "h": 200, "radius": 24, "fill": ["#fff3c4", "#e9c97a"]},
+        {"op": "emoji", "char": "🗺", "x": 100, "y": 100, "size": 140},
+        {"op": "frame", "x": 0, "y": 0, "w": 200, "h": 200, "radius": 24, "color": "#8b5e34", "line": 6}]}}
+    write("images/icons.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+
+
 # The edge of the world's textures and the part of the frame each draws.
 EDGE_PIECES = [("EdgeOfWorld", "fill"), ("EdgeOfWorldNE", "ne"), ("EdgeOfWorldNW", "nw"), ("EdgeOfWorldSE", "se"),
                ("EdgeOfWorldSW", "sw"), ("EdgeOfWorldN", "n"), ("EdgeOfWorldS", "s"), ("EdgeOfWorldW", "w"),
@@ -951,6 +960,7 @@ if __name__ == "__main__":
     chapter_scripts()
     tutorial()
     chapter_pictures()
+    share_pictures()
     marquees()
     embedded()
     particles()

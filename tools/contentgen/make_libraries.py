@@ -671,8 +671,11 @@ def friends_screen(lib):
         layer("RedIcon", "Doz", 64, PH / 2), layer("PrimaryTxt", "FriendPanelName", 120, 18),
         layer("SecondaryTxt", "FriendPanelLine", 120, 70)] + icon_layers[:4] + [
         layer("VisitBtn", "FriendVisit_btn", 680, PH / 2), layer("FriendTxt", "FriendPanelVisitText", 680, 18)])
+    # A message's title and date are light texts: its card is darker than a friend's.
+    lib.image("MessagePanelBg", PW, PH, [{"op": "panel", "x": 0, "y": 6, "w": PW, "h": PH - 12, "radius": 16,
+                                          "fill": ["#a1887f", "#6d4c41"], "stroke": "#3e2723", "line": 3}])
     lib.movie("MessagePanel", [
-        layer("bg", "FriendPanelBg"), layer("FBIcon", "FriendPanelPicture", 64, PH / 2),
+        layer("bg", "MessagePanelBg"), layer("FBIcon", "FriendPanelPicture", 64, PH / 2),
         layer("RedIcon", "Doz", 64, PH / 2), layer("PrimaryTxt", "FriendPanelName", 120, 18),
         layer("SecondaryTxt", "FriendPanelLine", 120, 70)] + icon_layers + [
         layer("VisitBtn", "FriendVisit_btn", 680, PH / 2)])

@@ -1,5 +1,6 @@
 #include "qlm/popups/SocialScreens.h"
 
+#include "com/tarnwick/debug/TraceLog.h"
 #include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/popups/VisitRewardPopup.h"
 #include "qlm/popups/components/Leaderboard.h"
@@ -14,15 +15,25 @@ void SocialScreens::installLeaderboard() {
            std::shared_ptr<rt::DisplayObject> crop, std::shared_ptr<rt::DisplayObject> header,
            long ownScore) -> std::unique_ptr<SceneLeaderboard> {
         if (!panel) return nullptr;
-        return std::make_unique<components::Leaderboard>(std::move(panel), scene, std::move(crop),
-                                                         std::move(header), ownScore);
+        try {
+            return std::make_unique<components::Leaderboard>(std::move(panel), scene, std::move(crop),
+                                                             std::move(header), ownScore);
+        } catch (const std::exception& e) {
+            // Art that is not loaded leaves the screen without its board.
+            tarnwick::debug::TraceLog::write(std::string("[SocialScreens] no leaderboard: ") + e.what());
+            return nullptr;
+        }
     };
 }
 
 void SocialScreens::showVisitReward(const persist::QLMFriend& friendRecord, bool gold, bool ink) {
     auto& popups = ui::QLMPopupManager::instance();
     popups.closeAllPopups();
-    popups.showPopup(std::make_shared<VisitRewardPopup>(gold, ink, friendRecord));
+    try {
+        popups.showPopup(std::make_shared<VisitRewardPopup>(gold, ink, friendRecord));
+    } catch (const std::exception& e) {
+        tarnwick::debug::TraceLog::write(std::string("[SocialScreens] no visit reward: ") + e.what());
+    }
 }
 
 std::shared_ptr<FriendsPopup> SocialScreens::showFriendsScreen(

@@ -85,11 +85,13 @@ std::string MessagePanel::dateText(const rt::Date& date) {
     unsigned month = 1, day = 1;
     civil(days, year, month, day);
     int weekday = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
-    return loc().getString("MSG_DATE",
-                           {{"weekday", loc().getString("DATE_WEEKDAY_" + std::to_string(weekday))},
-                            {"month", loc().getString("DATE_MONTH_" + std::to_string(month))},
-                            {"day", static_cast<int>(day)},
-                            {"year", static_cast<double>(year)}});
+    // The names are keys "DATE_WEEKDAY_0" (Sunday) to "_6" and "DATE_MONTH_1" to "_12".
+    std::string weekdayKey = "DATE_WEEKDAY_" + std::to_string(weekday);
+    std::string monthKey = "DATE_MONTH_" + std::to_string(month);
+    return loc().getString("MSG_DATE", {{"weekday", loc().getString(weekdayKey)},
+                                        {"month", loc().getString(monthKey)},
+                                        {"day", static_cast<int>(day)},
+                                        {"year", static_cast<double>(year)}});
 }
 
 void MessagePanel::setVisible(bool on) {
