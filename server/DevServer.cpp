@@ -157,6 +157,15 @@ void DevServer::routes() {
         if (ec) return;
         fs::path file = fs::weakly_canonical(root / fs::path(rel).relative_path(), ec);
         if (ec) return;
+        // A logical path that the content compiler versioned (the static pictures that the game
+        // names by address) is served through the asset map.
+        if (!fs::is_regular_file(file, ec)) {
+            std::ifstream mapFile(root / "asset_map.json");
+            auto map = nlohmann::json::parse(mapFile, nullptr, false);
+            if (map.is_object() && map.contains(rel) && map[rel].is_string())
+                file = fs::weakly_canonical(root / fs::path(map[rel].get<std::string>()).relative_path(), ec);
+            if (ec) return;
+        }
         auto [r, f] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
         if (r != root.end() || !fs::is_regular_file(file, ec)) return;
         std::ifstream in(file, std::ios::binary);

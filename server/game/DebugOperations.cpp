@@ -202,6 +202,25 @@ void GameService::registerTestControl(HandlerTable& table) {
         saveUser(id, u);
         return rt::Value(true);
     });
+    // (user id, operation, [arguments]) -> the game operation's answer, made as that player: the
+    // friends of a test's player send their gifts and requests this way.
+    table.add(TEST_DESTINATION, "actAs", [this, arg](const Call& c) {
+        double user = arg(c, 0).toNumber();
+        std::string name = arg(c, 1).toString();
+        auto op = _ops.find(name);
+        if (!std::isfinite(user) || op == _ops.end() || name == "login" || name == "deleteUser")
+            throw ServiceError("UNKNOWN", "no such operation for a player");
+        std::string client = "act-as-" + std::to_string(static_cast<int64_t>(user));
+        {
+            std::lock_guard lock(_mutex);
+            if (_store.query("SELECT 1 FROM users WHERE id = ?;", {static_cast<int64_t>(user)}).empty())
+                throw ServiceError("WRONG_USER", "no such player");
+            bind(client, static_cast<int64_t>(user));
+        }
+        Call as{DESTINATION, name, {}, client, "", "", c.peer};
+        if (arg(c, 2).isList()) as.arguments = arg(c, 2).listItems();
+        return run(name, as, op->second);
+    });
     control("befriend", [this, arg](const Call& c) {
         int64_t a = static_cast<int64_t>(arg(c, 0).toNumber()),
                 b = static_cast<int64_t>(arg(c, 1).toNumber());

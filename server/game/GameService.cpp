@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "qlm/persist/BasicUser.h"
 #include "qlm/persist/BoughtStaff.h"
@@ -419,6 +420,25 @@ std::vector<std::string> GameService::giftItems() const {
     return out;
 }
 
+std::pair<double, double> GameService::giftWindow(int giftId) const {
+    // Every gift is given the whole year round; a seasonal one would close its window here.
+    (void)giftId;
+    return {0.0, 4102444800000.0};  // until 2100
+}
+
+std::vector<rt::Value> GameService::guideTown() {
+    std::vector<rt::Value> out;
+    int64_t id = 1;
+    for (auto [tileId, x, z] : {std::tuple{"teapotHouse", 1, 1}, std::tuple{"castleTower", 4, 1},
+                                std::tuple{"mushroomCottage", 1, 4}, std::tuple{"clockTower", 4, 4}}) {
+        if (!_content.townObject(tileId)) continue;
+        json t = {{"id", id++},        {"tileId", tileId},    {"x", x}, {"z", z}, {"flipped", false},
+                  {"createdMs", 1000}, {"completedMs", 1000}, {"xp", 0}};
+        out.push_back(townTile(GUIDE_ID, t));
+    }
+    return out;
+}
+
 void GameService::addXp(json& u, int64_t amount) {
     int64_t old = u["xp"].get<int64_t>();
     int64_t now = std::clamp<int64_t>(old + amount, 0, FIGURE_MAX);
@@ -462,6 +482,7 @@ std::vector<std::pair<std::string, int64_t>> GameService::friendsBySocialIds(
 // ---- dispatch ----
 
 void GameService::add(HandlerTable& table, const std::string& name, Op op) {
+    _ops[name] = op;
     table.add(DESTINATION, name, [this, name, op](const Call& call) { return run(name, call, op); });
 }
 

@@ -66,6 +66,8 @@ public:
     static constexpr size_t MAX_FRIENDS_PER_CALL = 1000;  // social ids in one gift or request
     static constexpr int FIGURE_MAX = 1000000000;         // gold, roses, experience, counts
     static constexpr int VISIT_GOLD_BONUS = 50;
+    // The game's guide character, whom every player may visit.
+    static constexpr int64_t GUIDE_ID = -100;
     static constexpr int VISIT_INK_BONUS = 2;
     static constexpr const char* REQUESTABLE_ITEM = "Deed";  // what players ask their friends for
     // The town object the invitation to connect the social network promises, paid once per account.
@@ -122,6 +124,8 @@ private:
     using Op = std::function<rt::Value(Ctx&)>;
     void add(HandlerTable& table, const std::string& name, Op op);
     rt::Value run(const std::string& name, const Call& call, const Op& op);
+    // Every operation by name, for the test destination's calls made as a given player.
+    std::map<std::string, Op> _ops;
     // One per domain, each in its own file; all share the store, the content and the helpers below.
     void registerSessionOperations(HandlerTable& table);
     void registerTownOperations(HandlerTable& table);
@@ -173,6 +177,10 @@ private:
     int sellPrice(const std::string& tileOrItemId) const;
     // The items players give each other, in the order of their gift ids (1, 2, ...).
     std::vector<std::string> giftItems() const;
+    // The time in which a gift of that id may be given: [start, end) in milliseconds.
+    std::pair<double, double> giftWindow(int giftId) const;
+    // The guide character's town, which every player may visit.
+    std::vector<rt::Value> guideTown();
     void addItems(nlohmann::json& u, const std::string& itemId, int quantity);
     // Experience earned, with the rewards of every level it reaches (a rose and two magnifying
     // glasses a level, as the client's player model grants them).

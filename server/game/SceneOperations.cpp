@@ -79,15 +79,19 @@ void GameService::registerSceneOperations(HandlerTable& table) {
         std::string key = baseScene(c.text(0));
         std::vector<rt::Value> out;
         auto* s = _content.scene(c.text(0));
+        // The player's own mastery first, then the friends'.
+        std::vector<std::pair<int64_t, json>> players{{c.userId, c.user}};
         for (auto& f : c.user["friends"]) {
             auto rows = _store.query("SELECT state FROM users WHERE id = ?;", {f.get<int64_t>()});
-            if (rows.empty()) continue;
-            json fu = json::parse(GameStore::asText(rows[0][0]));
+            if (!rows.empty())
+                players.emplace_back(f.get<int64_t>(), json::parse(GameStore::asText(rows[0][0])));
+        }
+        for (auto& [playerId, fu] : players) {
             auto it = fu["masteries"].find(key);
             if (it == fu["masteries"].end()) continue;
             SceneMastery sm;
             sm.id = (*it)["id"].get<int>();
-            sm.userId = f.get<double>();
+            sm.userId = static_cast<double>(playerId);
             if (s) sm.scenes.push_back(rt::fromValue<RemoteScene>(sceneRecord(*s)));
             sm.points = (*it)["points"].get<double>();
             sm.sumPoints = (*it)["sumPoints"].get<double>();

@@ -95,6 +95,8 @@ void GameService::registerSocialOperations(HandlerTable& table) {
     add(table, "sendGift", [this](Ctx& c) {
         auto available = giftItems();
         int giftId = c.within(1, 1, static_cast<int64_t>(available.size()), "NO_SUCH_ITEM");
+        if (auto [start, end] = giftWindow(giftId); c.now < start || c.now >= end)
+            refuse("NO_SUCH_ITEM", "that gift is not given now");
         json& gifted = today(c.user, "gifted", c.now);
         for (auto& [social, friendId] : friendsBySocialIds(c, c.socialIds(0))) {
             if (std::find(gifted.begin(), gifted.end(), social) != gifted.end()) continue;

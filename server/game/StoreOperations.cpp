@@ -101,12 +101,16 @@ void GameService::registerStoreOperations(HandlerTable& table) {
         int64_t n = static_cast<int64_t>(packs.size());
         return rt::Value(packs[static_cast<size_t>(((pick % n) + n) % n)]);
     });
-    add(table, "getAllGiftItems", [this](Ctx&) {
+    // The gifts whose time encloses the server's now.
+    add(table, "getAllGiftItems", [this](Ctx& c) {
         std::vector<rt::Value> out;
-        int id = 1;
-        for (auto& g : giftItems())
+        int id = 0;
+        for (auto& g : giftItems()) {
+            auto [start, end] = giftWindow(++id);
+            if (c.now < start || c.now >= end) continue;
             out.push_back(rt::toValue(
-                GiftItem{id++, std::nullopt, std::nullopt, rt::fromValue<RemoteItem>(itemRecord(g))}));
+                GiftItem{id, rt::Date{start}, rt::Date{end}, rt::fromValue<RemoteItem>(itemRecord(g))}));
+        }
         return list(out);
     });
     add(table, "redeemToken2", [this](Ctx& c) {

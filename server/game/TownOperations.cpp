@@ -287,13 +287,17 @@ void GameService::registerTownOperations(HandlerTable& table) {
     });
     add(table, "visitFriend", [this](Ctx& c) {
         int64_t friendId = c.integer(0);
-        if (!isFriend(c.user, friendId)) refuse("WRONG_USER", "not a friend of the player");
-        auto rows = _store.query("SELECT state FROM users WHERE id = ?;", {friendId});
-        if (rows.empty()) refuse("WRONG_USER", "no such player");
-        json f = json::parse(GameStore::asText(rows[0][0]));
         std::vector<rt::Value> tiles;
-        for (auto& t : f["tiles"]) tiles.push_back(townTile(friendId, t));
-        for (auto& t : f["expansions"]) tiles.push_back(townTile(friendId, t));
+        if (friendId == GUIDE_ID) {
+            tiles = guideTown();
+        } else {
+            if (!isFriend(c.user, friendId)) refuse("WRONG_USER", "not a friend of the player");
+            auto rows = _store.query("SELECT state FROM users WHERE id = ?;", {friendId});
+            if (rows.empty()) refuse("WRONG_USER", "no such player");
+            json f = json::parse(GameStore::asText(rows[0][0]));
+            for (auto& t : f["tiles"]) tiles.push_back(townTile(friendId, t));
+            for (auto& t : f["expansions"]) tiles.push_back(townTile(friendId, t));
+        }
         json& visited = today(c.user, "visits", c.now);
         bool first = std::find(visited.begin(), visited.end(), friendId) == visited.end();
         if (first) {

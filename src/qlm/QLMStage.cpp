@@ -68,6 +68,7 @@
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/popups/SocialRequestPopup.h"
+#include "qlm/popups/SocialScreens.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/popups/events/SceneSelectEvent.h"
 #include "qlm/quest/QLMActionResolver.h"
@@ -195,6 +196,7 @@ QLMStage::QLMStage(Environment env)
     };
     hooks.isFullScreen = [] { return ResolutionTracker::FULLSCREEN(); };
     db.setHooks(hooks);
+    popups::SocialScreens::installLeaderboard();
     if (_env.linkPopups) db.setPopups(_env.linkPopups);
     db.init(*_env.gameEndpoint, _env.ticker);
     tarnwick::conf::PellSettings::cache = VERSION != FACEBOOK;
@@ -828,6 +830,7 @@ void QLMStage::init() {
 
 iso::QLMStageIsoCanvas::Hooks QLMStage::townHooks() {
     iso::QLMStageIsoCanvas::Hooks hooks;
+    hooks.showVisitReward = popups::SocialScreens::showVisitReward;
     // The terrain every town stands on: the gray map of the permanent group.
     hooks.grayMap = []() -> std::shared_ptr<tarnwick::iso::IsoWorld> {
         auto doc = GlobalLoader::instance().getXml("GRAY_MAP");

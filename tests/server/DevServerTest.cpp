@@ -70,6 +70,30 @@ TEST_F(DevServerTest, StaticFilesStayInsideTheContentFolder) {
     }
 }
 
+TEST_F(DevServerTest, ALogicalPathIsServedThroughTheAssetMapAndStaysInsideTheFolder) {
+    namespace fs = std::filesystem;
+    fs::create_directories(_dir / "content" / "static" / "icons");
+    std::ofstream(_dir / "content" / "static" / "icons" / "map_0123456789.png") << "picture";
+    std::ofstream(_dir / "secret.txt") << "outside";
+    std::ofstream(_dir / "content" / "asset_map.json")
+        << R"({"static/icons/map.png": "static/icons/map_0123456789.png", "leak.png": "../secret.txt",
+               "odd.png": 7})";
+    struct Row {
+        const char* path;
+        int status;
+    } rows[] = {
+        {"/static/icons/map.png", 200}, {"/leak.png", 404}, {"/odd.png", 404}, {"/static/none.png", 404}};
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        rt::HttpResponse r = request("GET", row.path);
+        EXPECT_EQ(r.status, row.status);
+        if (row.status == 200) {
+            EXPECT_EQ(r.text(), "picture");
+        }
+        EXPECT_EQ(r.text().find("outside"), std::string::npos);
+    }
+}
+
 TEST_F(DevServerTest, CallsAreLoggedAndFaultRulesAreChecked) {
     makeRemote({{"qlm-amf", amfUrl()}});
     _remote->getOperation("echo")->send({rt::Value(1)});

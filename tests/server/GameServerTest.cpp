@@ -125,7 +125,9 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
     expectBare(go("completeScene", {"scnrabbithole", 100, 200, 5000}));
     data(go("buyScene", {"scnteaparty"}));
     EXPECT_TRUE(records<RemoteScene>(go("getCurrentBlitzScenes")).empty());
-    EXPECT_TRUE(records<SceneMastery>(go("getSceneMasteriesOfFriendsByScene", {"scnrabbithole"})).empty());
+    auto board = records<SceneMastery>(go("getSceneMasteriesOfFriendsByScene", {"scnrabbithole"}));
+    ASSERT_EQ(board.size(), 1u) << "the player's own mastery, the friend has played nothing";
+    EXPECT_EQ(board[0].userId, me);
     expectBare(go("sendGift", {Value::array({"1002"}), 1}));
     EXPECT_EQ(data(go("getFriendsAlreadyGifted")).at(0), Value("1002")) << "social ids as text";
     expectBare(go("requestDeed", {Value::array({"1002"}), "Deed"}));

@@ -13,6 +13,7 @@ from xml.sax.saxutils import escape, quoteattr
 from tables import (ACCOUNT_STRINGS, CHAPTERS, ERROR_CODES, EXCERPT_FORMS, LOADING_STRINGS, LOADING_TIPS_HOG,
                     LOADING_TIPS_ISO, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
                     QUEST_SCREEN_STRINGS, UI_STRINGS)
+from tables import SOCIAL_STRINGS
 from tables import (EXPANSION_STRINGS, EXPLANATION_STRINGS, HUD_STRINGS, MARQUEES, NEWS_STRINGS,
                     SOCIAL_REQUEST_STRINGS,
                     SPONSORED_OFFER_STRINGS)
@@ -296,8 +297,8 @@ def shares():
         shares.append((f"Chapter_{number:02d}_Complete", f"SHARE_CHAPTER_{number:02d}_TITLE",
                        "{username} finished chapter {chapter}: " + title_en + "!",
                        "{username} terminou o capítulo {chapter}: " + title_pt + "!", f"chapter{number}"))
-    shares.append(("Visit_Friend", "SHARE_VISIT_FRIEND_TITLE", "{username} visited {friendname}'s realm!",
-                   "{username} visitou o reino de {friendname}!", "visit"))
+    shares.append(("Visit_Friend", "Visit_Friend_TITLE", "{username} visited {friendname}'s realm!",
+                   "{username} visitou o reino de {friendname}!", "quest_map"))
     rows = ["<Shares>"]
     for name, key, en, pt, image in shares:
         text(key, en, pt)
@@ -454,6 +455,8 @@ def strings():
     loading_strings()
     town_popup_strings()
     shop_strings()
+    for key, (en, pt) in SOCIAL_STRINGS.items():
+        text(key, en, pt)
     for locale, column, context in (("en-us", 0, "en-us"), ("pt-br", 1, "pt-br")):
         rows = [f'<Strings context="{context}">']
         for key in sorted(STRINGS):
@@ -615,6 +618,15 @@ def chapter_pictures():
             {"op": "text", "text": title_en, "x": 200, "y": 222, "size": 24, "font": "serif-bold",
              "color": "#ffffff", "align": "center", "outline": "#4d4134"}]}
     write("images/chapters.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+
+
+def share_pictures():
+    """The pictures of the social-network posts, under the static content address (icons/<name>.png)."""
+    images = {"static/icons/quest_map.png": {"width": 200, "height": 200, "draw": [
+        {"op": "panel", "x": 0, "y": 0, "w": 200, "h": 200, "radius": 24, "fill": ["#fff3c4", "#e9c97a"]},
+        {"op": "emoji", "char": "🗺", "x": 100, "y": 100, "size": 140},
+        {"op": "frame", "x": 0, "y": 0, "w": 200, "h": 200, "radius": 24, "color": "#8b5e34", "line": 6}]}}
+    write("images/icons.json", json.dumps(images, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
 
 
 # The edge of the world's textures and the part of the frame each draws.
@@ -1022,6 +1034,7 @@ if __name__ == "__main__":
     chapter_scripts()
     tutorial()
     chapter_pictures()
+    share_pictures()
     marquees()
     sales()
     embedded()

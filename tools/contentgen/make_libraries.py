@@ -709,6 +709,8 @@ def iso_hud():
     construction_panels(lib)
     hud_bars(lib)
     staffing_popup(lib)
+    friends_screen(lib)
+    visit_popup(lib)
     lib.write("IsoHud.json")
 
 
@@ -1027,6 +1029,148 @@ def staffing_popup(lib):
     lib.movie("StaffingBoard", [
         layer("card", "StaffingPanelCard"), layer("PlayerAvatar", "StaffingPanelPicture", 16, 16),
         layer("PlayerFrame", "StaffingPanelFrame", 10, 10), layer("Staff Name PlayerName", "StaffingPanelTitle", 104, 10)])
+def friends_screen(lib):
+    """The friends screen: its three tabs, the list of friend, message and gift panels with its scroll
+    bar, the sort and message buttons, and the panels themselves (laid out from their top-left corner,
+    as the panel list places them)."""
+    W, H = 1000, 700
+    lib.image("FriendsBoard", W, H, [{"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 30, "fill": WOOD,
+                                      "stroke": "#5a3a1a", "line": 8}], origin=[W / 2, H / 2])
+    lib.image("FriendsListBg", 820, 480, [{"op": "panel", "x": 0, "y": 0, "w": 820, "h": 480, "radius": 20,
+                                           "fill": PARCHMENT, "stroke": "#8b5e34", "line": 4}], origin=[410, 240])
+    lib.placeholder("FriendsClip", 800, 460, origin=[400, 230])
+    lib.placeholder("FriendsHeaderBox", 560, 64, origin=[280, 32])
+    lib.placeholder("FriendsTabText", 170, 40, origin=[85, 20])
+    lib.placeholder("FriendsCountText", 36, 36, origin=[18, 18])
+    lib.image("FriendsRedTagFace", 40, 40, [{"op": "circle", "x": 20, "y": 20, "r": 19, "fill": "#d32f2f",
+                                             "stroke": "#7f0000", "line": 3}], origin=[20, 20])
+    lib.movie("FriendsRedTag", [layer("face", "FriendsRedTagFace")])
+    lib.image("FriendsOpenTab", 200, 10, [{"op": "panel", "x": 0, "y": 0, "w": 200, "h": 10, "radius": 5,
+                                           "fill": "#ffca28"}], origin=[100, 5])
+    button(lib, "FriendsTab_btn", 200, 56, "#8d6e63", radius=16)
+    lib.movie("FriendsCategories", [
+        layer("FriendsBtn", "FriendsTab_btn", -230, 0), layer("FriendTxt", "FriendsTabText", -230, 0),
+        layer("MessagesBtn", "FriendsTab_btn", 0, 0), layer("MessageTxt", "FriendsTabText", 0, 0),
+        layer("GiftBtn", "FriendsTab_btn", 230, 0), layer("GiftTxt", "FriendsTabText", 230, 0),
+        layer("RedTag", "FriendsRedTag", 90, -24), layer("OpenTab", "FriendsOpenTab", -230, 32)])
+    lib.placeholder("FriendsAnchor", 4, 4)
+    lib.movie("FriendsListHolder", [layer("anchor", "FriendsAnchor")])
+    lib.image("FriendsThumb", 18, 80, [{"op": "panel", "x": 0, "y": 0, "w": 18, "h": 80, "radius": 9,
+                                        "fill": ["#c49a6c", "#8b5e34"], "stroke": "#5a3a1a", "line": 2}],
+              origin=[9, 40])
+    button(lib, "FriendsSmall_btn", 150, 48, "#2e86c1", radius=16)
+    buttons = [("LevelSortBtn", 190), ("AlphabeticSortBtn", 350), ("LastVisitSortBtn", 510), ("Refresh_btn", 150),
+               ("ClaimGifts_Btn", 310), ("Requests_btn", 530), ("Gifts_btn", 690), ("ViewAll_Btn", 850)]
+    lib.movie("FriendsUI", [
+        layer("board", "FriendsBoard", W / 2, H / 2), layer("Header", "FriendsHeaderBox", W / 2, 46),
+        layer("FriendsPopupCategories", "FriendsCategories", W / 2, 118), layer("listBg", "FriendsListBg", W / 2, 390),
+        layer("ScrollContainer", "FriendsListHolder", 100, 160),
+        layer("ScrollContainerClipRect", "FriendsClip", W / 2 - 10, 390),
+        layer("Scrollbar", "FriendsThumb", 890, 210)] +
+        [layer(name, "FriendsSmall_btn", x, 662) for name, x in buttons])
+    PW, PH = 780, 120
+    lib.image("FriendPanelBg", PW, PH, [{"op": "panel", "x": 0, "y": 6, "w": PW, "h": PH - 12, "radius": 16,
+                                         "fill": ["#fffaf0", "#f1e0bd"], "stroke": "#8b5e34", "line": 3}])
+    lib.image("FriendPanelPicture", 80, 80, [{"op": "panel", "x": 0, "y": 0, "w": 80, "h": 80, "radius": 10,
+                                              "fill": "#ffffff", "stroke": "#3b5998", "line": 4},
+                                             {"op": "emoji", "char": "🙂", "x": 40, "y": 40, "size": 60}],
+              origin=[40, 40])
+    lib.image("Doz", 80, 80, [{"op": "circle", "x": 40, "y": 40, "r": 38, "fill": {"radial": ["#fff8e1", "#ffcc80"]},
+                               "stroke": "#8d5a00", "line": 4},
+                              {"op": "emoji", "char": "🦊", "x": 40, "y": 42, "size": 58}], origin=[40, 40])
+    lib.placeholder("FriendPanelName", 380, 50)
+    lib.placeholder("FriendPanelLine", 380, 30)
+    lib.placeholder("FriendPanelVisitText", 200, 30, origin=[100, 15])
+    button(lib, "FriendVisit_btn", 170, 56, "#4caf50", radius=20)
+    icons = [("SwapIcon", "🔄"), ("MultiplierIcon", "✨"), ("MagnifyIcon", "🔍"), ("EnergyIcon", "🖋"),
+             ("SunGemIcn", "💎")]
+    for name, emoji in icons:
+        lib.image("FriendPanel" + name, 56, 56, [{"op": "emoji", "char": emoji, "x": 28, "y": 28, "size": 48}],
+                  origin=[28, 28])
+    icon_layers = [layer(name, "FriendPanel" + name, 560, PH / 2) for name, _ in icons]
+    lib.movie("FriendPanel", [
+        layer("FriendBG", "FriendPanelBg"), layer("FBIcon", "FriendPanelPicture", 64, PH / 2),
+        layer("RedIcon", "Doz", 64, PH / 2), layer("PrimaryTxt", "FriendPanelName", 120, 18),
+        layer("SecondaryTxt", "FriendPanelLine", 120, 70)] + icon_layers[:4] + [
+        layer("VisitBtn", "FriendVisit_btn", 680, PH / 2), layer("FriendTxt", "FriendPanelVisitText", 680, 18)])
+    # A message's title and date are light texts: its card is darker than a friend's.
+    lib.image("MessagePanelBg", PW, PH, [{"op": "panel", "x": 0, "y": 6, "w": PW, "h": PH - 12, "radius": 16,
+                                          "fill": ["#a1887f", "#6d4c41"], "stroke": "#3e2723", "line": 3}])
+    lib.movie("MessagePanel", [
+        layer("bg", "MessagePanelBg"), layer("FBIcon", "FriendPanelPicture", 64, PH / 2),
+        layer("RedIcon", "Doz", 64, PH / 2), layer("PrimaryTxt", "FriendPanelName", 120, 18),
+        layer("SecondaryTxt", "FriendPanelLine", 120, 70)] + icon_layers + [
+        layer("VisitBtn", "FriendVisit_btn", 680, PH / 2)])
+
+
+def visit_popup(lib):
+    """The visit reward popup: the welcome, the friend's picture, the two rewards with their amounts,
+    the share and close buttons and the two looping movies. Positions are given from the panel's
+    top-left corner, which sits at the popup's origin."""
+    W, H = 760, 520
+    lib.image("VisitPanel", W, H, [
+        {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 34, "fill": PARCHMENT, "stroke": "#8b5e34", "line": 8},
+        {"op": "frame", "x": 16, "y": 16, "w": W - 32, "h": H - 32, "radius": 22, "color": "#c49a6c", "line": 4}],
+        origin=[W / 2, H / 2])
+    lib.placeholder("VisitBigText", 560, 56, origin=[280, 28])
+    lib.placeholder("VisitLineText", 600, 44, origin=[300, 22])
+    lib.placeholder("VisitAmount", 90, 50, origin=[0, 25])
+    lib.image("VisitFriendFrame", 110, 110, [{"op": "panel", "x": 0, "y": 0, "w": 110, "h": 110, "radius": 14,
+                                              "fill": "#ffffff", "stroke": "#3b5998", "line": 5},
+                                             {"op": "emoji", "char": "🙂", "x": 55, "y": 55, "size": 80}],
+              origin=[55, 55])
+    lib.image("VisitGold", 70, 70, [{"op": "emoji", "char": "🪙", "x": 35, "y": 35, "size": 60}], origin=[35, 35])
+    lib.image("VisitInk", 70, 70, [{"op": "emoji", "char": "🖋", "x": 35, "y": 35, "size": 60}], origin=[35, 35])
+    lib.image("VisitShareFace", 220, 70, [{"op": "panel", "x": 0, "y": 0, "w": 220, "h": 70, "radius": 22,
+                                           "fill": ["#5c7cc4", "#3b5998"], "stroke": "#1d2f57", "line": 4}],
+              origin=[110, 35])
+    lib.image("VisitShareIcon", 44, 44, [{"op": "emoji", "char": "📣", "x": 22, "y": 22, "size": 38}], origin=[22, 22])
+    lib.placeholder("VisitShareText", 130, 40, origin=[65, 20])
+    lib.movie("VisitShareButton", [layer("face", "VisitShareFace"), layer("Share_icon", "VisitShareIcon", -70, 0),
+                                   layer("Share_txt", "VisitShareText", 20, 0)])
+    lib.image("VisitCloseFace", 56, 56, [
+        {"op": "circle", "x": 28, "y": 28, "r": 27, "fill": "#c0392b", "stroke": "#7b241c", "line": 3},
+        {"op": "polygon", "points": [[15, 19], [19, 15], [40, 36], [36, 40]], "fill": "#ffffff"},
+        {"op": "polygon", "points": [[36, 15], [40, 19], [19, 40], [15, 36]], "fill": "#ffffff"}], origin=[28, 28])
+    lib.movie("VisitClose", [layer("face", "VisitCloseFace")])
+    lib.image("VisitCast", 300, 160, [{"op": "emoji", "char": "🦔", "x": 70, "y": 100, "size": 90},
+                                      {"op": "emoji", "char": "🐿", "x": 230, "y": 95, "size": 84}], origin=[150, 80])
+    lib.movie("VisitCharacters", [{"name": "cast", "keyframes": [
+        {"ref": "VisitCast", "duration": 8, "loc": [0, 0], "tweened": True},
+        {"ref": "VisitCast", "duration": 8, "loc": [0, -10], "tweened": True}]}])
+    lib.image("VisitLeafRow", 700, 90, [{"op": "emoji", "char": "🍂", "x": 50 + i * 120, "y": 45, "size": 50}
+                                        for i in range(6)], origin=[350, 45])
+    lib.movie("VisitLeaves", [{"name": "leaves", "keyframes": [
+        {"ref": "VisitLeafRow", "duration": 10, "loc": [0, -10], "alpha": 0.6, "tweened": True},
+        {"ref": "VisitLeafRow", "duration": 10, "loc": [0, 6], "alpha": 1, "tweened": True}]}])
+    lib.movie("VisitPopup", [
+        layer("Panel", "VisitPanel", W / 2, H / 2),
+        layer("AnimLeaves", "VisitLeaves", W / 2, 40),
+        layer("animCharacters", "VisitCharacters", W / 2, H - 40),
+        layer("Welcome_txt", "VisitBigText", W / 2, 56),
+        layer("VisitFriend_txt", "VisitLineText", W / 2, 110),
+        layer("Friend_icon", "VisitFriendFrame", W / 2, 200),
+        layer("GoldReward", "VisitGold", W / 2 - 150, 300), layer("GoldRewardText", "VisitAmount", W / 2 - 105, 300),
+        layer("InkReward", "VisitInk", W / 2 + 60, 300), layer("InkRewardText", "VisitAmount", W / 2 + 105, 300),
+        layer("VisitFriendGift_txt", "VisitLineText", W / 2, 366),
+        layer("OkBtn", "VisitShareButton", W / 2, 430),
+        layer("CloseBtn", "VisitClose", W - 30, 30)])
+
+
+def leaderboard_entries(lib):
+    """One entry of the scene leaderboard, a friend's and the player's own: the picture, the rank
+    label and the score, laid out from the entry's top-left corner."""
+    EW, EH = 250, 80
+    for name, fill in (("FriendsPanel", ["#fffaf0", "#f1e0bd"]), ("FriendsPanelMe", ["#fff59d", "#ffd54f"])):
+        lib.image(name + "Card", EW, EH, [{"op": "panel", "x": 0, "y": 4, "w": EW, "h": EH - 8, "radius": 14,
+                                            "fill": fill, "stroke": "#8b5e34", "line": 3}])
+        lib.image(name + "Photo", 56, 56, [{"op": "panel", "x": 0, "y": 0, "w": 56, "h": 56, "radius": 8,
+                                             "fill": "#ffffff", "stroke": "#3b5998", "line": 3},
+                                            {"op": "emoji", "char": "🙂", "x": 28, "y": 28, "size": 42}],
+                  origin=[28, 28])
+        lib.placeholder(name + "Line", 170, 30)
+        lib.movie(name, [layer("card", name + "Card"), layer("Photo", name + "Photo", 38, EH / 2),
+                         layer("Player_txt", name + "Line", 72, 10), layer("Score_txt", name + "Line", 72, 42)])
 
 
 # The quest screens' art in the town HUD library.
@@ -1202,6 +1346,7 @@ def hog_gui():
     hog_entry_screen(lib)
     hog_results_screen(lib)
     hog_scene_gui(lib)
+    leaderboard_entries(lib)
     lib.write("HogGui.json")
 
 
@@ -1396,9 +1541,21 @@ def leaderboard_piece(lib):
                                               "fill": PARCHMENT, "stroke": "#8b5e34", "line": 5}], origin=[150, 180])
     lib.placeholder("LeaderboardRows", 260, 280, origin=[130, 140])
     lib.placeholder("LeaderboardTitle", 260, 40, origin=[130, 20])
-    lib.movie("LeaderboardPiece", [layer("plate", "LeaderboardPlate"), layer("LeaderboardPanel", "LeaderboardRows", 0, 20),
+    # The rows are laid out from the crop area's top-left corner; the scroll bar's thumb runs beside them.
+    lib.placeholder("LeaderboardAnchor", 4, 4)
+    lib.movie("LeaderboardRowsHolder", [layer("anchor", "LeaderboardAnchor")])
+    lib.image("LeaderboardThumb", 14, 60, [{"op": "panel", "x": 0, "y": 0, "w": 14, "h": 60, "radius": 7,
+                                            "fill": ["#c49a6c", "#8b5e34"], "stroke": "#5a3a1a", "line": 2}],
+              origin=[7, 30])
+    button(lib, "LeaderboardConnect_btn", 220, 64, "#3b5998", radius=20)
+    lib.placeholder("LeaderboardConnectText", 190, 44, origin=[95, 22])
+    lib.movie("LeaderboardPiece", [layer("plate", "LeaderboardPlate"),
+                                   layer("LeaderboardPanel", "LeaderboardRowsHolder", -130, -120),
                                    layer("LeaderboardCropAsset", "LeaderboardRows", 0, 20),
-                                   layer("LeaderboardHeader", "LeaderboardTitle", 0, -150)])
+                                   layer("LeaderboardHeader", "LeaderboardTitle", 0, -150),
+                                   layer("scrollbar", "LeaderboardThumb", 138, -90),
+                                   layer("Facebook_btn", "LeaderboardConnect_btn", 0, 20),
+                                   layer("FacebookPlay_txt", "LeaderboardConnectText", 0, 20)])
 
 
 def hog_entry_screen(lib):

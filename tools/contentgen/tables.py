@@ -678,3 +678,36 @@ STAFFING_STRINGS = {
     "STAFFING_POPUP_NO_MORE_REQUESTS": ("You have asked every friend. Try again tomorrow!",
                                         "Você já pediu a todos os amigos. Tente novamente amanhã!"),
 }
+# The friends screen, its message and gift panels, the visit reward and the message dates.
+SOCIAL_STRINGS = {
+    "FRIENDS_BANNER_FRIENDS": ("Friends", "Amigos"), "FRIENDS_BANNER_MESSAGES": ("Messages", "Mensagens"),
+    "FRIENDS_SORT_LEVEL": ("Level", "Nível"), "FRIENDS_SORT_AZ": ("A-Z", "A-Z"),
+    "FRIENDS_SORT_LAST_VISITED": ("Last Visited", "Última Visita"), "FRIENDS_REFRESH": ("Refresh", "Atualizar"),
+    "FRIENDS_CLAIM_ALL": ("Claim All", "Pegar Tudo"), "FRIENDS_REQUESTS": ("Requests", "Pedidos"),
+    "FRIENDS_GIFTS": ("Gifts", "Presentes"), "FRIENDS_VIEW_ALL": ("View All", "Ver Tudo"),
+    "FRIENDS_VISIT_FRIENDS_FOREST": ("Visit their forest", "Visite a floresta"),
+    "FRIENDS_VISIT": ("Visit", "Visitar"), "FRIENDS_SEND": ("Send", "Enviar"),
+    "FRIENDS_GIFT_SENT": ("Gift Sent!", "Presente Enviado!"),
+    "FRIENDS_GIFT_SENT_TO_NAME": ("You sent a gift to {name}", "Você enviou um presente para {name}"),
+    "AND": ("and", "e"), "FRIENDS_AND_NUM_MORE": ("and {num} more", "e mais {num}"),
+    "MSG_ACCEPT": ("Accept", "Aceitar"), "MSG_RESPOND": ("Help", "Ajudar"), "MSG_SEND": ("Send", "Enviar"),
+    "MSG_ERROR": ("Dismiss", "Dispensar"),
+    "MSG_SENT_YOU_GIFT": ("{name} sent you {item}!", "{name} enviou {item} para você!"),
+    "MSG_BEACON_HELP": ("{name} needs help at a beacon!", "{name} precisa de ajuda em um farol!"),
+    "MSG_LOOKING_FOR": ("{name} is looking for {item}.", "{name} está procurando {item}."),
+    "MSG_SENT_GIFT": ("{name} sent you the {item} you asked for!", "{name} enviou o {item} que você pediu!"),
+    "MSG_DATE": ("{weekday}, {month} {day}, {year}", "{weekday}, {day} de {month} de {year}"),
+    "VISIT_WELCOME_TO": ("Welcome to", "Bem-vindo à"),
+    "VISIT_NAMES_FOREST": ("{name}'s Forest", "Floresta de {name}"),
+    "VISIT_NAMES_GAVE_GIFT": ("{name} gave you a gift for visiting!", "{name} deu um presente pela visita!"),
+    "VISIT_COME_BACK": ("Come back tomorrow for another gift!", "Volte amanhã para outro presente!"),
+}
+for _n, (_en, _pt) in enumerate(zip(["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"],
+                                    ["domingo", "segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
+                                     "sexta-feira", "sábado"])):
+    SOCIAL_STRINGS[f"DATE_WEEKDAY_{_n}"] = (_en, _pt)
+for _n, (_en, _pt) in enumerate(zip(["January", "February", "March", "April", "May", "June", "July", "August",
+                                     "September", "October", "November", "December"],
+                                    ["janeiro", "fevereiro", "março", "abril", "maio", "junho", "julho", "agosto",
+                                     "setembro", "outubro", "novembro", "dezembro"]), 1):
+    SOCIAL_STRINGS[f"DATE_MONTH_{_n}"] = (_en, _pt)

@@ -79,10 +79,14 @@ public:
         // The town's object descriptions in catalogue order, and an icon for one of them.
         std::function<std::vector<data::TownObjectInfo>()> townCatalogue;
         std::function<std::unique_ptr<TownObjectIcon>(const data::TownObjectInfo& object)> townObjectIcon;
+        // Whether the tutorial runs now.
+        std::function<bool()> tutorialActive;
     };
 
     // The root's announcement that the town's textures are back after the background.
     static constexpr std::string_view ISO_ASSETS_RELOADED = "QLMStage.ISO_ASSETS_RELOADED";
+    // The root's announcement that the player's social id and friends were refreshed.
+    static constexpr std::string_view SOCIAL_USER_UPDATED = "SOCIAL_USER_UPDATED";
 
     ScreenNeighbours()
         : Singleton("[ScreenNeighbours : Error] Can not instantiate singleton ScreenNeighbours.") {}
@@ -93,6 +97,7 @@ public:
     void showRealmsMap() const {
         if (hooks.showRealmsMap) hooks.showRealmsMap();
     }
+    bool tutorialActive() const { return hooks.tutorialActive && hooks.tutorialActive(); }
     std::string version() const { return hooks.version ? hooks.version() : std::string("FACEBOOK"); }
     void showPurchaseList(PurchaseList list, std::shared_ptr<ui::QLMPopup> from) const {
         if (hooks.showPurchaseList) hooks.showPurchaseList(list, std::move(from));

@@ -3,6 +3,8 @@
 // are consumed from the stored count and their packs bought in the currency they are priced in.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "../GameServerFixture.h"
 
 namespace qlmtest {
@@ -58,6 +60,24 @@ TEST_F(SceneOperationsTest, ACompletionIsTakenOnlyAfterItsStartAndWithinTheServe
     ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
     ASSERT_EQ(codeOf(call("completeScene", {"scnrabbithole", 0, 0, 0})), "NONE");
     EXPECT_EQ(figures(me).gameCurrency, after.gameCurrency);
+}
+
+TEST_F(SceneOperationsTest, TheFriendsBoardHoldsThePlayersOwnMasteryAndTheFriends) {
+    link();
+    double pal = signIn("acct-f", "2002", "Fay Friend");
+    ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
+    ASSERT_EQ(codeOf(call("completeScene", {"scnrabbithole", 10, 20, 4000})), "NONE");
+    double me = signIn("acct-m", "1001", "Mo Player");
+    control("befriend", {me, pal});
+    ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
+    ASSERT_EQ(codeOf(call("completeScene", {"scnrabbithole", 10, 20, 900})), "NONE");
+    std::map<double, double> points;
+    for (auto& v :
+         call("getSceneMasteriesOfFriendsByScene", {"scnrabbithole"}).result.get("data").listItems()) {
+        auto m = rt::fromValue<SceneMastery>(v);
+        points[m.userId] = m.points;
+    }
+    EXPECT_EQ(points, (std::map<double, double>{{me, 900}, {pal, 4000}}));
 }
 
 TEST_F(SceneOperationsTest, PowerUpsAreConsumedFromTheStoreAndTheirPacksBoughtInRoses) {

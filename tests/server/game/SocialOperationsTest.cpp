@@ -2,6 +2,7 @@
 
 #include "../GameServerFixture.h"
 #include "qlm/persist/BasicUser.h"
+#include "qlm/persist/GiftItem.h"
 #include "qlm/persist/MessageCenter.h"
 #include "qlm/persist/StaffingRequirement.h"
 
@@ -115,6 +116,70 @@ TEST_F(SocialOperationsTest, TownsAndAccountsAreShownToFriendsOnly) {
     EXPECT_TRUE(visit.result.get("data2").toBool());
     EXPECT_EQ(codeOf(call("getBasicUserInfo", {"acct-f"})), "NONE");
     EXPECT_EQ(rt::fromValue<BasicUser>(call("getBasicUserInfo", {"acct-m"}).result.get("data")).userId, me);
+}
+
+TEST_F(SocialOperationsTest, AFriendActingThroughTheControlSendsAGiftThatIsRedeemedOnce) {
+    rt::Value sent = control("actAs", {pal, "sendGift", Value::array({Value(Value::array({"1001"})), 2})});
+    EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(sent), "NONE") << sent.toDebugString();
+    auto inbox = inboxOf(me);
+    ASSERT_EQ(inbox.size(), 1u);
+    EXPECT_EQ(inbox[0].messageType, "SGIFT");
+    EXPECT_EQ(inbox[0].senderId, pal);
+    Value later = call("messageCenterUpdate", {Value(rt::Date{inbox[0].createdDate->ms})}).result.get("data");
+    EXPECT_TRUE(later.listItems().empty()) << "only entries newer than the date sent";
+    Value since =
+        call("messageCenterUpdate", {Value(rt::Date{inbox[0].createdDate->ms - 1})}).result.get("data");
+    EXPECT_EQ(since.listItems().size(), 1u);
+
+    int before = held(figures(me), "swapperHint");
+    Answer first = call("redeemGift", {inbox[0].id});
+    ASSERT_EQ(codeOf(first), "NONE");
+    EXPECT_EQ(held(figures(me), "swapperHint"), before + 1);
+    EXPECT_EQ(codeOf(call("redeemGift", {inbox[0].id})), "NO_SUCH_ITEM") << "a gift is redeemed once";
+    EXPECT_EQ(held(figures(me), "swapperHint"), before + 1);
+
+    EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(
+                  control("actAs", {pal, "sendGift", Value::array({Value(Value::array({"1001"})), 99})})),
+              "NO_SUCH_ITEM");
+    EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(
+                  control("actAs", {pal, "sendGift", Value::array({Value(Value::array({"3003"})), 1})})),
+              "WRONG_USER")
+        << "a friend acting through the control is held to the same rules";
+}
+
+TEST_F(SocialOperationsTest, TheGiftListNamesTheTimeInWhichEachGiftIsGiven) {
+    Answer gifts = call("getAllGiftItems");
+    ASSERT_EQ(codeOf(gifts), "NONE");
+    Value clock = call("getCurrentTime").result;
+    ASSERT_TRUE(clock.isDate());
+    double now = clock.asDate().ms;
+    auto list = gifts.result.get("data").listItems();
+    ASSERT_FALSE(list.empty());
+    int expected = 1;
+    for (auto& v : list) {
+        auto g = rt::fromValue<GiftItem>(v);
+        EXPECT_EQ(g.id, expected++);
+        ASSERT_TRUE(g.start && g.end && g.item);
+        EXPECT_LE(g.start->ms, now);
+        EXPECT_GT(g.end->ms, now);
+    }
+}
+
+TEST_F(SocialOperationsTest, TheGuidesTownIsBuiltInAndAVisitPaysOnceADay) {
+    RemoteUser before = figures(me);
+    Answer first = call("visitFriend", {-100});
+    ASSERT_EQ(codeOf(first), "NONE");
+    EXPECT_FALSE(first.result.get("data1").listItems().empty());
+    EXPECT_TRUE(first.result.get("data2").toBool());
+    EXPECT_TRUE(first.result.get("data3").toBool());
+    EXPECT_EQ(figures(me).gameCurrency, before.gameCurrency + 50);
+    Answer again = call("visitFriend", {-100});
+    EXPECT_FALSE(again.result.get("data2").toBool());
+    EXPECT_FALSE(again.result.get("data3").toBool());
+    EXPECT_EQ(figures(me).gameCurrency, before.gameCurrency + 50)
+        << "the second visit of the day pays nothing";
+    control("advanceClock", {86400000.0});
+    EXPECT_TRUE(call("visitFriend", {-100}).result.get("data2").toBool()) << "a new day pays again";
 }
 
 }  // namespace
