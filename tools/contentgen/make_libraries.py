@@ -674,10 +674,6 @@ def construction_panels(lib):
         layer("Panel", "EnchantmentBoard"), layer("Level_txt", "PanelSmallLine", -90, -78),
         layer("Title_txt", "PanelLine", -100, -74), layer("AppealIcon", "StaffingAppeal", -40, -40),
         layer("Appeal_txt", "PanelNumber", -5, -40)])
-    lib.image("FogCloud", 240, 120, [{"op": "circle", "x": 120, "y": 60, "r": 58,
-                                      "fill": {"radial": ["#ffffffe0", "#ffffff00"]}}], origin=[120, 60])
-    lib.movie("FogofWar_Transition", [{"name": "fog", "keyframes": [
-        {"ref": "FogCloud", "label": "in"}, {"ref": "FogCloud", "label": "out", "alpha": 0.4}]}])
 
 
 def iso_hud():
