@@ -89,7 +89,9 @@ public:
     void dispose() override {
         if (_icon) _icon->dispose();
     }
-    std::shared_ptr<rt::DisplayObject> picture() const override { return _icon ? _icon->isoAsset() : nullptr; }
+    std::shared_ptr<rt::DisplayObject> picture() const override {
+        return _icon ? _icon->isoAsset() : nullptr;
+    }
 
 private:
     std::unique_ptr<QLMIsoTileIcon> _icon;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "qlm/data/ExpansionLibrary.h"
 #include "qlm/data/ItemLibrary.h"
@@ -88,6 +90,28 @@ TEST_F(CatalogueTest, SaleListAnswersByIdFirstMatchWins) {
     sales.setSalesItems({{a, 3}, {a, 9}});
     EXPECT_TRUE(sales.isOnSale("lantern"));
     EXPECT_EQ(sales.getSaleCost("lantern"), 3);
+}
+
+TEST_F(CatalogueTest, ASalePriceIsAWholeNumberAboveZeroWithinRange) {
+    struct Case {
+        double cost;
+        std::optional<int> price;
+    } cases[] = {{12.9, 12},
+                 {1, 1},
+                 {0, std::nullopt},
+                 {-3, std::nullopt},
+                 {std::nan(""), std::nullopt},
+                 {1e12, std::nullopt},
+                 {2147483647.5, 2147483647}};
+    persist::RemoteItem item;
+    item.internalId = "lantern";
+    auto& sales = SalesItemsLibrary::instance();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.cost);
+        sales.setSalesItems({{item, c.cost}});
+        EXPECT_EQ(sales.salePrice("lantern"), c.price);
+        EXPECT_EQ(sales.salePrice("other"), std::nullopt);
+    }
 }
 
 TEST_F(CatalogueTest, UnlockRulesAndNextAndLastSceneByAppeal) {
