@@ -156,6 +156,19 @@ rt::LocalServerProcess::Options embeddedServer() {
     options.binary = (tree / "server" / "quillmere-server").string();
     fs::path data = rt::UserFolders::dataHome() / "quillmere" / "server";
     fs::create_directories(data, ec);
+    // The sponsored offers come from the partner stand-in; a provider list the player's server
+    // already holds is left as it is.
+    fs::path providers = data / "offer_providers.json";
+    if (!fs::exists(providers, ec)) {
+        std::ofstream out(providers);
+        out << nlohmann::json::array({{{"name", "DodevEdoro"},
+                                       {"offerHandlerName", "DodevEdoroOfferHandler"},
+                                       {"partnerName", "wildtangent"},
+                                       {"siteName", "quillmere"},
+                                       {"gameName", "Quillmere"},
+                                       {"weight", 1}}})
+                   .dump();
+    }
     options.args = {"--content", (tree / "content").string(), "--data", data.string()};
     options.stopRequested = [] { return stopSignal != 0; };
     return options;

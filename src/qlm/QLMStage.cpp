@@ -65,6 +65,7 @@
 #include "qlm/popups/LoaderPopupParts.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/NewspaperPopup.h"
+#include "qlm/popups/PurchaseRoot.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/popups/SocialRequestPopup.h"
@@ -222,6 +223,23 @@ QLMStage::QLMStage(Environment env)
         if (auto self = weak.lock()) (*self)->showRealmsMap();
     };
 
+    // What the currency lists ask of the root; their purchases go to the platform facade.
+    auto& purchases = popups::PurchaseRoot::instance();
+    purchases = {};
+    purchases.setPurchasePopupShowing = [weak](bool on) {
+        if (auto self = weak.lock()) (*self)->purchasePopupShowing = on;
+    };
+    purchases.showRealmsMap = [weak] {
+        if (auto self = weak.lock()) (*self)->showRealmsMap();
+    };
+    purchases.isRealmsMap = [](const ui::QLMPopup& popup) {
+        return dynamic_cast<const popups::RealmsMapPopup*>(&popup) != nullptr;
+    };
+    purchases.dispatchOnRoot = [weak](rt::Event& e) {
+        if (auto self = weak.lock()) (*self)->dispatchEvent(e);
+    };
+    popups::PurchaseRoot::installScreens();
+
     // Layers once on the stage; the library is read from the program's bytes on the next frame.
     _subs += _display->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
         if (!_layersReady) onAddedToStage();
@@ -254,6 +272,7 @@ QLMStage::~QLMStage() {
     if (_env.partnerOffers) halcyra::platform::DodevEdoroOfferHandler::setPartnerFactory({});
     if (services::FacebookService::exists()) services::FacebookService::instance().setPlatformClient(nullptr);
     _offerSubs.clear();
+    popups::PurchaseRoot::instance() = {};
     auto& neighbours = model::GameNeighbours::instance().hooks;
     neighbours = {};
     _self.reset();

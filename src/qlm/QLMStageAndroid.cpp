@@ -647,10 +647,20 @@ void QLMStageAndroid::init() {
     if (auto* u = model::UserManager::instance().user(); u && !u->socialId.empty())
         analytics().setProperty({{"platform", "android-synced"}});
     QLMStage::init();
+    _initialised = model::UserManager::instance().user() != nullptr;
+    if (_initialised) redeemRecoveredPurchases();
+}
+
+void QLMStageAndroid::redeemRecoveredPurchases() {
+    auto held = std::move(_recoveredPurchases);
+    _recoveredPurchases.clear();
+    for (const auto& purchase : held) model::UserManager::instance().redeemPurchase(purchase);
 }
 
 void QLMStageAndroid::restart() {
     _relog = true;
+    _initialised = false;
+    _recoveredPurchases.clear();
     _faultSub = {};
     if (_paymentHandler) _paymentHandler->dispose();
     _paymentHandler.reset();
@@ -674,13 +684,17 @@ void QLMStageAndroid::installPaymentHandler() {
     // model, and no caller told of a failure the connection-lost screen will send again.
     StorePaymentHandler::Hooks hooks;
     hooks.showWaitingPopup = [] { return popups::WaitingForPurchasePopup::showPending(); };
-    hooks.redeemRecovered = [](const rt::Value& answer) {
-        if (!model::UserManager::exists() || !answer.isObject()) return;
+    // A purchase recovered from the store waits for the item catalogue (read after the game
+    // login): redeemed before it, the server would credit what the model cannot name.
+    std::weak_ptr<QLMStage*> weak = weakSelf();
+    hooks.redeemRecovered = [weak, this](const rt::Value& answer) {
+        if (!weak.lock() || !answer.isObject()) return;
         services::PlatformPurchase purchase;
         purchase.result = answer.get("result").toString();
         purchase.token = answer.get("token").toString();
         purchase.item = answer.get("item").toString();
-        model::UserManager::instance().redeemPurchase(purchase);
+        _recoveredPurchases.push_back(std::move(purchase));
+        if (_initialised) redeemRecoveredPurchases();
     };
     hooks.heldForResend = [](const rt::AsyncTokenPtr& token) {
         return popups::ConnectionLostPopup::isTrackingPlatform(token);

@@ -20,6 +20,7 @@
 
 #include "qlm/QLMStage.h"
 #include "qlm/StorePaymentHandler.h"
+#include "qlm/services/PlatformFacade.h"
 #include "runtime/video/VideoPlayer.h"
 
 namespace halcyra::platform {
@@ -119,6 +120,7 @@ private:
     void listenOnPlatform();
     // The store payment handler on the platform client of the moment (with a store only).
     void installPaymentHandler();
+    void redeemRecoveredPurchases();
 
     bool _localizationLoaded = false;
     bool _showPromptOnLocLoaded = false;
@@ -131,6 +133,9 @@ private:
     std::string _resourcesUrl;
     rt::Value _parameters;
     std::shared_ptr<StorePaymentHandler> _paymentHandler;
+    // Store purchases verified before the game was initialised, redeemed once it is.
+    std::vector<services::PlatformPurchase> _recoveredPurchases;
+    bool _initialised = false;
 
     std::unique_ptr<rt::VideoPlayer> _video;
     std::shared_ptr<rt::DisplayObject> _videoSurface;

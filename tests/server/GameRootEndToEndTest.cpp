@@ -21,6 +21,7 @@
 #include "com/tarnwick/sound/SoundTypes.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "qlm/QLMConfig.h"
+#include "qlm/RootLoadingScreen.h"
 #include "qlm/events/UserEvent.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
@@ -35,8 +36,11 @@
 #include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/NewVersionReleased.h"
+#include "qlm/popups/NewspaperPopup.h"
+#include "qlm/popups/PurchaseRoot.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
+#include "qlm/ui/QLMLoadingScreen.h"
 #include "qlm/ui/QLMTextField.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/services/LocalSocialExtension.h"
@@ -612,6 +616,29 @@ TEST_F(GameRootEndToEnd, TheConsoleAndTheStatisticsAreForDebugHostsOnly) {
     stopRoot();
     qlm::QLMConfig::DEBUG_MODE = false;
     stage.setShowStats(false);
+}
+
+TEST_F(GameRootEndToEnd, TheRootAnswersWhatTheNewspaperAndTheCurrencyListsAskOfIt) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    auto* screen = dynamic_cast<qlm::LibraryLoadingScreen*>(QLMStage::loadingScreen());
+    ASSERT_NE(screen, nullptr) << "fixture: the loader library has no loading screen";
+    EXPECT_NE(dynamic_cast<qlm::popups::NewspaperPopup*>(screen->screen().newspaper()), nullptr)
+        << "the loading screen shows the plain panel, not the newspaper";
+
+    auto& purchases = qlm::popups::PurchaseRoot::instance();
+    purchases.purchasePopupShowing(true);
+    EXPECT_TRUE(_root->purchasePopupShowing);
+    purchases.purchasePopupShowing(false);
+    EXPECT_FALSE(_root->purchasePopupShowing);
+    int heard = 0;
+    auto sub = _root->addEventListener(QLMStage::PURCHASE_EVENT, [&](rt::Event&) { ++heard; });
+    rt::Event bought{std::string(QLMStage::PURCHASE_EVENT)};
+    purchases.dispatch(bought);
+    EXPECT_EQ(heard, 1);
+    purchases.showRealmsMap();
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::RealmsMapPopup>() != nullptr; }, 200));
+    ASSERT_TRUE(purchases.isRealmsMap);
+    EXPECT_TRUE(purchases.isRealmsMap(*current<qlm::popups::RealmsMapPopup>()));
 }
 
 }  // namespace

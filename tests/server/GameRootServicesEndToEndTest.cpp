@@ -23,6 +23,7 @@
 #include "qlm/popups/SocialRequestPopup.h"
 #include "qlm/services/FacebookService.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "runtime/services/LocalGooglePlayBilling.h"
 #include "runtime/services/LocalPartnerOffers.h"
 #include "runtime/services/LocalSocialExtension.h"
 #include "runtime/services/ServerGraphTransport.h"
@@ -201,6 +202,30 @@ TEST_F(GameRootServicesEndToEnd, ASocialRequestIsRedeemedOnceAndRefusedTheSecond
     runFor(500);
     EXPECT_EQ(user().gameCurrency, gold + 50) << "a refused request credited the model";
     EXPECT_EQ(control("userState", {user().userId}).get("gameCurrency").toInt(), gold + 50);
+}
+
+TEST_F(GameRootServicesEndToEnd, APurchaseLeftInTheStoreIsRedeemedAtTheNextLogin) {
+    _signer = std::make_unique<rt::ServerPurchaseSigner>(*_http, _server->baseUrl());
+    rt::LocalGooglePlayBilling billing(deviceCalls);
+    _signer->attach(billing);
+    billing.addItem({"qlm.roses.5", "5 Roses", "", "$0.99"});
+    billing.addOwned("qlm.roses.5");  // bought on an earlier run, never verified
+    configureRoot = [&](QLMStage::Environment& env) { env.billing = &billing; };
+    startRoot();
+    ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+    ASSERT_TRUE(runUntil([&] { return qlm::model::UserManager::instance().user() != nullptr; }));
+    int roses = user().premiumCurrency;
+    ASSERT_TRUE(runUntil([&] { return !billing.consumed().empty(); }, 1500))
+        << "the store's purchase was never settled";
+    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
+        << "the first scene never started";
+    runFor(1000);
+    EXPECT_EQ(billing.consumed(), std::vector<std::string>{"qlm.roses.5"});
+    EXPECT_EQ(user().premiumCurrency, roses + 5) << "the recovered purchase was not redeemed";
+    EXPECT_EQ(control("userState", {user().userId}).get("premiumCurrency").toInt(), user().premiumCurrency)
+        << "the server's roses differ from the model's";
+    auto log = serverLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "redeemToken2"), 1) << ::testing::PrintToString(log);
 }
 
 }  // namespace
