@@ -24,9 +24,10 @@ void InkAndConfirmationPopups::install(ScreenNeighbours::Hooks& hooks) {
         return std::make_shared<PowerupSaleConfirmPopup>(pack);
     };
     hooks.outOfInk = [](InkListHost& host) -> std::shared_ptr<ui::QLMPopup> {
+        // The screen itself is the opener whose ink list "get more" opens.
         std::shared_ptr<ui::QLMPopup> opener;
         if (auto* screen = dynamic_cast<ui::QLMPopup*>(&host))
-            opener = std::dynamic_pointer_cast<ui::QLMPopup>(screen->shared_from_this());
+            opener = std::dynamic_pointer_cast<ui::QLMPopup>(screen->weak_from_this().lock());
         return std::make_shared<OutOfInkPopup>(opener);
     };
     hooks.freeRefill = []() -> std::shared_ptr<ui::QLMPopup> {
