@@ -14,6 +14,8 @@
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/QLMStage.h"
+#include "qlm/data/MessageLibrary.h"
+#include "qlm/iso/IsoHUDBottom.h"
 #include "qlm/iso/IsoHUDTopRight.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RemoteUser.h"
@@ -125,6 +127,40 @@ TEST_F(TownHudEndToEndTest, TheSwitchesAreKeptForTheNextLogin) {
     showPanel();
     EXPECT_FALSE(panel->soundToggle()->isChecked()) << "the next start shows the kept settings";
     EXPECT_FALSE(panel->musicToggle()->isChecked());
+}
+
+TEST_F(TownHudEndToEndTest, TheMessageBubbleFollowsThe30sPoll) {
+    double friendId = signIn("acct-friend", "2002", "Tam Brook");
+    me = signIn("acct-hud-social", "2001", "Mira Quill");
+    control("befriend", {me, friendId});
+    signInModel();
+    auto& db = services::DatabaseService::instance();
+    services::DatabaseService::Hooks hooks;
+    hooks.platform = [] { return std::string("FACEBOOK"); };
+    hooks.hasPlayer = [] { return model::UserManager::instance().user() != nullptr; };
+    hooks.playerHasSocialId = [] { return !model::UserManager::instance().user()->socialId.empty(); };
+    hooks.checkForMessages = [] { data::MessageLibrary::instance().checkForMessages(); };
+    db.setHooks(hooks);
+    auto bottom = std::make_shared<iso::IsoHUDBottom>();
+    stage.addChild(bottom->asset());
+    EXPECT_FALSE(bottom->bubble()->visible());
+
+    // The friend sends a gift; the player's link speaks again for the player.
+    signIn("acct-friend", "2002", "Tam Brook");
+    call("sendGift", {rt::Value::array({"2001"}), 1});
+    signIn("acct-hud-social", "2001", "Mira Quill");
+    auto wait = [&](double ms) {
+        for (double t = 0; t < ms; t += 500) {
+            ticker.advance(500);
+            pollUntil([&] { return db.pendingCalls() == 0; });
+        }
+    };
+    wait(29000);
+    EXPECT_FALSE(bottom->bubble()->visible()) << "nothing before the poll";
+    wait(1500);
+    EXPECT_TRUE(bottom->bubble()->visible());
+    EXPECT_EQ(bottom->countTxt()->text(), "1");
+    bottom->dispose();
 }
 
 }  // namespace

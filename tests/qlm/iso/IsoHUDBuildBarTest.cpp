@@ -15,7 +15,7 @@
 #include "qlm/iso/IsoHUDNeighbours.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
-#include "qlm/iso/TownEngineFixture.h"
+#include "qlm/iso/TownHudFixture.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/ui/GenericSmallPopup.h"
@@ -33,99 +33,22 @@ namespace {
 using tarnwick::iso::IsoTileView;
 using ui::QLMButton;
 
-class IsoHUDBuildBarTest : public qlmtest::iso::TownEngineFixture {
+class IsoHUDBuildBarTest : public qlmtest::iso::TownHudFixture {
 protected:
     void SetUp() override {
-        TownEngineFixture::SetUp();
-        if (!qlmtest::compiledContentExists()) {
-            missing = true;
-            GTEST_SKIP() << "the sample content is not compiled";
-        }
-        tarnwick::ui::StageContext::setStage(&stage);
-        tarnwick::ui::AnimText::defaultFont = "PT Serif";
-        tarnwick::conf::PellSettings::uiScale = 1;
-        for (auto [key, path] : {std::pair{"ISO_HUD", "art/ui/IsoHud_atf.zip"},
-                                 std::pair{"GENERIC_POPUP", "art/ui/GenericPopup_atf.zip"},
-                                 std::pair{"GENERIC_UI", "art/ui/GenericUI_atf.zip"},
-                                 std::pair{"LINKED_LIBRARY", "art/ui/LinkedLibrary_atf.zip"}})
-            tarnwick::ui::UiLibraries::setLibrary(key, qlmtest::compiledLibrary(path));
-        static pugi::xml_document strings;
-        if (!strings.document_element()) {
-            std::string bytes = qlmtest::compiledFile("xml/en-us/strings.xml");
-            strings.load_buffer(bytes.data(), bytes.size());
-        }
-        tarnwick::utils::Localization::instance().loadXML(strings.document_element());
-        popupLayer = std::make_shared<rt::Sprite>();
-        stage.addChild(popupLayer);
-        ui::QLMPopupManager::instance().init(popupLayer);
-        version = QLMStage::VERSION;
-        QLMStage::VERSION = "ANDROID";
-        model::UserManager::instance().setUser(model::User{});
-        auto& db = services::DatabaseService::instance();
-        services::DatabaseService::Hooks dbHooks;
-        dbHooks.platform = [] { return std::string("ANDROID"); };
-        dbHooks.hasPlayer = [] { return true; };
-        db.setHooks(dbHooks);
-        db.setPopups(&linkPopups);
-        db.init(remote, &ticker);
-        auto& hooks = IsoHUDNeighbours::instance().hooks;
-        hooks.engine = [this] { return town.get(); };
-        hooks.hud = [this] { return hud; };
-        auto& library = tarnwick::iso::IsoTileLibrary::instance();
-        for (auto [id, groups] : {std::pair{"stonePath", std::vector<std::string>{"path"}},
-                                  std::pair{"tower", std::vector<std::string>{"beacon"}},
-                                  std::pair{"bench", std::vector<std::string>{"decoration"}}})
-            library.addTileInfo(std::make_shared<QLMIsoObjectTileInfo>("object", id, id, "", 1, 10, false, 0,
-                                                                       1, 0, 1, 1, groups));
-        showTown(20, 9, 1);
+        TownHudFixture::SetUp();
+        if (missing) return;
         bar = std::make_shared<IsoHUDBuildBar>();
         stage.addChild(bar->asset());
         bar->reposition(stage.stageWidth(), stage.stageHeight());
     }
     void TearDown() override {
-        if (!missing) {
-            bar->dispose();
-            ui::QLMPopupManager::instance().dispose();
-            QLMStage::VERSION = version;
-            model::UserManager::instance().setUser(std::nullopt);
-            stage.juggler().purge();
-            tarnwick::ui::StageContext::setStage(nullptr);
-        }
-        TownEngineFixture::TearDown();
-    }
-    void pass(double s, double step = 0.05) {
-        for (double t = 0; t < s - 1e-9; t += step) stage.advanceFrame(step, nullptr);
-    }
-    std::shared_ptr<IsoTileView> put(const std::string& id, int x, int z) {
-        place(tarnwick::iso::IsoTileLibrary::instance().getTileInfo(id), x, z);
-        return objects().getTileViewByCoords(x, z);
-    }
-    // The player's record of an object at the cell, priced in gold or in roses.
-    void record(int x, int z, int gold, int roses = 0, const std::string& name = "ITEM_NAME") {
-        persist::UserTownTile t;
-        t.x = x;
-        t.z = z;
-        persist::RemoteIsoTile iso;
-        persist::RemoteItem item;
-        item.earnedCost = gold;
-        item.premiumCost = roses;
-        item.displayName = name;
-        iso.item = item;
-        t.isoTile = iso;
-        model::UserManager::instance().user()->townTiles.push_back(t);
-    }
-    static void click(QLMButton* b) { b->dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK); }
-    std::string text(std::string_view key) {
-        return tarnwick::utils::Localization::instance().getString(key);
+        if (bar) bar->dispose();
+        bar.reset();
+        TownHudFixture::TearDown();
     }
 
-    qlmtest::FakeRemoteEndpoint remote;
-    tarnwick::core::ManualFrameTicker ticker;
-    qlmtest::RecordingLinkPopups linkPopups;
     std::shared_ptr<IsoHUDBuildBar> bar;
-    std::shared_ptr<rt::Sprite> popupLayer;
-    std::string version;
-    bool missing = false;
 };
 
 TEST_F(IsoHUDBuildBarTest, EachModeLaysOutItsButtons105ApartAndCentred) {

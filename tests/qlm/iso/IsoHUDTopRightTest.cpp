@@ -7,6 +7,7 @@
 #include "com/tarnwick/sound/SoundTypes.h"
 #include "com/tarnwick/ui/AnimCheckBox.h"
 #include "qlm/iso/HudFixture.h"
+#include "qlm/iso/TownHudFixture.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/ui/QLMCheckBox.h"
 
@@ -145,6 +146,47 @@ TEST_F(IsoHUDTopRightTest, RosesShowWithThousandsCommas) {
     model::UserManager::instance().user()->premiumCurrency = 1234;
     make();
     EXPECT_EQ(panel->rosesTxt()->text(), "1,234");
+}
+
+// A town that counts the starts and stops of its animations.
+class CountingTown : public QLMIsoEngine {
+public:
+    using QLMIsoEngine::QLMIsoEngine;
+    void startAnimations() override {
+        calls.push_back("start");
+        QLMIsoEngine::startAnimations();
+    }
+    void stopAnimations() override {
+        calls.push_back("stop");
+        QLMIsoEngine::stopAnimations();
+    }
+    std::vector<std::string> calls;
+};
+
+class IsoHUDTopRightTownTest : public qlmtest::iso::TownHudFixture {
+protected:
+    std::shared_ptr<QLMIsoEngine> makeTown() override {
+        counting = std::make_shared<CountingTown>(container, stage);
+        return counting;
+    }
+    std::shared_ptr<CountingTown> counting;
+};
+
+TEST_F(IsoHUDTopRightTownTest, TheAnimationSwitchStopsAndStartsTheTownsAnimationsAfterStoringTheState) {
+    model::UserManager::instance().user()->animationsEnabled = true;
+    auto panel = std::make_shared<IsoHUDTopRight>();
+    stage.addChild(panel->asset());
+    for (auto [event, call, stored] : {std::tuple{tarnwick::ui::AnimCheckBoxEvent::UNCHECKED, "stop", false},
+                                       std::tuple{tarnwick::ui::AnimCheckBoxEvent::CHECKED, "start", true}}) {
+        SCOPED_TRACE(call);
+        counting->calls.clear();
+        size_t sent = remote.sentCount("setAnimationState");
+        panel->animationsToggle()->dispatchEventWith(event);
+        EXPECT_EQ(counting->calls, (std::vector<std::string>{call}));
+        EXPECT_EQ(model::UserManager::instance().user()->animationsEnabled, stored);
+        EXPECT_EQ(remote.sentCount("setAnimationState"), sent + 1);
+    }
+    panel->dispose();
 }
 
 }  // namespace
