@@ -163,10 +163,7 @@ QLMStage::QLMStage(Environment env)
         auto* u = model::UserManager::instance().user();
         return u && !u->socialId.empty();
     };
-    hooks.storeStaffingRequirements = [](const rt::Value& reqs) {
-        data::StaffingLibrary::instance().setReqs(reqs);
-        if (auto town = iso::QLMIsoEngine::current()) town->updateStaffingStates();
-    };
+    hooks.storeStaffingRequirements = &QLMStage::storeStaffingRequirements;
     hooks.checkForMessages = [] { data::MessageLibrary::instance().checkForMessages(); };
     db.setHooks(hooks);
     if (_env.linkPopups) db.setPopups(_env.linkPopups);
@@ -221,6 +218,11 @@ QLMStage::~QLMStage() {
     neighbours = {};
     _self.reset();
     if (_instance == this) _instance = nullptr;
+}
+
+void QLMStage::storeStaffingRequirements(const rt::Value& requirements) {
+    data::StaffingLibrary::instance().setReqs(requirements);
+    if (auto town = iso::QLMIsoEngine::current()) town->updateStaffingStates();
 }
 
 QLMStage& QLMStage::instance() {

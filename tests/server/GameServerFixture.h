@@ -92,10 +92,10 @@ protected:
         _endpoint->setChannels({{"qlm-amf", _url}});
 
         _control = std::make_unique<rt::RemoteObject>(
-            "qlmTest",
-            std::vector<std::string>{"issueSession", "injectStatus", "clearInjected", "receivedCalls",
-                                     "clearReceived", "recordShareRedemption", "recordPurchase", "setSale",
-                                     "advanceClock", "setVersion", "userState", "befriend", "seedTown"});
+            "qlmTest", std::vector<std::string>{"issueSession", "injectStatus", "clearInjected",
+                                                "receivedCalls", "clearReceived", "recordShareRedemption",
+                                                "recordPurchase", "setSale", "advanceClock", "setVersion",
+                                                "userState", "befriend", "seedTown", "answerHelp"});
         connectControl();
         _controlSubs.push_back(_control->addEventListener(rt::ResultEvent::RESULT, [this](rt::Event& e) {
             _controlAnswer = static_cast<rt::ResultEvent&>(e).result();

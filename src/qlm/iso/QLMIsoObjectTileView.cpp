@@ -383,6 +383,8 @@ void QLMIsoObjectTileView::removeBuildButton() {
     hud::disposeText(_btnAppeal);
     hud::disposeText(_btnComplete);
     button->dispose();
+    // The button may be removed from inside its own click: it is kept until the next removal.
+    _retiredButton = std::move(button);
 }
 
 void QLMIsoObjectTileView::onBuildButtonClick() {
