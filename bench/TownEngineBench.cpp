@@ -3,7 +3,10 @@
 // owned, a full cull and the depth-ordered draw through the recording renderer), and one frame of a
 // camera drag over the town with its snow (the frame goal is 2 ms), also with the snow flurries
 // falling, through the recording renderer (update, cull, sort and batch) and through the software
-// renderer (the whole frame, rasterising included).
+// renderer (the whole frame, rasterising included). Construction over the same town: 300 timed
+// objects counting down with their panels and 50 beacons with their meters, the load's walk over
+// the build states, a frame in which every countdown ticks, and a frame that changes the zoom (the
+// overlay's panels rescaled).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,10 +19,18 @@
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/iso/IsoConfig.h"
+#include "com/tarnwick/iso/IsoLayerView.h"
 #include "com/tarnwick/iso/IsoWorldView.h"
+#include "com/tarnwick/iso/IsoZoomController.h"
+#include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/iso/QLMIsoEngine.h"
+#include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/iso/QLMIsoObjectTileView.h"
+#include "qlm/iso/QLMIsoTileLoader.h"
 #include "qlm/iso/TownWorldBuilder.h"
+#include "qlm/iso/engine/BuildController.h"
 #include "qlm/model/UserManager.h"
+#include "runtime/anim/Library.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/TouchProcessor.h"
@@ -97,14 +108,14 @@ const Town& town() {
 }
 
 // A fresh world on the trial town's ground with the records in it, owned up to cell 41.
-std::shared_ptr<IsoWorld> worldFromRecords() {
+std::shared_ptr<IsoWorld> worldFromRecords(const std::vector<qlm::persist::UserTownTile>* records = nullptr) {
     const auto& t = town();
     auto world = std::make_shared<IsoWorld>(t.trial->width(), t.trial->depth());
     for (auto& l : world->layers())
         if (l->typeId() == IsoTileTypes::TERRAIN) l = t.trial->getLayerShared(IsoTileTypes::TERRAIN);
     for (int x = 2; x <= 41; x += 3)
         for (int z = 2; z <= 41; z += 3) world->addExpansion({x, z}, 3);
-    qlm::iso::TownWorldBuilder::addRecords(*world, t.records);
+    qlm::iso::TownWorldBuilder::addRecords(*world, records ? *records : t.records);
     return world;
 }
 
@@ -225,5 +236,173 @@ void BM_TownFlurryFrameSoftware(benchmark::State& state) {
     runFlurryFrames(state, *backend);
 }
 BENCHMARK(BM_TownFlurryFrameSoftware)->Unit(benchmark::kMillisecond);
+
+// The trial town with construction: 300 of its 1 x 1 objects become a timed building started ten
+// seconds ago, 50 of its 2 x 2 objects a beacon waiting for staff.
+struct ConstructionTown {
+    std::vector<qlm::persist::UserTownTile> records;
+    int timed = 0, beacons = 0;
+};
+constexpr double SERVER_NOW = 1'800'000'000'000;
+
+const ConstructionTown& constructionTown() {
+    static ConstructionTown c = [] {
+        const auto& t = town();
+        // The town's own object descriptions (build times, staff) in place of the engine's plain ones.
+        auto objects = readXml("xml/iso_objects.xml");
+        qlm::iso::QLMIsoTileLoader::loadTileTypeNode(objects.document_element());
+        std::string hud = readLogical("art/ui/IsoHud_atf.zip");
+        tarnwick::ui::UiLibraries::setLibrary(
+            "ISO_HUD", rt::anim::Library::fromBytes(
+                           std::span(reinterpret_cast<const uint8_t*>(hud.data()), hud.size())));
+        auto& lib = IsoTileLibrary::instance();
+        // The shipped town has no 1 x 1 timed building nor 1 x 1 beacon: two of its small
+        // objects take those parts (their art stays), a ten-minute building and a beacon of five.
+        std::string timed, beacon;
+        for (const auto& info : lib.getObjects()) {
+            bool small = info->width() == 1 && info->depth() == 1;
+            if (!small || info->belongsToSubgroup("path") || info->belongsToSubgroup("generic")) continue;
+            if (timed.empty())
+                timed = info->tileId();
+            else if (beacon.empty() && info->tileId() != timed)
+                beacon = info->tileId();
+        }
+        auto part = [&lib](const std::string& id, const char* group, int seconds, int friends) {
+            lib.addTileInfo(std::make_shared<qlm::iso::QLMIsoObjectTileInfo>(
+                "object", id, id, "", 1, 100, false, 30, 10, seconds, 1, 1, std::vector<std::string>{group},
+                friends, "", 0, 5));
+        };
+        part(timed, "building", 600, 0);
+        part(beacon, "beacon", 0, 5);
+        ConstructionTown out;
+        out.records = t.records;
+        int id = 1;
+        for (auto& r : out.records) {
+            r.id = id++;
+            auto info = lib.getTileInfo(r.isoTile->item->internalId);
+            // Small objects on the owned land, where the player's records stand (snow covers the rest).
+            bool small = info->width() == 1 && info->depth() == 1 && !info->belongsToSubgroup("path") &&
+                         r.x <= 41 && r.z <= 41;
+            if (small && out.timed < 300) {
+                r.isoTile->item->internalId = timed;
+                ++out.timed;
+            } else if (small && out.beacons < 50) {
+                r.isoTile->item->internalId = beacon;
+                ++out.beacons;
+            } else {
+                continue;
+            }
+            r.createdDate = rt::Date{SERVER_NOW - 10'000};
+            r.completedDate.reset();
+        }
+        return out;
+    }();
+    return c;
+}
+
+struct ConstructionScene {
+    std::shared_ptr<tarnwick::core::ManualFrameTicker> ticker =
+        std::make_shared<tarnwick::core::ManualFrameTicker>();
+    std::unique_ptr<Scene> scene;
+    ConstructionScene() {
+        tarnwick::core::FrameTicker::setCurrent(ticker);
+        const auto& c = constructionTown();
+        qlm::model::User player;
+        player.animationsEnabled = true;
+        player.townTiles = c.records;
+        qlm::model::UserManager::instance().setUser(player);
+        scene = std::make_unique<Scene>();
+    }
+    ~ConstructionScene() {
+        scene.reset();
+        qlm::model::UserManager::instance().setUser(std::nullopt);
+        tarnwick::core::FrameTicker::setCurrent(nullptr);
+    }
+    void load() {
+        scene->engine->addWorld(worldFromRecords(&constructionTown().records), std::nullopt, 123456789);
+        scene->engine->worldView()->setPosition(640, -1200);
+        scene->engine->worldView()->fullCull(1280, 800);
+    }
+    void applyStates() { scene->engine->buildController()->applyBuildStatesAt(rt::Date{SERVER_NOW}); }
+    void counters(benchmark::State& state) const {
+        int timers = 0, meters = 0, other = 0;
+        for (const auto& v : scene->engine->worldView()->getLayerView(IsoTileTypes::OBJECT)->tileViews())
+            if (auto* o = dynamic_cast<qlm::iso::QLMIsoObjectTileView*>(v.get())) {
+                timers += o->buildTimer() != nullptr;
+                meters += o->staffingMeter() != nullptr;
+                other += o->buildButton() != nullptr;
+            }
+        state.counters["buttons"] = other;
+        state.counters["countdowns"] = timers;
+        state.counters["beacons"] = meters;
+    }
+};
+
+void BM_ConstructionLoadWalk(benchmark::State& state) {
+    ConstructionScene c;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.load();
+        state.ResumeTiming();
+        c.applyStates();
+    }
+    c.counters(state);
+}
+BENCHMARK(BM_ConstructionLoadWalk)->Unit(benchmark::kMillisecond);
+
+void BM_ConstructionCountdownTickFrame(benchmark::State& state) {
+    rt::RecordingBackend backend;
+    ConstructionScene c;
+    c.load();
+    c.applyStates();
+    c.scene->stage.advanceFrame(1.0 / 60, &backend);
+    for (auto _ : state) {
+        // Every countdown ticks in this frame.
+        c.ticker->advance(1000);
+        c.scene->stage.advanceFrame(1.0 / 60, &backend);
+    }
+    c.counters(state);
+}
+BENCHMARK(BM_ConstructionCountdownTickFrame)->Unit(benchmark::kMicrosecond);
+
+// The countdowns alone: every one of them ticks and writes its panel, without drawing.
+void BM_ConstructionCountdownTicksOnly(benchmark::State& state) {
+    ConstructionScene c;
+    c.load();
+    c.applyStates();
+    for (auto _ : state) c.ticker->advance(1000);
+    c.counters(state);
+}
+// A fixed count of seconds, well inside the ten minutes of the countdowns.
+BENCHMARK(BM_ConstructionCountdownTicksOnly)->Unit(benchmark::kMicrosecond)->Iterations(400);
+
+// The same town's frame when no countdown ticks, to set the ticking frame against.
+void BM_ConstructionQuietFrame(benchmark::State& state) {
+    rt::RecordingBackend backend;
+    ConstructionScene c;
+    c.load();
+    c.applyStates();
+    c.scene->stage.advanceFrame(1.0 / 60, &backend);
+    for (auto _ : state) c.scene->stage.advanceFrame(1.0 / 60, &backend);
+    c.counters(state);
+}
+BENCHMARK(BM_ConstructionQuietFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ConstructionZoomFrame(benchmark::State& state) {
+    rt::RecordingBackend backend;
+    ConstructionScene c;
+    c.load();
+    c.applyStates();
+    c.scene->stage.advanceFrame(1.0 / 60, &backend);
+    auto& zoom = IsoZoomController::instance();
+    int frame = 0;
+    for (auto _ : state) {
+        zoom.setAndLimitZoom(frame++ % 2 == 0 ? 0.8 : 1.0);
+        c.ticker->advance(1000.0 / 60);
+        c.scene->stage.advanceFrame(1.0 / 60, &backend);
+    }
+    c.counters(state);
+}
+BENCHMARK(BM_ConstructionZoomFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

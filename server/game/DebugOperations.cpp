@@ -153,9 +153,9 @@ void GameService::registerTestControl(HandlerTable& table) {
         int64_t id = static_cast<int64_t>(arg(c, 0).toNumber());
         return remoteUser(id, loadUser(id));
     });
-    // (user id, objects [{tileId, x, z, flipped, completed}], land [{x, z}], satchel [{itemId, quantity}],
-    // figures {gold, energy, roses}, flags {platformRefillReceived, hasGottenFreeEnergy}, each optional):
-    // a town laid out for a test, added to what the player has.
+    // (user id, objects [{tileId, x, z, flipped, completed, createdAgoMs, staffBought}], land [{x, z}],
+    // satchel [{itemId, quantity}], figures {gold, energy, roses}, flags {platformRefillReceived,
+    // hasGottenFreeEnergy}, each optional): a town laid out for a test, added to what the player has.
     control("seedTown", [this, arg](const Call& c) {
         int64_t id = static_cast<int64_t>(arg(c, 0).toNumber());
         json u = loadUser(id);
@@ -164,16 +164,41 @@ void GameService::registerTestControl(HandlerTable& table) {
             if (!(n >= 0 && n < GRID_CELLS)) refuse("BAD_PLACEMENT", "a cell outside the town");
             return static_cast<int>(n);
         };
+        // Created long ago, or `createdAgoMs` before the server's now.
+        double now = nowMs(&u);
+        auto created = [now](const rt::Value& t) {
+            rt::Value ago = t.get("createdAgoMs");
+            if (ago.isNullish()) return 1000.0;
+            double ms = ago.toNumber();
+            if (!(ms >= 0 && ms < 1e12)) refuse("BAD_QUANTITY", "a creation time out of range");
+            return now - ms;
+        };
         for (const auto& t : arg(c, 1).listItems()) {
             json tile = {{"id", nextId("tile")},
                          {"tileId", t.get("tileId").toString()},
                          {"x", cell(t, "x")},
                          {"z", cell(t, "z")},
                          {"flipped", t.get("flipped").toBool()},
-                         {"createdMs", 1000},
+                         {"createdMs", created(t)},
                          {"completedMs", t.get("completed").toBool() ? json(1000) : json(nullptr)},
                          {"xp", 0}};
             u["tiles"].push_back(tile);
+            // An unfinished beacon has its staffing record, as a purchase makes it, with
+            // `staffBought` positions already bought.
+            if (_content.staffPositions(tile["tileId"].get<std::string>()) > 0 &&
+                tile["completedMs"].is_null()) {
+                json r = {{"id", nextId("staffing")},
+                          {"tileRowId", tile["id"]},
+                          {"createdMs", 1000},
+                          {"helpRequests", json::array()},
+                          {"bought", json::array()}};
+                double bought = t.get("staffBought").isNullish() ? 0 : t.get("staffBought").toNumber();
+                if (!(bought >= 0 && bought < 100)) refuse("BAD_QUANTITY", "a staff count out of range");
+                for (int i = 0; i < static_cast<int>(bought); ++i)
+                    r["bought"].push_back(
+                        {{"id", nextId("boughtStaff")}, {"position", i}, {"createdMs", 1000}});
+                u["staffing"].push_back(r);
+            }
         }
         for (const auto& e : arg(c, 2).listItems())
             u["expansions"].push_back({{"id", nextId("tile")},
@@ -220,6 +245,28 @@ void GameService::registerTestControl(HandlerTable& table) {
         Call as{DESTINATION, name, {}, client, "", "", c.peer};
         if (arg(c, 2).isList()) as.arguments = arg(c, 2).listItems();
         return run(name, as, op->second);
+    // (user id, x, z, friend's social id): that friend said yes to a help request of the beacon
+    // at the cell, as the message center records an answer.
+    control("answerHelp", [this, arg](const Call& c) {
+        int64_t id = static_cast<int64_t>(arg(c, 0).toNumber());
+        double x = arg(c, 1).toNumber(), z = arg(c, 2).toNumber();
+        std::string receiver = arg(c, 3).toString();
+        json u = loadUser(id);
+        double now = nowMs(&u);
+        for (auto& t : u["tiles"]) {
+            if (t["x"].get<double>() != x || t["z"].get<double>() != z) continue;
+            for (auto& r : u["staffing"])
+                if (r["tileRowId"] == t["id"]) {
+                    json answer = {
+                        {"receiver", receiver}, {"createdMs", now}, {"respondedMs", now}, {"response", true}};
+                    r["helpRequests"].push_back({{"id", nextId("helpRequest")},
+                                                 {"createdMs", now},
+                                                 {"responses", json::array({answer})}});
+                    saveUser(id, u);
+                    return rt::Value(true);
+                }
+        }
+        throw ServiceError("NO_SUCH_ITEM", "no staffing record at that cell");
     });
     control("befriend", [this, arg](const Call& c) {
         int64_t a = static_cast<int64_t>(arg(c, 0).toNumber()),

@@ -185,10 +185,7 @@ QLMStage::QLMStage(Environment env)
         auto* u = model::UserManager::instance().user();
         return u && !u->socialId.empty();
     };
-    hooks.storeStaffingRequirements = [](const rt::Value& reqs) {
-        data::StaffingLibrary::instance().setReqs(reqs);
-        if (auto town = iso::QLMIsoEngine::current()) town->updateStaffingStates();
-    };
+    hooks.storeStaffingRequirements = &QLMStage::storeStaffingRequirements;
     hooks.checkForMessages = [] { data::MessageLibrary::instance().checkForMessages(); };
     // A game-server call whose channel failed waits on the connection-lost screen for its re-send.
     hooks.trackConnectionLost = [](const services::DatabaseOperationPtr& operation,
@@ -277,6 +274,11 @@ QLMStage::~QLMStage() {
     neighbours = {};
     _self.reset();
     if (_instance == this) _instance = nullptr;
+}
+
+void QLMStage::storeStaffingRequirements(const rt::Value& requirements) {
+    data::StaffingLibrary::instance().setReqs(requirements);
+    if (auto town = iso::QLMIsoEngine::current()) town->updateStaffingStates();
 }
 
 QLMStage& QLMStage::instance() {

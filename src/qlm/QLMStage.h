@@ -152,6 +152,9 @@ public:
 
     // The one root; throws std::logic_error before it exists.
     static QLMStage& instance();
+    // The keep-alive's staffing answer: stored in the staffing catalogue, then shown on the
+    // beacons of the town on screen.
+    static void storeStaffingRequirements(const rt::Value& requirements);
     static bool exists() { return _instance != nullptr; }
     static RootLoadingScreen* loadingScreen() { return _loadingScreen.get(); }
     static hog::HOGEntryScreen* hogEntryScreen() { return _hogEntryScreen.get(); }

@@ -95,7 +95,7 @@ protected:
             "qlmTest", std::vector<std::string>{"issueSession", "injectStatus", "clearInjected",
                                                 "receivedCalls", "clearReceived", "recordShareRedemption",
                                                 "recordPurchase", "setSale", "advanceClock", "setVersion",
-                                                "userState", "befriend", "seedTown", "actAs"});
+                                                "userState", "befriend", "seedTown", "actAs", "answerHelp"});
         connectControl();
         _controlSubs.push_back(_control->addEventListener(rt::ResultEvent::RESULT, [this](rt::Event& e) {
             _controlAnswer = static_cast<rt::ResultEvent&>(e).result();

@@ -20,22 +20,34 @@
 #include "com/tarnwick/iso/TileAssetProvider.h"
 #include "com/tarnwick/loading/LoadedXml.h"
 #include "com/tarnwick/ui/StageContext.h"
+#include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/data/ExpansionLibrary.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/iso/ExpansionController.h"
 #include "qlm/iso/MobileQLMIsoEngine.h"
+#include "qlm/QLMStage.h"
+#include "qlm/data/ItemLibrary.h"
+#include "qlm/iso/BuildTimer.h"
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/iso/QLMIsoObjectTileView.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/iso/engine/events/ExpansionEvent.h"
+#include "qlm/iso/StaffingMeter.h"
+#include "qlm/iso/engine/BuildController.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RecordAliases.h"
 #include "qlm/ui/Flyoff.h"
+#include "qlm/ui/QLMButton.h"
 #include "runtime/amf/RecordType.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/Texture.h"
+#include "runtime/display/TextureAtlas.h"
+#include "runtime/render/Bitmap.h"
+#include "support/CompiledContent.h"
 #include "support/TouchDriver.h"
 
 namespace qlmtest {
@@ -52,6 +64,8 @@ constexpr const char* OBJECTS = R"(<TileType id="object" source="TERRAIN_SWF">
   <IsoTile internalId="dirtPath" displayName="DIRT" level="1" cost="10" premium="no" appeal="0" xp="1" seconds="0" width="1" depth="1" subgroups="path"/>
   <IsoTile internalId="stonePath" displayName="STONE" level="1" cost="25" premium="no" appeal="1" xp="2" seconds="0" width="1" depth="1" subgroups="path"/>
   <IsoTile internalId="daisy" displayName="DAISY" level="1" cost="0" premium="no" appeal="0" xp="0" seconds="0" width="1" depth="1" subgroups="flair"/>
+  <IsoTile internalId="mill" displayName="MILL" level="1" cost="100" premium="no" appeal="25" xp="5" seconds="60" skipCost="4" width="1" depth="1" subgroups="building"/>
+  <IsoTile internalId="tower" displayName="TOWER" level="1" cost="0" premium="yes" appeal="40" xp="0" seconds="0" friends="5" width="1" depth="1" subgroups="beacon"/>
   <IsoTile internalId="Expansion" displayName="LAND" level="1" cost="0" premium="no" appeal="0" xp="0" seconds="0" width="3" depth="3" subgroups="generic"/>
 </TileType>)";
 
@@ -168,6 +182,7 @@ protected:
         stage.addChild(canvas->asset());
         canvas->Init();
         engine().worldView()->setPosition(640, 50);
+        settle();  // the home town's clock
         control("clearReceived");
     }
     // A friend with a town, signed in before the player.
@@ -538,6 +553,180 @@ TEST_F(TownEndToEndTest, OnTouchDoneSendsTheMoveAndThenTheFlip) {
             EXPECT_EQ(t.x, 2);
             EXPECT_TRUE(t.flipped);
         }
+}
+
+// Construction on the server's clock: the build timers count on a manual frame clock of their own.
+class ConstructionEndToEndTest : public TownEndToEndTest {
+protected:
+    void SetUp() override {
+        savedPopups = iso::BuildTimer::popups();
+        TownEndToEndTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        tarnwick::core::FrameTicker::setCurrent(clock);
+        tarnwick::ui::UiLibraries::setLibrary("ISO_HUD", qlmtest::compiledLibrary("art/ui/IsoHud_atf.zip"));
+        // The construction pictures' frames, the only art these tests draw.
+        auto atlas = std::make_shared<rt::TextureAtlas>(
+            rt::Texture::fromBitmap(rt::Bitmap(128, 48, 0xFF9E8A6E)),
+            R"(<TextureAtlas><SubTexture name="Const1x10001" x="0" y="0" width="64" height="48"/>)"
+            R"(<SubTexture name="Const1x10002" x="64" y="0" width="64" height="48"/></TextureAtlas>)");
+        tarnwick::iso::TileAssetProvider::AtlasMaps.push_back("sites");
+        tarnwick::iso::TileAssetProvider::setAtlasSource(
+            [atlas](const std::string& id, bool) { return id == "sites" ? atlas : nullptr; });
+        tarnwick::iso::TileAssetProvider::instance().dispose();
+    }
+    void TearDown() override {
+        TownEndToEndTest::TearDown();
+        iso::BuildTimer::popups() = savedPopups;
+        tarnwick::core::FrameTicker::setCurrent(nullptr);
+    }
+    rt::Value building(const std::string& id, int x, int z, double createdAgoMs, int staffBought = 0) {
+        return rt::Value::object({{"tileId", id},
+                                  {"x", x},
+                                  {"z", z},
+                                  {"flipped", false},
+                                  {"completed", false},
+                                  {"createdAgoMs", createdAgoMs},
+                                  {"staffBought", staffBought}});
+    }
+    std::shared_ptr<iso::QLMIsoObjectTileView> objectAt(int x, int z) const {
+        return std::dynamic_pointer_cast<iso::QLMIsoObjectTileView>(at(x, z));
+    }
+    void seconds(int n) {
+        for (int i = 0; i < n; ++i) clock->advance(1000);
+    }
+    void tapOn(const rt::DisplayObject& o) {
+        rt::Rect r = o.getBounds(nullptr);
+        touch.tap({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    std::vector<std::string> completions() {
+        std::vector<std::string> out;
+        for (const auto& line : received())
+            if (line.find("ompleteTownTile") != std::string::npos) out.push_back(line);
+        return out;
+    }
+
+    std::shared_ptr<tarnwick::core::ManualFrameTicker> clock =
+        std::make_shared<tarnwick::core::ManualFrameTicker>();
+    iso::BuildTimer::Popups savedPopups;
+};
+
+TEST_F(ConstructionEndToEndTest, ABuildingStartedHalfAMinuteAgoCountsDownAndIsCompletedOnTheServer) {
+    showHome(rt::Value::array({building("mill", 1, 1, 30'000), building("mill", 3, 3, 3'600'000)}));
+    settle();
+    auto mill = objectAt(1, 1);
+    ASSERT_TRUE(mill);
+    EXPECT_TRUE(mill->buildAsset()) << "the construction picture";
+    ASSERT_TRUE(mill->buildTimer());
+    // The server's clock is the real one: the moments between the seed and its answer count too.
+    int left = mill->objectTile()->buildTimer->repeatCount();
+    EXPECT_TRUE(left <= 30 && left >= 27) << left;
+    EXPECT_EQ(mill->buildTimer()->timeShown(), "0 m " + std::to_string(left) + " s");
+    seconds(1);
+    EXPECT_EQ(mill->buildTimer()->timeShown(), "0 m " + std::to_string(left - 1) + " s")
+        << "one tick a second";
+    auto away = objectAt(3, 3);
+    EXPECT_TRUE(away->buildButton()) << "time ran out while away: the button, no countdown";
+    EXPECT_FALSE(away->buildTimer());
+
+    int done = 0;
+    auto sub = mill->addEventListener(iso::BuildEvent::BUILD_TIMER_DONE, [&done](rt::Event&) { ++done; });
+    seconds(left - 2);
+    EXPECT_EQ(done, 0);
+    seconds(1);
+    EXPECT_EQ(done, 1);
+    ASSERT_TRUE(mill->buildButton());
+    control("advanceClock", {30'000.0});
+    quest.clear();
+    tapOn(*mill->buildButton()->asset());
+    settle();
+    EXPECT_EQ(completions(), std::vector<std::string>{"completeTownTile " + recordAt(1, 1)});
+    std::vector<std::string> build;
+    for (const auto& e : quest)
+        if (e.rfind("BuildEvent:", 0) == 0) build.push_back(e);
+    EXPECT_EQ(build,
+              (std::vector<std::string>{"BuildEvent:BUILD_COMPLETE_CLICK", "BuildEvent:BUILD_COMPLETE"}));
+    EXPECT_FALSE(mill->isBuildState());
+    bool completedOnServer = false;
+    for (const auto& t : server().townTiles)
+        if (t.x == 1 && t.z == 1) completedOnServer = t.completedDate.has_value();
+    EXPECT_TRUE(completedOnServer);
+}
+
+TEST_F(ConstructionEndToEndTest, ABeaconsMeterFollowsTheKeepAliveAfterAFriendsAnswer) {
+    showHome(rt::Value::array({building("tower", 2, 2, 1000, 2)}));
+    settle();
+    auto& db = services::DatabaseService::instance();
+    services::DatabaseService::Hooks hooks;
+    hooks.hasPlayer = [] { return true; };
+    hooks.storeStaffingRequirements = &QLMStage::storeStaffingRequirements;
+    db.setHooks(hooks);
+    db.keepAlive();
+    settle();
+    auto tower = objectAt(2, 2);
+    ASSERT_TRUE(tower && tower->staffingMeter());
+    EXPECT_EQ(tower->staffingMeter()->meterShown(), "2 / 5");
+    size_t listeners = engine().buildController()->listenerCount();
+    auto meter = tower->staffingMeter();
+
+    control("answerHelp", {me, 2, 2, "friend-77"});
+    db.keepAlive();
+    settle();
+    EXPECT_EQ(tower->staffingMeter(), meter);
+    EXPECT_EQ(meter->meterShown(), "3 / 5");
+    EXPECT_EQ(engine().buildController()->listenerCount(), listeners);
+    EXPECT_TRUE(completions().empty());
+}
+
+TEST_F(ConstructionEndToEndTest, ABoughtCompletionIsChargedByTheServerAndARefusalBringsTheButtonBack) {
+    showHome(rt::Value::array({building("mill", 1, 1, 10'000), building("mill", 3, 3, 10'000)}),
+             rt::Value::array({}), rt::Value::object({{"roses", 6}}));
+    settle();
+    iso::BuildTimer::popups().skip = [](const iso::QLMIsoObjectTileInfo&, iso::BuildTimer::Closed closed) {
+        closed(true);
+    };
+    std::vector<int> shortBy;
+    iso::BuildTimer::popups().cantAfford = [&shortBy](const std::string&, bool, int n,
+                                                      iso::BuildTimer::Closed) { shortBy.push_back(n); };
+    auto first = objectAt(1, 1);
+    ASSERT_TRUE(first->buildTimer());
+    first->buildTimer()->onBuildNow();
+    EXPECT_EQ(user().premiumCurrency, 6) << "the roses go only with the server's answer";
+    settle();
+    EXPECT_EQ(completions(), std::vector<std::string>{"purchaseCompleteTownTile " + recordAt(1, 1)});
+    EXPECT_EQ(user().premiumCurrency, 2);
+    EXPECT_EQ(server().premiumCurrency, 2);
+    std::vector<std::string> build;
+    for (const auto& e : quest)
+        if (e.rfind("BuildEvent:", 0) == 0) build.push_back(e);
+    EXPECT_EQ(build, std::vector<std::string>{"BuildEvent:BUILD_COMPLETE"}) << "no click on this road";
+
+    auto second = objectAt(3, 3);
+    ASSERT_TRUE(second->buildTimer());
+    second->buildTimer()->onBuildNow();
+    EXPECT_EQ(shortBy, std::vector<int>{2});
+    EXPECT_TRUE(second->buildTimer()) << "too few roses: no purchase";
+
+    control("injectStatus", {"purchaseCompleteTownTile", "INSUFFICIENT_MONEY", 1});
+    user().premiumCurrency = 10;
+    second->buildTimer()->onBuildNow();
+    settle();
+    EXPECT_TRUE(second->buildButton()) << "a refusal brings the completion button back";
+    EXPECT_EQ(user().premiumCurrency, 10);
+    EXPECT_EQ(server().premiumCurrency, 2);
+}
+
+TEST_F(ConstructionEndToEndTest, ADecorationBoughtCompletesOnPlacementWithoutTheServersCompletion) {
+    showHome(rt::Value::array({}), rt::Value::array({}), rt::Value::object({{"gold", 500}}));
+    settle();
+    engine().startPlacement("lamp");
+    tapCell(1, 1);
+    engine().stopPlacement();
+    settle();
+    auto lamp = objectAt(1, 1);
+    ASSERT_TRUE(lamp);
+    EXPECT_FALSE(lamp->isBuildState());
+    EXPECT_EQ(std::count(quest.begin(), quest.end(), "BuildEvent:BUILD_COMPLETE"), 1);
+    EXPECT_TRUE(completions().empty());
 }
 
 }  // namespace

@@ -546,6 +546,17 @@ PARTICLES = {
                                                        "angleVariance": 60, "gravity": [0, -30],
                                                        "sourcePositionVariance": [140, 60], "startParticleSize": 18,
                                                        "finishParticleSize": 6, "startColor": [1, 1, 1, 0.9]}),
+    # A finished building: a burst of stars and a slower rising glitter over its picture.
+    "ISO_COMPLETE_1_PARTICLE_XML": ("particles/iso_complete_1.pex", "iso",
+                                    {"speed": 180, "angleVariance": 180, "startColor": [1, 0.95, 0.5, 1],
+                                     "maxParticles": 40, "particleLifeSpan": 0.8}),
+    "ISO_COMPLETE_2_PARTICLE_XML": ("particles/iso_complete_2.pex", "iso",
+                                    {"speed": 50, "angle": 270, "angleVariance": 40, "gravity": [0, -30],
+                                     "startColor": [1, 1, 1, 0.9], "maxParticles": 30, "particleLifeSpan": 1.5}),
+    # The dust kicked up by an object selected in the town.
+    "SELECT_ISO_XML": ("particles/select_iso.pex", "iso",
+                       {"speed": 40, "angleVariance": 180, "startColor": [0.7, 0.6, 0.45, 0.8],
+                        "maxParticles": 20, "particleLifeSpan": 0.5}),
     # The ink of a bought or used bottle: a burst at the bottle, then a stream to the inkwell.
     "INK_ITEM_USAGE_1_XML": ("particles/ink_item_usage_1.pex", "permanent",
                              {"startColor": [0.25, 0.3, 0.85, 1], "speed": 30, "angleVariance": 180,
@@ -570,7 +581,7 @@ PARTICLES = {
 }
 # The misclick feedback's textures load with the scene's assets.
 # The first-login prompt's snow shows before any login, so its pictures come with "init" too.
-PARTICLE_IMAGE_TAGS = {"DUST_IMG": "hog", "SNOW_IMG": "init,hog", "CIRCLE_PARTICLE_IMG": "init,permanent"}
+PARTICLE_IMAGE_TAGS = {"DUST_IMG": "hog,iso", "SNOW_IMG": "init,hog", "CIRCLE_PARTICLE_IMG": "init,permanent"}
 PARTICLE_IMAGES = {
     "CIRCLE_PARTICLE_IMG": ("art/particles/circle.png", [{"op": "circle", "x": 16, "y": 16, "r": 15,
                                                            "fill": {"radial": ["#ffffffff", "#ffffff00"]}}]),
@@ -792,6 +803,10 @@ def iso():
     for w, d in ((1, 1), (1, 2), (2, 2), (2, 3), (3, 3)):
         sheets["commonAssets"].append({"id": f"Construction{w}x{d}", "kind": "object", "width": w, "depth": d,
                                        "emoji": "🚧", "base": "#a1887f"})
+    # The construction sites by footprint, smaller side first, up to three cells a side.
+    for w, d in ((1, 1), (1, 2), (1, 3), (2, 2), (2, 3), (3, 3)):
+        sheets["commonAssets"].append({"id": f"Const{w}x{d}", "kind": "object", "width": w, "depth": d,
+                                       "emoji": "🏗", "base": "#bcaaa4"})
     sheets.setdefault("commonAssets2", []).append({"id": "GrassBorder", "kind": "border", "color": "#5c8a45"})
     table = {name: {"path": f"art/iso/{name}", "tileWidth": 100, "tileHeight": 50, "tiles": tiles}
              for name, tiles in sheets.items()}
@@ -810,6 +825,12 @@ def iso():
                        "tiles": [{"id": name, "kind": "plot", "shape": shape, "part": part, "frames": frames}
                                  for name, shape, part, frames in EXPAND_CLIPS]}
     sheets["expand"] = table["expand"]["tiles"]
+    # The pieces of the footprint border of an object being moved and of a selected one: each an
+    # atlas of its own name holding the one picture of that name.
+    for name, colour in (("griddingEffect", "#ffe082cc"), ("SelectOver", "#ff8f46cc")):
+        table[name] = {"path": f"art/iso/{name}", "tileWidth": 24, "tileHeight": 12, "exactNames": True,
+                       "tiles": [{"id": name, "kind": "marker", "color": colour}]}
+        sheets[name] = table[name]["tiles"]
     write("iso/sheets.json", json.dumps(table, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
     return sorted(sheets)
 

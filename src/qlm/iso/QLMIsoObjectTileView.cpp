@@ -383,6 +383,8 @@ void QLMIsoObjectTileView::removeBuildButton() {
     hud::disposeText(_btnAppeal);
     hud::disposeText(_btnComplete);
     button->dispose();
+    // The button may be removed from inside its own click: it is kept until the next removal.
+    _retiredButton = std::move(button);
 }
 
 void QLMIsoObjectTileView::onBuildButtonClick() {
@@ -636,8 +638,12 @@ void QLMIsoObjectTileView::drawBorder(const std::string& texture, float offset, 
     }
     addChildAt(_back, 0);
     addChild(_front);
+    // The provider maps the atlas when its sheet is listed; the loader has it anyway.
     auto atlas = tarnwick::iso::TileAssetProvider::instance().getAsset(texture);
     auto piece = atlas ? atlas->getTexture(texture) : nullptr;
+    if (!piece)
+        if (auto loaded = tarnwick::loading::GlobalLoader::instance().getTextureAtlas(texture))
+            piece = loaded->getTexture(texture);
     const auto& info = *_model->info();
     bool flipped = _model->flipped();
     int a = flipped ? info.width() : info.depth(), b = flipped ? info.depth() : info.width();

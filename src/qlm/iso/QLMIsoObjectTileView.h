@@ -146,7 +146,7 @@ private:
     std::shared_ptr<BuildTimer> _buildTimer;
     std::shared_ptr<StaffingMeter> _staffingMeter;
     std::shared_ptr<rt::DisplayObject> _buildAsset;
-    std::shared_ptr<ui::QLMButton> _buildBtn;
+    std::shared_ptr<ui::QLMButton> _buildBtn, _retiredButton;
     std::shared_ptr<ui::QLMTextField> _btnTitle, _btnAppeal, _btnComplete;
     std::shared_ptr<rt::DisplayObject> _enchantmentHover;
     std::shared_ptr<ui::QLMTextField> _hoverTitle, _hoverAppeal;

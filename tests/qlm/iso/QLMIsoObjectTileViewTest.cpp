@@ -179,6 +179,19 @@ TEST_F(QLMIsoObjectTileViewTest, ATimedBuildingCountsDownThenOffersItsCompletion
     EXPECT_EQ(sounds("BUILD_COMPLETE_SFX"), 1);
 }
 
+TEST_F(QLMIsoObjectTileViewTest, ACompletionDoneInsideTheButtonsOwnClickLeavesTheButtonSound) {
+    if (!qlmtest::compiledContentExists()) GTEST_SKIP() << "the sample content is not compiled";
+    auto view = put("bakery", 5, 5);
+    view->showConstructionAsset();
+    view->applyBuildDoneState();
+    subs.push_back(view->addEventListener(BuildEvent::BUILD_COMPLETE_CLICK,
+                                          [&view](rt::Event&) { view->completeBuild(); }));
+    ASSERT_TRUE(view->buildButton());
+    touch.tap(centre(*view->buildButton()->asset()));
+    EXPECT_FALSE(view->buildButton());
+    EXPECT_FALSE(view->isBuildState());
+}
+
 TEST_F(QLMIsoObjectTileViewTest, ACountdownEndingInAFriendsTownOnlyRemovesItsPanel) {
     auto view = put("bakery", 5, 5);
     view->applyBuildState(2);

@@ -1,6 +1,7 @@
 #include "qlm/iso/engine/BuildController.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "com/tarnwick/iso/IsoLayerView.h"
 #include "com/tarnwick/iso/IsoTileTypes.h"
@@ -41,6 +42,10 @@ persist::UserTownTile* recordOf(const QLMIsoObjectTileView& view) {
 
 int secondsOf(const QLMIsoObjectTileView& view) {
     return view.objectInfo() ? view.objectInfo()->secondsToBuild() : 0;
+}
+
+int64_t cellKey(int x, int z) {
+    return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z);
 }
 
 int countdownLeft(const QLMIsoObjectTile& tile) {
@@ -122,11 +127,16 @@ void BuildController::applyBuildStates() {
 }
 
 void BuildController::applyBuildStatesAt(rt::Date now) {
+    // The player's records by cell, looked up once for the whole walk (a town holds thousands).
+    std::unordered_map<int64_t, persist::UserTownTile*> byCell;
+    if (auto* user = model::UserManager::instance().user())
+        for (auto& r : user->townTiles) byCell.emplace(cellKey(r.x, r.z), &r);
     for (const auto& view : views()) {
         Kind kind = kindOf(*view);
         if (kind == Kind::Unbuilt) continue;
         auto tile = view->objectTile();
-        auto* record = recordOf(*view);
+        auto found = byCell.find(cellKey(view->model()->x(), view->model()->z()));
+        auto* record = found == byCell.end() ? nullptr : found->second;
         if (!tile || !record) continue;
         if (kind == Kind::Beacon) {
             if (!tile->staffingRequirement) tile->updateStaffingRequirement();
@@ -142,7 +152,9 @@ void BuildController::applyBuildStatesAt(rt::Date now) {
             continue;
         }
         if (record->completedDate) continue;
-        if (view->checkBuildState(now) && record->createdDate) {
+        // The view's own test of the record: still building strictly before created + build time.
+        bool building = record->createdDate && now.ms < record->createdDate->ms + secondsOf(*view) * 1000.0;
+        if (building) {
             view->applyBuildState(remainingSeconds(*record->createdDate, now, secondsOf(*view)));
         } else {
             view->showConstructionAsset();
