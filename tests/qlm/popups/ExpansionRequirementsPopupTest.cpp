@@ -8,6 +8,8 @@
 #include "qlm/popups/PurchasePopup.h"
 #include "qlm/popups/SaleConfirmPopup.h"
 #include "qlm/popups/StoreContent.h"
+#include "runtime/render/SdlRenderBackend.h"
+#include "support/Screenshots.h"
 
 using qlm::iso::QLMIsoObjectTileInfo;
 using qlm::iso::engine::events::ExpansionEvent;
@@ -240,6 +242,21 @@ TEST_F(ExpansionRequirementsPopupTest, TheGetMoreButtonsLeadWhereMoreIsEarned) {
         QLMPopupManager::instance().closeAllPopups();
         seconds(0.5);
     }
+}
+
+// The popup with a sun gem short and the other two met, in the sample art and texts, written into the
+// build folder for a person to look at.
+TEST_F(ExpansionRequirementsPopupTest, Screenshot) {
+    pugi::xml_document strings;
+    strings.load_string(qlmtest::compiledFile("xml/en-us/strings.xml").c_str());
+    tarnwick::utils::Localization::instance().loadXML(strings);
+    tarnwick::ui::AnimText::defaultFont = "PT Serif";
+    auto popup = open({15});
+    auto backend = rt::SdlRenderBackend::headless();
+    EXPECT_GT(
+        std::filesystem::file_size(qlmtest::writeScreenshot(stage, *backend, "expansion_requirements", 30)),
+        1000u);
+    stage.releasePainter();  // it draws through the backend, which goes first
 }
 
 }  // namespace
