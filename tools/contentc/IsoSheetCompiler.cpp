@@ -62,20 +62,6 @@ Canvas drawPlotPiece(const json& tile, double tw, double th, double phase) {
     Footprint block{tw, th, 3, 3};
     const double margin = 24;
     std::string shape = tile.at("shape").get<std::string>();
-    if (shape == "label") {
-        Canvas c(160, 40);
-        cairo_t* cr = c.cr();
-        double r = 12, w = 160, h = 40;
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, w - r, r, r, -M_PI / 2, 0);
-        cairo_arc(cr, w - r, h - r, r, 0, M_PI / 2);
-        cairo_arc(cr, r, h - r, r, M_PI / 2, M_PI);
-        cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
-        cairo_close_path(cr);
-        cairo_set_source_rgba(cr, 0.2, 0.12, 0.05, 0.55 + 0.3 * phase);
-        cairo_fill(cr);
-        return c;
-    }
     Canvas c(static_cast<int>(std::ceil(block.width() + 2 * margin)),
              static_cast<int>(std::ceil(block.height() + 2 * margin)));
     cairo_t* cr = c.cr();
@@ -83,6 +69,20 @@ Canvas drawPlotPiece(const json& tile, double tw, double th, double phase) {
     // The corners of the diamond: north at the top, then east, south and west.
     const double corner[4][2] = {{cx, cy - hh}, {cx + hw, cy}, {cx, cy + hh}, {cx - hw, cy}};
     std::string part = tile.value("part", "");
+    if (shape == "label") {
+        // The frame of the offer's label, just above the block's north corner where the town
+        // centres the label.
+        double w = 200, h = 36, x = cx - w / 2, y = 2, r = 12;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+        cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 0.2, 0.12, 0.05, 0.55 + 0.3 * phase);
+        cairo_fill(cr);
+        return c;
+    }
     auto cornerIndex = [&part] {
         const char* names[] = {"n", "e", "s", "w"};
         for (int i = 0; i < 4; ++i)

@@ -56,31 +56,31 @@ def levels():
 
 # The price list's telling rows: plot -> (gold, crowns, sun gems, roses). Plots 2 to 16 cost nothing;
 # gold climbs 300 every second plot from 18 and roses one a plot up to 33; crowns and sun gems run
-# straight between the telling rows (crowns ease off once, at plot 37).
-EXPANSION_ANCHORS = {17: (0, 0, 1, 1), 18: (300, 4, 1, 2), 19: (300, 5, 3, 3), 36: (3000, 22, 13, 20),
-                     37: (3000, 20, 15, 21), 49: (4800, 30, 23, 33), 81: (9600, 50, 30, 33)}
+# straight between their marks (crowns ease off once, at plot 37, and reach their 50 at plot 69).
+EXPANSION_TELLING_ROWS = {17: (0, 0, 1, 1), 18: (300, 4, 1, 2), 19: (300, 5, 3, 3), 36: (3000, 22, 13, 20),
+                          37: (3000, 20, 15, 21), 49: (4800, 30, 23, 33), 81: (9600, 50, 30, 33)}
+CROWN_MARKS = {17: 0, 18: 4, 19: 5, 36: 22, 37: 20, 49: 30, 69: 50, 81: 50}
+GEM_MARKS = {17: 1, 18: 1, 19: 3, 36: 13, 37: 15, 49: 23, 81: 30}
+
+
+def between(marks, plot):
+    below = max(a for a in marks if a <= plot)
+    above = min(a for a in marks if a >= plot)
+    if above == below:
+        return marks[below]
+    return marks[below] + (marks[above] - marks[below]) * (plot - below) // (above - below)
 
 
 def expansions():
     rows = ["<Expansions>"]
-    anchors = sorted(EXPANSION_ANCHORS)
-
-    def between(plot, field):
-        below = max(a for a in anchors if a <= plot)
-        above = min(a for a in anchors if a >= plot)
-        low, high = EXPANSION_ANCHORS[below][field], EXPANSION_ANCHORS[above][field]
-        if above == below:
-            return low
-        return low + (high - low) * (plot - below) // (above - below)
-
     for plot in range(2, 82):
         if plot <= 16:
             gold = crowns = gems = roses = 0
         else:
             gold = 0 if plot == 17 else 300 * (1 + (plot - 18) // 2)
             roses = min(33, plot - 16)
-            crowns, gems = between(plot, 1), between(plot, 2)
-            assert plot not in EXPANSION_ANCHORS or EXPANSION_ANCHORS[plot] == (gold, crowns, gems, roses), plot
+            crowns, gems = between(CROWN_MARKS, plot), between(GEM_MARKS, plot)
+            assert EXPANSION_TELLING_ROWS.get(plot, (gold, crowns, gems, roses)) == (gold, crowns, gems, roses), plot
         rows.append("  <Expansion " + attrs(plot=plot, goldCost=gold, crownReq=crowns, gemCost=gems, tiles=9,
                                             roseCost=roses) + "/>")
     write("xml/expansions.xml", "\n".join(rows + ["</Expansions>", ""]))

@@ -198,11 +198,11 @@ void ExpansionController::buildPieces() {
     style.font = "PT Serif";
     style.hAlign = rt::HAlign::Center;
     style.vAlign = rt::VAlign::Center;
+    // Sized and placed like the label's frame, which stays (a placeholder would be replaced).
     _label = ui::QLMTextField::create(
-        frame, tarnwick::utils::Localization::instance().getString("EXPAND_YOUR_FOREST"), style);
+        nullptr, tarnwick::utils::Localization::instance().getString("EXPAND_YOUR_FOREST"), style);
     if (frame) {
-        _label->setWidth(frame->width());
-        _label->setHeight(frame->height());
+        _label->setSize(frame->width(), frame->height());
         _label->setPosition(frame->x(), frame->y());
     }
     float w = _label->width(), h = _label->height();

@@ -58,13 +58,9 @@ ExpansionRequirementsPopup::ExpansionRequirementsPopup(
     const auto& m = *asset();
     auto part = [&m](const char* name) { return tarnwick::core::AnimMovieWrapper::findChild(m, name); };
 
-    if (auto fade = part("backgroundFadeLayer")) {
-        float w = tarnwick::ui::StageContext::stageWidth(), h = tarnwick::ui::StageContext::stageHeight();
-        fade->setPosition(w / 2, h / 2);
-        fade->setWidth(w * 2);
-        fade->setHeight(h * 2);
+    // Darker than other popups' fade: the town behind stays in view, dimmed.
+    if (auto fade = spreadFadeLayer(m))
         fade->setAlpha(static_cast<float>(QLMConstants::HOG_ENTRY_FADE_ALPHA));
-    }
     auto addText = [this, &part](const char* child, std::string value, const ui::QLMTextField::Style& style) {
         auto placeholder = part(child);
         if (!placeholder) return static_cast<ui::QLMTextField*>(nullptr);

@@ -437,6 +437,10 @@ TEST_F(ExpansionControllerTest, HoverShowsTheHighlightOncePerPlotAndHidesOffTheP
     controller().handleMouseMove({4, 1});
     EXPECT_EQ(sounds, std::vector<std::string>{"ISO_EXPAND_OVER"}) << "the same plot plays once";
     EXPECT_LT(controller().label()->alpha(), 0.01f) << "the label starts unseen";
+    ASSERT_EQ(controller().highlightTop()->numChildren(), 2) << "the label's frame and the label";
+    EXPECT_EQ(controller().highlightTop()->getChildAt(0)->name(), "Hover_Text");
+    EXPECT_FLOAT_EQ(controller().label()->width() / controller().label()->scaleX(), 160)
+        << "sized like its frame";
     controller().handleMouseMove({2, 2});
     EXPECT_FALSE(controller().highlightShown());
     EXPECT_EQ(controller().highlightBottom()->parent(), nullptr);

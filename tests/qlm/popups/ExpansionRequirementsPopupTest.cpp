@@ -8,6 +8,9 @@
 #include "qlm/popups/PurchasePopup.h"
 #include "qlm/popups/SaleConfirmPopup.h"
 #include "qlm/popups/StoreContent.h"
+#include "qlm/popups/SunGemFriendSelectPopup.h"
+#include "runtime/render/SdlRenderBackend.h"
+#include "support/Screenshots.h"
 
 using qlm::iso::QLMIsoObjectTileInfo;
 using qlm::iso::engine::events::ExpansionEvent;
@@ -240,6 +243,41 @@ TEST_F(ExpansionRequirementsPopupTest, TheGetMoreButtonsLeadWhereMoreIsEarned) {
         QLMPopupManager::instance().closeAllPopups();
         seconds(0.5);
     }
+}
+
+TEST_F(ExpansionRequirementsPopupTest, SunGemsAreAskedOfFriendsThroughTheChooserAndThePopupComesBack) {
+    tarnwick::ui::UiLibraries::setLibrary("ISO_HUD", qlmtest::compiledLibrary("art/ui/IsoHud_atf.zip"));
+    startLink();
+    auto popup = open({15});
+    auto before = marks(*popup);
+    click(popup->mark(0)->button());
+    seconds(0.5);
+    remote.deliver();
+    seconds(0.5);
+    auto chooser = std::dynamic_pointer_cast<qlm::popups::SunGemFriendSelectPopup>(
+        QLMPopupManager::instance().currentPopup());
+    ASSERT_NE(chooser, nullptr) << "a refused or missing friends permission still opens the chooser";
+    EXPECT_TRUE(popup->closed());
+    EXPECT_TRUE(popup->dontDispose) << "held for the chooser";
+    chooser->close();
+    seconds(1);
+    EXPECT_EQ(QLMPopupManager::instance().currentPopup(), popup);
+    EXPECT_EQ(marks(*popup), before) << "nothing is made again";
+}
+
+// The popup with a sun gem short and the other two met, in the sample art and texts, written into the
+// build folder for a person to look at.
+TEST_F(ExpansionRequirementsPopupTest, Screenshot) {
+    pugi::xml_document strings;
+    strings.load_string(qlmtest::compiledFile("xml/en-us/strings.xml").c_str());
+    tarnwick::utils::Localization::instance().loadXML(strings);
+    tarnwick::ui::AnimText::defaultFont = "PT Serif";
+    auto popup = open({15});
+    auto backend = rt::SdlRenderBackend::headless();
+    EXPECT_GT(
+        std::filesystem::file_size(qlmtest::writeScreenshot(stage, *backend, "expansion_requirements", 30)),
+        1000u);
+    stage.releasePainter();  // it draws through the backend, which goes first
 }
 
 }  // namespace

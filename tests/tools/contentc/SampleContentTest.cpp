@@ -56,7 +56,9 @@ TEST(SampleContent, ExpansionRowsGiveTheCostsOfTheNextPlot) {
     struct Case {
         size_t owned;
         int gems, coins, crowns, roses;
-    } cases[] = {{0, 0, 0, 0, 0}, {14, 0, 0, 0, 0}, {16, 1, 300, 4, 2}, {79, 30, 9600, 50, 33}};
+    } cases[] = {{0, 0, 0, 0, 0},        {14, 0, 0, 0, 0},       {15, 1, 0, 0, 1},
+                 {16, 1, 300, 4, 2},     {17, 3, 300, 5, 3},     {34, 13, 3000, 22, 20},
+                 {35, 15, 3000, 20, 21}, {47, 23, 4800, 30, 33}, {79, 30, 9600, 50, 33}};
     for (const auto& c : cases) {
         SCOPED_TRACE("owned " + std::to_string(c.owned));
         const auto& row = rows[c.owned];
