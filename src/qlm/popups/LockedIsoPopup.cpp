@@ -4,10 +4,8 @@
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/loading/AssetKeys.h"
-#include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
-#include "qlm/QLMConstants.h"
 
 namespace qlm::popups {
 
@@ -33,13 +31,7 @@ LockedIsoPopup::LockedIsoPopup(data::TownObjectInfo info)
     const auto& m = *asset();
     auto part = [&m](const char* name) { return tarnwick::core::AnimMovieWrapper::findChild(m, name); };
 
-    if (auto fade = part("backgroundFadeLayer")) {
-        float w = tarnwick::ui::StageContext::stageWidth(), h = tarnwick::ui::StageContext::stageHeight();
-        fade->setPosition(w / 2, h / 2);
-        fade->setWidth(w * 2);
-        fade->setHeight(h * 2);
-        fade->setAlpha(static_cast<float>(QLMConstants::POPUP_FADE_ALPHA));
-    }
+    spreadFadeLayer(m);
 
     auto addText = [this, &part](const char* child, std::string value, const ui::QLMTextField::Style& style) {
         if (auto placeholder = part(child))

@@ -7,10 +7,8 @@
 #include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/debug/TraceLog.h"
 #include "com/tarnwick/sound/SoundManager.h"
-#include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
-#include "qlm/QLMConstants.h"
 #include "qlm/popups/QuestRewardText.h"
 #include "qlm/quest/QLMQuestEngine.h"
 #include "runtime/anim/Movie.h"
@@ -53,14 +51,7 @@ std::shared_ptr<ui::QLMTextField> textIn(const rt::DisplayObject& movie, const c
 QuestConversationPopup::QuestConversationPopup(quest::QLMQuestEngine& engine, const IRewardNames& names)
     : QLMPopup(conversationMovie(), std::nullopt, 1, false), _engine(&engine), _names(&names) {
     const auto& m = *asset();
-    _fadeLayer = part(m, "backgroundFadeLayer");
-    if (_fadeLayer) {
-        float w = tarnwick::ui::StageContext::stageWidth(), h = tarnwick::ui::StageContext::stageHeight();
-        _fadeLayer->setPosition(w / 2, h / 2);
-        _fadeLayer->setWidth(w * 2);
-        _fadeLayer->setHeight(h * 2);
-        _fadeLayer->setAlpha(static_cast<float>(QLMConstants::POPUP_FADE_ALPHA));
-    }
+    _fadeLayer = spreadFadeLayer(m);
     if (auto closeMovie = part(m, "Close_btn")) {
         _closeBtn = std::make_unique<ui::QLMButton>(closeMovie);
         _subs += _closeBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK, [this](rt::Event&) { close(); });

@@ -5,10 +5,8 @@
 #include <stdexcept>
 
 #include "com/tarnwick/quest/QuestDispatcher.h"
-#include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
-#include "qlm/QLMConstants.h"
 #include "qlm/popups/QuestConversationPopup.h"
 #include "qlm/popups/QuestRewardText.h"
 #include "qlm/quest/QLMQuestEngine.h"
@@ -56,14 +54,7 @@ QuestDetailsPopup::QuestDetailsPopup(quest::QLMQuestEngine& engine, const IRewar
                                      QuestDetailsHost& host)
     : QLMPopup(detailsMovie(), std::nullopt, 1, false), _engine(&engine), _names(&names), _host(&host) {
     const auto& m = *asset();
-    _fadeLayer = part(m, "backgroundFadeLayer");
-    if (_fadeLayer) {
-        float w = tarnwick::ui::StageContext::stageWidth(), h = tarnwick::ui::StageContext::stageHeight();
-        _fadeLayer->setPosition(w / 2, h / 2);
-        _fadeLayer->setWidth(w * 2);
-        _fadeLayer->setHeight(h * 2);
-        _fadeLayer->setAlpha(static_cast<float>(QLMConstants::POPUP_FADE_ALPHA));
-    }
+    _fadeLayer = spreadFadeLayer(m);
     if (auto closeMovie = part(m, "Close_btn")) {
         _closeBtn = std::make_unique<ui::QLMButton>(closeMovie);
         _subs += _closeBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK,

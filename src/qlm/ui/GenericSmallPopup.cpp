@@ -5,10 +5,8 @@
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/loading/AssetKeys.h"
-#include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
-#include "qlm/QLMConstants.h"
 
 namespace qlm::ui {
 
@@ -54,14 +52,7 @@ GenericSmallPopup::GenericSmallPopup(std::optional<std::string> title, std::opti
             movie->gotoAndStop(flairFrame);
     }
 
-    _fadeLayer = part(m, "backgroundFadeLayer");
-    if (_fadeLayer) {
-        float w = tarnwick::ui::StageContext::stageWidth(), h = tarnwick::ui::StageContext::stageHeight();
-        _fadeLayer->setPosition(w / 2, h / 2);
-        _fadeLayer->setWidth(w * 2);
-        _fadeLayer->setHeight(h * 2);
-        _fadeLayer->setAlpha(static_cast<float>(QLMConstants::POPUP_FADE_ALPHA));
-    }
+    _fadeLayer = spreadFadeLayer(m);
 
     auto buyMovie = part(m, "BuyBtn");
     auto continueMovie = part(m, "ContinueBtn");

@@ -1,7 +1,9 @@
 #include "qlm/ui/QLMPopup.h"
 
+#include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "qlm/QLMConfig.h"
+#include "qlm/QLMConstants.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "qlm/ui/UiSound.h"
 #include "runtime/display/DisplayObjectContainer.h"
@@ -181,6 +183,17 @@ void QLMPopup::dispose() {
         overlay->dispose();
     }
     AnimPopup::dispose();
+}
+
+std::shared_ptr<rt::DisplayObject> QLMPopup::spreadFadeLayer(const rt::DisplayObject& movie) {
+    auto layer = tarnwick::core::AnimMovieWrapper::findChild(movie, "backgroundFadeLayer");
+    if (!layer) return nullptr;
+    float w = tarnwick::ui::StageContext::stageWidth(), h = tarnwick::ui::StageContext::stageHeight();
+    layer->setPosition(w / 2, h / 2);
+    layer->setWidth(w * 2);
+    layer->setHeight(h * 2);
+    layer->setAlpha(static_cast<float>(QLMConstants::POPUP_FADE_ALPHA));
+    return layer;
 }
 
 }  // namespace qlm::ui

@@ -52,6 +52,10 @@ public:
 
     const std::vector<std::shared_ptr<QLMPopup>>& overlayQueue() const { return _overlayQueue; }
 
+    // The popup's "backgroundFadeLayer" (when its art has one), centred on the stage, twice the
+    // stage's size and half see-through, so that it dims whatever lies behind the popup.
+    static std::shared_ptr<rt::DisplayObject> spreadFadeLayer(const rt::DisplayObject& movie);
+
 private:
     void onArrival();
     void onOverlayQueue();

@@ -30,7 +30,7 @@ protected:
         flair.id = "FlairGraphics";
         rt::anim::LayerModel pictures;
         pictures.name = "picture";
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 12; ++i) {
             rt::anim::KeyframeModel k;
             k.index = i;
             k.ref = "Icon";

@@ -2,16 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
-#include "com/tarnwick/conf/PellSettings.h"
-#include "com/tarnwick/ui/StageContext.h"
-#include "com/tarnwick/ui/UiLibraries.h"
-#include "com/tarnwick/utils/Localization.h"
-#include "qlm/ui/QLMPopupManager.h"
-#include "support/FreshState.h"
-#include "support/TouchDriver.h"
-#include "support/UiLibrary.h"
+#include "qlm/popups/PopupFixture.h"
 
 using qlm::ui::GenericSmallPopup;
 using qlm::ui::QLMPopupManager;
@@ -19,67 +10,13 @@ using tarnwick::ui::AnimPopupEvent;
 
 namespace {
 
-class GenericSmallPopupTest : public qlmtest::FreshState {
+class GenericSmallPopupTest : public qlmtest::PopupFixture {
 protected:
-    void SetUp() override {
-        FreshState::SetUp();
-        tarnwick::ui::StageContext::setStage(&stage);
-        tarnwick::conf::PellSettings::uiScale = 1;
-        rt::anim::MovieModel flair;
-        flair.id = "FlairGraphics";
-        rt::anim::LayerModel pictures;
-        pictures.name = "picture";
-        for (int i = 0; i < 12; ++i) {
-            rt::anim::KeyframeModel k;
-            k.index = i;
-            k.ref = "Icon";
-            pictures.keyframes.push_back(k);
-        }
-        flair.layers.push_back(pictures);
-        lib = qlmtest::UiLibraryBuilder()
-                  .texture("Panel", 600, 400, 300, 200)
-                  .texture("Text", 300, 60, 150, 30)
-                  .texture("Icon", 40, 40, 20, 20)
-                  .texture("Btn", 160, 60, 80, 30)
-                  .movie(flair)
-                  .movie("Button", {{"face", "Btn"}})
-                  .movie("CloseMovie", {{"face", "Icon"}})
-                  .movie("Generic_Small", {{"backgroundFadeLayer", "Icon"},
-                                           {"Panel", "Panel"},
-                                           {"FlairGraphics", "FlairGraphics", -250, -150},
-                                           {"titleText", "Text", 0, -150},
-                                           {"messageText", "Text", 0, -50},
-                                           {"CurrencyFrame", "Btn", 0, 60},
-                                           {"costText", "Text", -40, 60},
-                                           {"GoldIcon", "Icon", 40, 60},
-                                           {"roseIcon", "Icon", 40, 60},
-                                           {"ContinueBtn", "Button", 0, 150},
-                                           {"BuyBtn", "Button", 0, 150},
-                                           {"CloseBtn", "CloseMovie", 280, -180}})
-                  .build();
-        tarnwick::ui::UiLibraries::setLibrary("GENERIC_POPUP", lib);
-        tarnwick::ui::UiLibraries::setLibrary("GENERIC_UI", lib);
-        pugi::xml_document strings;
-        strings.load_string("<Strings context='en-us'><String id='CONTINUE'>Continue</String></Strings>");
-        tarnwick::utils::Localization::instance().loadXML(strings);
-        layer = std::make_shared<rt::Sprite>();
-        stage.addChild(layer);
-        QLMPopupManager::instance().init(layer);
-    }
-
     bool shown(const GenericSmallPopup& p, const char* name) const {
         auto child = p.child(name);
         if (!child) throw std::logic_error(std::string("fixture lacks ") + name);
         return child->visible();
     }
-    void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 100 + 0.5); ++i) stage.advanceFrame(0.01, nullptr);
-    }
-
-    rt::Stage stage{800, 600};
-    rt::test::TouchDriver touch{stage};
-    std::shared_ptr<rt::anim::Library> lib;
-    std::shared_ptr<rt::Sprite> layer;
 };
 
 }  // namespace
