@@ -17,8 +17,12 @@
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/data/SceneLibrary.h"
+#include "qlm/data/StaffingLibrary.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/iso/QLMIsoObjectTile.h"
+#include "qlm/iso/QLMIsoObjectTileInfo.h"
+#include "qlm/iso/QLMIsoObjectTileView.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/BuyGoldPopup.h"
@@ -27,6 +31,7 @@
 #include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/SalesPackPopup.h"
+#include "qlm/popups/StaffingPopup.h"
 #include "qlm/popups/UpsellPopup.h"
 #include "qlm/popups/components/MapContent.h"
 #include "qlm/ui/GenericSmallPopup.h"
@@ -91,7 +96,8 @@ bool UiScreens::known(const std::string& name) {
 }
 
 bool UiScreens::isStoreScreen(const std::string& name) {
-    return name == "rose-list" || name == "gold-cant-afford" || name == "upsell" || name == "sale-pack";
+    return name == "rose-list" || name == "gold-cant-afford" || name == "upsell" || name == "sale-pack" ||
+           name == "staffing";
 }
 
 UiScreens::UiScreens(rt::Stage& stage, const fs::path& contentRoot, const std::string& name)
@@ -204,10 +210,12 @@ void UiScreens::showRealmScreen(const fs::path& contentRoot, const nlohmann::jso
 
 void UiScreens::showStoreScreen(const fs::path& contentRoot, const nlohmann::json& map,
                                 const std::string& name) {
-    auto file = [&](const std::string& logical) {
+    std::function<std::string(const std::string&)> file = [&](const std::string& logical) {
         if (!map.contains(logical)) throw std::runtime_error("[UiScreens] the asset map lacks " + logical);
         return readFile(contentRoot / map.at(logical).get<std::string>());
     };
+    _contentRoot = contentRoot;
+    _map = map;
     for (auto [key, logical] : {std::pair{"SHOP_UI", "art/ui/ShopUI_atf.zip"},
                                 std::pair{"LINKED_LIBRARY", "art/ui/LinkedLibrary_atf.zip"}})
         tarnwick::ui::UiLibraries::setLibrary(key, compiledLibrary(contentRoot, map, logical));
@@ -248,9 +256,49 @@ void UiScreens::showStoreScreen(const fs::path& contentRoot, const nlohmann::jso
         manager.showPopup(roses);
         if (auto* pack = library.getItemByName("premiumWithSunGemPack63"))
             roses->addOverlay(std::make_shared<qlm::popups::UpsellPopup>(*pack));
+    } else if (name == "staffing") {
+        showStaffing(file);
     } else if (auto* pack = library.getItemByName("DailySaleExplorer")) {
         manager.showPopup(std::make_shared<qlm::popups::SalesPackPopup>(*pack));
     }
+}
+
+// The second chapter's beacon with a friend who took a post, a hired post and an open one.
+void UiScreens::showStaffing(const std::function<std::string(const std::string&)>& file) {
+    tarnwick::ui::UiLibraries::setLibrary("ISO_HUD",
+                                          compiledLibrary(_contentRoot, _map, "art/ui/IsoHud_atf.zip"));
+    _documents.resize(4);
+    std::string staffing = file("xml/staffing.xml");
+    _documents[3].load_buffer(staffing.data(), staffing.size());
+    auto& staff = qlm::data::StaffingLibrary::instance();
+    staff.setStaffingXml(_documents[3]);
+    auto landmark = staff.getPositionsForTileId("lighthouse");
+    int positions = 0;
+    for ([[maybe_unused]] auto p : landmark.children("Position")) ++positions;
+    qlm::persist::StaffingRequirement req;
+    req.id = 1;
+    req.isoTile = qlm::persist::RemoteIsoTile{};
+    req.isoTile->item = qlm::persist::RemoteItem{};
+    req.isoTile->item->internalId = "lighthouse";
+    qlm::persist::MessageCenterStaffingResponse yes;
+    yes.receiverId = "2001";
+    yes.response = true;
+    qlm::persist::UserHelpRequest help;
+    help.messageCenterResponses = {yes};
+    req.helpRequests = {help};
+    req.boughtStaff = {qlm::persist::BoughtStaff{1, 1, std::nullopt}};
+    staff.setReqs(std::vector<qlm::persist::StaffingRequirement>{req});
+    auto& user = *qlm::model::UserManager::instance().user();
+    qlm::persist::QLMFriend friendRecord;
+    friendRecord.socialId = "2001";
+    friendRecord.displayName = "Wren Hollow";
+    user.friends = {friendRecord};
+    auto info = std::make_shared<qlm::iso::QLMIsoObjectTileInfo>(
+        "object", "lighthouse", tarnwick::utils::Localization::instance().getString("lighthouse"), "", 1, 0,
+        false, 400, 500, 0, 2, 2, std::vector<std::string>{"beacon"}, std::max(positions, 3));
+    auto tile = std::make_shared<qlm::iso::QLMIsoObjectTile>(1, 1, info);
+    tile->updateStaffingRequirement();
+    qlm::popups::StaffingPopup::open(std::make_shared<qlm::iso::QLMIsoObjectTileView>(tile));
 }
 
 UiScreens::~UiScreens() {

@@ -4,14 +4,14 @@
 // `quillmere --screen NAME` until the game's root opens them itself: "small-popup" (the small
 // popup with a rose price over the map's top bar), "panel-list" (a paged list of 13 panels),
 // "realms-map", "scene-entry", "scene-results" (the sequence runs), "level-up", the store's
-// "rose-list", "gold-cant-afford", "upsell" and "sale-pack", "loading" (the first town load: the
-// bar runs, then the enter button waits) and "hog-loading" (a scene's load), both on the loader
-// library compiled into the program. The player's figures are fixed
-// demonstration values.
+// "rose-list", "gold-cant-afford", "upsell" and "sale-pack", a beacon's "staffing" popup, "loading" (the
+// first town load: the bar runs, then the enter button waits) and "hog-loading" (a scene's load), both on the
+// loader library compiled into the program. The player's figures are fixed demonstration values.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -46,6 +46,7 @@ private:
                          const std::string& name);
     void showRealmScreen(const std::filesystem::path& contentRoot, const nlohmann::json& map,
                          const std::string& name);
+    void showStaffing(const std::function<std::string(const std::string&)>& file);
     void loadTexts(const std::filesystem::path& contentRoot, const nlohmann::json& map);
     void showLoadingScreen(const std::string& name);
 
@@ -56,6 +57,8 @@ private:
     std::unique_ptr<qlm::ui::QLMLoadingScreen> _loading;
     uint32_t _loadDone = 0;
     std::vector<pugi::xml_document> _documents;
+    std::filesystem::path _contentRoot;
+    nlohmann::json _map;
 };
 
 }  // namespace quillmere

@@ -80,7 +80,8 @@ void usage() {
         "usage: quillmere [--headless] [--width W] [--height H] [--frames N] [--screenshot FILE.png]\n"
         "                 [--host HOST:PORT | --offline] [--device NAME]\n"
         "                 [--screen small-popup|panel-list|realms-map|scene-entry|scene-results|level-up|\n"
-        "                           rose-list|gold-cant-afford|upsell|sale-pack|loading|hog-loading]\n"
+        "                           "
+        "rose-list|gold-cant-afford|upsell|sale-pack|staffing|loading|hog-loading]\n"
         "devices: ",
         stderr);
     std::fputs((rt::DeviceProfile::knownNames() + " (default " +

@@ -934,8 +934,9 @@ def friend_chooser(lib):
     W, H = 1000, 660
     lib.image("ChooserBoard", W, H, [{"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 30, "fill": WOOD,
                                       "stroke": "#5a3a1a", "line": 8}], origin=[W / 2, H / 2])
-    lib.image("ChooserListBg", 900, 400, [{"op": "panel", "x": 0, "y": 0, "w": 900, "h": 400, "radius": 20,
-                                           "fill": PARCHMENT, "stroke": "#8b5e34", "line": 4}], origin=[450, 200])
+    # The list clips to this background: as wide as one page of two columns, the next page outside.
+    lib.image("ChooserListBg", 880, 400, [{"op": "panel", "x": 0, "y": 0, "w": 880, "h": 400, "radius": 20,
+                                           "fill": PARCHMENT, "stroke": "#8b5e34", "line": 4}], origin=[440, 200])
     lib.image("ChooserTabMarker", 240, 10, [{"op": "panel", "x": 0, "y": 0, "w": 240, "h": 10, "radius": 5,
                                              "fill": "#ffca28"}], origin=[120, 5])
     lib.placeholder("ChooserHeaderBox", 520, 60, origin=[260, 30])

@@ -49,24 +49,25 @@ void MobileIsoPlacementController::onTileMouseOver(const rt::TouchEvent& event) 
         _engineRef.scrollingEnable = true;
         return;
     }
-    if (auto began = event.getTouch(&container, rt::TouchPhase::Began)) {
-        for (size_t i = 0; i < _tilesToPlaceViews.size(); ++i) {
-            if (!_tilesToPlaceViews[i]->checkIn(began->global())) continue;
-            _dragMode = true;
-            _engineRef.scrollingEnable = false;
-            _placementTileIdx = static_cast<int32_t>(i);
-            break;
-        }
-    }
-    if (_dragMode)
-        if (auto moved = event.getTouch(&container, rt::TouchPhase::Moved)) {
-            updateViewFromTouch(*moved);
+    // The finger that began on a ghost leads; a second finger (a pinch) moves no ghost.
+    for (const auto& touch : event.getTouches(&container)) {
+        if (touch.phase() == rt::TouchPhase::Began && !_dragMode) {
+            for (size_t i = 0; i < _tilesToPlaceViews.size(); ++i) {
+                if (!_tilesToPlaceViews[i]->checkIn(touch.global())) continue;
+                _dragMode = true;
+                _dragTouch = touch.id();
+                _engineRef.scrollingEnable = false;
+                _placementTileIdx = static_cast<int32_t>(i);
+                break;
+            }
+        } else if (touch.phase() == rt::TouchPhase::Moved && _dragMode && touch.id() == _dragTouch) {
+            updateViewFromTouch(touch);
             _startPlace = false;
             placeOverlays();
+        } else if (touch.phase() == rt::TouchPhase::Ended && (!_dragMode || touch.id() == _dragTouch)) {
+            _dragMode = false;
+            _engineRef.scrollingEnable = true;
         }
-    if (event.getTouch(&container, rt::TouchPhase::Ended)) {
-        _dragMode = false;
-        _engineRef.scrollingEnable = true;
     }
 }
 

@@ -30,6 +30,7 @@ private:
     void placeOverlays();
 
     bool _dragMode = false;
+    int _dragTouch = 0;
 };
 
 }  // namespace qlm::iso

@@ -188,8 +188,10 @@ void FriendSelectPopup::emptyList() {
     if (_panelList) {
         _panelList->removePanels();
     } else if (auto holder = tarnwick::core::AnimMovieWrapper::findChild(*asset(), "PanelContainer")) {
-        _panelList =
-            std::make_shared<tarnwick::ui::AnimPanelList>(holder, ROWS, COLUMNS, false, false, 0.15, -0.2);
+        // The panels stand from their top-left corners: the list clips to its background.
+        auto bg = tarnwick::core::AnimMovieWrapper::findChild(*asset(), "bg");
+        _panelList = std::make_shared<tarnwick::ui::AnimPanelList>(holder, ROWS, COLUMNS, false,
+                                                                   bg != nullptr, 0.15, -0.2, bg);
         if (_left) _panelList->setLeftOrUpScrollBtn(_left);
         if (_right) _panelList->setRightOrDownBtn(_right);
         if (mobile(PurchaseRoot::target())) _panelList->setTouchScrollEnabled(true);

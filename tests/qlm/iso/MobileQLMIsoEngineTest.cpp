@@ -141,6 +141,9 @@ TEST_F(MobileQLMIsoEngineTest, ADragMovesTheGhostCellByCellWhilePanAndPinchStill
     EXPECT_TRUE(controller().inPlacement()) << "the touch that ends a drag confirms nothing";
     EXPECT_FALSE(controller().dragMode());
     EXPECT_EQ(overlays->calls.back(), "place 6,5") << "the overlays follow the ghost";
+    touch.tap(screenOf(6, 5));
+    EXPECT_TRUE(controller().inPlacement()) << "nor does a tap on the ghost";
+    EXPECT_EQ(ghostCell(), Cell(6, 5));
 
     rt::Point empty = screenOf(10, 1);
     touch.drag(empty, {empty.x + 120, empty.y + 40}, 6);

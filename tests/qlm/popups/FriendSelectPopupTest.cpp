@@ -37,6 +37,26 @@ TEST_F(FriendSelectPopupTest, FillsPagesOfFiveRowsByTwoRowByRow) {
     EXPECT_FALSE(noFriendsShown(*chooser));
 }
 
+// The list once clipped half a panel to the left and above, cutting the second column.
+TEST_F(FriendSelectPopupTest, TheClipHoldsBothColumnsOfThePageAndNotTheNext) {
+    givePlayers(12);
+    auto chooser = open();
+    auto* holder = dynamic_cast<rt::DisplayObjectContainer*>(chooser->panelList()->asset().get());
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(holder->clipRect().has_value());
+    rt::Rect clip = *holder->clipRect();
+    auto panels = chooser->panels();
+    for (int i : {0, 1, 8, 9}) {
+        rt::Rect b = panels[size_t(i)]->asset()->getBounds(nullptr);
+        SCOPED_TRACE(i);
+        EXPECT_GE(b.x, clip.x);
+        EXPECT_GE(b.y, clip.y);
+        EXPECT_LE(b.x + b.width, clip.x + clip.width);
+        EXPECT_LE(b.y + b.height, clip.y + clip.height);
+    }
+    EXPECT_GE(panels[10]->asset()->getBounds(nullptr).x, clip.x + clip.width) << "the next page is outside";
+}
+
 TEST_F(FriendSelectPopupTest, ATickOnAnyPageShowsDoneAndTheLastUntickHidesIt) {
     givePlayers(25);
     auto chooser = open();
