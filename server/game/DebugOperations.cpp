@@ -245,6 +245,7 @@ void GameService::registerTestControl(HandlerTable& table) {
         Call as{DESTINATION, name, {}, client, "", "", c.peer};
         if (arg(c, 2).isList()) as.arguments = arg(c, 2).listItems();
         return run(name, as, op->second);
+    });
     // (user id, x, z, friend's social id): that friend said yes to a help request of the beacon
     // at the cell, as the message center records an answer.
     control("answerHelp", [this, arg](const Call& c) {
