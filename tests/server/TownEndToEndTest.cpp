@@ -524,9 +524,9 @@ TEST_F(TownEndToEndTest, LandBoughtInTheTownLeavesTheServerAndThePlayerAlike) {
 // after a rotate the server hears the move before the flip.
 TEST_F(TownEndToEndTest, OnTouchDoneSendsTheMoveAndThenTheFlip) {
     iso::MobileQLMIsoEngine::useOnTouchBuilds();
-    showHome(rt::Value::array({object("cottage", 1, 1), object("lamp", 4, 4)}));
+    showHome(rt::Value::array({object("cottage", 2, 2), object("lamp", 4, 4)}));
     ASSERT_NE(dynamic_cast<iso::MobileQLMIsoEngine*>(&engine()), nullptr);
-    std::string cottage = recordAt(1, 1), lamp = recordAt(4, 4);
+    std::string cottage = recordAt(2, 2), lamp = recordAt(4, 4);
     auto moveTo = [&](int x, int z) {
         auto* ghost = engine().placementController()->tileToPlaceView().get();
         ASSERT_NE(ghost, nullptr) << "the selection is lifted";
@@ -537,20 +537,20 @@ TEST_F(TownEndToEndTest, OnTouchDoneSendsTheMoveAndThenTheFlip) {
     moveTo(5, 5);
     engine().doneSelected();
     settle();
-    engine().setSelection(at(1, 1));
+    engine().setSelection(at(2, 2));
     engine().rotateSelected();
-    moveTo(2, 1);
+    moveTo(3, 2);
     engine().doneSelected();
     settle();
     EXPECT_EQ(idAt(5, 5), "lamp");
-    EXPECT_EQ(idAt(2, 1), "cottage");
+    EXPECT_EQ(idAt(3, 2), "cottage");
     EXPECT_EQ(received(), (std::vector<std::string>{"moveTownTile " + lamp + " 5 5 false",
-                                                    "moveTownTile " + cottage + " 2 1 true",
+                                                    "moveTownTile " + cottage + " 3 2 true",
                                                     "flipTownTile " + cottage + " true"}));
     auto s = server();
     for (const auto& t : s.townTiles)
         if (std::to_string(static_cast<int64_t>(t.id)) == cottage) {
-            EXPECT_EQ(t.x, 2);
+            EXPECT_EQ(t.x, 3);
             EXPECT_TRUE(t.flipped);
         }
 }

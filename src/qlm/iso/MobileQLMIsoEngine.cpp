@@ -117,7 +117,7 @@ void MobileQLMIsoEngine::setSelection(const std::shared_ptr<IsoTileView>& view) 
     replaceSelection(view);
     view->select();
     if (auto h = hud(); h && h->mode() == ISO_MODE) h->setMode(std::string(BUILD_MODE));
-    moveSelected();
+    liftSelection();
     showModeFor(*view);
 }
 
@@ -136,7 +136,7 @@ void MobileQLMIsoEngine::setMultiselection(std::optional<TileViews> views) {
     multiSelectionList() = std::move(views);
     if (!any) return;
     if (auto h = hud(); h && h->mode() == ISO_MODE) h->setMode(std::string(BUILD_MODE));
-    moveSelected();
+    liftSelection();
     if (first) showModeFor(*first);
 }
 

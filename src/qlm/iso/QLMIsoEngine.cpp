@@ -392,8 +392,13 @@ int QLMIsoEngine::indexInGroup(const TileViews& group) const {
 }
 
 void QLMIsoEngine::moveSelected() {
+    if (!liftSelection()) return;
+    if (auto hud = _hud.lock()) hud->buildBarMoveMode();
+}
+
+bool QLMIsoEngine::liftSelection() {
     auto* controller = placementController();
-    if (!_selection || !controller || controller->inPlacement()) return;
+    if (!_selection || !controller || controller->inPlacement()) return false;
     auto view = _selection;
     auto* multi = multiController();
     _moveOrigins.clear();
@@ -415,7 +420,7 @@ void QLMIsoEngine::moveSelected() {
     }
     controller->beginPlacement(view->model()->x(), view->model()->z());
     setHudMode(std::string(BUILD_MODE));
-    if (auto hud = _hud.lock()) hud->buildBarMoveMode();
+    return true;
 }
 
 void QLMIsoEngine::takeOut(const std::shared_ptr<IsoTileView>& view) {

@@ -130,8 +130,8 @@ public:
     // Stops listening to the player-state manager, then the base disposal.
     void dispose() override;
     void stopPlacement() override;
-    // Takes the selected object out of the town and makes it the placement's ghost; a cancel puts
-    // it back at its cell.
+    // Takes the selected object out of the town and makes it the placement's ghost (a cancel puts
+    // it back at its cell), and shows the build bar's move set.
     void moveSelected();
     // A newly bought object being placed is dropped and nothing is stored or sold; a move in
     // progress first puts its object back. Then the selection is stored or sold through the
@@ -214,6 +214,9 @@ public:
     static std::shared_ptr<QLMIsoEngine> current();
 
 protected:
+    // The lifting of `moveSelected` without a word to the build bar; false when nothing was lifted.
+    bool liftSelection();
+
     // Puts the town's factory in front of the default one (once: a factory already in front stays).
     virtual void initTileFactory();
     std::shared_ptr<tarnwick::iso::IsoPlacementController> makePlacementController() override;

@@ -457,7 +457,7 @@ TEST_F(TownOperationsTest, ASaleLowersAGoldPriceTooButNotALockedCost) {
                  {"gold object, a sale of 0", "cottage", 0, false, 300, 0},
                  {"above the level, on sale", "statue", 50, true, 0, 6}};
     // Two-by-two objects cover the cell given and the ones before it.
-    int x = 1;
+    int x = 2;
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         control("setSale", {c.id, c.sale});
