@@ -19,6 +19,8 @@
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/CantAffordPopup.h"
+#include "qlm/popups/SkipBuildTimerPopup.h"
+#include "qlm/ui/ChoicePopup.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "qlm/ui/QLMTextField.h"
@@ -30,20 +32,26 @@ namespace qlm::iso {
 
 namespace {
 
+// Shows a popup and tells `closed` on its close whether it was confirmed.
+void showAndHear(const std::shared_ptr<ui::ChoicePopup>& popup, BuildTimer::Closed closed) {
+    const ui::ChoicePopup* raw = popup.get();  // the listener is the popup's own, so it outlives none
+    auto sub = std::make_shared<rt::Subscription>();
+    *sub = popup->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [raw, sub, closed](rt::Event&) {
+        bool ok = raw->choice() == std::string(ui::ChoicePopup::OK);
+        auto keep = sub;  // the subscription ends with this call
+        *keep = {};
+        if (closed) closed(ok);
+    });
+    ui::QLMPopupManager::instance().showPopup(popup);
+}
+
 BuildTimer::Popups defaultPopups() {
     BuildTimer::Popups p;
+    p.skip = [](const QLMIsoObjectTileInfo& object, BuildTimer::Closed closed) {
+        showAndHear(std::make_shared<popups::SkipBuildTimerPopup>(object), std::move(closed));
+    };
     p.cantAfford = [](const std::string& item, bool premium, int shortBy, BuildTimer::Closed closed) {
-        auto popup = std::make_shared<popups::CantAffordPopup>(item, premium, shortBy);
-        const popups::CantAffordPopup* raw = popup.get();
-        auto sub = std::make_shared<rt::Subscription>();
-        *sub = popup->addEventListener(
-            tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [raw, sub, closed](rt::Event&) {
-                bool ok = raw->choice() == std::string(popups::CantAffordPopup::OK);
-                auto keep = sub;  // the subscription ends with this call
-                *keep = {};
-                if (closed) closed(ok);
-            });
-        ui::QLMPopupManager::instance().showPopup(popup);
+        showAndHear(std::make_shared<popups::CantAffordPopup>(item, premium, shortBy), std::move(closed));
     };
     p.roseList = [] { ui::QLMPopupManager::instance().showPopup(std::make_shared<popups::BuyRosePopup>()); };
     return p;

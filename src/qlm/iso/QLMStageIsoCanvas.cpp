@@ -17,11 +17,13 @@
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileView.h"
 #include "qlm/iso/QLMIsoTileLoader.h"
+#include "qlm/iso/TownPlacementOverlays.h"
 #include "qlm/iso/TownPurchaseRule.h"
 #include "qlm/iso/TownWorldBuilder.h"
 #include "qlm/iso/engine/BuildController.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/popups/StaffingPopup.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/services/FacebookService.h"
 #include "runtime/amf/RecordType.h"
@@ -70,6 +72,8 @@ void QLMStageIsoCanvas::Init() {
     _engine = ENGINE_CLASS ? ENGINE_CLASS(_engineContainer, _stage)
                            : std::make_shared<QLMIsoEngine>(_engineContainer, _stage);
     _engine->setHud(_hooks.hud);
+    if (auto* touch = dynamic_cast<MobileQLMIsoEngine*>(_engine.get()))
+        touch->setPlacementOverlays(std::make_shared<TownPlacementOverlays>(_engine));
     // Cancelled by dispose, which empties the subscriptions first.
     _subs += _engine->addEventListener(BuildEvent::BUILD_COMPLETE, [this](rt::Event& e) {
         onBuildComplete(static_cast<const BuildEvent&>(e), false);
@@ -79,6 +83,12 @@ void QLMStageIsoCanvas::Init() {
     });
     _subs += _engine->addEventListener(tarnwick::iso::IsoTileEvent::TILE_PLACED, [this](rt::Event& e) {
         onTilePlaced(static_cast<const tarnwick::iso::IsoTileEvent&>(e));
+    });
+    // A beacon's staffing meter opens its staffing popup.
+    _subs += _engine->addEventListener(BuildEvent::STAFFING_CLICK, [](rt::Event& e) {
+        auto view =
+            std::dynamic_pointer_cast<QLMIsoObjectTileView>(static_cast<const BuildEvent&>(e).tileView());
+        if (view) popups::StaffingPopup::open(std::move(view));
     });
 
     const auto* user = model::UserManager::instance().user();

@@ -317,7 +317,12 @@ void StaffingPopup::onAllStaffingPurchased(const rt::Value& result) {
         for (const auto& record : bought.listItems())
             _requirement.boughtStaff.push_back(rt::fromValue<persist::BoughtStaff>(record));
     storeRequirement();
-    if (STAFFING_CHANGED && _tileView) STAFFING_CHANGED(*_tileView);
+    if (_tileView) {
+        if (STAFFING_CHANGED)
+            STAFFING_CHANGED(*_tileView);
+        else
+            _tileView->updateStaffingState();
+    }
     std::string id = tileId();
     auto keep = weak_from_this().lock();
     close();

@@ -51,7 +51,7 @@ public:
     static constexpr double ICON_EXTRA_SCALE = 0.3;
 
     // Tells the beacon's view that its staffing changed: it refreshes its meter, and with every
-    // position filled shows itself finished. Installed by the town; unset, nothing.
+    // position filled shows itself finished. Unset, the view refreshes its own staffing state.
     static std::function<void(iso::QLMIsoObjectTileView&)> STAFFING_CHANGED;
 
     explicit StaffingPopup(std::shared_ptr<iso::QLMIsoObjectTileView> tileView);
