@@ -2,9 +2,7 @@
 
 #include "qlm/iso/BuildTimer.h"
 #include "qlm/iso/QLMIsoObjectTileView.h"
-#include "qlm/iso/StaffingMeter.h"
 #include "qlm/iso/engine/BuildController.h"
-#include "qlm/ui/QLMButton.h"
 
 namespace qlm::iso {
 
@@ -23,7 +21,6 @@ void TownPlacementOverlays::attach(const std::shared_ptr<tarnwick::iso::IsoTileV
 void TownPlacementOverlays::place(const std::shared_ptr<tarnwick::iso::IsoTileView>& view) {
     auto object = objectView(view);
     if (!object) return;
-    if (auto timer = object->buildTimer(); timer && timer->asset()) timer->asset()->setVisible(true);
     object->updateBuildTimerPosition();
     object->updateStaffingMeterPosition();
     object->updateBuildButtonPosition();
@@ -33,27 +30,22 @@ void TownPlacementOverlays::handOver(const std::shared_ptr<tarnwick::iso::IsoTil
                                      const std::shared_ptr<tarnwick::iso::IsoTileView>& to) {
     auto source = objectView(from), target = objectView(to);
     if (!source || !target || source == target) return;
-    if (auto timer = source->buildTimer()) {
-        target->removeBuildTimer();
-        source->setBuildTimer(nullptr);
-        target->setBuildTimer(std::move(timer));
-    }
-    if (auto meter = source->staffingMeter()) {
-        target->removeStaffingMeter();
-        source->setStaffingMeter(nullptr);
-        target->setStaffingMeter(std::move(meter));
-    }
-    if (auto button = source->buildButton()) {
-        target->removeBuildButton();
-        source->setBuildButton(nullptr);
-        target->setBuildButton(std::move(button));
-    }
+    // The countdown lives in the object's model, which both views share: the new view builds its
+    // panels from it afresh and listens to it, and the old view's go.
+    source->removeBuildTimer();
+    source->removeStaffingMeter();
+    source->removeBuildButton();
+    target->removeBuildTimer();
+    target->removeStaffingMeter();
+    target->removeBuildButton();
+    attach(to);
+    place(to);
 }
 
 void TownPlacementOverlays::hideBuildTimer(const std::shared_ptr<tarnwick::iso::IsoTileView>& view) {
     auto object = objectView(view);
     if (!object) return;
-    if (auto timer = object->buildTimer(); timer && timer->asset()) timer->asset()->setVisible(false);
+    if (auto timer = object->buildTimer()) timer->setVisible(false);
 }
 
 }  // namespace qlm::iso

@@ -1,6 +1,6 @@
 // The touch town's overlays of an object being moved: the build timer, staffing meter and
-// completion button of a building under construction go with it from its old view to the ghost
-// and on to the view it is placed as, so that a moved building keeps its countdown.
+// completion button of a building under construction follow it from its old view to the ghost
+// and on to the view it is placed as, built again from the countdown its model keeps.
 #pragma once
 
 #include <memory>

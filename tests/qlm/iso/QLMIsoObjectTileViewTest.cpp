@@ -15,6 +15,7 @@
 #include "qlm/iso/QLMIsoObjectTile.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/StaffingMeter.h"
+#include "qlm/iso/TownPlacementOverlays.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/StaffingRequirement.h"
 #include "qlm/ui/QLMButton.h"
@@ -447,6 +448,31 @@ TEST_F(QLMIsoObjectTileViewTest, ACompletionButtonAskedForDuringASceneWaitsForTh
     QLMIsoObjectTileView::rootEvents().dispatchEvent(reloaded);
     EXPECT_TRUE(view->buildButton());
     QLMIsoObjectTileView::SceneOpen = saved;
+}
+
+// A building moved in the touch town keeps its countdown: the view it is placed as shows the panel,
+// and the old view's panel goes.
+TEST_F(QLMIsoObjectTileViewTest, AMovedBuildingsNewViewShowsItsRunningCountdown) {
+    if (!qlmtest::compiledContentExists()) GTEST_SKIP() << "the sample content is not compiled";
+    auto from = put("bakery", 5, 5);
+    from->applyBuildState(90);
+    auto old = from->buildTimer();
+    ASSERT_TRUE(old);
+    seconds(10);
+    auto to = put("bakery", 9, 9);
+    to->objectTile()->inBuildState = true;
+    to->objectTile()->buildTimer = from->objectTile()->buildTimer;  // a moved object's clone shares it
+    TownPlacementOverlays overlays{town};
+    overlays.handOver(from, from);
+    EXPECT_EQ(from->buildTimer(), old) << "a view hands nothing to itself";
+    overlays.hideBuildTimer(from);
+    EXPECT_FALSE(old->visible());
+    overlays.handOver(from, to);
+    EXPECT_FALSE(from->buildTimer());
+    ASSERT_TRUE(to->buildTimer());
+    EXPECT_FLOAT_EQ(to->buildTimer()->asset()->x(), to->x());
+    seconds(1);
+    EXPECT_EQ(to->buildTimer()->timeShown(), "1 m 19 s") << "the countdown runs on";
 }
 
 }  // namespace
