@@ -369,9 +369,8 @@ void TutorialController::sendAnalytics(const std::string& id) {
 
 std::shared_ptr<TutorialPopup> TutorialController::showPopup(pugi::xml_node popup, bool atDeepest,
                                                              bool misclick) {
-    auto& c = instance();
     auto& loc = tarnwick::utils::Localization::instance();
-    const std::string stem = "TUTORIAL_" + upper(c._currentTutorial) + (misclick ? "_MISCLICK" : "");
+    const std::string stem = "TUTORIAL_" + upper(_currentTutorial) + (misclick ? "_MISCLICK" : "");
     const int expression = popup.child("expression").text().as_int(1);
     const auto text = loc.getString(stem + "_TEXT");
     const auto button = loc.getString(stem + "_BUTTON");
