@@ -53,6 +53,8 @@ public:
 
     static TutorialController& instance();
     static bool exists();
+    // Whether the tutorial runs, for its readers elsewhere; makes no controller.
+    static bool isActive() { return exists() && instance().active(); }
     // Loads the script, hands over the game, and starts the first event.
     static TutorialController& startTutorial(const std::string& script, std::shared_ptr<TutorialWorld> world);
 

@@ -413,7 +413,9 @@ TEST_F(TutorialControllerTest, DisposingLeavesAFreshControllerAndKeepsTheLastPla
     TutorialController::lastTilePlaced() = tile;
     load({{"start", "", "", "next"}, {"next", type("itemFound"), "", ""}});
     controller().start();
+    EXPECT_TRUE(TutorialController::isActive());
     controller().dispose();
+    EXPECT_FALSE(TutorialController::isActive());
     EXPECT_FALSE(TutorialController::exists());
     EXPECT_FALSE(world->sources[TriggerSource::SceneMode].hasEventListener(
         tarnwick::hog::HiddenObjectEvent::OBJECT_FOUND));
