@@ -453,6 +453,26 @@ void DataChecker::checkTutorial(const XmlFile& f) {
     static const std::vector<std::string_view> TRIGGERS = {
         "popupClosed",        "itemFound",        "sceneComplete",      "popupLaunched", "hintUsed",
         "loadScreenComplete", "resultsAnimsOver", "centerTileComplete", "tilePlaced",    "lastTileComplete"};
+    static const std::vector<std::string_view> COMMANDS = {"showPopup",         "showEnchantmentExplanation",
+                                                           "disablePowerups",   "disableButtons",
+                                                           "disableButton",     "enableButton",
+                                                           "enableButtons",     "disableHOs",
+                                                           "dontFinishHOG",     "finishHOG",
+                                                           "enableHOs",         "disableTopBar",
+                                                           "requireAssets",     "showParticle",
+                                                           "showArrow",         "pointToMagnifyingGlass",
+                                                           "enableQuests",      "disableAllSlots",
+                                                           "enableActiveSlots", "disableIsoScrolling",
+                                                           "enableSlot",        "enablePowerups",
+                                                           "centerTile",        "showMouseOverTile",
+                                                           "onMisclick",        "setTutorialComplete"};
+    auto checkTrigger = [&f](const pugi::xml_node& owner) {
+        if (auto trigger = owner.child("trigger")) {
+            std::string type = f.requireChild(trigger, "type").text().get();
+            if (std::find(TRIGGERS.begin(), TRIGGERS.end(), type) == TRIGGERS.end())
+                f.fail(trigger, "unknown trigger type " + type);
+        }
+    };
     auto root = f.requireRoot("tutorial");
     std::set<std::string> ids;
     std::vector<Use> next;
@@ -460,12 +480,19 @@ void DataChecker::checkTutorial(const XmlFile& f) {
         std::string id = f.requireChild(event, "id").text().get();
         if (id.empty()) f.fail(event, "an event needs an id");
         ids.insert(id);
-        if (auto trigger = event.child("trigger")) {
-            std::string type = f.requireChild(trigger, "type").text().get();
-            if (std::find(TRIGGERS.begin(), TRIGGERS.end(), type) == TRIGGERS.end())
-                f.fail(trigger, "unknown trigger type " + type);
-        }
+        checkTrigger(event);
         for (auto n : event.children("nextEvent")) next.push_back({n.text().get(), f.name(), f.lineOf(n)});
+        for (auto command : event.children()) {
+            const std::string name = command.name();
+            if (command.type() != pugi::node_element || name == "id" || name == "trigger" ||
+                name == "nextEvent")
+                continue;
+            if (std::find(COMMANDS.begin(), COMMANDS.end(), name) == COMMANDS.end())
+                f.fail(command, "unknown tutorial command " + name);
+        }
+        if (auto misclick = event.child("onMisclick")) {
+            checkTrigger(f.requireChild(misclick, "allowed"));
+        }
         if (auto popup = event.child("showPopup")) {
             std::string stem = "TUTORIAL_" + upper(id);
             for (const char* suffix : {"_TEXT", "_BUTTON", "_HEADER"})

@@ -968,40 +968,123 @@ def chapter_scripts():
 """)
 
 
+def _popup(expression, extra=""):
+    return f"<showPopup><expression>{expression}</expression>{extra}</showPopup>"
+
+
+def _arrow(kind, target, delay=0):
+    return f"<showArrow><type>{kind}</type><target>{target}</target><delay>{delay}</delay></showArrow>"
+
+
+def _particle(kind, target, xml="UI_HIGHLIGHT_PARTICLE_XML"):
+    return (f"<showParticle><type>{kind}</type><particleImg>CIRCLE_PARTICLE_IMG</particleImg>"
+            f"<particleXml>{xml}</particleXml><target>{target}</target></showParticle>")
+
+
+def _button(state, name):
+    return f"<{state}Button><id>{name}</id></{state}Button>"
+
+
+# The second scene, opened from the map while the tutorial runs, and the first building.
+TUTORIAL_MAP_SCENE = "scnteaparty"
+TUTORIAL_BUILDING = "cottage"
+
 TUTORIAL = [
     # id, trigger, commands (xml), popup texts (header, text, button) en / pt, next
-    ("start", None, "<showPopup><expression>1</expression></showPopup><disablePowerups/><disableAllSlots/>",
-     ("Welcome to Quillmere!", "Let's find some hidden objects together.", "Let's go"),
-     ("Bem-vindo a Quillmere!", "Vamos encontrar objetos escondidos juntos.", "Vamos"), "findLantern"),
-    ("findLantern", "popupClosed",
-     "<disableHOs/><enableSlot><index>0</index></enableSlot><enableHOs><target>ho_lantern</target></enableHOs>"
-     "<showArrow><type>hogItem</type><target>ho_lantern</target></showArrow>"
-     "<showParticle><type>hogItem</type><particleImg>CIRCLE_PARTICLE_IMG</particleImg>"
-     "<particleXml>UI_HIGHLIGHT_PARTICLE_XML</particleXml><target>ho_lantern</target></showParticle>",
-     None, None, "firstItemFound"),
-    ("firstItemFound", "itemFound", "<showPopup><expression>2</expression></showPopup>",
-     ("Well done!", "Every object you find scores points. Find the cupcake next.", "Next"),
-     ("Muito bem!", "Cada objeto encontrado dá pontos. Agora encontre o bolinho.", "Próximo"), "findCupcake"),
-    ("findCupcake", "popupClosed",
-     "<enableSlot><index>1</index></enableSlot><enableHOs><target>ho_cupcake</target></enableHOs>"
-     "<showArrow><type>hogItem</type><target>ho_cupcake</target></showArrow>", None, None, "magnifier"),
-    ("magnifier", "itemFound", "<showPopup><expression>3</expression></showPopup><enablePowerups/>"
-     "<pointToMagnifyingGlass/>",
+    ("start", None, _popup(2) + _button("disable", "homeBtn") + "<disableAllSlots/><disablePowerups/>",
+     ("Welcome to Quillmere!", "I am the White Rabbit, and I am late, as ever. Help me find my lost things!",
+      "Of course"),
+     ("Bem-vindo a Quillmere!", "Sou o Coelho Branco e, como sempre, estou atrasado. Ajude-me a achar minhas "
+      "coisas!", "Claro"), "start2"),
+    ("start2", "popupClosed", _button("disable", "homeBtn") + _popup(2),
+     ("Hidden objects", "Every scene hides objects. Their names wait in the slots below.", "Show me"),
+     ("Objetos escondidos", "Cada cena esconde objetos. Os nomes esperam nos espaços abaixo.", "Mostre"),
+     "findItem"),
+    ("findItem", "popupClosed",
+     "<disableHOs/>" + _button("disable", "homeBtn") + "<enableSlot><index>2</index></enableSlot>"
+     "<enableHOs><target>ho_shoe</target></enableHOs>" + _particle("hogItem", "ho_shoe", "HINT_PARTICLE_XML") +
+     _arrow("hogItem", "ho_shoe"), None, None, "firstItemFound"),
+    ("firstItemFound", "itemFound", "<dontFinishHOG/>" + _popup(3),
+     ("My shoe!", "Splendid! Now look for the lantern and the cupcake.", "On it"),
+     ("Meu sapato!", "Esplêndido! Agora procure a lanterna e o bolinho.", "Já vou"), "firstItemFoundPopupClosed"),
+    ("firstItemFoundPopupClosed", "popupClosed",
+     _arrow("hogItem", "ho_cupcake", 5) + "<enableSlot><index>0</index><index>1</index></enableSlot>", None, None,
+     "secondItemFound"),
+    ("secondItemFound", "itemFound", _popup(1) + "<enablePowerups/>" + _button("enable", "magnifyingGlassBtn"),
      ("A helping hand", "Stuck? The magnifying glass shows you where an object hides.", "Try it"),
-     ("Uma ajudinha", "Travou? A lupa mostra onde um objeto se esconde.", "Experimentar"), "useHint"),
-    ("useHint", "hintUsed", "<enableSlot><index>2</index></enableSlot><enableHOs><target>ho_shoe</target></enableHOs>"
-     "<dontFinishHOG/>", None, None, "sceneDone"),
-    ("sceneDone", "sceneComplete", "<showPopup><expression>4</expression></showPopup>",
-     ("Fable complete!", "You found everything. Let's see how you did.", "Results"),
-     ("Fábula concluída!", "Você encontrou tudo. Vamos ver como se saiu.", "Resultados"), "finish"),
-    ("finish", "popupClosed", "<finishHOG/><requireAssets>iso</requireAssets>", None, None, "results"),
-    ("results", "resultsAnimsOver", "<showArrow><type>button</type><target>closebtn</target></showArrow>", None,
-     None, "town"),
-    ("town", "popupClosed", "<showPopup><expression>1</expression></showPopup><enableButtons/><enableQuests/>",
+     ("Uma ajudinha", "Travou? A lupa mostra onde um objeto se esconde.", "Experimentar"),
+     "secondItemFoundClosed"),
+    ("secondItemFoundClosed", "popupClosed",
+     "<disableHOs/>" + _particle("button", "magnifyingGlassBtn") + _arrow("button", "magnifyingGlassBtn") +
+     '<onMisclick><allowed protected="Powerup3"><trigger><type>hintUsed</type>'
+     "<hintType>magnifyingGlass</hintType></trigger></allowed>" + _popup(3) + "</onMisclick>", None, None,
+     "magnifyingGlassClicked"),
+    ("magnifyingGlassClicked", "hintUsed", "", None, None, "firstSceneComplete"),
+    ("firstSceneComplete", "sceneComplete", _popup(3),
+     ("All found!", "That is everything. Let us see how well you did.", "Results"),
+     ("Tudo encontrado!", "Isso é tudo. Vamos ver como se saiu.", "Resultados"), "endFirstScene"),
+    ("endFirstScene", "popupClosed", "<disableButtons/><finishHOG/>", None, None, "endHogScreen"),
+    ("endHogScreen", "resultsAnimsOver", _particle("button", "closeBtn") + _arrow("button", "closeBtn"), None, None,
+     "enterTown"),
+    # The town part.
+    ("enterTown", "popupClosed", "<disableButtons/><enableQuests/>" + _popup(1),
      ("Your realm", "This is your realm. Build it up and more fables will open.", "Continue"),
-     ("Seu reino", "Este é o seu reino. Faça-o crescer e mais fábulas se abrirão.", "Continuar"), "done"),
-    ("done", "popupClosed", "<setTutorialComplete/>", None, None, None),
+     ("Seu reino", "Este é o seu reino. Faça-o crescer e mais fábulas se abrirão.", "Continuar"),
+     "closeEnterTownPopup"),
+    ("closeEnterTownPopup", "popupClosed",
+     "<disableIsoScrolling/>" + _button("enable", "questBtn") + _particle("button", "questBtn") +
+     _arrow("button", "questBtn"), None, None, "openQuestBook"),
+    ("openQuestBook", "popupLaunched", _arrow("button", "closeBtn"), None, None, "questBookClosed"),
+    ("questBookClosed", "popupClosed", _popup(4),
+     ("The realms map", "Your quests lead into the fables. The map shows them all.", "To the map"),
+     ("O mapa dos reinos", "Suas missões levam às fábulas. O mapa mostra todas.", "Ao mapa"), "gotoMap"),
+    ("gotoMap", "popupClosed",
+     "<disableButtons/>" + _button("enable", "mapBtn") + _particle("button", "mapBtn") + _arrow("button", "mapBtn"),
+     None, None, "chooseRealm"),
+    ("chooseRealm", "popupLaunched", _arrow("button", TUTORIAL_MAP_SCENE), None, None, "playSecondScene"),
+    ("playSecondScene", "popupLaunched", _arrow("button", "playBtn"), None, None, "secondSceneLoaded"),
+    ("secondSceneLoaded", "loadScreenComplete", _popup(2),
+     ("A tea party", "Six more things went missing here. Find them all!", "Let's go"),
+     ("Um chá", "Mais seis coisas sumiram aqui. Encontre todas!", "Vamos"), "endSecondScene"),
+    ("endSecondScene", "sceneComplete", "", None, None, "secondResults"),
+    ("secondResults", "resultsAnimsOver", _particle("button", "closeBtn") + _arrow("button", "closeBtn"), None, None,
+     "gotoBuild"),
+    ("gotoBuild", "popupClosed",
+     "<disableButtons/>" + _button("enable", "BuildBtn") + _particle("button", "BuildBtn") +
+     _arrow("button", "BuildBtn"), None, None, "chooseCottage"),
+    ("chooseCottage", "popupLaunched",
+     _particle("shopIso", TUTORIAL_BUILDING) + '<onMisclick><allowed protectedIsStoreIso="true" protected="'
+     + TUTORIAL_BUILDING + '"><trigger><type>popupClosed</type></trigger></allowed>' + _popup(1) + "</onMisclick>",
+     None, None, "placeCottage"),
+    ("placeCottage", "popupClosed", _button("enable", "doneBtn") + _arrow("button", "doneBtn"), None, None,
+     "centerOnCottage"),
+    ("centerOnCottage", "tilePlaced", '<centerTile type="lastplaced"/>', None, None,
+     "displayCottageWaitingMessage"),
+    ("displayCottageWaitingMessage", "centerTileComplete",
+     _popup(1, "<waitOnBuildTimer><expression>3</expression></waitOnBuildTimer>"),
+     ("Building", "Your cottage is being built. It takes only a moment.", "Lovely"),
+     ("Construindo", "Seu chalé está sendo construído. Leva só um instante.", "Que bom"), "clickOnComplete"),
+    ("clickOnComplete", "popupClosed", '<showMouseOverTile type="lastplaced"/>', None, None, "cottageComplete"),
+    ("cottageComplete", "lastTileComplete", "", None, None, "proceedThroughFableUnlockPopup"),
+    ("proceedThroughFableUnlockPopup", "popupLaunched", _arrow("button", "continueBtn"), None, None, "done"),
+    ("done", "popupClosed", "<enableButtons/>" + _popup(2) + "<setTutorialComplete/>",
+     ("Off you go!", "You know everything you need. I really must hurry now!", "Goodbye"),
+     ("Pode ir!", "Você sabe tudo o que precisa. Agora preciso mesmo correr!", "Tchau"), None),
 ]
+
+# The narrator's other texts: the misclick reminders and the waiting popup's done state.
+TUTORIAL_TEXTS = {
+    "TUTORIAL_SECONDITEMFOUNDCLOSED_MISCLICK_HEADER": ("Over here!", "Aqui!"),
+    "TUTORIAL_SECONDITEMFOUNDCLOSED_MISCLICK_TEXT": ("Touch the magnifying glass to find the last object.",
+                                                     "Toque na lupa para achar o último objeto."),
+    "TUTORIAL_SECONDITEMFOUNDCLOSED_MISCLICK_BUTTON": ("OK", "OK"),
+    "TUTORIAL_CHOOSECOTTAGE_MISCLICK_HEADER": ("The cottage", "O chalé"),
+    "TUTORIAL_CHOOSECOTTAGE_MISCLICK_TEXT": ("Choose the cottage first.", "Escolha o chalé primeiro."),
+    "TUTORIAL_CHOOSECOTTAGE_MISCLICK_BUTTON": ("OK", "OK"),
+    "TUTORIAL_DISPLAYCOTTAGEWAITINGMESSAGE_TIMERCOMPLETE_HEADER": ("Finished!", "Pronto!"),
+    "TUTORIAL_DISPLAYCOTTAGEWAITINGMESSAGE_TIMERCOMPLETE_TEXT": ("Touch the cottage to complete it.",
+                                                                 "Toque no chalé para concluí-lo."),
+}
 
 
 def tutorial():
@@ -1012,7 +1095,8 @@ def tutorial():
         if trigger:
             rows.append(f"    <trigger><type>{trigger}</type>" +
                         ("<hintType>magnifyingGlass</hintType>" if trigger == "hintUsed" else "") + "</trigger>")
-        rows.append(f"    {commands}")
+        if commands:
+            rows.append(f"    {commands}")
         if following:
             rows.append(f"    <nextEvent>{following}</nextEvent>")
         rows.append("  </event>")
@@ -1020,6 +1104,8 @@ def tutorial():
             stem = "TUTORIAL_" + eid.upper()
             for suffix, e, p in zip(("_HEADER", "_TEXT", "_BUTTON"), en, pt):
                 text(stem + suffix, e, p)
+    for key, (e, p) in TUTORIAL_TEXTS.items():
+        text(key, e, p)
     write("xml/tutorial.xml", "\n".join(rows + ["</tutorial>", ""]))
 
 

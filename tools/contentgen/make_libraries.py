@@ -556,6 +556,14 @@ def social_invitations(lib, W, H):
         layer("Yes_btn_link_Continue_btn", "LinkPlaceholder", cx - 130, cy + 150, scale=[13.75, 4.375]),
         layer("No_btn_link_Continue_btn", "LinkPlaceholder", cx + 130, cy + 150, scale=[13.75, 4.375]),
     ])
+    # The narrator's popup: one frame of the narrator per expression, a header, a text and one button.
+    lib.movie("TutorialPopup", [
+        layer("Panel", "Popup_panel", cx, cy),
+        layer("Tutorial_PopUp", "GuideCharacter", 110, cy - 70),
+        layer("TutorialHeader", "HeaderPlaceholder", cx - 200, 8),
+        layer("Content_txt", "ContentPlaceholder", 220, 90),
+        layer("Continue_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 150, scale=[13.75, 4.375]),
+    ])
 
 
 def stat_bar(lib, name, w, colours, icon):

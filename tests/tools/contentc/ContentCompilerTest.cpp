@@ -159,6 +159,17 @@ const MalformedCase MALFORMED[] = {
     {"TutorialNextEventNamesNothing", "xml/tutorial.xml",
      "<tutorial>\n  <event>\n    <id>start</id>\n    <nextEvent>later</nextEvent>\n  </event>\n</tutorial>\n",
      "xml/tutorial.xml:4: next event names no event: later"},
+    {"TutorialUnknownCommand", "xml/tutorial.xml",
+     "<tutorial>\n  <event>\n    <id>start</id>\n    <flyAway/>\n  </event>\n</tutorial>\n",
+     "xml/tutorial.xml:4: unknown tutorial command flyAway"},
+    {"TutorialMisclickWithoutAllowed", "xml/tutorial.xml",
+     "<tutorial>\n  <event>\n    <id>start</id>\n    <onMisclick/>\n  </event>\n</tutorial>\n",
+     "xml/tutorial.xml:4:"},
+    {"TutorialMisclickUnknownTrigger", "xml/tutorial.xml",
+     "<tutorial>\n  <event>\n    <id>start</id>\n    <onMisclick>\n      <allowed>\n"
+     "        <trigger><type>wink</type></trigger>\n      </allowed>\n    </onMisclick>\n  </event>\n"
+     "</tutorial>\n",
+     "xml/tutorial.xml:6: unknown trigger type wink"},
     {"SceneItemsAndAtlasDisagree", "scenes/bad.json",
      "{\"id\": \"scnbad\", \"width\": 64, \"height\": 64, \"picture\": \"art/hog/scenes/bad\",\n"
      " \"items\": \"xml/hog/scenes/bad_items.xml\", \"sky\": \"#ffffff\", \"hill\": \"#00ff00\",\n"
