@@ -503,6 +503,8 @@ TEST_F(TownEndToEndTest, LandBoughtInTheTownLeavesTheServerAndThePlayerAlike) {
         EXPECT_TRUE(world.isOwned(x, z)) << x << "," << z;
     EXPECT_EQ(received(), (std::vector<std::string>{"buyAndPlaceTownTile Expansion 9 3 false false",
                                                     "buyAndPlaceTownTile Expansion 9 6 false true"}));
+}
+
 // The touch town: a selection is lifted at once; Done confirms the move where the ghost stands, and
 // after a rotate the server hears the move before the flip.
 TEST_F(TownEndToEndTest, OnTouchDoneSendsTheMoveAndThenTheFlip) {

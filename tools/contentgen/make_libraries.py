@@ -656,11 +656,11 @@ def construction_panels(lib):
         layer("time_txt", "PanelLine", -100, -98), layer("build_btn", "BuildNowButton", 0, -40),
         layer("Build_txt", "PanelSmallLine", -70, -58), layer("Rose_icn", "RoseIcon_Buildnow", 14, -54),
         layer("Cost_txt", "PanelNumber", 40, -54)])
-    board("StaffingBoard", 220, 150)
+    board("StaffingMeterBoard", 220, 150)
     button(lib, "AddStaffButton", 170, 44, "#2e86c1", radius=14)
     lib.image("StaffingAppeal", 30, 30, [{"op": "emoji", "char": "✨", "x": 15, "y": 15, "size": 26}])
     lib.movie("StaffingMeter", [
-        layer("Panel", "StaffingBoard"), layer("Level_txt", "PanelSmallLine", -100, -148),
+        layer("Panel", "StaffingMeterBoard"), layer("Level_txt", "PanelSmallLine", -100, -148),
         layer("name_txt", "PanelLine", -100, -144), layer("meter_txt", "PanelNumber", -80, -110),
         layer("AppealIcon", "StaffingAppeal", 10, -110), layer("Enchantment_txt", "PanelNumber", 40, -110),
         layer("staff_btn", "AddStaffButton", 0, -44), layer("staff_txt", "PanelLine", -100, -57)])
