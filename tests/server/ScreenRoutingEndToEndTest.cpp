@@ -27,10 +27,13 @@
 #include "qlm/popups/InventoryPopup.h"
 #include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/PurchaseRoot.h"
+#include "qlm/popups/QuestConversationPopup.h"
 #include "qlm/popups/SalesPackPopup.h"
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/popups/events/ShopEvent.h"
+#include "qlm/quest/QLMQuestAction.h"
+#include "qlm/quest/QLMQuestEngine.h"
 #include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/QLMTextField.h"
 #include "support/EventRecorder.h"
@@ -146,7 +149,7 @@ TEST_F(ScreenRoutingEndToEnd, TheSatchelAndTheFriendsScreenOpenFromTheHud) {
     EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::ISO_MODE);
 }
 
-TEST_F(ScreenRoutingEndToEnd, ARefusedClaimEndsNoChapter) {
+TEST_F(ScreenRoutingEndToEnd, OnlyAPaidClaimOfAWrapQuestEndsTheChapter) {
     ASSERT_NO_FATAL_FAILURE(enterTheTown());
     rt::test::EventRecorder heard;
     heard.listen(*_root, QLMStage::CHAPTER_COMPLETE_EVENT);
@@ -156,6 +159,28 @@ TEST_F(ScreenRoutingEndToEnd, ARefusedClaimEndsNoChapter) {
     runFor(600);
     EXPECT_TRUE(heard.lines().empty()) << ::testing::PrintToString(heard.lines());
     EXPECT_EQ(shown<qlm::popups::ChapterCompletePopup>(), 0) << "a chapter ended on a claim with open tasks";
+
+    // With its tasks done the claim pays: the closing conversation, then the chapter's popup.
+    auto* quest = _root->questEngine()->getQuestByID("c1wrap");
+    ASSERT_NE(quest, nullptr);
+    quest->enable();
+    for (const auto& task : quest->children()) {
+        task->enable();
+        task->executeNoServerCall();
+    }
+    _root->isoHUD->asset()->dispatchEvent(claim);
+    runFor(600);
+    EXPECT_TRUE(quest->completed());
+    EXPECT_EQ(heard.lines().size(), 1u);
+    ASSERT_NE(current<qlm::popups::QuestConversationPopup>(), nullptr) << "the outro comes first";
+    ASSERT_EQ(shown<qlm::popups::ChapterCompletePopup>(), 1);
+    const auto& queue = QLMPopupManager::instance().popupQueue();
+    auto chapter = std::find_if(queue.begin(), queue.end(), [](const auto& p) {
+        return dynamic_cast<qlm::popups::ChapterCompletePopup*>(p.get()) != nullptr;
+    });
+    ASSERT_NE(chapter, queue.end());
+    EXPECT_EQ(static_cast<qlm::popups::ChapterCompletePopup&>(**chapter).chapter(), 1);
+    shot("routing_chapter_end");
 }
 
 TEST_F(ScreenRoutingEndToEnd, ALevelUpBehindALoadingScreenShowsOnceWhenItCloses) {
