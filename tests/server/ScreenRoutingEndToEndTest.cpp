@@ -116,7 +116,10 @@ TEST_F(ScreenRoutingEndToEnd, TheShopsTakenObjectIsPlacedInBuildModeAndPricedFro
         runFor(300);
         shot("routing_shop");
         qlm::popups::events::ShopEvent taken(c.take, "Windmill");
-        current<qlm::popups::ShopPopup>()->dispatchEvent(taken);
+        // As a panel's take does: the event, then the shop closes.
+        auto* shop = current<qlm::popups::ShopPopup>();
+        shop->dispatchEvent(taken);
+        shop->close();
         runFor(600);
         auto& engine = *_root->isoGame->isoEngine();
         EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::BUILD_MODE);
