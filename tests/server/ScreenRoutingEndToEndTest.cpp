@@ -28,6 +28,7 @@
 #include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/PurchaseRoot.h"
 #include "qlm/popups/QuestConversationPopup.h"
+#include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/popups/SalesPackPopup.h"
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
@@ -199,6 +200,18 @@ TEST_F(ScreenRoutingEndToEnd, ALevelUpBehindALoadingScreenShowsOnceWhenItCloses)
     ASSERT_TRUE(runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }));
     runFor(600);
     EXPECT_EQ(shown<qlm::popups::LevelUpPopup>(), 1);
+}
+
+TEST_F(ScreenRoutingEndToEnd, TheSocialAccountsChangeReachesTheRootAndTheSceneScreens) {
+    startScripted();
+    rt::test::EventRecorder heard;
+    heard.listen(*_root, QLMStage::SOCIAL_USER_UPDATED);
+    heard.listen(qlm::popups::ScreenNeighbours::instance(), qlm::popups::ScreenNeighbours::SOCIAL_USER_UPDATED);
+    qlm::model::GameNeighbours::instance().announce(QLMStage::SOCIAL_USER_UPDATED);
+    EXPECT_EQ(heard.lines().size(), 2u) << ::testing::PrintToString(heard.lines());
+    heard.clear();
+    qlm::model::GameNeighbours::instance().announce(QLMStage::PURCHASE_EVENT);
+    EXPECT_TRUE(heard.lines().empty()) << "another announcement reached the scene screens";
 }
 
 class DailySale : public ScreenRoutingEndToEnd {
