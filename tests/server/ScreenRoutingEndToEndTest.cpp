@@ -28,8 +28,8 @@
 #include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/PurchaseRoot.h"
 #include "qlm/popups/QuestConversationPopup.h"
-#include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/popups/SalesPackPopup.h"
+#include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/popups/events/ShopEvent.h"
@@ -206,7 +206,8 @@ TEST_F(ScreenRoutingEndToEnd, TheSocialAccountsChangeReachesTheRootAndTheSceneSc
     startScripted();
     rt::test::EventRecorder heard;
     heard.listen(*_root, QLMStage::SOCIAL_USER_UPDATED);
-    heard.listen(qlm::popups::ScreenNeighbours::instance(), qlm::popups::ScreenNeighbours::SOCIAL_USER_UPDATED);
+    heard.listen(qlm::popups::ScreenNeighbours::instance(),
+                 qlm::popups::ScreenNeighbours::SOCIAL_USER_UPDATED);
     qlm::model::GameNeighbours::instance().announce(QLMStage::SOCIAL_USER_UPDATED);
     EXPECT_EQ(heard.lines().size(), 2u) << ::testing::PrintToString(heard.lines());
     heard.clear();
