@@ -1371,10 +1371,13 @@ void QLMStage::onVisitFriend(const persist::QLMFriend& friendRecord) {
     if (auto engine = isoGame->isoEngine(); engine && engine->expansionControllerActive()) return;
     trace("Visiting friend: " + friendRecord.displayName);
     isoGame->visitNeighbor(friendRecord);
+    // The canvas was made before the first HUD, and the HUD is made again after every scene.
+    if (isoHUD) isoHUD->setMode(std::string(iso::IsoHUD::VISIT_MODE));
 }
 
 void QLMStage::onHomeClick() {
     if (isoGame) isoGame->goHome();
+    if (isoHUD) isoHUD->setMode(std::string(iso::IsoHUD::ISO_MODE));
     showFriendsScreen();
 }
 

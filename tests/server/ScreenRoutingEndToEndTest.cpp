@@ -33,6 +33,7 @@
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/popups/events/ShopEvent.h"
+#include "qlm/popups/events/VisitFriendEvent.h"
 #include "qlm/quest/QLMQuestAction.h"
 #include "qlm/quest/QLMQuestEngine.h"
 #include "qlm/ui/GenericSmallPopup.h"
@@ -142,14 +143,29 @@ TEST_F(ScreenRoutingEndToEnd, TheSatchelAndTheFriendsScreenOpenFromTheHud) {
 
     // The permission step opens the screen whatever its answer.
     raiseOnHud(qlm::iso::IsoHUDEvent::FRIENDS_CLICK);
-    EXPECT_TRUE(runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr; }, 500))
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr; }, 500))
         << "the friends screen never opened";
     shot("routing_friends");
+
+    // A visit asked for on the screen loads the friend's town; home brings the screen back.
+    qlm::persist::QLMFriend bo;
+    bo.id = 88;
+    bo.firstName = "Bo";
+    bo.displayName = "Bo B";
+    qlm::popups::events::VisitFriendEvent visit(qlm::popups::events::VisitFriendEvent::VISIT_FRIEND, bo);
+    current<qlm::popups::FriendsPopup>()->asset()->dispatchEvent(visit);
+    closeAll();
+    ASSERT_TRUE(_root->isoGame->curNeighbor().has_value());
+    EXPECT_EQ(_root->isoGame->curNeighbor()->id, 88);
+    EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::VISIT_MODE);
+    EXPECT_EQ(_fake->sentCount("visitFriend"), 1u);
+    shot("routing_visit");
     closeAll();
 
-    // Home from a visit opens the friends screen again.
     raiseOnHud(qlm::iso::IsoHUDEvent::HOME_CLICK);
-    EXPECT_TRUE(runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr; }, 500));
+    EXPECT_TRUE(runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr; }, 500))
+        << "the friends screen did not open again at home";
+    EXPECT_FALSE(_root->isoGame->curNeighbor().has_value());
     EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::ISO_MODE);
 }
 
