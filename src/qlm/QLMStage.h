@@ -21,6 +21,7 @@
 
 #include "com/tarnwick/loading/ICacheManager.h"
 #include "qlm/RootLoadingScreen.h"
+#include "qlm/data/Item.h"
 #include "qlm/hog/IScenePlayNeighbours.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "runtime/amf/Value.h"
@@ -191,6 +192,27 @@ public:
     void shopShop(const std::string& isoId);
     void toggleFullscreen();
 
+    // The shop at an object (the HUD event's id, else its remembered place) and the satchel; an
+    // object taken from the shop starts its placement in the town.
+    void showShop(const rt::Event* hudEvent = nullptr);
+    void showInventory();
+    void onIsoPurchasedFromShop(const std::string& itemId);
+    void onIsoSelectedFromInventory(const std::string& itemId);
+    // The friends screen after the friends permission step (granted or not), a visit and home.
+    void showFriendsScreen();
+    void onVisitFriend(const persist::QLMFriend& friendRecord);
+    void onHomeClick();
+    // A claim of the quest's reward; the chapter's end follows only a claim that was paid.
+    void claimQuest(const std::string& questId);
+    // The chapter that a wrap quest ("c" + digits + "wrap") closes; -1 for any other id.
+    static int getChapterWrap(const std::string& questId);
+    void handleChapterWrap(int chapter);
+    // The daily sale pack ("getDailySale"), a given pack for the console.
+    void getSpecificPack(int packId);
+    const std::optional<data::Item>& packItem() const { return _packItem; }
+    // The sponsored ink offer of a town with less than a scene's ink.
+    void offerSponsoredInk();
+
     // The scene road.
     void onSceneSelected(const popups::events::SceneSelectEvent& request);
     void onSceneClosed();
@@ -255,6 +277,8 @@ protected:
     void onHogEntryClose();
     void startSceneLoad(const popups::events::SceneSelectEvent& request,
                         std::optional<std::vector<std::string>> objects);
+    void getDailySale(std::optional<int> packId);
+    void onSalePackClosed(const data::Item& pack, const std::optional<std::string>& choice);
     void trace(const std::string& line) const;
     // Runs `fn` after `seconds` on the display list's juggler, while the root lives.
     uint32_t later(double seconds, std::function<void()> fn);
@@ -271,6 +295,7 @@ protected:
     std::unique_ptr<popups::events::SceneSelectEvent> _curSceneSelectEvent;
     bool _loadingIntoTheTutorial = false;
     bool _levelUpInIso = false;
+    std::optional<data::Item> _packItem;
     bool _firstTownPending = false;
     int _startInHogCount = 2;
     int retry = 0;
@@ -290,6 +315,7 @@ protected:
     rt::Subscription _initialAssetsSub, _initialProgressSub, _librariesSub, _sceneProgressSub;
     rt::Subscription _platformFacadeSubs[2];
     rt::SubscriptionBag _offerSubs;
+    rt::Subscription _levelUpLoadingSub, _salePackCloseSub;
     std::unique_ptr<services::PlatformFacade> _platformFacade;
     // The platform client of the session (P2 holds it too; the store handler follows it weakly).
     std::shared_ptr<halcyra::platform::PlatformClient> _platformClient;

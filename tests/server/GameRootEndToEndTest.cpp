@@ -55,37 +55,6 @@ using tarnwick::loading::GlobalLoader;
 
 class GameRootEndToEnd : public RootFixture {
 protected:
-    // A player record as the game server answers "login".
-    static rt::Value player(bool tutorialComplete, std::vector<std::string> completed = {}) {
-        qlm::persist::registerRecordAliases();
-        qlm::persist::RemoteUser u;
-        u.id = 77;
-        u.xp = 120;
-        u.energy = 40;
-        u.gameCurrency = 500;
-        u.firstName = "Ada";
-        u.displayName = "Ada L";
-        u.tutorialComplete = tutorialComplete;
-        u.completedQuests = std::move(completed);
-        return FakeRemoteEndpoint::envelope("NONE", rt::toValue(u));
-    }
-    void startScripted(const std::string& map = "asset_map.json", const std::string& minimum = "0.0.0") {
-        startRoot(true);
-        _fake->always("getSettings", settings(map, minimum));
-    }
-    // A returning player in the town, past the enter button.
-    void enterTheTown() {
-        startScripted();
-        _fake->always("login", player(true, {"q_ch1_intro"}));
-        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
-        ASSERT_TRUE(runUntil([&] { return QLMStage::loadingScreen()->enterButtonVisible(); }))
-            << "the town's loading screen never offered its enter button";
-        auto* enter = QLMStage::loadingScreen()->enterButtonDisplay();
-        ASSERT_NE(enter, nullptr);
-        runFor(500);
-        tapCentreOf(*enter);
-        ASSERT_TRUE(runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }));
-    }
     void touchFile(const fs::path& p) {
         fs::create_directories(p.parent_path());
         std::ofstream(p) << "x";
