@@ -60,10 +60,13 @@
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RemoteUser.h"
+#include "qlm/popups/BuyGoldPopup.h"
+#include "qlm/popups/BuyPagesPopup.h"
 #include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/ChapterCompletePopup.h"
 #include "qlm/popups/ConnectionLostPopup.h"
 #include "qlm/popups/DodevedoroRewardPopup.h"
+#include "qlm/popups/InkAndConfirmationPopups.h"
 #include "qlm/popups/InventoryPopup.h"
 #include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/LoaderPopupParts.h"
@@ -87,6 +90,7 @@
 #include "qlm/services/DatabaseService.h"
 #include "qlm/services/FacebookService.h"
 #include "qlm/services/P2PlatformFacade.h"
+#include "qlm/tutorial/TutorialController.h"
 #include "qlm/ui/QLMLoadingScreen.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
@@ -244,6 +248,30 @@ QLMStage::QLMStage(Environment env)
     };
     // Prices, sale values and levels of town objects, for placements and sales.
     neighbours.townObject = &iso::TownObjectCatalogue::find;
+    // What the scene screens and the realms map open of the root's: the store's popups, the lists,
+    // the map, the build's word and the tutorial's flag.
+    auto& screens = popups::ScreenNeighbours::instance().hooks;
+    popups::InkAndConfirmationPopups::install(screens);
+    screens.version = [] { return VERSION; };
+    screens.showRealmsMap = [weak] {
+        if (auto self = weak.lock()) (*self)->showRealmsMap();
+    };
+    screens.showPurchaseList = [](popups::PurchaseList list, std::shared_ptr<ui::QLMPopup> from) {
+        std::shared_ptr<ui::QLMPopup> popup;
+        switch (list) {
+            case popups::PurchaseList::Ink:
+                popup = std::make_shared<popups::BuyPagesPopup>(std::move(from));
+                break;
+            case popups::PurchaseList::Roses:
+                popup = std::make_shared<popups::BuyRosePopup>(std::move(from));
+                break;
+            case popups::PurchaseList::Gold:
+                popup = std::make_shared<popups::BuyGoldPopup>(std::move(from));
+                break;
+        }
+        ui::QLMPopupManager::instance().showPopup(popup);
+    };
+    screens.tutorialActive = [] { return tutorial::TutorialController::isActive(); };
     neighbours.questDispatch = [](rt::Event& e) {
         tarnwick::quest::QuestDispatcher::instance().dispatchEvent(e);
     };
@@ -1189,6 +1217,8 @@ void QLMStage::reloadIso() {
     if (_loadingScreen) _loadingScreen->signalLoadComplete();
     _isoLayer->setVisible(true);
     _uiLayer->setVisible(true);
+    // Back from a scene whose start earned the free first refill: its notice over the town.
+    if (!firstTown) popups::InkAndConfirmationPopups::showFreeRefillIfDue();
     if (_levelUpInIso) {
         _levelUpInIso = false;
         onLevelUp();
@@ -1204,6 +1234,10 @@ void QLMStage::reloadIso() {
     }
     const auto* user = model::UserManager::instance().user();
     if (user && user->energy() < QLMConstants::SCENE_ENERGY_COST) offerSponsoredInk();
+}
+
+bool QLMStage::tutorialActive() const {
+    return tutorial::TutorialController::isActive();
 }
 
 void QLMStage::reinstantiateHud() {

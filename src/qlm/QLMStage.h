@@ -235,7 +235,7 @@ public:
     void startLoadingScreen(const std::string& target, const std::string& sceneId) override;
     void endLoadingScreen() override;
     void showPopupLayer() override;
-    bool tutorialActive() const override { return false; }
+    bool tutorialActive() const override;
     void showMisclickPenalty() override;
     void showResults(const hog::SceneResults& results, std::function<void()> onReplay,
                      std::function<void()> onClose) override;
