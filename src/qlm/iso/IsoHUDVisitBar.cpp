@@ -13,7 +13,7 @@ IsoHUDVisitBar::IsoHUDVisitBar() : IsoHUDBar(art("VisitTab"), {0.5f, 1}, {0, 0})
     _subs += _homeBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK, [this](rt::Event&) {
         auto* hud = asset() ? asset()->parent() : nullptr;
         if (!hud) return;
-        IsoHUDEvent home(std::string(IsoHUDEvent::HOME_CLICK));
+        IsoHUDEvent home{std::string(IsoHUDEvent::HOME_CLICK)};
         hud->dispatchEvent(home);
     });
 }
