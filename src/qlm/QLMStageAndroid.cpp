@@ -424,6 +424,7 @@ void QLMStageAndroid::playVideo() {
     }
     _videoSurface->setVisible(true);
     _video->resume();
+    // `later` runs only while the root lives; the touch listener is a member subscription.
     _skipWait = later(VIDEO_SKIP_DELAY, [this] {
         _skipWait = 0;
         _skipPress = _env.stage->addEventListener(rt::TouchEvent::TOUCH, [this](rt::Event& e) {

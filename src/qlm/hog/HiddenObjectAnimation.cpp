@@ -162,6 +162,7 @@ void HiddenObjectAnimation::begin() {
             _travelParticles->setEmitterY(h->y());
         }
     });
+    // On the HUD's juggler, which the HUD releases before it lets go of its flights.
     fly->setOnComplete([this] { land(); });
     grow->setNextTween(fly);
     juggler.add(grow);
@@ -355,6 +356,7 @@ void HiddenObjectAnimation::land() {
     auto fade = std::make_shared<rt::Tween>(
         std::static_pointer_cast<rt::DisplayObject>(text->shared_from_this()), 0.25);
     fade->animate(text, &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0.f);
+    // On the HUD's juggler, which the HUD releases before it lets go of its flights.
     fade->setOnComplete([this] { slotChange(); });
     juggler.add(fade);
 }

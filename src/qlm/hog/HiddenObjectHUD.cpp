@@ -283,6 +283,7 @@ void HiddenObjectHUD::slideSettings(double distance) {
     auto move =
         tweenOf(_settingsSlider, 0.5, TweenTo{.y = _settingsSlider->y() + static_cast<float>(distance)},
                 "ease-in-out-sine");
+    // The HUD owns this tween's juggler, which dispose releases first: it never outlives the HUD.
     move->setOnComplete([this] {
         if (_settingsButton) _settingsButton->enable();
     });
@@ -403,6 +404,7 @@ void HiddenObjectHUD::updateDisplay(const std::vector<HiddenObjectGroup*>& group
         if (auto* box = slotBox(i); box && box->hasLabel("off")) box->playTo("off");
         text->setAlpha(1);
         auto out = tweenOf(text, 0.25, TweenTo{.alpha = 0.f});
+        // The HUD owns this tween's juggler, which dispose releases first: it never outlives the HUD.
         out->setOnComplete([this, i] {
             if (auto* box = slotBox(i)) box->playOnce();
             refreshSlotText(i);
@@ -524,6 +526,7 @@ void HiddenObjectHUD::updateComboText(int count) {
                 text, 0.9,
                 TweenTo{.y = y0 + 50, .alpha = 0.f, .rotation = static_cast<float>(std::numbers::pi / 2)}
                     .scale(0));
+            // The HUD owns this tween's juggler, which dispose releases first: it never outlives the HUD.
             down->setOnComplete([this, baseState] {
                 _dropTween.reset();
                 baseState();

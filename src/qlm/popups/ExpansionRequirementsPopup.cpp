@@ -124,13 +124,13 @@ ExpansionRequirementsPopup::ExpansionRequirementsPopup(
     for (auto* t : {gemsText, coinsText})
         if (t && crownsText) t->setSize(crownsText->width(), crownsText->height());
 
-    struct MarkSpec {
+    struct Requirement {
         const char* child;
         const char* label;
         bool met;
         void (ExpansionRequirementsPopup::*onClick)();
     };
-    const MarkSpec specs[3] = {
+    const Requirement requirements[3] = {
         {"check1", "EXPAND_ASK_FRIENDS", gems >= r.gems, &ExpansionRequirementsPopup::onMoreSunGemsClicked},
         {"check2", "EXPAND_PLAY_SCENES", crowns >= r.crowns,
          &ExpansionRequirementsPopup::onMoreCrownsClicked},
@@ -138,7 +138,7 @@ ExpansionRequirementsPopup::ExpansionRequirementsPopup(
     };
     bool allMet = true;
     for (int i = 0; i < 3; ++i) {
-        const auto& s = specs[i];
+        const auto& s = requirements[i];
         allMet = allMet && s.met;
         auto movie = part(s.child);
         if (!movie) continue;
