@@ -268,7 +268,24 @@ Canvas drawTile(const json& tile, double tw, double th, Part part = {}) {
             cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
             cairo_fill(cr);
         }
-        if (figure && !emoji.empty()) drawEmoji(cr, emoji, cx, cy + f.height() * 0.25 - size / 2, size, 0);
+        bool clip = tile.value("frames", 0) > 0;
+        if (figure && clip) {
+            // A clip's frames raise a scaffold of two poles and a plank, and rock the figure, so
+            // that the frames differ from one another.
+            double top = cy - size * (0.3 + 0.6 * part.phase);
+            cairo_set_source_rgba(cr, 0.45, 0.3, 0.18, 0.9);
+            cairo_set_line_width(cr, std::max(2.0, size / 24));
+            for (double side : {-1.0, 1.0}) {
+                cairo_move_to(cr, cx + side * f.width() * 0.3, cy);
+                cairo_line_to(cr, cx + side * f.width() * 0.3, top);
+            }
+            cairo_move_to(cr, cx - f.width() * 0.34, top);
+            cairo_line_to(cr, cx + f.width() * 0.34, top);
+            cairo_stroke(cr);
+        }
+        if (figure && !emoji.empty())
+            drawEmoji(cr, emoji, cx, cy + f.height() * 0.25 - size / 2, size,
+                      clip ? 6 * std::sin(2 * M_PI * part.phase) : 0);
     } else {
         throw std::invalid_argument("unknown tile kind \"" + kind + "\"");
     }

@@ -89,6 +89,14 @@ OBJECTS += [
     ("enchantedRose", "Enchanted Rose", "Rosa Encantada", "magical", 1, 1, 1500, False, 4, 28, 50, 59, 1, 6, "🥀",
      "ambients4"),
 ]
+# Buildings of the smallest and the largest footprint, both timed, at levels that no early pick of the
+# shop or the first ten minutes reaches.
+OBJECTS += [
+    ("woodcutterHut", "Woodcutter's Hut", "Cabana do Lenhador", "building", 1, 1, 700, False, 7, 22, 70, 240, 2, 6,
+     "🛖", "commonAssets"),
+    ("palace", "Royal Palace", "Palácio Real", "building", 5, 5, 12000, False, 12, 260, 900, 7200, 18, 24, "🏰",
+     "commonAssets"),
+]
 # Paths: (id, en, pt, cost, premium, level, appeal, colour).
 SHOP_PATHS = [
     ("CobblePath", "Cobble Path", "Caminho de Paralelepípedo", 30, False, 1, 1, "#8c8c8c"),

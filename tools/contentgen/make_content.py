@@ -803,10 +803,11 @@ def iso():
     for w, d in ((1, 1), (1, 2), (2, 2), (2, 3), (3, 3)):
         sheets["commonAssets"].append({"id": f"Construction{w}x{d}", "kind": "object", "width": w, "depth": d,
                                        "emoji": "🚧", "base": "#a1887f"})
-    # The construction sites by footprint, smaller side first, up to three cells a side.
+    # The construction sites by footprint, smaller side first, up to three cells a side: clips of four
+    # frames, the scaffold rising.
     for w, d in ((1, 1), (1, 2), (1, 3), (2, 2), (2, 3), (3, 3)):
         sheets["commonAssets"].append({"id": f"Const{w}x{d}", "kind": "object", "width": w, "depth": d,
-                                       "emoji": "🏗", "base": "#bcaaa4"})
+                                       "emoji": "🏗", "base": "#bcaaa4", "frames": 4})
     sheets.setdefault("commonAssets2", []).append({"id": "GrassBorder", "kind": "border", "color": "#5c8a45"})
     table = {name: {"path": f"art/iso/{name}", "tileWidth": 100, "tileHeight": 50, "tiles": tiles}
              for name, tiles in sheets.items()}

@@ -21,6 +21,7 @@
 #include "qlm/ui/QLMButton.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/render/GlowFilter.h"
+#include "runtime/tween/Juggler.h"
 #include "support/CompiledContent.h"
 
 namespace qlm::iso {
@@ -42,7 +43,7 @@ protected:
             .add("bench0001", 30, 30)
             .add("lane0001", 64, 32)
             .add("wand0001", 20, 20);
-        art.add("tower0001", 60, 120);
+        art.add("tower0001", 60, 120).add("palace0001", 250, 260);
         art.frames("Const1x1", 2, 64, 48).frames("Const2x3", 2, 160, 96).frames("Const3x3", 2, 192, 120);
         art.add("griddingEffect", 24, 14).add("SelectOver", 20, 12);
         serve("town", art.build());
@@ -54,6 +55,7 @@ protected:
                                                                    std::move(groups), friends, "", 0, 6));
         };
         add("bakery", 2, 3, {"building"}, 12, 90);
+        add("palace", 5, 5, {"building"}, 40, 600);
         add("bench", 1, 1, {"decoration"}, 12, 0);
         add("lane", 1, 1, {"path"}, 1, 0);
         add("wand", 1, 1, {"magical", "decoration"}, 0, 0);
@@ -118,7 +120,10 @@ TEST_F(QLMIsoObjectTileViewTest, TheConstructionPictureTakesThePicturesPlaceMirr
         bool mirrored;
     } cases[] = {{"2 x 3", "bakery", false, false},
                  {"2 x 3 flipped", "bakery", true, true},
-                 {"1 x 1", "bench", false, false}};
+                 {"1 x 1", "bench", false, false},
+                 {"5 x 5, on the largest site", "palace", false, false}};
+    rt::Juggler clock;
+    tarnwick::iso::IsoTileView::setAnimationClock(&clock);
     int x = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,10 +143,16 @@ TEST_F(QLMIsoObjectTileViewTest, TheConstructionPictureTakesThePicturesPlaceMirr
         EXPECT_FLOAT_EQ(site->x(), c.mirrored ? half : -half);
         EXPECT_FLOAT_EQ(site->y(), -(site->height() / 2 - IsoConfig::instance().tileHeight() / 2.0f));
         EXPECT_TRUE(view->isBuildState());
+        // A clip of several frames plays on the town's animation clock.
+        EXPECT_TRUE(site->isPlaying());
+        int before = site->currentFrame();
+        clock.advanceTime(1.0 / site->fps());
+        EXPECT_NE(site->currentFrame(), before);
         // Hit by its bounds alone: a corner of the picture's box where no pixel of the art lies counts.
         rt::Rect b = view->getBounds(nullptr);
         EXPECT_TRUE(view->checkIn({b.x + 1, b.y + 1}));
     }
+    tarnwick::iso::IsoTileView::setAnimationClock(nullptr);
 }
 
 TEST_F(QLMIsoObjectTileViewTest, ATimedBuildingCountsDownThenOffersItsCompletion) {
@@ -301,7 +312,8 @@ TEST_F(QLMIsoObjectTileViewTest, TheBorderRunsAndArrowsFollowTheFootprint) {
         float a, b;  // depth and width as the border reads them
     } cases[] = {{"1 x 1", "bench", false, 1, 1},
                  {"2 x 3", "bakery", false, 3, 2},
-                 {"2 x 3 flipped", "bakery", true, 2, 3}};
+                 {"2 x 3 flipped", "bakery", true, 2, 3},
+                 {"5 x 5", "palace", false, 5, 5}};
     int x = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

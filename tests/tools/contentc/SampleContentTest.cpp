@@ -377,6 +377,40 @@ TEST(SampleContent, TownSheetsNameTheirArtAsTheTileViewsReadIt) {
     EXPECT_FALSE(names.count("DirtPath0017"));
 }
 
+// Every footprint the construction pictures serve has a timed building with a skip cost in the
+// catalogue, and each construction picture is a clip of several frames in the common sheet.
+TEST(SampleContent, TimedBuildingsOfEachFootprintAndConstructionClips) {
+    auto objects = load("xml/iso_objects.xml");
+    std::set<std::pair<int, int>> timed;  // width, depth
+    for (auto tile : objects.child("TileType").children("IsoTile")) {
+        std::string groups = tile.attribute("subgroups").value();
+        if (groups.rfind("building", 0) != 0 || tile.attribute("seconds").as_int() <= 0) continue;
+        EXPECT_GT(tile.attribute("skipCost").as_int(), 0) << tile.attribute("internalId").value();
+        timed.insert({tile.attribute("width").as_int(), tile.attribute("depth").as_int()});
+    }
+    for (auto footprint : {std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 2}, std::pair{5, 5}})
+        EXPECT_TRUE(timed.count(footprint))
+            << "no timed building of " << footprint.first << " x " << footprint.second;
+
+    auto map = nlohmann::json::parse(readAll(builtContent() / "asset_map.json"));
+    pugi::xml_document atlas;
+    std::string path = map.at("art/iso/commonAssets.xml").get<std::string>();
+    ASSERT_TRUE(atlas.load_file((builtContent() / path).c_str()));
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> frames;  // clip -> frames' rects
+    for (auto region : atlas.child("TextureAtlas").children("SubTexture")) {
+        std::string name = region.attribute("name").value();
+        if (name.rfind("Const", 0) != 0 || name.size() != 12) continue;
+        frames[name.substr(0, 8)].push_back(
+            {region.attribute("frameWidth").value(), region.attribute("frameHeight").value()});
+    }
+    for (const char* clip : {"Const1x1", "Const1x2", "Const1x3", "Const2x2", "Const2x3", "Const3x3"}) {
+        SCOPED_TRACE(clip);
+        ASSERT_GE(frames[clip].size(), 4u);
+        // The frames share one canvas, so that the clip stays in place as it plays.
+        for (const auto& f : frames[clip]) EXPECT_EQ(f, frames[clip].front());
+    }
+}
+
 // What the start-up and the loading screens read before and right after the login: the screens of
 // the start-up find their assets in "init", the cover its parts in the loader library, and both
 // locales carry the tips and an excerpt for every scene.
