@@ -222,6 +222,8 @@ int main(int argc, char** argv) {
                     device.profile().description.c_str(), device.screenWidth(), device.screenHeight(),
                     device.dpi());
         rt::Application app(args->app);
+        // The quill is the window's pointer, its hot spot at the nib (headless runs have none).
+        app.setArrowCursorPicture(rt::embedded::QuillCursorBytes(), 2, 2);
         app.setOnActivate([&device] { device.activate(); });
         app.setOnDeactivate([&device] { device.deactivate(); });
         // Buttons that must act inside the device's own release event hear it through this.
@@ -274,6 +276,8 @@ int main(int argc, char** argv) {
             env.loaderLibraryBytes.assign(library.begin(), library.end());
             auto video = rt::embedded::CinematicVideoBytes();
             env.introVideo.assign(video.begin(), video.end());
+            auto splash = rt::embedded::SplashPictureBytes();
+            env.splashPicture.assign(splash.begin(), splash.end());
             env.preferredLanguages = device.languages();
             if (!env.platformHost.empty()) {
                 deviceFrames = app.stage().addEventListener(

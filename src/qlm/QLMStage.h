@@ -135,6 +135,9 @@ public:
         std::vector<uint8_t> loaderLibraryBytes;
         // The intro video's bytes.
         std::vector<uint8_t> introVideo;
+        // The splash picture's encoded bytes (PNG), shown over the whole screen from the start;
+        // none: no splash.
+        std::vector<uint8_t> splashPicture;
         std::string clientVersion = "1.0.0";
         std::vector<std::string> preferredLanguages{"en-US"};
         SceneHudFactory sceneHud;

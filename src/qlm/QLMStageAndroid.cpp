@@ -38,9 +38,12 @@
 #include "qlm/services/PlatformFacade.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/amf/RecordType.h"
+#include "runtime/display/Image.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/Texture.h"
 #include "runtime/events/TouchEvent.h"
+#include "runtime/io/ImageCodec.h"
 #include "runtime/io/LocalStorage.h"
 #include "runtime/services/SocialExtension.h"
 
@@ -157,10 +160,12 @@ QLMStageAndroid::QLMStageAndroid(Environment env) : QLMStage(androidEnvironment(
             trace(std::string(type) + " is asked for; the account wiring answers it");
         });
     if (_env.social && _env.social->isSupported()) _env.social->init(APP_ID, "");
+    showSplash();
     preInitFetchSettings();
 }
 
 QLMStageAndroid::~QLMStageAndroid() {
+    hideSplash();
     _faultSub = {};
     if (_paymentHandler) _paymentHandler->dispose();
     _paymentHandler.reset();
@@ -362,8 +367,44 @@ void QLMStageAndroid::onLibraryLoaded(std::shared_ptr<rt::anim::Library> library
     if (_layersReady && _loginPathRemembered) hideSplash();
 }
 
+// ------------------------------------------------------------------ the splash picture
+
+void QLMStageAndroid::showSplash() {
+    if (_env.splashPicture.empty()) return;
+    rt::Bitmap picture;
+    try {
+        picture = rt::ImageCodec::decode(std::span(_env.splashPicture.data(), _env.splashPicture.size()));
+    } catch (const std::exception& e) {
+        trace(std::string("the splash picture could not be read: ") + e.what());
+        return;
+    }
+    _splash = std::make_shared<rt::Image>(rt::Texture::fromBitmap(std::move(picture)));
+    _splash->setName("splash");
+    rt::Stage* stage = _env.stage;
+    auto stretch = [stage, weak = std::weak_ptr<rt::Image>(_splash)] {
+        if (auto splash = weak.lock()) {
+            splash->setWidth(static_cast<float>(stage->stageWidth()));
+            splash->setHeight(static_cast<float>(stage->stageHeight()));
+        }
+    };
+    stretch();
+    stage->nativeOverlay().addChild(_splash);
+    _splashResize = stage->addEventListener(rt::Event::RESIZE, [stretch](rt::Event&) { stretch(); });
+    // A connection lost before the first screen shows its screen without the splash over it. The
+    // listener is a member subscription, cancelled when the splash goes and by the destructor.
+    _splashPopups = ui::QLMPopupManager::instance().addEventListener(
+        tarnwick::ui::AnimPopupEvent::POPUP_OPENED, [this](rt::Event& e) {
+            if (dynamic_cast<popups::ConnectionLostPopup*>(tarnwick::ui::AnimPopupEvent::popupOf(e)))
+                hideSplash();
+        });
+}
+
 void QLMStageAndroid::hideSplash() {
     _splashShown = false;
+    _splashResize = {};
+    _splashPopups = {};
+    if (_splash) _splash->removeFromParent();
+    _splash.reset();
 }
 
 void QLMStageAndroid::prepareVideo(std::function<void()> callback) {
@@ -444,6 +485,9 @@ void QLMStageAndroid::skipMovie() {
     _video->close();
     _video.reset();
     if (_videoSurface) _videoSurface->removeFromParent();
+    // A video that failed before it showed leaves the splash up: the first-login prompt comes next
+    // and must not lie under it.
+    hideSplash();
     if (_localizationLoaded) {
         if (_firstLogin) track("Tutorial", "First Login Prompt");
         firstLoginPrompt();

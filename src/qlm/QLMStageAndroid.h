@@ -23,6 +23,9 @@
 #include "qlm/services/PlatformFacade.h"
 #include "runtime/video/VideoPlayer.h"
 
+namespace rt {
+class Image;
+}
 namespace halcyra::platform {
 class PlatformRemoteEvent;
 }
@@ -93,6 +96,8 @@ public:
     const std::vector<std::string>& serverVersion() const { return _serverVersionArray; }
     const std::string& resourcesUrl() const { return _resourcesUrl; }
     bool splashShown() const { return _splashShown; }
+    // The splash picture on the stage's native overlay while it shows (none without a picture).
+    const std::shared_ptr<rt::Image>& splash() const { return _splash; }
     int gameLoginsSent() const { return _gameLoginsSent; }
 
     // The store's payment handler, when the environment gives a store.
@@ -111,6 +116,9 @@ private:
     void fbCancelled();
     void fbFailure();
     void listenForExtension();
+    // The splash picture over the whole stage, until `hideSplash`; a picture that does not decode
+    // is logged and none shows.
+    void showSplash();
     void hideSplash();
     void addVideoToStage();
     void onVideoStatus(const rt::VideoStatus& status);
@@ -136,6 +144,9 @@ private:
     // Store purchases verified before the game was initialised, redeemed once it is.
     std::vector<services::PlatformPurchase> _recoveredPurchases;
     bool _initialised = false;
+
+    std::shared_ptr<rt::Image> _splash;
+    rt::Subscription _splashResize, _splashPopups;
 
     std::unique_ptr<rt::VideoPlayer> _video;
     std::shared_ptr<rt::DisplayObject> _videoSurface;

@@ -42,7 +42,9 @@
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/ui/QLMLoadingScreen.h"
 #include "qlm/ui/QLMTextField.h"
+#include "runtime/display/Image.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/io/ImageCodec.h"
 #include "runtime/services/LocalSocialExtension.h"
 #include "support/EventRecorder.h"
 
@@ -156,6 +158,68 @@ TEST_F(GameRootEndToEnd, ARefusedAutomaticLoginOpensThePrompt) {
     EXPECT_EQ(_fake->sentCount("login"), 0u);
     EXPECT_EQ(_storage->get("quillmereState", "signedIn"), nlohmann::json("noFacebook"))
         << "the remembered path is kept for the next start";
+}
+
+// The splash picture lies over the whole stage from the root's construction until the first screen
+// of the start: the intro video, the town's loading screen of a remembered login, the first-login
+// prompt after a failed video, or the connection-lost screen.
+TEST_F(GameRootEndToEnd, TheSplashCoversTheStageUntilTheFirstScreen) {
+    auto picture = rt::ImageCodec::encodePng(rt::Bitmap(64, 36, 0xFF3040A0));
+    struct Row {
+        const char* name;
+        std::string video;
+        bool remembered;
+        bool loseConnection;
+    } rows[] = {
+        {"a newcomer: until the intro video shows", "QLMVIDEO 640 360 2000\n", false, false},
+        {"a video that fails: until the first-login prompt", "not a video\n", false, false},
+        {"a video that never starts: until the connection-lost screen", "QLMVIDEO", false, true},
+        {"a remembered login: until the loader library is in", "QLMVIDEO 640 360 2000\n", true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.remembered) {
+            _storage->set("quillmereState", "signedIn", "noFacebook");
+            _storage->set("quillmereState", "email", "nobody@example.com");
+        }
+        configureRoot = [&](QLMStage::Environment& env) {
+            env.splashPicture = picture;
+            env.introVideo.assign(row.video.begin(), row.video.end());
+        };
+        startScripted();
+        auto splash = _root->splash();
+        ASSERT_NE(splash, nullptr);
+        EXPECT_TRUE(_root->splashShown());
+        EXPECT_EQ(splash->parent(), &stage.nativeOverlay());
+        EXPECT_FLOAT_EQ(splash->width(), 1024);
+        EXPECT_FLOAT_EQ(splash->height(), 768);
+        if (row.loseConnection) {
+            ASSERT_TRUE(runUntil([&] { return _root->loaderLibrary() != nullptr; }));
+            runFor(500);
+            ASSERT_TRUE(_root->splashShown()) << "the video stand-in was to keep the splash up";
+            qlm::popups::ConnectionLostPopup::trackLoadingError();
+        }
+        ASSERT_TRUE(runUntil([&] { return !_root->splashShown(); })) << "the splash never went";
+        EXPECT_EQ(_root->splash(), nullptr);
+        EXPECT_EQ(splash->parent(), nullptr);
+        if (row.remembered) {
+            EXPECT_FALSE(_root->videoOnStage());
+        } else if (row.loseConnection) {
+            EXPECT_TRUE(qlm::popups::ConnectionLostPopup::isInstantiated());
+        } else if (row.video.rfind("QLMVIDEO", 0) == 0) {
+            EXPECT_TRUE(_root->videoOnStage());
+        } else {
+            EXPECT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }));
+        }
+        stopRoot();
+    }
+    // A picture that does not decode shows no splash, and the start goes on to the prompt.
+    _storage->remove("quillmereState", "signedIn");
+    configureRoot = [](QLMStage::Environment& env) { env.splashPicture = {1, 2, 3}; };
+    startScripted();
+    EXPECT_EQ(_root->splash(), nullptr);
+    EXPECT_EQ(stage.nativeOverlay().numChildren(), 0);
+    EXPECT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }));
 }
 
 TEST_F(GameRootEndToEnd, AReturningPlayerGetsTheTownBehindTheEnterButton) {

@@ -1,9 +1,11 @@
 #include "runtime/app/Application.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "runtime/app/KeyMapping.h"
+#include "runtime/io/ImageCodec.h"
 #include "runtime/render/Painter.h"
 #include "runtime/text/TextInput.h"
 #include "runtime/tween/Clock.h"
@@ -266,6 +268,19 @@ bool Application::setArrowCursor(const Bitmap& image, int hotX, int hotY) {
     _arrowCursor = made;
     if (!_handShown) SDL_SetCursor(_arrowCursor ? _arrowCursor : SDL_GetDefaultCursor());
     return _arrowCursor != nullptr;
+}
+
+bool Application::setArrowCursorPicture(std::span<const uint8_t> encoded, int hotX, int hotY) {
+    if (!_window) return false;
+    Bitmap image;
+    try {
+        image = ImageCodec::decode(encoded);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the cursor picture could not be read: %s\n", e.what());
+        return false;
+    }
+    if (image.empty()) return false;
+    return setArrowCursor(image, hotX, hotY);
 }
 
 void Application::updateCursor() {

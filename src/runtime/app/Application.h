@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ public:
     // the "arrow" cursors; an empty image brings the system's arrow back. False when no custom
     // cursor could be made (headless, or a video driver without cursors).
     bool setArrowCursor(const Bitmap& image, int hotX, int hotY);
+    // The same from an encoded picture (PNG), decoded only in a window; bytes that do not decode
+    // keep the cursor as it is. False when no custom cursor was made.
+    bool setArrowCursorPicture(std::span<const uint8_t> encoded, int hotX, int hotY);
     // True while the hand cursor is shown (the hovered object or an ancestor asks for it).
     bool handCursorShown() const { return _handShown; }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/display/Image.h"
 #include "runtime/display/Quad.h"
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/TouchEvent.h"
 #include "runtime/events/WheelEvent.h"
+#include "runtime/io/ImageCodec.h"
 #include "runtime/text/TextInput.h"
 #include "runtime/tween/DelayedCall.h"
 
@@ -160,6 +163,27 @@ TEST(ApplicationWindow, OpensAWindowAndTakesACustomArrowCursor) {
     app.frame(1.0 / 60);
     EXPECT_EQ(app.screenshot().width(), 160);
     EXPECT_FALSE(app.setArrowCursor(Bitmap(), 0, 0));
+}
+
+// The program's cursor comes as an encoded picture: decoded in a window only, and bytes that are no
+// picture keep the system's arrow.
+TEST(ApplicationWindow, ACursorPictureIsTakenInAWindowOnly) {
+    std::vector<uint8_t> png = ImageCodec::encodePng(Bitmap(32, 32, 0xFFF4E1C1));
+    std::vector<uint8_t> junk = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    {
+        Application headless(Application::Options{160, 120, true});
+        EXPECT_FALSE(headless.setArrowCursorPicture(png, 2, 2));
+    }
+    Application app(Application::Options{160, 120, false, false});
+    ASSERT_NE(app.window(), nullptr);
+    EXPECT_FALSE(app.setArrowCursorPicture(junk, 2, 2));
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+    // The dummy video driver has no cursors; where one can be made it must be the current one.
+    if (app.setArrowCursorPicture(png, 2, 2)) {
+        EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
+        EXPECT_FALSE(app.setArrowCursorPicture(junk, 2, 2));
+        EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor()) << "a bad picture keeps the cursor as it is";
+    }
 }
 
 TEST(ApplicationWindow, FullScreenStatesBecomeTheWindowsFullScreenFlag) {
