@@ -209,14 +209,32 @@ protected:
     }
     // One frame of 20 ms: the network, the scripted answers, the clock, the display list.
     void frame() {
-        _http->wait(1);
-        _http->poll();
+        settle(*_http, _stalledGameFrames);
         if (tarnwick::loading::GlobalLoader::exists())
             tarnwick::loading::GlobalLoader::instance().httpClient().wait(1);
         if (_fake && !holdGameAnswers) _fake->deliver();
         deviceCalls.advance(20);
         ticker.advance(20);
         stage.advanceFrame(0.02, nullptr);
+    }
+    // The server answers in real time while this clock is manual. A loaded machine must not turn the
+    // server's latency into timeouts, so a frame with requests in flight waits a while for one of them
+    // to move on; a request the test leaves unanswered still times out on the manual clock, once its
+    // stretch of waiting frames is spent.
+    static void settle(rt::HttpClient& client, int& stalledFrames) {
+        constexpr int STALLED_FRAMES = 25, WAIT_MS = 200;
+        size_t before = client.pending();
+        if (before == 0 || stalledFrames >= STALLED_FRAMES) {
+            client.wait(1);
+            client.poll();
+            if (client.pending() != before) stalledFrames = 0;
+            return;
+        }
+        for (int waited = 0; waited < WAIT_MS && client.pending() == before; waited += 5) {
+            client.wait(5);
+            client.poll();
+        }
+        stalledFrames = client.pending() == before ? stalledFrames + 1 : 0;
     }
     template <class Pred>
     bool runUntil(Pred done, int frames = 3000) {
@@ -299,6 +317,7 @@ protected:
     std::filesystem::path _dir, _content;
     std::unique_ptr<rt::LocalServerProcess> _server;
     std::unique_ptr<rt::HttpClient> _http;
+    int _stalledGameFrames = 0;
     std::unique_ptr<rt::RemoteObject> _control, _gameRemote;
     rt::Subscription _controlSub;
     std::optional<rt::Value> _controlAnswer;

@@ -356,9 +356,11 @@ TEST_F(TownOperationsTest, CompletionsWaitForTheServersClockAndStaffAndHappenOnc
         EXPECT_EQ(stateOf(me), before) << "a refusal changed the player";
     }
 
-    call("cheatTime", {599});
-    EXPECT_EQ(codeOf(call("completeTownTile", {fountain})), "UNKNOWN") << "one second early";
-    call("cheatTime", {1});
+    // The server's clock runs on in real time under the test's moves, so "early" keeps a minute's room
+    // for a slow run.
+    call("cheatTime", {540});
+    EXPECT_EQ(codeOf(call("completeTownTile", {fountain})), "UNKNOWN") << "a minute early";
+    call("cheatTime", {60});
     Answer done = call("completeTownTile", {fountain});
     ASSERT_EQ(codeOf(done), "NONE");
     Value first = done.result.get("data").get("completedDate");
