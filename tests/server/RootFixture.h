@@ -226,6 +226,16 @@ protected:
     void runFor(double ms) {
         for (double t = 0; t < ms; t += 20) frame();
     }
+    // How many popups of that kind the game popup manager shows or holds in its queue.
+    template <class T>
+    int shown() const {
+        int n = 0;
+        auto& popups = qlm::ui::QLMPopupManager::instance();
+        if (dynamic_cast<T*>(popups.currentPopup().get())) ++n;
+        for (const auto& p : popups.popupQueue())
+            if (dynamic_cast<T*>(p.get())) ++n;
+        return n;
+    }
     template <class T>
     T* current() const {
         if (!qlm::ui::QLMPopupManager::exists()) return nullptr;
