@@ -52,6 +52,8 @@
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/hog/HiddenObjectHUD.h"
+#include "qlm/hog/HintButton.h"
+#include "qlm/hog/MisclickPopup.h"
 #include "qlm/hog/QLMHOGCanvasController.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/QLMIsoEngine.h"
@@ -1153,9 +1155,23 @@ void QLMStage::loadingScreenToHOG() {
     QLMPopupManager::instance().showPopup(_hogEntryScreen);
 }
 
+namespace {
+
+// The scene HUD's power-ups show what the player holds now (the entry screen sells them).
+void refreshPowerupCounts(hog::QLMHOGCanvasController& controller) {
+    auto* hud = dynamic_cast<hog::HiddenObjectHUD*>(controller.hud());
+    if (!hud) return;
+    if (auto* b = hud->multiplierPowerup()) b->updateQuantity();
+    if (auto* b = hud->swapperPowerup()) b->updateQuantity();
+    if (auto* b = hud->magnifyingGlassPowerup()) b->updateQuantity();
+}
+
+}  // namespace
+
 void QLMStage::onHogEntryPlay() {
     if (!_qlmhog) return;
     _qlmhog->hudContainer()->setVisible(true);
+    refreshPowerupCounts(*_qlmhog);
     tarnwick::sound::SoundManager::instance().playSound("HOG_START", tarnwick::sound::SoundTypes::SFX);
 }
 
@@ -1600,7 +1616,15 @@ void QLMStage::showPopupLayer() {
 }
 
 void QLMStage::showMisclickPenalty() {
-    trace("the misclick penalty popup is not built yet");
+    std::shared_ptr<hog::MisclickPopup> penalty;
+    try {
+        penalty = std::make_shared<hog::MisclickPopup>();
+    } catch (const std::exception& e) {
+        trace(std::string("no misclick penalty: ") + e.what());
+        return;
+    }
+    penalty->setFullscreen();
+    QLMPopupManager::instance().showPopup(penalty);
 }
 
 void QLMStage::showResults(const hog::SceneResults& results, std::function<void()> onReplay,

@@ -1,7 +1,8 @@
 // The quest road from the town on the compiled content, with the game server scripted in process:
 // the HUD's quest book opens the log, whose rows open the details and the intro conversation; the
 // details' requests and checks go through the root's quest host (a locked scene bought for roses
-// and then loaded, a skip's server call and analytics, the roses list that the log waits behind).
+// and then loaded, a landmark's staffing, a skip's server call and analytics, the roses list that
+// the log waits behind).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDEvent.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/CantAffordPopup.h"
 #include "qlm/popups/QuestConversationPopup.h"
@@ -23,6 +25,7 @@
 #include "qlm/popups/QuestListPopup.h"
 #include "qlm/popups/QuestListTile.h"
 #include "qlm/popups/SceneSaleConfirmPopup.h"
+#include "qlm/popups/StaffingPopup.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/quest/QLMQuestAction.h"
 #include "qlm/quest/QLMQuestEngine.h"
@@ -140,6 +143,33 @@ TEST_F(QuestRoadEndToEnd, TheHostAnswersTheTaskRowsChecksFromThePlayerAndTheCata
     heard.listen(*_root, QLMStage::FACEBOOK_LOGIN);
     host.offerSocialLogin();
     EXPECT_EQ(heard.lines().size(), 1u);
+}
+
+TEST_F(QuestRoadEndToEnd, ALandmarkWaitingForItsStaffOpensItsStaffingPopup) {
+    // A placed teapot house, built but for its staff.
+    ASSERT_NO_FATAL_FAILURE(enterTheTownAs([](qlm::persist::RemoteUser& u) {
+        qlm::persist::UserTownTile tile;
+        tile.id = 501;
+        tile.userId = u.id;
+        tile.x = 30;
+        tile.z = 30;
+        tile.createdDate = rt::Date{1.7e12};
+        qlm::persist::RemoteIsoTile iso;
+        qlm::persist::RemoteItem item;
+        item.internalId = "teapotHouse";
+        item.type = "ISS";
+        iso.item = item;
+        tile.isoTile = iso;
+        u.townTiles.push_back(tile);
+    }));
+    auto& host = _root->questHost();
+    EXPECT_TRUE(host.beaconStands("teapotHouse"));
+    EXPECT_FALSE(host.beaconStands("castleTower")) << "a landmark that is not in the town";
+    host.finishOrStaffBeacon("teapotHouse");
+    EXPECT_TRUE(runUntil([&] { return current<qlm::popups::StaffingPopup>() != nullptr; }, 200))
+        << "no staffing popup for a landmark short of staff";
+    runFor(600);
+    shot("quest_road_staffing");
 }
 
 TEST_F(QuestRoadEndToEnd, ALockedSceneBoughtFromTheDetailsIsLoadedAtOnce) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -206,6 +207,25 @@ protected:
         runFor(500);
         tapCentreOf(*enter);
         ASSERT_TRUE(runUntil([&] { return !qlm::QLMStage::loadingScreen()->isLoading(); }));
+    }
+    // A returning player whose login record `edit` changes (it runs once the root stands, before
+    // the login), in the town past the enter button; `overTheNewspaper` runs while the enter
+    // button waits, and may close what shows over it.
+    template <class Edit>
+    void enterTheTownAs(Edit edit, std::function<void()> overTheNewspaper = {}) {
+        startScripted();
+        qlm::persist::registerRecordAliases();
+        auto record = rt::fromValue<qlm::persist::RemoteUser>(player(true, {"q_ch1_intro"}).get("data"));
+        edit(record);
+        _fake->always("login", FakeRemoteEndpoint::envelope("NONE", rt::toValue(record)));
+        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+        ASSERT_TRUE(runUntil([&] { return qlm::QLMStage::loadingScreen()->enterButtonVisible(); }))
+            << "the town's loading screen never offered its enter button";
+        runFor(500);
+        if (overTheNewspaper) overTheNewspaper();
+        tapCentreOf(*qlm::QLMStage::loadingScreen()->enterButtonDisplay());
+        ASSERT_TRUE(runUntil([&] { return !qlm::QLMStage::loadingScreen()->isLoading(); }));
+        runFor(600);
     }
     // One frame of 20 ms: the network, the scripted answers, the clock, the display list.
     void frame() {

@@ -1,7 +1,8 @@
 // What the game root shows as the player arrives in the town, with the game server scripted in
 // process: the reward for playing on another platform on the first town of a session, the
 // reminder of the other platform on the town's return after a scene (unless the free refill shows
-// instead), the town's name on the HUD at home and on a visit, and the console's sale pack.
+// instead), the town engine on the HUD of the moment, the town's name on the HUD at home and on a
+// visit, and the console's sale pack.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDEvent.h"
 #include "qlm/iso/IsoHUDTopCenter.h"
+#include "qlm/iso/QLMIsoEngine.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RecordAliases.h"
@@ -34,32 +36,21 @@ using qlm::ui::QLMPopupManager;
 
 class TownArrivalEndToEnd : public RootFixture {
 protected:
-    // A returning player whose record is changed by `edit`, in the town past the enter button.
+    // A returning player whose record `edit` changes, in the town: what showed over the
+    // newspaper is counted and closed before the player enters.
     template <class Edit>
     void enterAs(Edit edit) {
-        startScripted();
-        qlm::persist::registerRecordAliases();
-        auto record = rt::fromValue<qlm::persist::RemoteUser>(player(true, {"q_ch1_intro"}).get("data"));
-        edit(record);
-        _fake->always("login", FakeRemoteEndpoint::envelope("NONE", rt::toValue(record)));
-        if (beforeLogin) beforeLogin();
-        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
-        ASSERT_TRUE(runUntil([&] { return QLMStage::loadingScreen()->enterButtonVisible(); }));
-        runFor(500);
-        // What shows over the newspaper, before the player enters.
-        rewardsOverTheNewspaper = shown<qlm::popups::PlatformSwitchEnergyRefillPopup>();
-        if (rewardsOverTheNewspaper) shot("town_arrival_platform_reward");
-        QLMPopupManager::instance().closeAllPopups(true);
-        runFor(600);
-        tapCentreOf(*QLMStage::loadingScreen()->enterButtonDisplay());
-        ASSERT_TRUE(runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }));
-        runFor(600);
+        enterTheTownAs(edit, [this] {
+            rewardsOverTheNewspaper = shown<qlm::popups::PlatformSwitchEnergyRefillPopup>();
+            if (rewardsOverTheNewspaper) shot("town_arrival_platform_reward");
+            QLMPopupManager::instance().closeAllPopups(true);
+            runFor(600);
+        });
     }
     std::string townName() const {
         const auto& text = _root->isoHUD->topCenter()->townTxt();
         return text ? text->text() : std::string();
     }
-    std::function<void()> beforeLogin;
     int rewardsOverTheNewspaper = 0;
 };
 
@@ -109,6 +100,20 @@ TEST_F(TownArrivalEndToEnd, BackFromASceneShortOfInkTheFreeRefillComesBeforeTheR
     }
 }
 
+TEST_F(TownArrivalEndToEnd, TheTownEngineWorksWithTheHudOnShow) {
+    ASSERT_NO_FATAL_FAILURE(enterAs([](qlm::persist::RemoteUser&) {}));
+    // A cancel in the town puts the HUD the engine works with back in town mode.
+    for (const char* town : {"the session's first town", "the town's return"}) {
+        SCOPED_TRACE(town);
+        auto& engine = *_root->isoGame->isoEngine();
+        _root->isoHUD->setMode(std::string(qlm::iso::IsoHUD::BUILD_MODE));
+        engine.cancelSelected();
+        EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::ISO_MODE) << "the engine has another HUD";
+        _root->reloadIso();
+        runFor(600);
+    }
+}
+
 TEST_F(TownArrivalEndToEnd, TheHudNamesTheTownOfTheFriendVisitedAndThePlayersAtHome) {
     ASSERT_NO_FATAL_FAILURE(enterAs([](qlm::persist::RemoteUser&) {}));
     ASSERT_NE(townName().find("Ada"), std::string::npos) << townName();
@@ -136,8 +141,7 @@ TEST_F(TownArrivalEndToEnd, TheConsoleShowsTheSalePackItNames) {
         ~DebugOn() { qlm::QLMConfig::DEBUG_MODE = false; }
     };
     std::unique_ptr<DebugOn> debug;
-    beforeLogin = [&] { debug = std::make_unique<DebugOn>(); };
-    ASSERT_NO_FATAL_FAILURE(enterAs([](qlm::persist::RemoteUser&) {}));
+    ASSERT_NO_FATAL_FAILURE(enterAs([&](qlm::persist::RemoteUser&) { debug = std::make_unique<DebugOn>(); }));
     QLMPopupManager::instance().closeAllPopups(true);
     runFor(600);
     _fake->answer("getDailySale", FakeRemoteEndpoint::envelope("NONE", rt::Value("DailySaleExplorer")));
