@@ -148,19 +148,7 @@ TEST_F(QuestRoadEndToEnd, TheHostAnswersTheTaskRowsChecksFromThePlayerAndTheCata
 TEST_F(QuestRoadEndToEnd, ALandmarkWaitingForItsStaffOpensItsStaffingPopup) {
     // A placed teapot house, built but for its staff.
     ASSERT_NO_FATAL_FAILURE(enterTheTownAs([](qlm::persist::RemoteUser& u) {
-        qlm::persist::UserTownTile tile;
-        tile.id = 501;
-        tile.userId = u.id;
-        tile.x = 30;
-        tile.z = 30;
-        tile.createdDate = rt::Date{1.7e12};
-        qlm::persist::RemoteIsoTile iso;
-        qlm::persist::RemoteItem item;
-        item.internalId = "teapotHouse";
-        item.type = "ISS";
-        iso.item = item;
-        tile.isoTile = iso;
-        u.townTiles.push_back(tile);
+        u.townTiles.push_back(placedObject("teapotHouse", 30, 30, false));
     }));
     auto& host = _root->questHost();
     EXPECT_TRUE(host.beaconStands("teapotHouse"));

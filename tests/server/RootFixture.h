@@ -208,6 +208,22 @@ protected:
         tapCentreOf(*enter);
         ASSERT_TRUE(runUntil([&] { return !qlm::QLMStage::loadingScreen()->isLoading(); }));
     }
+    // The player's record of a town object placed at (x, z), finished or not.
+    static qlm::persist::UserTownTile placedObject(const std::string& typeId, int x, int z, bool finished) {
+        qlm::persist::UserTownTile tile;
+        tile.id = 500 + x * 100 + z;
+        tile.userId = 77;
+        tile.x = x;
+        tile.z = z;
+        tile.createdDate = rt::Date{1.7e12};
+        if (finished) tile.completedDate = rt::Date{1.7e12 + 60000};
+        qlm::persist::RemoteIsoTile iso;
+        qlm::persist::RemoteItem item;
+        item.internalId = typeId;
+        iso.item = item;
+        tile.isoTile = iso;
+        return tile;
+    }
     // A returning player whose login record `edit` changes (it runs once the root stands, before
     // the login), in the town past the enter button; `overTheNewspaper` runs while the enter
     // button waits, and may close what shows over it.

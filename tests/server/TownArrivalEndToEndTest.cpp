@@ -1,8 +1,8 @@
 // What the game root shows as the player arrives in the town, with the game server scripted in
 // process: the reward for playing on another platform on the first town of a session, the
 // reminder of the other platform on the town's return after a scene (unless the free refill shows
-// instead), the town engine on the HUD of the moment, the town's name on the HUD at home and on a
-// visit, and the console's sale pack.
+// instead), the town engine on the HUD of the moment and its appeal fly-offs, the town's name on the HUD at
+// home and on a visit, and the console's sale pack.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,10 @@
 
 #include "RootFixture.h"
 #include "com/tarnwick/debug/Console.h"
+#include "com/tarnwick/iso/IsoLayerView.h"
+#include "com/tarnwick/iso/IsoTileTypes.h"
+#include "com/tarnwick/iso/IsoTileView.h"
+#include "com/tarnwick/iso/IsoWorldView.h"
 #include "qlm/QLMConfig.h"
 #include "qlm/RootLoadingScreen.h"
 #include "qlm/iso/IsoHUD.h"
@@ -112,6 +116,25 @@ TEST_F(TownArrivalEndToEnd, TheTownEngineWorksWithTheHudOnShow) {
         _root->reloadIso();
         runFor(600);
     }
+}
+
+TEST_F(TownArrivalEndToEnd, AFinishedBuildingsAppealFliesOverThePopupsToTheMapButton) {
+    ASSERT_NO_FATAL_FAILURE(enterAs([](qlm::persist::RemoteUser& u) {
+        u.townTiles.push_back(placedObject("teapotHouse", 30, 30, false));
+    }));
+    auto& engine = *_root->isoGame->isoEngine();
+    auto* layer = engine.worldView()->getLayerView(tarnwick::iso::IsoTileTypes::OBJECT);
+    ASSERT_NE(layer, nullptr);
+    std::shared_ptr<tarnwick::iso::IsoTileView> house;
+    for (const auto& view : layer->tileViews())
+        if (view->model() && view->model()->info() && view->model()->info()->tileId() == "teapotHouse")
+            house = view;
+    ASSERT_NE(house, nullptr) << "the town shows no teapot house";
+    int before = _root->popupLayer()->numChildren();
+    engine.onBuyBuildComplete(house);
+    EXPECT_TRUE(runUntil([&] { return _root->popupLayer()->numChildren() > before; }, 150))
+        << "no appeal flew over the popups";
+    shot("town_arrival_appeal_flyoff");
 }
 
 TEST_F(TownArrivalEndToEnd, TheHudNamesTheTownOfTheFriendVisitedAndThePlayersAtHome) {
