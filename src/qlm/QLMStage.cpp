@@ -41,6 +41,7 @@
 #include "qlm/QLMConfig.h"
 #include "qlm/QLMConstants.h"
 #include "qlm/ResolutionTracker.h"
+#include "qlm/RootQuestHost.h"
 #include "qlm/data/ExpansionLibrary.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/data/MessageLibrary.h"
@@ -51,6 +52,8 @@
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/hog/HiddenObjectHUD.h"
+#include "qlm/hog/HintButton.h"
+#include "qlm/hog/MisclickPopup.h"
 #include "qlm/hog/QLMHOGCanvasController.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/QLMIsoEngine.h"
@@ -72,8 +75,10 @@
 #include "qlm/popups/LoaderPopupParts.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/NewspaperPopup.h"
+#include "qlm/popups/PlatformSwitchReminder.h"
 #include "qlm/popups/PurchaseRoot.h"
 #include "qlm/popups/QuestConversationPopup.h"
+#include "qlm/popups/QuestListPopup.h"
 #include "qlm/popups/QuestRewardText.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/SalesPackPopup.h"
@@ -299,6 +304,18 @@ QLMStage::QLMStage(Environment env)
     };
     popups::PurchaseRoot::installScreens();
 
+    // The quest screens' requests and checks, and the reminder of the other platform after a
+    // scene's results.
+    _questHost = std::make_unique<RootQuestHost>(*this, rewardNames());
+    screens.platformSwitchReminder = []() -> std::shared_ptr<ui::QLMPopup> {
+        try {
+            return std::make_shared<popups::PlatformSwitchReminder>(VERSION == FACEBOOK);
+        } catch (const std::exception& e) {
+            QLMConfig::traceString(std::string(TAG) + "no platform-switch reminder: " + e.what());
+            return nullptr;
+        }
+    };
+
     // Layers once on the stage; the library is read from the program's bytes on the next frame.
     _subs += _display->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
         if (!_layersReady) onAddedToStage();
@@ -324,6 +341,7 @@ QLMStage::~QLMStage() {
     if (_questEngine) _questEngine->dispose();
     if (_loadingScreen) _loadingScreen->dispose();
     _loadingScreen.reset();
+    if (_questHost) _questHost->reset();
     if (QLMPopupManager::exists()) QLMPopupManager::instance().dispose();
     tarnwick::ui::StageContext::juggler().purge();
     ui::QLMLoadingScreen::setNewspaperFactory({});
@@ -554,6 +572,7 @@ void QLMStage::restart() {
     if (tarnwick::iso::TileAssetProvider::exists()) tarnwick::iso::TileAssetProvider::instance().dispose();
     _questSub = {};
     _offerSubs.clear();
+    if (_questHost) _questHost->reset();
     if (_questEngine) _questEngine->dispose();
     _questEngine.reset();
     _questWorld.reset();
@@ -879,6 +898,7 @@ void QLMStage::init() {
             {{"Last Session", std::to_string(local.tm_mday) + "/" + std::to_string(local.tm_mon + 1) + "/" +
                                   std::to_string(local.tm_year + 1900)}});
         analytics.incrementUserProperty({{"Sessions Played", "1"}});
+        popups::InkAndConfirmationPopups::showPlatformRewardIfDue(*user);
         if (QLMConfig::START_QUESTS && _questEngine) _questEngine->enableActions();
         tarnwick::sound::SoundManager::instance().playMusic("ISO_MUSIC", 0, std::numeric_limits<int>::max());
         _loadingCloseSub =
@@ -907,6 +927,7 @@ void QLMStage::init() {
                 list.push_back({i.name, i.salePercent, static_cast<double>(i.baseCost)});
             data::ItemLibrary::instance().setBuyableItems(list);
         });
+    registerRouteCommands();
     dispatchEventWith(INITIAL_LOAD_FINISHED);
     users.checkUnredeemedPurchases();
 }
@@ -914,6 +935,13 @@ void QLMStage::init() {
 iso::QLMStageIsoCanvas::Hooks QLMStage::townHooks() {
     iso::QLMStageIsoCanvas::Hooks hooks;
     hooks.showVisitReward = popups::SocialScreens::showVisitReward;
+    // The town's name on the HUD of the moment: the friend's on a visit, the player's at home.
+    std::weak_ptr<QLMStage*> weak = _self;
+    hooks.setTownName = [weak](const std::string& name) {
+        auto self = weak.lock();
+        if (self && (*self)->isoHUD && (*self)->isoHUD->topCenter())
+            (*self)->isoHUD->topCenter()->setTownTxt(name);
+    };
     // The terrain every town stands on: the gray map of the permanent group.
     hooks.grayMap = []() -> std::shared_ptr<tarnwick::iso::IsoWorld> {
         auto doc = GlobalLoader::instance().getXml("GRAY_MAP");
@@ -961,6 +989,7 @@ void QLMStage::buildTown() {
     } catch (const std::exception& e) {
         trace(std::string("the town could not be built: ") + e.what());
     }
+    attachHudToTown();
     _isoLayer->addChild(isoGame->asset());
     if (isoHUD) isoHUD->refresh();
 }
@@ -1126,9 +1155,23 @@ void QLMStage::loadingScreenToHOG() {
     QLMPopupManager::instance().showPopup(_hogEntryScreen);
 }
 
+namespace {
+
+// The scene HUD's power-ups show what the player holds now (the entry screen sells them).
+void refreshPowerupCounts(hog::QLMHOGCanvasController& controller) {
+    auto* hud = dynamic_cast<hog::HiddenObjectHUD*>(controller.hud());
+    if (!hud) return;
+    if (auto* b = hud->multiplierPowerup()) b->updateQuantity();
+    if (auto* b = hud->swapperPowerup()) b->updateQuantity();
+    if (auto* b = hud->magnifyingGlassPowerup()) b->updateQuantity();
+}
+
+}  // namespace
+
 void QLMStage::onHogEntryPlay() {
     if (!_qlmhog) return;
     _qlmhog->hudContainer()->setVisible(true);
+    refreshPowerupCounts(*_qlmhog);
     tarnwick::sound::SoundManager::instance().playSound("HOG_START", tarnwick::sound::SoundTypes::SFX);
 }
 
@@ -1217,8 +1260,10 @@ void QLMStage::reloadIso() {
     if (_loadingScreen) _loadingScreen->signalLoadComplete();
     _isoLayer->setVisible(true);
     _uiLayer->setVisible(true);
-    // Back from a scene whose start earned the free first refill: its notice over the town.
-    if (!firstTown) popups::InkAndConfirmationPopups::showFreeRefillIfDue();
+    // Back from a scene whose start earned the free first refill: its notice over the town;
+    // otherwise the other platform's reminder, when due.
+    bool refilled = !firstTown && popups::InkAndConfirmationPopups::showFreeRefillIfDue();
+    if (!refilled) remindOfOtherPlatform();
     if (_levelUpInIso) {
         _levelUpInIso = false;
         onLevelUp();
@@ -1250,7 +1295,21 @@ void QLMStage::reinstantiateHud() {
     if (isoHUD->asset()) isoHUD->asset()->setName("isoHud");
     addButtonEventListeners();
     _uiLayer->addChild(isoHUD->asset());
-    if (isoGame && isoGame->isoEngine()) isoGame->isoEngine()->setHud(isoHUD);
+    attachHudToTown();
+}
+
+void QLMStage::attachHudToTown() {
+    auto engine = isoGame ? isoGame->isoEngine() : nullptr;
+    if (!engine || !isoHUD) return;
+    engine->setHud(isoHUD);
+    engine->setFlyOffHooks(isoHUD->flyOffHooks(_popupLayer));
+}
+
+void QLMStage::remindOfOtherPlatform() {
+    const auto* user = model::UserManager::instance().user();
+    if (!user || !popups::PlatformSwitchReminder::shouldRemind(*user)) return;
+    const auto& make = popups::ScreenNeighbours::instance().hooks.platformSwitchReminder;
+    if (auto reminder = make ? make() : nullptr) QLMPopupManager::instance().showAtDeepest(reminder);
 }
 
 void QLMStage::addButtonEventListeners() {
@@ -1264,9 +1323,7 @@ void QLMStage::addButtonEventListeners() {
         hud.addEventListener(iso::IsoHUDEvent::INVENTORY_CLICK, [this](rt::Event&) { showInventory(); });
     _hudSubs +=
         hud.addEventListener(iso::IsoHUDEvent::FRIENDS_CLICK, [this](rt::Event&) { showFriendsScreen(); });
-    _hudSubs += hud.addEventListener(iso::IsoHUDEvent::QUEST_CLICK, [this](rt::Event&) {
-        trace("the quest log is asked for; its screen is not wired yet");
-    });
+    _hudSubs += hud.addEventListener(iso::IsoHUDEvent::QUEST_CLICK, [this](rt::Event&) { showQuest(); });
     _hudSubs += hud.addEventListener(QuestDetailsSelectEvent::SUBGROUP_CLICK, [](rt::Event&) {});
     _hudSubs += hud.addEventListener(QuestDetailsSelectEvent::SUBGROUP_CLAIM, [this](rt::Event& e) {
         if (auto* request = dynamic_cast<QuestDetailsSelectEvent*>(&e)) claimQuest(request->questID());
@@ -1414,6 +1471,8 @@ void QLMStage::onVisitFriend(const persist::QLMFriend& friendRecord) {
 void QLMStage::onHomeClick() {
     if (isoGame) isoGame->goHome();
     if (isoHUD) isoHUD->setMode(std::string(iso::IsoHUD::ISO_MODE));
+    // The home town's name by the HUD's own rule (the platform's name without a first name).
+    if (isoHUD && isoHUD->topCenter()) isoHUD->topCenter()->onSocialUserUpdate();
     showFriendsScreen();
 }
 
@@ -1428,6 +1487,23 @@ void QLMStage::claimQuest(const std::string& questId) {
         conversation->dispose();
     int chapter = getChapterWrap(questId);
     if (chapter >= 0) handleChapterWrap(chapter);
+}
+
+void QLMStage::showQuest() {
+    if (!_questEngine || !_questHost) return;
+    std::shared_ptr<popups::QuestListPopup> log;
+    try {
+        log = std::make_shared<popups::QuestListPopup>(*_questEngine, rewardNames(), *_questHost);
+    } catch (const std::exception& e) {
+        trace(std::string("the quest log could not be built: ") + e.what());
+        return;
+    }
+    log->setModal(false);
+    QLMPopupManager::instance().showPopup(log);
+}
+
+popups::QuestDetailsHost& QLMStage::questHost() const {
+    return *_questHost;
 }
 
 int QLMStage::getChapterWrap(const std::string& questId) {
@@ -1453,6 +1529,19 @@ void QLMStage::handleChapterWrap(int chapter) {
 
 void QLMStage::getSpecificPack(int packId) {
     getDailySale(packId);
+}
+
+void QLMStage::registerRouteCommands() {
+    if (!QLMConfig::DEBUG_MODE) return;
+    std::weak_ptr<QLMStage*> weak = _self;
+    tarnwick::debug::Console::instance().registerCommand(
+        "showPack",
+        [weak](int packId) {
+            auto self = weak.lock();
+            // The sale belongs to a player in the game.
+            if (self && model::UserManager::instance().user()) (*self)->getSpecificPack(packId);
+        },
+        "Shows a specific sales pack");
 }
 
 void QLMStage::getDailySale(std::optional<int> packId) {
@@ -1527,7 +1616,15 @@ void QLMStage::showPopupLayer() {
 }
 
 void QLMStage::showMisclickPenalty() {
-    trace("the misclick penalty popup is not built yet");
+    std::shared_ptr<hog::MisclickPopup> penalty;
+    try {
+        penalty = std::make_shared<hog::MisclickPopup>();
+    } catch (const std::exception& e) {
+        trace(std::string("no misclick penalty: ") + e.what());
+        return;
+    }
+    penalty->setFullscreen();
+    QLMPopupManager::instance().showPopup(penalty);
 }
 
 void QLMStage::showResults(const hog::SceneResults& results, std::function<void()> onReplay,

@@ -70,10 +70,14 @@ class QLMQuestEngine;
 namespace qlm::popups::events {
 class SceneSelectEvent;
 }
+namespace qlm::popups {
+class QuestDetailsHost;
+}
 
 namespace qlm {
 
 class GameQuestWorld;
+class RootQuestHost;
 
 class QLMStage : public rt::EventDispatcher, public hog::IScenePlayRoot {
 public:
@@ -207,6 +211,9 @@ public:
     void onHomeClick();
     // A claim of the quest's reward; the chapter's end follows only a claim that was paid.
     void claimQuest(const std::string& questId);
+    // The quest log over the town, not modal; its screens reach the root through the quest host.
+    void showQuest();
+    popups::QuestDetailsHost& questHost() const;
     // The chapter that a wrap quest ("c" + digits + "wrap") closes; -1 for any other id.
     static int getChapterWrap(const std::string& questId);
     void handleChapterWrap(int chapter);
@@ -283,6 +290,12 @@ protected:
     void getDailySale(std::optional<int> packId);
     void onSalePackClosed(const data::Item& pack, const std::optional<std::string>& choice);
     void trace(const std::string& line) const;
+    // The town engine works with the current HUD: its bar modes and the fly-offs to its map button.
+    void attachHudToTown();
+    // After a scene, with no free refill to show: the reminder of the other platform, when due.
+    void remindOfOtherPlatform();
+    // The console's commands of the root's roads, once a player is in (debug builds).
+    void registerRouteCommands();
     // Runs `fn` after `seconds` on the display list's juggler, while the root lives.
     uint32_t later(double seconds, std::function<void()> fn);
     std::weak_ptr<QLMStage*> weakSelf() const { return _self; }
@@ -294,6 +307,7 @@ protected:
     std::shared_ptr<rt::anim::Library> _loaderLibrary;
     std::shared_ptr<quest::QLMQuestEngine> _questEngine;
     std::unique_ptr<GameQuestWorld> _questWorld;
+    std::unique_ptr<RootQuestHost> _questHost;
     std::shared_ptr<hog::QLMHOGCanvasController> _qlmhog;
     std::unique_ptr<popups::events::SceneSelectEvent> _curSceneSelectEvent;
     bool _loadingIntoTheTutorial = false;

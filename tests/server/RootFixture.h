@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -207,6 +208,41 @@ protected:
         tapCentreOf(*enter);
         ASSERT_TRUE(runUntil([&] { return !qlm::QLMStage::loadingScreen()->isLoading(); }));
     }
+    // The player's record of a town object placed at (x, z), finished or not.
+    static qlm::persist::UserTownTile placedObject(const std::string& typeId, int x, int z, bool finished) {
+        qlm::persist::UserTownTile tile;
+        tile.id = 500 + x * 100 + z;
+        tile.userId = 77;
+        tile.x = x;
+        tile.z = z;
+        tile.createdDate = rt::Date{1.7e12};
+        if (finished) tile.completedDate = rt::Date{1.7e12 + 60000};
+        qlm::persist::RemoteIsoTile iso;
+        qlm::persist::RemoteItem item;
+        item.internalId = typeId;
+        iso.item = item;
+        tile.isoTile = iso;
+        return tile;
+    }
+    // A returning player whose login record `edit` changes (it runs once the root stands, before
+    // the login), in the town past the enter button; `overTheNewspaper` runs while the enter
+    // button waits, and may close what shows over it.
+    template <class Edit>
+    void enterTheTownAs(Edit edit, std::function<void()> overTheNewspaper = {}) {
+        startScripted();
+        qlm::persist::registerRecordAliases();
+        auto record = rt::fromValue<qlm::persist::RemoteUser>(player(true, {"q_ch1_intro"}).get("data"));
+        edit(record);
+        _fake->always("login", FakeRemoteEndpoint::envelope("NONE", rt::toValue(record)));
+        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+        ASSERT_TRUE(runUntil([&] { return qlm::QLMStage::loadingScreen()->enterButtonVisible(); }))
+            << "the town's loading screen never offered its enter button";
+        runFor(500);
+        if (overTheNewspaper) overTheNewspaper();
+        tapCentreOf(*qlm::QLMStage::loadingScreen()->enterButtonDisplay());
+        ASSERT_TRUE(runUntil([&] { return !qlm::QLMStage::loadingScreen()->isLoading(); }));
+        runFor(600);
+    }
     // One frame of 20 ms: the network, the scripted answers, the clock, the display list.
     void frame() {
         settle(*_http, _stalledGameFrames);
@@ -243,6 +279,16 @@ protected:
     }
     void runFor(double ms) {
         for (double t = 0; t < ms; t += 20) frame();
+    }
+    // How many popups of that kind the game popup manager shows or holds in its queue.
+    template <class T>
+    int shown() const {
+        int n = 0;
+        auto& popups = qlm::ui::QLMPopupManager::instance();
+        if (dynamic_cast<T*>(popups.currentPopup().get())) ++n;
+        for (const auto& p : popups.popupQueue())
+            if (dynamic_cast<T*>(p.get())) ++n;
+        return n;
     }
     template <class T>
     T* current() const {

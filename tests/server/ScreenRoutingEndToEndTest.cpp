@@ -64,15 +64,6 @@ public:
 
 class ScreenRoutingEndToEnd : public RootFixture {
 protected:
-    template <class T>
-    int shown() const {
-        int n = 0;
-        auto& popups = QLMPopupManager::instance();
-        if (dynamic_cast<T*>(popups.currentPopup().get())) ++n;
-        for (const auto& p : popups.popupQueue())
-            if (dynamic_cast<T*>(p.get())) ++n;
-        return n;
-    }
     void raiseOnHud(const std::string_view type, std::optional<std::string> isoId = std::nullopt) {
         qlm::iso::IsoHUDEvent request(std::string(type), true, false, std::move(isoId));
         _root->isoHUD->asset()->dispatchEvent(request);

@@ -31,8 +31,9 @@ class QuestDetailsHost : public QuestScreenHost {
 public:
     // Whether the scene that a task names (its internal id, any case) is unlocked; none for no scene.
     virtual std::optional<bool> sceneUnlocked(const std::string& sceneId) = 0;
-    // Offers a locked scene for roses over the details popup.
-    virtual void offerScene(const std::string& sceneId, QuestDetailsPopup& details) = 0;
+    // Offers a locked scene for roses over the details popup; once bought, the task's route to it.
+    virtual void offerScene(const std::string& sceneId, const std::string& taskId,
+                            QuestDetailsPopup& details) = 0;
     // A beacon of that type stands in the town.
     virtual bool beaconStands(const std::string& typeId) = 0;
     // Finishes the standing beacon's build when it is fully staffed, else shows its staffing popup.

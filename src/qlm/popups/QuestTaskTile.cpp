@@ -92,7 +92,7 @@ bool QuestTaskTile::route() {
             raise(QuestDetailsSelectEvent::TASK_GOTO_MAP, object);
             return false;
         }
-        if (unlocked) host.offerScene(object, *_details);
+        if (unlocked) host.offerScene(object, _task->id(), *_details);
         return true;
     }
     bool builds = type == "BuildAction" || type == "BuildSubgroupAction" || type == "BuildTileAction";

@@ -1,6 +1,7 @@
 #include "qlm/popups/SceneUnlockPurchase.h"
 
 #include "com/tarnwick/ui/AnimPopup.h"
+#include "com/tarnwick/ui/StageContext.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/ScreenNeighbours.h"
@@ -40,6 +41,9 @@ void SceneUnlockPurchase::run(const data::Scene& scene, int cantAffordFrame,
                 return;
             auto target =
                 toHost ? std::dynamic_pointer_cast<ui::QLMPopup>(_host.shared_from_this()) : back.lock();
+            // The question closes inside its own button's click, and the can't-afford notice
+            // takes its place on the host: it is kept until that click is over.
+            tarnwick::ui::StageContext::juggler().delayCall([popup] {}, 0);
             if (target) onConfirmed(offered, cantAffordFrame, target);
         });
     _host.addOverlay(confirm);
@@ -66,6 +70,8 @@ void SceneUnlockPurchase::onConfirmed(const data::Scene& scene, int cantAffordFr
         if (life.expired() || !popup || !target ||
             popup->choice() != std::optional<std::string>(ui::ChoicePopup::OK))
             return;
+        // Closing `returnTo` may take the notice down inside its own button's click.
+        tarnwick::ui::StageContext::juggler().delayCall([popup] {}, 0);
         ScreenNeighbours::instance().showPurchaseList(PurchaseList::Roses, target);
         target->close();
     });

@@ -39,7 +39,7 @@ public:
         return nullptr;
     }
     std::optional<bool> sceneUnlocked(const std::string&) override { return unlocked; }
-    void offerScene(const std::string& id, QuestDetailsPopup&) override {
+    void offerScene(const std::string& id, const std::string&, QuestDetailsPopup&) override {
         asked.push_back("offer scene " + id);
     }
     bool beaconStands(const std::string&) override { return beacon; }
