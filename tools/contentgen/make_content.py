@@ -1043,7 +1043,9 @@ TUTORIAL = [
      None, None, "chooseRealm"),
     ("chooseRealm", "popupLaunched", _arrow("button", TUTORIAL_MAP_SCENE), None, None, "playSecondScene"),
     ("playSecondScene", "popupLaunched", _arrow("button", "playBtn"), None, None, "secondSceneLoaded"),
-    ("secondSceneLoaded", "loadScreenComplete", _popup(2),
+    # The entry screen opens once the scene's loading screen has closed: its close, as play is pressed,
+    # starts the scene.
+    ("secondSceneLoaded", "popupClosed", _popup(2),
      ("A tea party", "Six more things went missing here. Find them all!", "Let's go"),
      ("Um chá", "Mais seis coisas sumiram aqui. Encontre todas!", "Vamos"), "endSecondScene"),
     ("endSecondScene", "sceneComplete", "", None, None, "secondResults"),
