@@ -1026,8 +1026,9 @@ TUTORIAL = [
     ("endFirstScene", "popupClosed", "<disableButtons/><finishHOG/>", None, None, "endHogScreen"),
     ("endHogScreen", "resultsAnimsOver", _particle("button", "closeBtn") + _arrow("button", "closeBtn"), None, None,
      "enterTown"),
-    # The town part.
-    ("enterTown", "popupClosed", "<disableButtons/><enableQuests/>" + _popup(1),
+    # The town part. After a scene the town and its HUD are built again behind the loading screen:
+    # the events that point at the HUD's buttons wait for that screen to close.
+    ("enterTown", "loadScreenComplete", "<disableButtons/><enableQuests/>" + _popup(1),
      ("Your realm", "This is your realm. Build it up and more fables will open.", "Continue"),
      ("Seu reino", "Este é o seu reino. Faça-o crescer e mais fábulas se abrirão.", "Continuar"),
      "closeEnterTownPopup"),
@@ -1051,7 +1052,7 @@ TUTORIAL = [
     ("endSecondScene", "sceneComplete", "", None, None, "secondResults"),
     ("secondResults", "resultsAnimsOver", _particle("button", "closeBtn") + _arrow("button", "closeBtn"), None, None,
      "gotoBuild"),
-    ("gotoBuild", "popupClosed",
+    ("gotoBuild", "loadScreenComplete",
      "<disableButtons/>" + _button("enable", "BuildBtn") + _particle("button", "BuildBtn") +
      _arrow("button", "BuildBtn"), None, None, "chooseCottage"),
     ("chooseCottage", "popupLaunched",
