@@ -13,8 +13,10 @@
 
 #include "RootFixture.h"
 #include "com/tarnwick/debug/Console.h"
+#include "com/tarnwick/hog/HiddenObjectGameEvent.h"
 #include "com/tarnwick/hog/HiddenObjectScene.h"
 #include "com/tarnwick/hog/StageHOGView.h"
+#include "com/tarnwick/iso/IsoEngine.h"
 #include "qlm/QLMConfig.h"
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/hog/HiddenObjectHUD.h"
@@ -25,6 +27,7 @@
 #include "qlm/model/UserManager.h"
 #include "qlm/tutorial/TutorialController.h"
 #include "qlm/tutorial/TutorialPopup.h"
+#include "qlm/tutorial/TutorialWorld.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "support/EventRecorder.h"
 
@@ -32,6 +35,7 @@ namespace qlmtest {
 namespace {
 
 using qlm::QLMStage;
+using qlm::tutorial::TriggerSource;
 using qlm::tutorial::TutorialController;
 using qlm::tutorial::TutorialPopup;
 
@@ -167,6 +171,18 @@ TEST_F(TutorialEndToEnd, ANewPlayerIsGuidedThroughTheFirstSceneIntoTheTown) {
     EXPECT_EQ(event(), "closeEnterTownPopup");
     runFor(600);
     shot("10_quest_button");
+
+    // The tutorial's sources have left the closed scene and follow the town built since.
+    auto& world = TutorialController::instance().world();
+    rt::test::EventRecorder heard;
+    heard.listen(*world.triggerSource(TriggerSource::SceneGame),
+                 tarnwick::hog::HiddenObjectGameEvent::GAME_COMPLETE);
+    heard.listen(*world.triggerSource(TriggerSource::TownEngine),
+                 tarnwick::iso::IsoEngine::CAMERA_CENTER_ENDED);
+    ASSERT_NE(_root->isoGame->isoEngine(), nullptr);
+    _root->isoGame->isoEngine()->dispatchEventWith(tarnwick::iso::IsoEngine::CAMERA_CENTER_ENDED);
+    runFor(100);
+    EXPECT_EQ(heard.lines().size(), 1u) << ::testing::PrintToString(heard.lines());
 }
 
 TEST_F(TutorialEndToEnd, TheConsolesSkipCompletesTheTutorialAndTheNextLoginGoesToTheTown) {
