@@ -103,7 +103,7 @@ int64_t GameService::createUser(const std::string& platformId, const std::string
               {"socialId", socialId.empty() ? json(nullptr) : json(socialId)},
               {"displayName", displayName},
               {"pearls", 0},
-              {"items", json::object()},
+              {"items", {{"magnifyingGlassHint", START_MAGNIFYING_GLASSES}}},
               {"tiles", json::array()},
               {"expansions", json::array()},
               {"masteries", json::object()},

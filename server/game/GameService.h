@@ -50,6 +50,8 @@ public:
     static constexpr int START_ENERGY = 50;
     static constexpr int START_GOLD = 1000;
     static constexpr int START_ROSES = 10;
+    // The tutorial's first scene has the new player use a magnifying glass.
+    static constexpr int START_MAGNIFYING_GLASSES = 3;
     static constexpr int ENERGY_MAX = 50;
     // The packs that "getDailySale" offers.
     static constexpr const char* DAILY_SALE_PREFIX = "DailySale";

@@ -42,6 +42,7 @@
 #include "qlm/QLMConstants.h"
 #include "qlm/ResolutionTracker.h"
 #include "qlm/RootQuestHost.h"
+#include "qlm/RootTutorialWorld.h"
 #include "qlm/data/ExpansionLibrary.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/data/MessageLibrary.h"
@@ -330,6 +331,7 @@ QLMStage::QLMStage(Environment env)
 }
 
 QLMStage::~QLMStage() {
+    disposeTutorial();
     _subs.clear();
     _sessionSubs.clear();
     _hudSubs.clear();
@@ -537,6 +539,7 @@ void QLMStage::toggleFullscreen() {
 }
 
 void QLMStage::restart() {
+    disposeTutorial();
     if (_loadingScreen) _loadingScreen->reload();
     _curSceneSelectEvent.reset();
     _sessionSubs.clear();
@@ -828,7 +831,7 @@ void QLMStage::onInitialAssetsLoaded() {
     if (auto packs = loader.getXml("PACKS_XML")) data::ItemLibrary::instance().loadPackXml(*packs);
     if (auto expansions = loader.getXml("EXPANSIONS_XML"))
         data::ExpansionLibrary::instance().loadExpansionXml(*expansions);
-    trace("the tutorial script waits for the tutorial controller");
+    handOverTutorialScript();
 }
 
 void QLMStage::onAnimLibrariesLoaded() {
@@ -1082,11 +1085,50 @@ void QLMStage::loadingScreenToTutorial() {
     }
     tarnwick::analytics::Analytics::instance().track(
         {{"category", "Tutorial"}, {"action", "Tutorial Start"}});
-    trace("the tutorial controller is not built yet: the first scene plays unguided");
+    startTutorial();
     auto& loader = GlobalLoader::instance();
     loader.autoProcessAssets = false;
     loader.requireAssets("iso");
     loader.start();
+}
+
+// ------------------------------------------------------------------ the tutorial
+
+void QLMStage::handOverTutorialScript() {
+    _tutorialScript = GlobalLoader::instance().getText("TUTORIAL");
+    if (!_tutorialScript) trace("no tutorial script among the initial assets");
+}
+
+void QLMStage::startTutorial() {
+    if (!_tutorialScript) {
+        trace("no tutorial script: the first scene plays unguided");
+        return;
+    }
+    registerTutorialCommand();
+    try {
+        tutorial::TutorialController::startTutorial(*_tutorialScript,
+                                                    std::make_shared<RootTutorialWorld>(*_env.stage));
+    } catch (const std::exception& e) {
+        // A broken script leaves no half-started tutorial behind: the game goes on unguided.
+        trace(std::string("the tutorial could not start: ") + e.what());
+        disposeTutorial();
+    }
+}
+
+void QLMStage::disposeTutorial() {
+    if (tutorial::TutorialController::exists()) tutorial::TutorialController::instance().dispose();
+}
+
+// In debug mode the console's "skip" completes the tutorial at once.
+void QLMStage::registerTutorialCommand() {
+    if (!QLMConfig::DEBUG_MODE) return;
+    tarnwick::debug::Console::instance().registerCommand(
+        "skip",
+        [] {
+            if (!tutorial::TutorialController::isActive()) return;
+            tutorial::TutorialController::instance().skip();
+        },
+        "Skips the tutorial.");
 }
 
 // ------------------------------------------------------------------ the scene road

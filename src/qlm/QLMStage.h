@@ -276,6 +276,12 @@ protected:
     virtual void init();
     void startInHOG();
     void loadingScreenToTutorial();
+    // The tutorial: its script from the data files, its start for a new player, its disposal on
+    // restart and the console's skip.
+    void handOverTutorialScript();
+    void startTutorial();
+    void disposeTutorial();
+    void registerTutorialCommand();
     void saveStoryProgress(const std::string& state);
     void setCohort();
     void buildTown();
@@ -322,6 +328,7 @@ protected:
     double _loadStartTime = 0;
     std::string _fileMap;
     std::shared_ptr<rt::Sprite> _blackOverlay;
+    std::optional<std::string> _tutorialScript;
 
     rt::SubscriptionBag _subs;         // for the life of the root
     rt::SubscriptionBag _sessionSubs;  // until restart

@@ -36,6 +36,14 @@ using qlm::QLMStage;
 
 class GameRootServicesEndToEnd : public RootFixture {
 protected:
+    // The popup on screen, also as the overlay of the current popup (the tutorial's narrator may
+    // be up over a new player's first scene).
+    template <class T>
+    T* onScreen() const {
+        if (auto* shown = current<T>()) return shown;
+        auto* popup = current<qlm::ui::QLMPopup>();
+        return popup ? dynamic_cast<T*>(popup->overlay().get()) : nullptr;
+    }
     void prepareServerData(const std::filesystem::path& data) override {
         std::filesystem::create_directories(data);
         std::ofstream(data / "offer_providers.json")
@@ -140,7 +148,10 @@ TEST_F(GameRootServicesEndToEnd, AWatchedSponsoredOfferEndsInInkOnBothSides) {
     offers.showBestCurrentPromo(std::string("Energy"));
     auto shown = [] {
         auto& popups = qlm::ui::QLMPopupManager::instance();
-        if (dynamic_cast<qlm::popups::DodevedoroRewardPopup*>(popups.currentPopup().get())) return true;
+        auto* current = dynamic_cast<qlm::ui::QLMPopup*>(popups.currentPopup().get());
+        if (dynamic_cast<qlm::popups::DodevedoroRewardPopup*>(current)) return true;
+        if (current && dynamic_cast<qlm::popups::DodevedoroRewardPopup*>(current->overlay().get()))
+            return true;
         for (const auto& p : popups.popupQueue())
             if (dynamic_cast<qlm::popups::DodevedoroRewardPopup*>(p.get())) return true;
         return false;
@@ -177,7 +188,7 @@ TEST_F(GameRootServicesEndToEnd, ASocialRequestIsRedeemedOnceAndRefusedTheSecond
         qlm::popups::SocialRequestPopup* popup = nullptr;
         EXPECT_TRUE(runUntil(
             [&] {
-                popup = current<qlm::popups::SocialRequestPopup>();
+                popup = onScreen<qlm::popups::SocialRequestPopup>();
                 return popup && !popup->pending();
             },
             1000))

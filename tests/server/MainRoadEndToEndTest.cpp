@@ -44,6 +44,7 @@
 #include "qlm/popups/FirstTimeSelectionPopup.h"
 #include "qlm/services/GameOperations.h"
 #include "qlm/services/RemoteObjectEndpoint.h"
+#include "qlm/tutorial/TutorialController.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/device/Device.h"
@@ -96,6 +97,12 @@ TEST_F(MainRoadEndToEnd, ANewcomerGoesFromThePromptThroughTheFirstSceneToTheTown
     EXPECT_FALSE(_root->isoLayer()->visible());
     runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }, 200);
     runFor(1500);
+    // The tutorial guides a newcomer's first scene (its own test follows it there); this road goes
+    // on without it.
+    ASSERT_TRUE(qlm::tutorial::TutorialController::isActive()) << "the tutorial did not start";
+    qlm::tutorial::TutorialController::instance().dispose();
+    qlm::ui::QLMPopupManager::instance().closeAllPopups(true);
+    runFor(600);
     shot("2_scene");
 
     auto& controller = *_root->hogController();

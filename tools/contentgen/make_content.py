@@ -1027,8 +1027,9 @@ TUTORIAL = [
     ("endFirstScene", "popupClosed", "<disableButtons/><finishHOG/>", None, None, "endHogScreen"),
     ("endHogScreen", "resultsAnimsOver", _particle("button", "closeBtn") + _arrow("button", "closeBtn"), None, None,
      "enterTown"),
-    # The town part.
-    ("enterTown", "popupClosed", "<disableButtons/><enableQuests/>" + _popup(1),
+    # The town part. After a scene the town and its HUD are built again behind the loading screen:
+    # the events that point at the HUD's buttons wait for that screen to close.
+    ("enterTown", "loadScreenComplete", "<disableButtons/><enableQuests/>" + _popup(1),
      ("Your realm", "This is your realm. Build it up and more fables will open.", "Continue"),
      ("Seu reino", "Este é o seu reino. Faça-o crescer e mais fábulas se abrirão.", "Continuar"),
      "closeEnterTownPopup"),
@@ -1044,13 +1045,15 @@ TUTORIAL = [
      None, None, "chooseRealm"),
     ("chooseRealm", "popupLaunched", _arrow("button", TUTORIAL_MAP_SCENE), None, None, "playSecondScene"),
     ("playSecondScene", "popupLaunched", _arrow("button", "playBtn"), None, None, "secondSceneLoaded"),
-    ("secondSceneLoaded", "loadScreenComplete", _popup(2),
+    # The entry screen opens once the scene's loading screen has closed: its close, as play is pressed,
+    # starts the scene.
+    ("secondSceneLoaded", "popupClosed", _popup(2),
      ("A tea party", "Six more things went missing here. Find them all!", "Let's go"),
      ("Um chá", "Mais seis coisas sumiram aqui. Encontre todas!", "Vamos"), "endSecondScene"),
     ("endSecondScene", "sceneComplete", "", None, None, "secondResults"),
     ("secondResults", "resultsAnimsOver", _particle("button", "closeBtn") + _arrow("button", "closeBtn"), None, None,
      "gotoBuild"),
-    ("gotoBuild", "popupClosed",
+    ("gotoBuild", "loadScreenComplete",
      "<disableButtons/>" + _button("enable", "BuildBtn") + _particle("button", "BuildBtn") +
      _arrow("button", "BuildBtn"), None, None, "chooseCottage"),
     ("chooseCottage", "popupLaunched",

@@ -90,8 +90,16 @@ bool MisClickHandler::neverLocked(const rt::DisplayObject& container) {
 }
 
 void MisClickHandler::lockOne(rt::DisplayObject& container) {
+    if (&container == _controller.world().stage()) {
+        container.setTouchable(false);
+        _stageLocked = true;
+        return;
+    }
+    // Only what can be found again is locked, so that every lock is lifted.
+    auto held = container.weak_from_this();
+    if (held.expired()) return;
     container.setTouchable(false);
-    _restore.push_back(container.shared_from_this());
+    _restore.push_back(std::move(held));
 }
 
 void MisClickHandler::disableTouchEventsExcept(rt::DisplayObjectContainer& root,
@@ -123,6 +131,9 @@ void MisClickHandler::disableTouchEventsExceptChildren(rt::DisplayObjectContaine
 void MisClickHandler::enableTouchEvents() {
     for (const auto& weak : _restore)
         if (auto o = weak.lock()) o->setTouchable(true);
+    if (_stageLocked)
+        if (auto* stage = _controller.world().stage()) stage->setTouchable(true);
+    _stageLocked = false;
 }
 
 void MisClickHandler::watch() {

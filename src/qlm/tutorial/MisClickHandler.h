@@ -64,6 +64,8 @@ private:
     TutorialController& _controller;
     bool _enabled = false;
     std::vector<std::weak_ptr<rt::DisplayObject>> _restore;
+    // The stage is owned by no shared pointer: it is restored through the world.
+    bool _stageLocked = false;
     std::unique_ptr<tarnwick::input::TouchTracker> _touches;
     rt::Subscription _stageTouchSub, _tapSub, _popupCloseSub, _allowedSub;
 };

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "com/tarnwick/loading/GlobalLoader.h"
 #include "com/tarnwick/sound/SoundManager.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
@@ -19,6 +20,9 @@ namespace {
 std::shared_ptr<rt::DisplayObject> popupMovie() {
     auto movie = tarnwick::ui::UiLibraries::create(TutorialPopup::LIBRARY, TutorialPopup::SYMBOL);
     if (!movie) throw std::logic_error("[TutorialPopup] the generic popup library lacks \"TutorialPopup\"");
+    // The continue button is linked from the linked library: the loader puts it in place.
+    if (tarnwick::loading::GlobalLoader::exists())
+        tarnwick::loading::GlobalLoader::instance().searchAndLink(movie);
     return movie;
 }
 

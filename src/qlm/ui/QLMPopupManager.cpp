@@ -47,7 +47,13 @@ void QLMPopupManager::dropBackground() {
 }
 
 void QLMPopupManager::dropTopBar() {
-    if (_topBar) _topBar->dispose();
+    if (_topBar) {
+        _topBar->dispose();
+        // A press of one of the strip's own buttons may be what closes the popup: the strip is
+        // freed on the next frame, once that button's touch has been handled.
+        std::shared_ptr<TopBarController> retired(std::move(_topBar));
+        StageContext::juggler().delayCall([retired] {}, 0);
+    }
     _topBar.reset();
     _topBarId.reset();
 }

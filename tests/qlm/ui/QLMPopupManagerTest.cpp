@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
+#include "com/tarnwick/ui/AnimButton.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/QLMConfig.h"
+#include "qlm/ui/QLMButton.h"
+#include "qlm/ui/TopBarController.h"
 #include "support/FreshState.h"
 #include "support/TouchDriver.h"
 #include "support/UiLibrary.h"
@@ -241,6 +244,24 @@ TEST_F(QLMPopupManagerTest, ForcedPopupLetsTheCurrentOneFadeAndReturnUnchanged) 
     seconds(0.8);
     EXPECT_EQ(current(), "A");
     EXPECT_FLOAT_EQ(a->scaleX(), scale);
+}
+
+TEST_F(QLMPopupManagerTest, ThePopupsStripOutlivesThePressOfItsCloseButtonThatClosesThePopup) {
+    auto a = popup("A", "Background", "MapUI");
+    manager().showPopup(a);
+    seconds(0.4);
+    auto* strip = manager().currentTopBar();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(strip->closeBtn, nullptr);
+    auto closing = strip->closeBtn->addEventListener(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK,
+                                                     [a](rt::Event&) { a->close(); });
+    rt::Rect r = strip->closeBtn->asset()->getBounds(&stage);
+    rt::test::TouchDriver touch{stage};
+    touch.tap({r.x + r.width / 2, r.y + r.height / 2});
+    EXPECT_EQ(manager().currentTopBar(), nullptr);
+    seconds(0.8);
+    EXPECT_EQ(current(), "-");
+    EXPECT_TRUE(children().empty()) << ::testing::PrintToString(children());
 }
 
 TEST_F(QLMPopupManagerTest, DisposeDropsEverythingAtOnce) {
