@@ -38,6 +38,7 @@
 #include "qlm/services/PlatformFacade.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/amf/RecordType.h"
+#include "runtime/device/Device.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/TouchEvent.h"
@@ -157,10 +158,20 @@ QLMStageAndroid::QLMStageAndroid(Environment env) : QLMStage(androidEnvironment(
             trace(std::string(type) + " is asked for; the account wiring answers it");
         });
     if (_env.social && _env.social->isSupported()) _env.social->init(APP_ID, "");
+    // The device's focus; the destructor takes both handlers back.
+    if (_env.device) {
+        _env.device->setOnDeactivate([this] { onDeactivate(); });
+        _env.device->setOnActivate([this] { onActivate(); });
+    }
     preInitFetchSettings();
 }
 
 QLMStageAndroid::~QLMStageAndroid() {
+    if (_env.device) {
+        _env.device->setOnDeactivate({});
+        _env.device->setOnActivate({});
+    }
+    _activateFrames = {};
     _faultSub = {};
     if (_paymentHandler) _paymentHandler->dispose();
     _paymentHandler.reset();
