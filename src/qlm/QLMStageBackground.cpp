@@ -131,6 +131,9 @@ void QLMStageAndroid::deactivate() {
             if (auto engine = isoGame->isoEngine()) engine->stopSnow();
         }
     }
+    trace(std::string("to the background; released: ") + (_hogReleased   ? "the scene's picture"
+                                                          : _isoReleased ? "the town's atlases"
+                                                                         : "nothing"));
     if (_popupLayer) _popupLayer->setVisible(false);
     _env.stage->setSurfaceHidden(true);
     _env.stage->setRenderingEnabled(false);
@@ -171,6 +174,9 @@ void QLMStageAndroid::continueActivate() {
     bool longAway = halcyra::platform::P2::instance().userData() && _deactivateDate &&
                     _env.ticker->nowMs() - *_deactivateDate > FULL_RELOAD_AFTER_MS;
     bool reload = force || longAway;
+    trace(std::string("back in the foreground; ") + (reload                         ? "the whole game reloads"
+                                                     : _hogReleased || _isoReleased ? "textures reload"
+                                                                                    : "nothing to reload"));
     if (reload) reloadGame();
     if (_hogReleased && !reload && !purchasePopupShowing && _qlmhog) {
         startLoadingScreen("hog", _qlmhog->selectEvent().scene.internalID);

@@ -231,6 +231,21 @@ TEST_F(BackgroundEndToEnd, TheTownGivesBackItsTexturesAndGetsThemBackBehindTheIs
     shot("background_town_back");
 }
 
+TEST_F(BackgroundEndToEnd, WithoutTheRefreshScreenTheReturnFinishesAfterTheFirstWait) {
+    qlm::VeilcastConnect::reset();
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    _device.deactivate();
+    _device.activate();
+    for (int i = 1; i < qlm::QLMStageAndroid::ACTIVATE_FRAMES; ++i) frame();
+    EXPECT_FALSE(drawing());
+    frame();
+    EXPECT_TRUE(drawing());
+    EXPECT_FALSE(_root->pluginRefresh());
+    EXPECT_EQ(refreshShown(), 0u);
+    EXPECT_TRUE(runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }, 1000));
+    EXPECT_TRUE(loaded("background"));
+}
+
 TEST_F(BackgroundEndToEnd, InASceneThePictureReloadsBehindTheHogLoadingScreenBeforeTheTimersResume) {
     ASSERT_NO_FATAL_FAILURE(enterAScene());
     auto& controller = *_root->hogController();
