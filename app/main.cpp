@@ -1,7 +1,8 @@
 // quillmere: the game client. Opens a resizable window, or with --headless renders into memory;
 // --frames N stops after N frames and --screenshot FILE then writes the last frame as PNG.
 // --device NAME picks the device the window stands in for (DeviceProfile; the Android tablet by
-// default); window focus and minimising activate and deactivate it.
+// default); window focus and minimising activate and deactivate it, and the game root follows (the
+// return shows the refresh screen's stand-in, which closes at once).
 // With no --host, the embedded development server (quillmere-server, built beside this program) is
 // started on a free loopback port and serves the compiled content; it stops when the client exits,
 // however it exits. Without --screen the program builds the game root, which starts the game on
@@ -32,6 +33,7 @@
 #include "qlm/AndroidCacheManager.h"
 #include "qlm/AndroidPaymentHandler.h"
 #include "qlm/QLMStageAndroid.h"
+#include "qlm/VeilcastConnect.h"
 #include "qlm/services/GameOperations.h"
 #include "qlm/services/RemoteObjectEndpoint.h"
 #include "qlm/ui/QLMLoadingScreen.h"
@@ -47,6 +49,7 @@
 #include "runtime/services/DeferredCalls.h"
 #include "runtime/services/LocalGooglePlayBilling.h"
 #include "runtime/services/LocalPartnerOffers.h"
+#include "runtime/services/LocalRefreshScreen.h"
 #include "runtime/services/ServerPurchaseSigner.h"
 #include "runtime/tween/SystemClock.h"
 
@@ -248,6 +251,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<rt::ServerPurchaseSigner> signer;
         std::unique_ptr<rt::LocalGooglePlayBilling> billing;
         rt::Subscription deviceFrames;
+        std::unique_ptr<rt::LocalRefreshScreen> refreshScreen;
         rt::Application::PollId httpPoll = 0;
         if (args->screen.empty()) {
             http = std::make_unique<rt::HttpClient>();
@@ -279,10 +283,12 @@ int main(int argc, char** argv) {
             auto splash = rt::embedded::SplashPictureBytes();
             env.splashPicture.assign(splash.begin(), splash.end());
             env.preferredLanguages = device.languages();
+            deviceFrames = app.stage().addEventListener(
+                rt::Event::ENTER_FRAME, [&deviceCalls](rt::Event&) { deviceCalls.advance(1000.0 / 60.0); });
+            // The return from the background shows the refresh screen's stand-in.
+            refreshScreen = std::make_unique<rt::LocalRefreshScreen>(deviceCalls, device);
+            qlm::VeilcastConnect::setExtension(refreshScreen.get());
             if (!env.platformHost.empty()) {
-                deviceFrames = app.stage().addEventListener(
-                    rt::Event::ENTER_FRAME,
-                    [&deviceCalls](rt::Event&) { deviceCalls.advance(1000.0 / 60.0); });
                 signer = std::make_unique<rt::ServerPurchaseSigner>(*http, "http://" + env.platformHost);
                 billing = std::make_unique<rt::LocalGooglePlayBilling>(deviceCalls);
                 signer->attach(*billing);
@@ -311,6 +317,8 @@ int main(int argc, char** argv) {
         }
         if (root) root->display()->removeFromParent();
         root.reset();
+        qlm::VeilcastConnect::setExtension(nullptr);
+        refreshScreen.reset();
         deviceFrames = {};
         deviceCalls.clear();
         // The process-wide services go before the statics they use.

@@ -148,6 +148,16 @@ void GameService::registerTestControl(HandlerTable& table) {
         _version = arg(c, 0).toString();
         return rt::Value(true);
     });
+    // (dotted decimal) the lowest client version "getSettings" lets in from now on.
+    control("setMinimumVersion", [this, arg](const Call& c) {
+        std::string version = arg(c, 0).toString();
+        bool dotted = !version.empty() && version.size() < 32 &&
+                      std::all_of(version.begin(), version.end(),
+                                  [](char ch) { return ch == '.' || (ch >= '0' && ch <= '9'); });
+        if (!dotted) throw ServiceError("UNKNOWN", "not a version");
+        _options.minimumVersion = version;
+        return rt::Value(true);
+    });
     // (user id) -> the player's state as the login record, for checking what a call changed.
     control("userState", [this, arg](const Call& c) {
         int64_t id = static_cast<int64_t>(arg(c, 0).toNumber());

@@ -231,6 +231,9 @@ QLMStage::QLMStage(Environment env)
         popups::ConnectionLostPopup::trackDBOperation(operation, callback, retriesLeft);
     };
     hooks.isFullScreen = [] { return ResolutionTracker::FULLSCREEN(); };
+    hooks.reloadGame = [root = std::weak_ptr<QLMStage*>(_self)] {
+        if (auto self = root.lock()) (*self)->reloadGame();
+    };
     db.setHooks(hooks);
     popups::SocialScreens::installLeaderboard();
     if (_env.linkPopups) db.setPopups(_env.linkPopups);
@@ -642,9 +645,7 @@ void QLMStage::handleGameLogin(const rt::Value& result, const services::Database
             onGameLoginFailed();
         }
         _sessionSubs += halcyra::platform::P2::instance().addEventListener(
-            halcyra::platform::P2::PLATFORM_SESSION_EXPIRED, [this](rt::Event&) {
-                trace("the platform session expired; the reload comes with the background handling");
-            });
+            halcyra::platform::P2::PLATFORM_SESSION_EXPIRED, [this](rt::Event&) { reloadGame(); });
         return;
     }
     if (auto status = services::DatabaseService::statusOf(result))
@@ -687,6 +688,7 @@ void QLMStage::handleGameLogin(const rt::Value& result, const services::Database
         });
     });
     listenForOffers();
+    listenForSessionExpiry();
     dispatchEventWith(PLATFORM_LOGIN);
 }
 

@@ -73,6 +73,9 @@ class SceneSelectEvent;
 namespace qlm::popups {
 class QuestDetailsHost;
 }
+namespace qlm::events {
+class DatabaseServiceErrorEvent;
+}
 
 namespace qlm {
 
@@ -191,6 +194,12 @@ public:
     void disableButtons();
     void enableButtons();
     virtual void restart();
+    // The start-up path run again on this root (the device root does it; here it only traces).
+    virtual void reloadGame();
+    // The session-expired popup, one at a time; its close reloads the game.
+    void onSessionExpired(const events::DatabaseServiceErrorEvent& event);
+    void onSessionExpiredClose();
+    bool sessionExpiredShown() const { return _sessionExpiredShown; }
     void showRealmsMap(const rt::Event* hudEvent = nullptr);
     // A level-up of the player: its popup now, or on the town's return when in a scene.
     void onLevelUp();
@@ -259,6 +268,8 @@ protected:
     // The base platform-login step: the offer providers, then the game login.
     void baseHandlePlatformLogin();
     void beginGameLogin();
+    // The game-server link's session expiry, heard from the game login until the next restart.
+    void listenForSessionExpiry();
     void handleGameLogin(const rt::Value& result, const services::DatabaseOperation& operation);
     void rememberUser(const rt::Value& record);
     // The offer manager's launches, results and closes, heard from each game login on.
@@ -329,6 +340,8 @@ protected:
     std::string _fileMap;
     std::shared_ptr<rt::Sprite> _blackOverlay;
     std::optional<std::string> _tutorialScript;
+    bool _sessionExpiredShown = false;
+    rt::Subscription _sessionExpiredCloseSub;
 
     rt::SubscriptionBag _subs;         // for the life of the root
     rt::SubscriptionBag _sessionSubs;  // until restart

@@ -39,6 +39,7 @@
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/amf/RecordType.h"
 #include "runtime/display/Image.h"
+#include "runtime/device/Device.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/Texture.h"
@@ -161,11 +162,21 @@ QLMStageAndroid::QLMStageAndroid(Environment env) : QLMStage(androidEnvironment(
         });
     if (_env.social && _env.social->isSupported()) _env.social->init(APP_ID, "");
     showSplash();
+    // The device's focus; the destructor takes both handlers back.
+    if (_env.device) {
+        _env.device->setOnDeactivate([this] { onDeactivate(); });
+        _env.device->setOnActivate([this] { onActivate(); });
+    }
     preInitFetchSettings();
 }
 
 QLMStageAndroid::~QLMStageAndroid() {
     hideSplash();
+    if (_env.device) {
+        _env.device->setOnDeactivate({});
+        _env.device->setOnActivate({});
+    }
+    _activateFrames = {};
     _faultSub = {};
     if (_paymentHandler) _paymentHandler->dispose();
     _paymentHandler.reset();

@@ -89,6 +89,35 @@ public:
 
     void restart() override;
 
+    // --- the background and the return, the reload
+    // An activation is handled after this many frames; the whole game is reloaded after more than
+    // FULL_RELOAD_AFTER_MS away (with a platform user).
+    static constexpr int ACTIVATE_FRAMES = 12;
+    static constexpr double FULL_RELOAD_AFTER_MS = 600000;
+    // The device's focus: lost or minimised, then back.
+    void onDeactivate();
+    void onActivate();
+    // Silences the game, pauses the scene, gives back the largest textures when that is safe and
+    // stops drawing.
+    void deactivate();
+    // Waits ACTIVATE_FRAMES frames, shows the refresh screen once, waits again, then comes back;
+    // `force` asks for the whole game to be reloaded.
+    void activate(bool force = false);
+    void activateEnterFrame();
+    void continueActivate();
+    // The town's textures are in again.
+    void isoReactivate();
+    // Fresh settings, the version check, then everything released, the restart and the login path.
+    void reloadGame() override;
+    void reloadGameOnSettingsRetrieved(const rt::Value& result);
+    std::string getCurrentVersion() const { return _env.clientVersion; }
+    std::optional<double> deactivateDate() const { return _deactivateDate; }
+    bool hogReleased() const { return _hogReleased; }
+    bool isoReleased() const { return _isoReleased; }
+    bool pluginRefresh() const { return _pluginRefresh; }
+    int activateFramesLeft() const { return _frameCount; }
+    bool reloadPending() const { return _reloadPending; }
+
     bool localizationLoaded() const { return _localizationLoaded; }
     bool showPromptOnLocLoaded() const { return _showPromptOnLocLoaded; }
     bool finishLoginOnLocLoad() const { return _finishLoginOnLocLoad; }
@@ -156,6 +185,21 @@ private:
     rt::Subscription _videoFrames, _skipPress;
     rt::Subscription _mapSub, _locSub, _initSub, _loadErrorSub, _faultSub, _promptSubs[2];
     bool _extensionLogin = false;
+
+    // --- the background and the return
+    std::optional<double> _deactivateDate;
+    bool _deactivateMutedSFX = false;
+    bool _deactivateMutedMusic = false;
+    bool _hogReleased = false;
+    bool _isoReleased = false;
+    bool _forceFullRefresh = false;
+    bool _pluginRefresh = false;
+    int _frameCount = 0;
+    // Gone to the background and not yet back in the foreground.
+    bool _away = false;
+    // A reload's settings are on their way.
+    bool _reloadPending = false;
+    rt::Subscription _activateFrames, _isoReactivateSub, _isoReactivateQueueSub;
 };
 
 }  // namespace qlm

@@ -13,6 +13,10 @@ void VeilcastConnect::setExtension(rt::NativeExtension* e) {
     extension = e;
 }
 
+bool VeilcastConnect::hasExtension() {
+    return extension != nullptr;
+}
+
 void VeilcastConnect::init() {
     if (done) return;
     done = true;

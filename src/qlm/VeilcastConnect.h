@@ -20,6 +20,8 @@ public:
 
     // The device's extension; none until the build installs one.
     static void setExtension(rt::NativeExtension* extension);
+    // Whether the device has the extension (without it every call does nothing).
+    static bool hasExtension();
     static void init();
     static void showFlickScreen();
     static void showDialogMessage(const std::string& message);

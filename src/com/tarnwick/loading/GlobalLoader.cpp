@@ -348,6 +348,8 @@ void GlobalLoader::start() {
     bool loading = false;
     for (const auto* item : _queue->items())
         if (item->status == Status::NotStarted || item->status == Status::Running) loading = true;
+    // A queue that `stop` paused goes on.
+    if (_queue->isPaused()) _queue->resume();
     if (!_queue->isRunning() || !loading) _queue->start();
 }
 

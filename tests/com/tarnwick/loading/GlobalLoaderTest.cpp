@@ -142,6 +142,19 @@ TEST_F(GlobalLoaderTest, PassesWithOnlyPlainFilesRaiseNoCompletion) {
     EXPECT_STREQ(loader().getXml("A")->document_element().name(), "a");
 }
 
+TEST_F(GlobalLoaderTest, AStartAfterAStopLoadsWhatWasAddedMeanwhile) {
+    writeFile(_content / "xml/a.xml", std::string("<a/>"));
+    writeFile(_content / "xml/b.xml", std::string("<b/>"));
+    loader().addAssetInfo("A", "xml/a.xml", "Xml");
+    loader().addAssetInfo("B", "xml/b.xml", "Xml");
+    loader().add("A");
+    ASSERT_TRUE(runQueue());
+    loader().stop();
+    loader().add("B");
+    ASSERT_TRUE(runQueue()) << "the stopped queue never went on";
+    EXPECT_TRUE(loader().isLoaded("B"));
+}
+
 TEST_F(GlobalLoaderTest, AFailingLibraryIsReportedOnceAndLaterPassesComplete) {
     writeFile(_content / "lib/bad.zip", std::string("not a zip"));
     writeFile(_content / "lib/lib.zip", rt::anim::fixtures::sampleArchiveBytes());
