@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qlm/AccountWiring.h"
 #include "qlm/QLMStage.h"
 #include "qlm/StorePaymentHandler.h"
 #include "qlm/services/PlatformFacade.h"
@@ -98,6 +99,9 @@ public:
     // The store's payment handler, when the environment gives a store.
     StorePaymentHandler* paymentHandler() const { return _paymentHandler.get(); }
 
+    // --- the account and social wiring
+    AccountWiring& accounts() const { return *_accounts; }
+
 protected:
     void onAddedToStage() override;
     rt::Value startParameters() const override { return _parameters; }
@@ -121,13 +125,15 @@ private:
     // The store payment handler on the platform client of the moment (with a store only).
     void installPaymentHandler();
     void redeemRecoveredPurchases();
+    // The account and social wiring on this root.
+    void makeAccountWiring();
+    void reloadForSocialAccount();
 
     bool _localizationLoaded = false;
     bool _showPromptOnLocLoaded = false;
     bool _finishLoginOnLocLoad = false;
     bool _firstLogin = true;
     bool _splashShown = true;
-    bool _pushStarted = false;
     int _gameLoginsSent = 0;
     std::vector<std::string> _serverVersionArray;
     std::string _resourcesUrl;
@@ -145,6 +151,7 @@ private:
     rt::Subscription _videoFrames, _skipPress;
     rt::Subscription _mapSub, _locSub, _initSub, _loadErrorSub, _faultSub, _promptSubs[2];
     bool _extensionLogin = false;
+    std::unique_ptr<AccountWiring> _accounts;
 };
 
 }  // namespace qlm
