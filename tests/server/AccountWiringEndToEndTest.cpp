@@ -24,12 +24,18 @@
 #include "com/tarnwick/utils/Localization.h"
 #include "dev/DevServices.h"
 #include "game/OperationContext.h"
+#include "qlm/iso/IsoHUD.h"
+#include "qlm/iso/IsoHUDBottom.h"
+#include "qlm/iso/IsoHUDNeighbours.h"
+#include "qlm/iso/IsoHUDTopRight.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/popups/AccountSettings.h"
 #include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/ConflictingAccountsPopup.h"
 #include "qlm/popups/FacebookUpsell.h"
 #include "qlm/popups/FacebookUpsellPopup.h"
 #include "qlm/popups/FriendsPopup.h"
+#include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/LoadingMessagePopup.h"
 #include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/services/DatabaseService.h"
@@ -252,6 +258,55 @@ TEST_F(AccountWiringEndToEnd, APlayerInTheTutorialConnectsWithoutTheRewardUntilT
     _root->accounts().checkFacebookReward();
     ASSERT_TRUE(runUntil([&] { return user().facebookReward; })) << "a later check found no reward";
     EXPECT_EQ(count("FacebookLoginReward"), 1);
+}
+
+TEST_F(AccountWiringEndToEnd, AnAttachmentTheGameServerRefusesShowsItsErrorAndChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(newDevicePlayer());
+    control("injectStatus", {"login", "LOGIN_ERROR", 1});
+    ASSERT_NO_FATAL_FAILURE(nextSocialLogin(DevServices::TEST_USER_ADA));
+    ASSERT_NO_FATAL_FAILURE(connectFromTheGame());
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::LoadingErrorPopup>() != nullptr; }, 1000))
+        << "no error for the refused attachment";
+    EXPECT_EQ(current<qlm::popups::LoadingErrorPopup>()->titleTxt()->text(),
+              tarnwick::utils::Localization::instance().getString("LOGIN_ATTACH_FACEBOOK_ERROR"));
+    EXPECT_EQ(current<qlm::popups::LoadingErrorPopup>()->messageTxt()->text(), "injected");
+    EXPECT_TRUE(user().socialId.empty()) << "the running game is not changed";
+    EXPECT_EQ(count("FacebookLoginReward"), 0);
+}
+
+TEST_F(AccountWiringEndToEnd, TheInvitationOfAConnectedPlayerCarriesTheInvitationText) {
+    ASSERT_NO_FATAL_FAILURE(newDevicePlayer());
+    ASSERT_NO_FATAL_FAILURE(nextSocialLogin(DevServices::TEST_USER_ADA));
+    ASSERT_NO_FATAL_FAILURE(connectFromTheGame());
+    ASSERT_TRUE(runUntil([&] { return user().socialId == DevServices::TEST_USER_ADA; }));
+    // What the town HUD's invite button calls.
+    qlm::iso::IsoHUDNeighbours::instance().inviteFriends();
+    ASSERT_TRUE(runUntil([&] { return !_social->dialogs().empty(); }, 500)) << "no invitation went out";
+    EXPECT_EQ(_social->dialogs().back().kind, "request");
+    EXPECT_EQ(_social->dialogs().back().message,
+              tarnwick::utils::Localization::instance().getString("INVITE_MESSAGE"));
+}
+
+TEST_F(AccountWiringEndToEnd, TheTownHudsBarsOpenTheOfferAndTheAccountSettings) {
+    useTheStandIns();
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    runFor(1000);
+    auto& hud = *_root->isoHUD;
+    ASSERT_TRUE(user().socialId.empty()) << "fixture: a player without a social account";
+    press(*hud.bottom()->friendsBtn());
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FacebookUpsell>() != nullptr; }, 200))
+        << "the friends button of a player without a social account offers the connection";
+    current<qlm::popups::FacebookUpsell>()->close();
+    runFor(600);
+
+    ASSERT_NE(hud.topRight()->accountBtn(), nullptr) << "fixture: the device build's account button";
+    press(*hud.topRight()->accountBtn());
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::AccountSettings>() != nullptr; }, 200))
+        << "the account button opens the account settings";
+    runFor(600);
+    press(*current<qlm::popups::AccountSettings>()->actionBtn());
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FacebookUpsell>() != nullptr; }, 200))
+        << "the settings' connect button asks for the social login";
 }
 
 TEST_F(AccountWiringEndToEnd, ACancelledSignInShowsNothingAndAFailedOneItsMessage) {
