@@ -47,6 +47,9 @@
 #include "runtime/services/DeferredCalls.h"
 #include "runtime/services/LocalGooglePlayBilling.h"
 #include "runtime/services/LocalPartnerOffers.h"
+#include "runtime/services/LocalPushNotifications.h"
+#include "runtime/services/LocalSocialExtension.h"
+#include "runtime/services/ServerGraphTransport.h"
 #include "runtime/services/ServerPurchaseSigner.h"
 #include "runtime/tween/SystemClock.h"
 
@@ -245,6 +248,10 @@ int main(int argc, char** argv) {
         rt::DeferredCalls deviceCalls;
         std::unique_ptr<rt::ServerPurchaseSigner> signer;
         std::unique_ptr<rt::LocalGooglePlayBilling> billing;
+        // The social network's and push notifications' stand-ins, answered by the server.
+        std::unique_ptr<rt::LocalSocialExtension> social;
+        std::unique_ptr<rt::ServerGraphTransport> graph;
+        std::unique_ptr<rt::LocalPushNotifications> push;
         rt::Subscription deviceFrames;
         rt::Application::PollId httpPoll = 0;
         if (args->screen.empty()) {
@@ -286,6 +293,13 @@ int main(int argc, char** argv) {
                 signer->fetchPublicKey(
                     [](const std::string& key) { qlm::AndroidPaymentHandler::ANDROID_PUBLIC_KEY = key; });
                 env.billing = billing.get();
+                social = std::make_unique<rt::LocalSocialExtension>(deviceCalls);
+                graph = std::make_unique<rt::ServerGraphTransport>(*http, "http://" + env.platformHost);
+                graph->attach(*social);
+                graph->attachLogin(*social);
+                env.social = social.get();
+                push = std::make_unique<rt::LocalPushNotifications>(deviceCalls);
+                env.push = push.get();
                 rt::ServerPurchaseSigner* codes = signer.get();
                 env.partnerOffers = [&deviceCalls, codes]() -> std::unique_ptr<rt::PartnerOffers> {
                     auto offers = std::make_unique<rt::LocalPartnerOffers>(deviceCalls);
@@ -307,6 +321,9 @@ int main(int argc, char** argv) {
         }
         if (root) root->display()->removeFromParent();
         root.reset();
+        graph.reset();
+        social.reset();
+        push.reset();
         deviceFrames = {};
         deviceCalls.clear();
         // The process-wide services go before the statics they use.
