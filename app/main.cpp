@@ -296,7 +296,18 @@ int main(int argc, char** argv) {
                 social = std::make_unique<rt::LocalSocialExtension>(deviceCalls);
                 graph = std::make_unique<rt::ServerGraphTransport>(*http, "http://" + env.platformHost);
                 graph->attach(*social);
-                graph->attachLogin(*social);
+                // The window's social sign-in keeps its user from run to run, as a device's social app does.
+                rt::LocalStorage* kept = storage.get();
+                graph->attachLogin(
+                    *social,
+                    [kept] {
+                        auto user = kept->get("socialStandIn", "userId");
+                        return user && user->is_string() ? user->get<std::string>() : std::string();
+                    },
+                    [kept](const std::string& user) {
+                        kept->set("socialStandIn", "userId", user);
+                        kept->flush();
+                    });
                 env.social = social.get();
                 push = std::make_unique<rt::LocalPushNotifications>(deviceCalls);
                 env.push = push.get();
