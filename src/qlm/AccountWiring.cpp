@@ -3,6 +3,7 @@
 #include <any>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "com/halcyra/platform/P2.h"
 #include "com/tarnwick/analytics/Analytics.h"
