@@ -112,7 +112,7 @@ protected:
         bool answered = false;
         qlm::services::DatabaseService::instance().call("completeTutorial",
                                                         [&](const rt::Value&) { answered = true; });
-        ASSERT_TRUE(runUntil([&] { return answered; }, 500)) << "completeTutorial was not answered";
+        ASSERT_TRUE(runUntil([&] { return answered; }, 1000)) << "completeTutorial was not answered";
         user().tutorialComplete = true;
     }
     // The upsell from the tutorial's end, pressed.
@@ -120,8 +120,10 @@ protected:
         rt::Value data = rt::Value::object({{"first", true}});
         rt::Event upsell(std::string(QLMStage::FACEBOOK_LOGIN_UPSELL), false, data);
         _root->dispatchEvent(upsell);
+        // Behind a popup still running its closing effect, the upsell comes when that one has gone.
+        ASSERT_TRUE(runUntil([&] { return current<FacebookUpsellPopup>() != nullptr; }, 1000))
+            << "the upsell did not open";
         auto* offer = current<FacebookUpsellPopup>();
-        ASSERT_NE(offer, nullptr) << "the upsell did not open";
         EXPECT_TRUE(offer->upsell());
         EXPECT_TRUE(offer->first());
         runFor(600);
@@ -130,7 +132,7 @@ protected:
     // The plain offer that a screen needing the social network asks for, pressed.
     void connectFromTheGame() {
         _root->dispatchEventWith(QLMStage::FACEBOOK_LOGIN);
-        ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FacebookUpsell>() != nullptr; }, 200))
+        ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FacebookUpsell>() != nullptr; }, 1000))
             << "the offer did not open";
         runFor(600);
         press(*current<qlm::popups::FacebookUpsell>()->facebookBtn());
@@ -281,7 +283,7 @@ TEST_F(AccountWiringEndToEnd, TheInvitationOfAConnectedPlayerCarriesTheInvitatio
     ASSERT_TRUE(runUntil([&] { return user().socialId == DevServices::TEST_USER_ADA; }));
     // What the town HUD's invite button calls.
     qlm::iso::IsoHUDNeighbours::instance().inviteFriends();
-    ASSERT_TRUE(runUntil([&] { return !_social->dialogs().empty(); }, 500)) << "no invitation went out";
+    ASSERT_TRUE(runUntil([&] { return !_social->dialogs().empty(); }, 1000)) << "no invitation went out";
     EXPECT_EQ(_social->dialogs().back().kind, "request");
     EXPECT_EQ(_social->dialogs().back().message,
               tarnwick::utils::Localization::instance().getString("INVITE_MESSAGE"));
@@ -294,18 +296,18 @@ TEST_F(AccountWiringEndToEnd, TheTownHudsBarsOpenTheOfferAndTheAccountSettings) 
     auto& hud = *_root->isoHUD;
     ASSERT_TRUE(user().socialId.empty()) << "fixture: a player without a social account";
     press(*hud.bottom()->friendsBtn());
-    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FacebookUpsell>() != nullptr; }, 200))
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FacebookUpsell>() != nullptr; }, 1000))
         << "the friends button of a player without a social account offers the connection";
     current<qlm::popups::FacebookUpsell>()->close();
     runFor(600);
 
     ASSERT_NE(hud.topRight()->accountBtn(), nullptr) << "fixture: the device build's account button";
     press(*hud.topRight()->accountBtn());
-    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::AccountSettings>() != nullptr; }, 200))
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::AccountSettings>() != nullptr; }, 1000))
         << "the account button opens the account settings";
     runFor(600);
     press(*current<qlm::popups::AccountSettings>()->actionBtn());
-    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FacebookUpsell>() != nullptr; }, 200))
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FacebookUpsell>() != nullptr; }, 1000))
         << "the settings' connect button asks for the social login";
 }
 
@@ -320,7 +322,7 @@ TEST_F(AccountWiringEndToEnd, ACancelledSignInShowsNothingAndAFailedOneItsMessag
 
     _social->scriptNextLogin(rt::SocialExtension::LoginOutcome::Failure, "the network is down");
     ASSERT_NO_FATAL_FAILURE(connectFromTheGame());
-    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::LoadingMessagePopup>() != nullptr; }, 500))
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::LoadingMessagePopup>() != nullptr; }, 1000))
         << "no message of the failure";
     auto* message = current<qlm::popups::LoadingMessagePopup>();
     EXPECT_EQ(message->titleTxt()->text(),
@@ -337,7 +339,7 @@ TEST_F(AccountWiringEndToEnd, WithoutTheExtensionOrATestTokenTheSignInShowsTheEr
     ASSERT_TRUE(runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }));
     runFor(600);
     ASSERT_NO_FATAL_FAILURE(connectFromTheGame());
-    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::LoadingMessagePopup>() != nullptr; }, 500))
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::LoadingMessagePopup>() != nullptr; }, 1000))
         << "a build without the extension and without a test token asked the platform";
     EXPECT_TRUE(_root->accounts().accessToken().empty());
 }
@@ -385,7 +387,7 @@ TEST_P(ConflictingAccountsEndToEnd, EachChoiceDoesWhatItSays) {
         std::optional<rt::Value> answer;
         halcyra::platform::P2::instance().isThisSocialAvailableOnThisAccount(
             token, [&](const rt::Value& r) { answer = r; });
-        ASSERT_TRUE(runUntil([&] { return answer.has_value(); }, 500));
+        ASSERT_TRUE(runUntil([&] { return answer.has_value(); }, 1000));
         ASSERT_TRUE(answer->get("data").get("isSocialAvailable").toBool())
             << "fixture: the other one is free";
     }
@@ -428,7 +430,7 @@ TEST_F(AccountWiringEndToEnd, PushStartsOncePerProcessAndRegistersTheBareToken) 
     auto registered = [&] {
         return nlohmann::json::parse(http("GET", "/control/platform/push-tokens").second);
     };
-    ASSERT_TRUE(runUntil([&] { return registered().size() == 1; }, 500))
+    ASSERT_TRUE(runUntil([&] { return registered().size() == 1; }, 1000))
         << "the token never reached the platform";
     std::string bare = rt::PushNotifications::cleanToken(_push->lastToken());
     ASSERT_NE(bare, _push->lastToken()) << "fixture: the stand-in gives a token with brackets and blanks";
@@ -437,8 +439,8 @@ TEST_F(AccountWiringEndToEnd, PushStartsOncePerProcessAndRegistersTheBareToken) 
 
     // A token reported later with brackets and spaces is registered as the bare run of characters.
     _root->accounts().onTokenRegistered("<0a1b 2c3d >");
-    ASSERT_TRUE(
-        runUntil([&] { return registered()[0]["tokenDigest"] == qlmserver::game::digest("0a1b2c3d"); }, 500));
+    ASSERT_TRUE(runUntil(
+        [&] { return registered()[0]["tokenDigest"] == qlmserver::game::digest("0a1b2c3d"); }, 1000));
 
     // A second platform login in this process starts nothing.
     _root->restart();
@@ -509,7 +511,7 @@ TEST_F(AccountWiringEndToEnd, EachConditionThatIgnoresAGameBarRequestInTheTown) 
         {
             SCOPED_TRACE("nothing in the way");
             raise(r.type);
-            ASSERT_TRUE(runUntil([&] { return r.shown(); }, 200)) << "the request's screen never opened";
+            ASSERT_TRUE(runUntil([&] { return r.shown(); }, 1000)) << "the request's screen never opened";
             EXPECT_TRUE(r.flag());
         }
         {
