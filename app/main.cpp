@@ -50,6 +50,9 @@
 #include "runtime/services/LocalGooglePlayBilling.h"
 #include "runtime/services/LocalPartnerOffers.h"
 #include "runtime/services/LocalRefreshScreen.h"
+#include "runtime/services/LocalPushNotifications.h"
+#include "runtime/services/LocalSocialExtension.h"
+#include "runtime/services/ServerGraphTransport.h"
 #include "runtime/services/ServerPurchaseSigner.h"
 #include "runtime/tween/SystemClock.h"
 
@@ -250,6 +253,10 @@ int main(int argc, char** argv) {
         rt::DeferredCalls deviceCalls;
         std::unique_ptr<rt::ServerPurchaseSigner> signer;
         std::unique_ptr<rt::LocalGooglePlayBilling> billing;
+        // The social network's and push notifications' stand-ins, answered by the server.
+        std::unique_ptr<rt::LocalSocialExtension> social;
+        std::unique_ptr<rt::ServerGraphTransport> graph;
+        std::unique_ptr<rt::LocalPushNotifications> push;
         rt::Subscription deviceFrames;
         std::unique_ptr<rt::LocalRefreshScreen> refreshScreen;
         rt::Application::PollId httpPoll = 0;
@@ -296,6 +303,24 @@ int main(int argc, char** argv) {
                 signer->fetchPublicKey(
                     [](const std::string& key) { qlm::AndroidPaymentHandler::ANDROID_PUBLIC_KEY = key; });
                 env.billing = billing.get();
+                social = std::make_unique<rt::LocalSocialExtension>(deviceCalls);
+                graph = std::make_unique<rt::ServerGraphTransport>(*http, "http://" + env.platformHost);
+                graph->attach(*social);
+                // The window's social sign-in keeps its user from run to run, as a device's social app does.
+                rt::LocalStorage* kept = storage.get();
+                graph->attachLogin(
+                    *social,
+                    [kept] {
+                        auto user = kept->get("socialStandIn", "userId");
+                        return user && user->is_string() ? user->get<std::string>() : std::string();
+                    },
+                    [kept](const std::string& user) {
+                        kept->set("socialStandIn", "userId", user);
+                        kept->flush();
+                    });
+                env.social = social.get();
+                push = std::make_unique<rt::LocalPushNotifications>(deviceCalls);
+                env.push = push.get();
                 rt::ServerPurchaseSigner* codes = signer.get();
                 env.partnerOffers = [&deviceCalls, codes]() -> std::unique_ptr<rt::PartnerOffers> {
                     auto offers = std::make_unique<rt::LocalPartnerOffers>(deviceCalls);
@@ -319,6 +344,9 @@ int main(int argc, char** argv) {
         root.reset();
         qlm::VeilcastConnect::setExtension(nullptr);
         refreshScreen.reset();
+        graph.reset();
+        social.reset();
+        push.reset();
         deviceFrames = {};
         deviceCalls.clear();
         // The process-wide services go before the statics they use.

@@ -6,6 +6,11 @@
 
 namespace qlmserver::platform {
 
+namespace {
+// The answer to binding or switching an account that holds another social account.
+constexpr const char* SOCIAL_ALREADY_BOUND = "SOCIAL_ACCOUNT_ALREADY_BOUND";
+}  // namespace
+
 void PlatformService::registerLoginOperations(HandlerTable& table) {
     // (e-mail, secret, ...): the account of the e-mail whose stored hash in `column` matches.
     auto byEmail = [this](Ctx& c, const char* column,
@@ -60,10 +65,13 @@ void PlatformService::registerLoginOperations(HandlerTable& table) {
             if (!bound.empty()) return issueLogin(GameStore::asInt(bound[0][0]), c.now);
             std::string device = c.text(2);
             if (c.flag(4) && c.accountId) {
-                auto rows = _store.query("SELECT device_hash FROM accounts WHERE id = ?;", {c.accountId});
+                auto rows =
+                    _store.query("SELECT device_hash, social_id FROM accounts WHERE id = ?;", {c.accountId});
                 bool deviceMatches = !rows.empty() && !GameStore::isNull(rows[0][0]) && !device.empty() &&
                                      matches(device, GameStore::asText(rows[0][0]));
                 if (!deviceMatches) return failure("LOGIN_ERROR_INCORRECT_PASSWORD");
+                // An account keeps the social account it was bound to.
+                if (!GameStore::isNull(rows[0][1])) return failure(SOCIAL_ALREADY_BOUND);
                 _store.exec("UPDATE accounts SET social_id = ?, display_name = ? WHERE id = ?;",
                             {user->id, user->name, c.accountId});
                 return issueLogin(c.accountId, c.now);
@@ -76,12 +84,20 @@ void PlatformService::registerLoginOperations(HandlerTable& table) {
         },
         false);
     // (token, device id, environment, appId): this device's account keeps its progress and takes the
-    // token's social id over from the account that held it.
+    // token's social id over from the account that held it. The switch answers the caller's last check
+    // of that social account: refused when that check did not find it bound to the account that holds
+    // it now (never asked, asked about another one, or the social account has moved since).
     add(
         table, "switchGameUserId",
         [this](Ctx& c) {
             auto user = _social.userOfToken(c.text(0, 512));
             if (!user) return failure("SOCIAL_TOKEN_NOT_VALID");
+            auto holder = _store.query("SELECT id FROM accounts WHERE social_id = ?;", {user->id});
+            auto asked = _conflicts.find(c.accountId);
+            if (holder.empty() || asked == _conflicts.end() ||
+                asked->second != GameStore::asInt(holder[0][0]))
+                return failure("SOCIAL_SWITCH_NOT_OFFERED");
+            _conflicts.erase(asked);
             _store.exec("UPDATE accounts SET social_id = NULL WHERE social_id = ? AND id <> ?;",
                         {user->id, c.accountId});
             _store.exec("UPDATE accounts SET social_id = ?, display_name = ? WHERE id = ?;",

@@ -284,6 +284,22 @@ void PlatformService::install(HandlerTable& table, DevServer& server) {
                            _store.exec("DELETE FROM sessions;");
                            res.set_content("ok\n", "text/plain");
                        });
+    // The registered push tokens (only as digests), for the tests.
+    server.addGet("/control/platform/push-tokens", [this](const httplib::Request& req,
+                                                          httplib::Response& res) {
+        if (!DevServer::isLoopbackPeer(req.remote_addr)) {
+            res.status = 403;
+            return;
+        }
+        std::lock_guard lock(_mutex);
+        json list = json::array();
+        for (auto& r :
+             _store.query("SELECT account_id, platform, token_digest FROM push_tokens ORDER BY account_id;"))
+            list.push_back({{"account", GameStore::asInt(r[0])},
+                            {"platform", GameStore::asText(r[1])},
+                            {"tokenDigest", GameStore::asText(r[2])}});
+        res.set_content(list.dump(), "application/json");
+    });
     server.addGet("/control/platform/outbox", [this](const httplib::Request& req, httplib::Response& res) {
         if (!DevServer::isLoopbackPeer(req.remote_addr)) {
             res.status = 403;

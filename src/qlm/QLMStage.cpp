@@ -26,6 +26,7 @@
 #include "com/tarnwick/iso/IsoWorld.h"
 #include "com/tarnwick/iso/TileAssetProvider.h"
 #include "com/tarnwick/iso/TileFactory.h"
+#include "com/tarnwick/loading/AssetKeys.h"
 #include "com/tarnwick/loading/AssetManagerEvent.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "com/tarnwick/quest/QuestDispatcher.h"
@@ -70,6 +71,7 @@
 #include "qlm/popups/ChapterCompletePopup.h"
 #include "qlm/popups/ConnectionLostPopup.h"
 #include "qlm/popups/DodevedoroRewardPopup.h"
+#include "qlm/popups/FriendsPopup.h"
 #include "qlm/popups/InkAndConfirmationPopups.h"
 #include "qlm/popups/InventoryPopup.h"
 #include "qlm/popups/LevelUpPopup.h"
@@ -398,12 +400,57 @@ void QLMStage::makePlatformClient() {
     for (auto& s : _platformFacadeSubs) s = {};
     _platformClient = std::make_shared<halcyra::platform::PlatformClient>(*_env.http, _env.ticker);
     p2.setClient(_platformClient);
-    _platformFacadeSubs[0] = p2.addEventListener("addRoses", [this](rt::Event&) {
-        trace("a roses shortcut is asked for; its screen comes with the account wiring");
+    _platformFacadeSubs[0] = p2.addEventListener("addRoses", [this](rt::Event&) { tryBuyRoses(); });
+    _platformFacadeSubs[1] = p2.addEventListener("freeGifts", [this](rt::Event&) { trySendGift(); });
+    // A restart has taken the screens these requests opened.
+    _rosesPopupIsShown = _giftPopupIsShown = false;
+    _rosesPopupSub = {};
+    _giftPopupSub = {};
+}
+
+// ------------------------------------------------------------------ the game bar's requests
+
+bool QLMStage::gameBarRequestIgnored(std::string_view library, bool shown) const {
+    return tutorial::TutorialController::isActive() || !tarnwick::ui::UiLibraries::library(library) ||
+           _qlmhog || (_loadingScreen && _loadingScreen->isLoading()) || shown;
+}
+
+void QLMStage::tryBuyRoses() {
+    if (gameBarRequestIgnored(tarnwick::loading::AssetKeys::SHOP_UI, _rosesPopupIsShown)) return;
+    auto& popups = QLMPopupManager::instance();
+    if (auto& current = popups.currentPopup()) current->close();
+    auto list = std::make_shared<popups::BuyRosePopup>();
+    std::weak_ptr<QLMStage*> weak = _self;
+    _rosesPopupSub = list->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [weak](rt::Event&) {
+        if (auto self = weak.lock()) (*self)->_rosesPopupIsShown = false;
     });
-    _platformFacadeSubs[1] = p2.addEventListener("freeGifts", [this](rt::Event&) {
-        trace("a free-gifts shortcut is asked for; its screen comes with the account wiring");
-    });
+    popups.showPopup(list);
+    _rosesPopupIsShown = true;
+}
+
+void QLMStage::trySendGift() {
+    if (gameBarRequestIgnored(tarnwick::loading::AssetKeys::ISO_HUD, _giftPopupIsShown)) return;
+    _giftPopupIsShown = true;
+    std::weak_ptr<QLMStage*> weak = _self;
+    // Granted or refused, the gifts tab opens.
+    auto open = [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        QLMStage& root = **self;
+        auto& popups = QLMPopupManager::instance();
+        if (auto& current = popups.currentPopup()) current->close();
+        auto screen = popups::SocialScreens::showFriendsScreen(
+            [weak](const persist::QLMFriend& friendRecord) {
+                if (auto again = weak.lock()) (*again)->onVisitFriend(friendRecord);
+            },
+            std::string(popups::FriendsPopup::GIFTS));
+        root._giftPopupSub =
+            screen->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [weak](rt::Event&) {
+                if (auto again = weak.lock()) (*again)->_giftPopupIsShown = false;
+            });
+    };
+    services::FacebookService::instance().CheckPermissionAndShowRequest(
+        services::FacebookPermissions::PERMISSION_TYPE_USER_FRIENDS, open, open);
 }
 
 // ------------------------------------------------------------------ layers and library

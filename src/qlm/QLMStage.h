@@ -34,6 +34,7 @@ class DisplayObject;
 class HttpClient;
 class LocalStorage;
 class PartnerOffers;
+class PushNotifications;
 class SocialExtension;
 class Sprite;
 class Stage;
@@ -130,6 +131,10 @@ public:
         rt::Device* device = nullptr;
         rt::SocialExtension* social = nullptr;
         rt::GooglePlayBilling* billing = nullptr;
+        rt::PushNotifications* push = nullptr;  // none: no push notifications
+        // The social access token of the test user that a build without the social extension signs
+        // in with (a setting of debug runs, never in the source); empty: no such sign-in.
+        std::string testSocialToken;
         std::shared_ptr<tarnwick::loading::ICacheManager> cache;
         // Host names ("host:port") of the publisher platform and of the game server.
         std::string platformHost;
@@ -243,6 +248,15 @@ public:
     static std::optional<int64_t> socialRequestNumber(const rt::Value& parameters);
     // Redeems a social request and shows its outcome, at the bottom of the popups.
     void showSocialRequest(int64_t requestNumber);
+
+    // The requests of a hosting page's game bar, from the platform client's "addRoses" and
+    // "freeGifts": the roses list, and the friends screen on its gifts tab. Each is ignored while the
+    // tutorial runs, while its screen's library is not loaded, in a scene, behind the loading screen
+    // and while the screen it opened is open.
+    void tryBuyRoses();
+    void trySendGift();
+    bool rosesPopupIsShown() const { return _rosesPopupIsShown; }
+    bool giftPopupIsShown() const { return _giftPopupIsShown; }
 
     // The loader's loaded fraction for the loading screen (an empty queue counts as full).
     static double loaderProgress();
@@ -363,6 +377,11 @@ protected:
 
 private:
     void makePlatformClient();
+    bool gameBarRequestIgnored(std::string_view library, bool shown) const;
+
+    bool _rosesPopupIsShown = false;
+    bool _giftPopupIsShown = false;
+    rt::Subscription _rosesPopupSub, _giftPopupSub;
 
     static QLMStage* _instance;
 };

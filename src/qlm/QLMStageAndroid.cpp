@@ -156,10 +156,7 @@ QLMStageAndroid::QLMStageAndroid(Environment env) : QLMStage(androidEnvironment(
     });
     p2.connect(connectParameters());
     listenOnPlatform();
-    for (auto type : {FACEBOOK_LOGIN, FACEBOOK_LOGIN_UPSELL, ACCOUNT_SETTINGS})
-        _subs += addEventListener(type, [this, type](rt::Event&) {
-            trace(std::string(type) + " is asked for; the account wiring answers it");
-        });
+    makeAccountWiring();
     if (_env.social && _env.social->isSupported()) _env.social->init(APP_ID, "");
     showSplash();
     // The device's focus; the destructor takes both handlers back.
@@ -375,6 +372,7 @@ void QLMStageAndroid::onAddedToStage() {
 
 void QLMStageAndroid::onLibraryLoaded(std::shared_ptr<rt::anim::Library> library) {
     QLMStage::onLibraryLoaded(std::move(library));
+    if (_layersReady) _accounts->listenForLoadingScreenClose();
     if (_layersReady && _loginPathRemembered) hideSplash();
 }
 
@@ -685,10 +683,7 @@ void QLMStageAndroid::handlePlatformLogin() {
                 }));
         }
     }
-    if (!_pushStarted) {
-        _pushStarted = true;
-        trace("push notifications start with the account wiring");
-    }
+    _accounts->initPushNotifications();
     if (_localizationLoaded) {
         _finishLoginOnLocLoad = false;
         ++_gameLoginsSent;
@@ -720,10 +715,39 @@ void QLMStageAndroid::restart() {
     _faultSub = {};
     if (_paymentHandler) _paymentHandler->dispose();
     _paymentHandler.reset();
+    _accounts->restart();
     QLMStage::restart();
     auto& p2 = halcyra::platform::P2::instance();
     p2.connect(connectParameters());
     listenOnPlatform();
+}
+
+// ------------------------------------------------------------------ account and social wiring
+
+void QLMStageAndroid::makeAccountWiring() {
+    AccountWiring::Root root;
+    root.stage = this;
+    root.storage = _env.storage;
+    root.social = _env.social;
+    root.push = _env.push;
+    root.permissions = std::string(FACEBOOK_PERMISSIONS);
+    root.platformWord = std::string(ANDROID);
+    root.testSocialToken = _env.testSocialToken;
+    if (!root.testSocialToken.empty()) tarnwick::debug::TraceLog::addSecret(root.testSocialToken);
+    root.reloadGame = [this] { reloadForSocialAccount(); };
+    root.restart = [this] { restart(); };
+    root.firstLoginPrompt = [this] { firstLoginPrompt(); };
+    root.writeState = [this] { writeState(); };
+    _accounts = std::make_unique<AccountWiring>(std::move(root));
+}
+
+void QLMStageAndroid::reloadForSocialAccount() {
+    // The game starts again on the remembered login path, the social account's game; on the next
+    // frame, as the choice that asks for it comes from inside a closing popup.
+    later(0, [this] {
+        restart();
+        branchLoginPath();
+    });
 }
 
 void QLMStageAndroid::listenOnPlatform() {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qlm/AccountWiring.h"
 #include "qlm/QLMStage.h"
 #include "qlm/StorePaymentHandler.h"
 #include "qlm/services/PlatformFacade.h"
@@ -132,6 +133,9 @@ public:
     // The store's payment handler, when the environment gives a store.
     StorePaymentHandler* paymentHandler() const { return _paymentHandler.get(); }
 
+    // --- the account and social wiring
+    AccountWiring& accounts() const { return *_accounts; }
+
 protected:
     void onAddedToStage() override;
     rt::Value startParameters() const override { return _parameters; }
@@ -158,13 +162,15 @@ private:
     // The store payment handler on the platform client of the moment (with a store only).
     void installPaymentHandler();
     void redeemRecoveredPurchases();
+    // The account and social wiring on this root.
+    void makeAccountWiring();
+    void reloadForSocialAccount();
 
     bool _localizationLoaded = false;
     bool _showPromptOnLocLoaded = false;
     bool _finishLoginOnLocLoad = false;
     bool _firstLogin = true;
     bool _splashShown = true;
-    bool _pushStarted = false;
     int _gameLoginsSent = 0;
     std::vector<std::string> _serverVersionArray;
     std::string _resourcesUrl;
@@ -200,6 +206,7 @@ private:
     // A reload's settings are on their way.
     bool _reloadPending = false;
     rt::Subscription _activateFrames, _isoReactivateSub, _isoReactivateQueueSub;
+    std::unique_ptr<AccountWiring> _accounts;
 };
 
 }  // namespace qlm

@@ -172,6 +172,32 @@ TEST_F(DevServicesTest, ATokenTheServerForgotIsDroppedAndTheNextRequestSignsInAf
     EXPECT_TRUE(ask().ok);
 }
 
+TEST_F(DevServicesTest, ASignInThatRecallsItsUserGetsThatUserAgain) {
+    std::vector<std::string> kept;
+    std::string recalled;
+    rt::LocalSocialExtension social(_deferred);
+    rt::ServerGraphTransport transport(*_http, _server->baseUrl());
+    transport.attachLogin(
+        social, [&] { return recalled; }, [&](const std::string& user) { kept.push_back(user); });
+    auto signIn = [&] {
+        std::optional<rt::SocialExtension::LoginOutcome> outcome;
+        social.login("public_profile", [&](const auto& r) { outcome = r.outcome; });
+        EXPECT_TRUE(pump([&] {
+            _deferred.advance(16);
+            return outcome.has_value();
+        }));
+        return outcome.value_or(rt::SocialExtension::LoginOutcome::Failure);
+    };
+    ASSERT_EQ(signIn(), rt::SocialExtension::LoginOutcome::Success);
+    ASSERT_EQ(signIn(), rt::SocialExtension::LoginOutcome::Success);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_NE(kept[0], kept[1]) << "nothing recalled: a new user each time";
+    recalled = kept[0];
+    ASSERT_EQ(signIn(), rt::SocialExtension::LoginOutcome::Success);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[2], kept[0]);
+}
+
 TEST_F(DevServicesTest, GraphRefusesUnknownTokensAndUnsupportedNodes) {
     json login = post("/dev/social/login", {{"permissions", "email,user_friends"}});
     std::string token = login.value("accessToken", "");

@@ -146,12 +146,13 @@ void ServerGraphTransport::attach(LocalSocialExtension& social) {
     social.setGraphTransport(transport());
 }
 
-void ServerGraphTransport::attachLogin(LocalSocialExtension& social) {
+void ServerGraphTransport::attachLogin(LocalSocialExtension& social, std::function<std::string()> recall,
+                                       std::function<void(const std::string& userId)> keep) {
     using LoginResult = SocialExtension::LoginResult;
     using LoginOutcome = SocialExtension::LoginOutcome;
     std::weak_ptr<State> weak = _state;
-    social.setLoginTransport([weak](const std::string& permissions,
-                                    std::function<void(const LoginResult&)> answer) {
+    social.setLoginTransport([weak, recall, keep](const std::string& permissions,
+                                                  std::function<void(const LoginResult&)> answer) {
         auto self = weak.lock();
         if (!self)
             return answer(LoginResult{LoginOutcome::Failure, "", "the local server transport is gone"});
@@ -159,19 +160,25 @@ void ServerGraphTransport::attachLogin(LocalSocialExtension& social) {
         req.method = "POST";
         req.url = self->baseUrl + "/dev/social/login";
         req.headers = {{"Content-Type", "application/json"}};
-        std::string body = Json::stringifyValue(Value::object({{"permissions", Value(permissions)}}));
+        Value fields = Value::object({{"permissions", Value(permissions)}});
+        if (std::string user = recall ? recall() : std::string(); !user.empty())
+            fields.set("userId", Value(user));
+        std::string body = Json::stringifyValue(fields);
         req.body.assign(body.begin(), body.end());
-        self->track(std::move(req), [weak, answer](const HttpResponse& r) {
+        self->track(std::move(req), [weak, answer, keep](const HttpResponse& r) {
             if (r.status == 409) return answer(LoginResult{LoginOutcome::Cancel, "", "cancelled"});
-            std::string token;
+            std::string token, user;
             if (r.ok()) {
                 try {
                     auto json = Json::parse(r.text(), "social login answer");
                     if (json.is_object() && json.contains("accessToken") && json["accessToken"].is_string())
                         token = json["accessToken"].get<std::string>();
+                    if (json.is_object() && json.contains("userId") && json["userId"].is_string())
+                        user = json["userId"].get<std::string>();
                 } catch (const JsonError&) {
                 }
             }
+            if (!token.empty() && !user.empty() && keep) keep(user);
             if (token.empty())
                 return answer(
                     LoginResult{LoginOutcome::Failure, "", r.ok() ? "malformed answer" : r.errorMessage});

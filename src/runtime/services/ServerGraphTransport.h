@@ -11,6 +11,7 @@
 #include "runtime/net/HttpClient.h"
 #include "runtime/services/LocalSocialExtension.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,8 +28,11 @@ public:
     void attach(LocalSocialExtension& social);
     // Lets the stand-in's sign-ins come from the server too ("/dev/social/login" with the permissions):
     // its token is then the server's, which the platform side accepts, and graph requests use it. A
-    // 409 answer is a cancel, any other failure a failure.
-    void attachLogin(LocalSocialExtension& social);
+    // 409 answer is a cancel, any other failure a failure. With `recall`, a sign-in names the social user
+    // it gives (when not empty), as a device's social app keeps its account; `keep` hears the user of
+    // each sign-in.
+    void attachLogin(LocalSocialExtension& social, std::function<std::string()> recall = {},
+                     std::function<void(const std::string& userId)> keep = {});
     LocalSocialExtension::GraphTransport transport();
 
 private:

@@ -372,6 +372,51 @@ TEST_F(PlatformServiceTest, SharesFriendsAndTheSocialSwitch) {
     EXPECT_EQ(p2().userData()->socialId, DevServices::TEST_USER_BEN);
 }
 
+TEST_F(PlatformServiceTest, ASwitchAnswersTheLastCheckAndABoundAccountBindsNoOtherSocialAccount) {
+    std::string ben = socialToken(DevServices::TEST_USER_BEN),
+                cleo = socialToken(DevServices::TEST_USER_CLEO);
+    p2().setAccessToken(ben);
+    ASSERT_EQ(login([&](auto cb) { p2().loginSocial(cb); }), "ok") << "fixture: Ben plays on his own account";
+    uint32_t benAccount = p2().userData()->userId;
+    newClient();
+    createDeviceAccount();
+    p2().setDeviceIdSource([] { return std::string(DEVICE); });
+    uint32_t device = p2().userData()->userId;
+    auto check = [&](const std::string& token) {
+        return raw([&](auto cb) { p2().isThisSocialAvailableOnThisAccount(token, cb); });
+    };
+    auto available = [&](const std::string& token) {
+        return data([&](auto cb) {
+            p2().isThisSocialAvailableOnThisAccount(
+                token, [cb](const rt::Value& r) { cb(r.get("data").get("isSocialAvailable")); });
+        });
+    };
+    auto switchTo = [&](const std::string& token) {
+        return login([&](auto cb) { p2().switchUser(token, cb); });
+    };
+
+    EXPECT_EQ(switchTo(ben), "SOCIAL_SWITCH_NOT_OFFERED") << "never asked about Ben";
+    EXPECT_EQ(available(ben), "false");
+    EXPECT_EQ(available(cleo), "true");
+    EXPECT_EQ(switchTo(ben), "SOCIAL_SWITCH_NOT_OFFERED") << "the answer about Ben no longer stands";
+    EXPECT_EQ(check("not-a-token"), "SOCIAL_TOKEN_NOT_VALID");
+
+    EXPECT_EQ(available(ben), "false");
+    ASSERT_EQ(switchTo(ben), "ok");
+    EXPECT_EQ(p2().userData()->userId, device) << "this device's account keeps its progress";
+    EXPECT_EQ(p2().userData()->socialId, DevServices::TEST_USER_BEN);
+    EXPECT_EQ(switchTo(ben), "SOCIAL_SWITCH_NOT_OFFERED") << "one check, one switch";
+
+    // Bound to Ben now, the account takes no other social account; Ben's old account is free of him.
+    p2().setAccessToken(cleo);
+    EXPECT_EQ(login([&](auto cb) { p2().loginSocial(cb, true); }), "SOCIAL_ACCOUNT_ALREADY_BOUND");
+    newClient();
+    p2().setAccessToken(ben);
+    ASSERT_EQ(login([&](auto cb) { p2().loginSocial(cb); }), "ok");
+    EXPECT_EQ(p2().userData()->userId, device);
+    EXPECT_NE(p2().userData()->userId, benAccount);
+}
+
 TEST_F(PlatformServiceTest, AClosedConnectionIsRetriedFourTimesHalfASecondApart) {
     std::vector<std::pair<int, bool>> faults;  // retries, tokens equal
     auto sub = p2().addEventListener(PlatformRemoteEvent::PLATFORM_REMOTE_FAULT, [&](rt::Event& e) {
