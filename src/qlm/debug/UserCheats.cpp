@@ -150,7 +150,13 @@ void UserCheats::registerCommands() {
     console.registerCommand(
         "level",
         [this, life](int level) {
-            if (!life.expired()) setFigure([&] { _users.updateUserXp(_users.getXpForLevel(level - 1)); });
+            if (life.expired()) return;
+            // The table's levels count from 0; below the first the table would answer its last.
+            if (level < 1) {
+                Console::instance().logError("no level below 1");
+                return;
+            }
+            setFigure([&] { _users.updateUserXp(_users.getXpForLevel(level - 1)); });
         },
         "Set user level.");
     console.registerCommand(

@@ -114,6 +114,10 @@ TEST_F(UserCheatsTest, FigureCommandsSetTheModelThenSendItsSixFigures) {
     }
     EXPECT_EQ(user().level(), 5) << "the level the player sees";
     EXPECT_EQ(levelUpCount, 1) << "only the rise to level 5 crossed a level";
+    int xp = user().xp;
+    run("level 0");
+    EXPECT_EQ(user().xp, xp) << "no level below the first";
+    EXPECT_TRUE(remote.sent.empty());
 }
 
 TEST_F(UserCheatsTest, AddMessagesAppendsFakeGiftAnswersWithoutAServerCall) {
