@@ -9,6 +9,9 @@
 // that server; --screen shows one interface screen on the compiled content instead. SIGINT, SIGTERM and
 // SIGHUP stop the client: its handlers are in place before the server is started, a stop during the server's
 // start abandons it, and a later one ends the frame loop, so the server is stopped on the way out.
+// With --dev the embedded server runs in development mode and the client names it
+// "quillmere-dev.localhost" (a loopback name), so the game runs in debug mode with its cheats; a debug
+// run reads the testers' local settings (DebugSettings).
 
 #include <csignal>
 #include <cstdio>
@@ -34,6 +37,7 @@
 #include "qlm/AndroidPaymentHandler.h"
 #include "qlm/QLMStageAndroid.h"
 #include "qlm/VeilcastConnect.h"
+#include "qlm/debug/DebugSettings.h"
 #include "qlm/services/GameOperations.h"
 #include "qlm/services/RemoteObjectEndpoint.h"
 #include "qlm/ui/QLMLoadingScreen.h"
@@ -71,6 +75,14 @@ void installStopHandlers() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
+// The embedded server's name in development runs: every name under "localhost" is the loopback
+// address, and the "-dev" in it puts the game in debug mode.
+constexpr const char* DEV_HOST_NAME = "quillmere-dev.localhost";
+
+bool isDebugHost(const std::string& host) {
+    return host.find("-dev") != std::string::npos || host.find("-qa") != std::string::npos;
+}
+
 struct Arguments {
     rt::Application::Options app;
     uint64_t frames = 0;
@@ -78,13 +90,14 @@ struct Arguments {
     std::string device{rt::DeviceProfile::DEFAULT_NAME};
     std::string host;      // a configured game and content host; empty: the embedded server
     bool offline = false;  // no server at all
+    bool dev = false;      // the embedded server in development mode, under a "-dev" name
     std::string screen;    // an interface screen on the compiled content instead of the game
 };
 
 void usage() {
     std::fputs(
         "usage: quillmere [--headless] [--width W] [--height H] [--frames N] [--screenshot FILE.png]\n"
-        "                 [--host HOST:PORT | --offline] [--device NAME]\n"
+        "                 [--host HOST:PORT | --offline] [--dev] [--device NAME]\n"
         "                 [--screen small-popup|panel-list|realms-map|scene-entry|scene-results|level-up|\n"
         "                           "
         "rose-list|gold-cant-afford|upsell|sale-pack|staffing|loading|hog-loading]\n"
@@ -128,6 +141,8 @@ std::optional<Arguments> parse(int argc, char** argv) {
             args.device = argv[++i];
         } else if (a == "--offline") {
             args.offline = true;
+        } else if (a == "--dev") {
+            args.dev = true;
         } else if (a == "--screenshot") {
             if (i + 1 >= argc) return std::nullopt;
             args.screenshot = argv[++i];
@@ -155,7 +170,7 @@ std::filesystem::path buildTree() {
 
 // The embedded server's options: the binary and the compiled content of this build tree, and a
 // state folder in the user's data folder.
-rt::LocalServerProcess::Options embeddedServer() {
+rt::LocalServerProcess::Options embeddedServer(bool dev) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path tree = buildTree();
@@ -177,6 +192,7 @@ rt::LocalServerProcess::Options embeddedServer() {
                    .dump();
     }
     options.args = {"--content", (tree / "content").string(), "--data", data.string()};
+    if (dev) options.args.push_back("--dev");
     options.stopRequested = [] { return stopSignal != 0; };
     return options;
 }
@@ -217,7 +233,8 @@ int main(int argc, char** argv) {
     try {
         std::unique_ptr<rt::LocalServerProcess> embedded;
         if (!args->offline) {
-            std::string host = rt::LocalServerProcess::hostFor(args->host, embedded, embeddedServer());
+            std::string host =
+                rt::LocalServerProcess::hostFor(args->host, embedded, embeddedServer(args->dev));
             std::printf("quillmere: game and content host %s%s\n", host.c_str(),
                         embedded ? " (embedded server)" : "");
             std::fflush(stdout);
@@ -277,8 +294,15 @@ int main(int argc, char** argv) {
             env.storage = storage.get();
             env.device = &device;
             env.cache = std::make_shared<qlm::AndroidCacheManager>(rt::UserFolders::cacheHome(), "1.0.0");
-            env.platformHost =
-                args->host.empty() && embedded ? "127.0.0.1:" + std::to_string(embedded->port()) : args->host;
+            env.platformHost = args->host.empty() && embedded
+                                   ? std::string(args->dev ? DEV_HOST_NAME : "127.0.0.1") + ":" +
+                                         std::to_string(embedded->port())
+                                   : args->host;
+            if (isDebugHost(env.platformHost)) {
+                env.debugSettings = qlm::debug::DebugSettings::read(qlm::debug::DebugSettings::defaultFile());
+                for (const auto& problem : env.debugSettings.problems)
+                    std::fprintf(stderr, "quillmere: debug settings: %s\n", problem.c_str());
+            }
             env.gameHost = env.platformHost;
             env.resourcesUrl = "http://" + env.platformHost + "/";
             env.bundleFolder = programFolder();

@@ -25,16 +25,23 @@ void GameService::registerDebugOperations(HandlerTable& table) {
         c.user["groupName"] = c.text(0);
         return rt::Value();
     });
+    // Only what the catalogues hold; the count never leaves 0 .. FIGURE_MAX.
     add(table, "cheatGiveItems", [this](Ctx& c) {
         std::string id = c.text(0);
-        addItems(c.user, id, c.within(1, -FIGURE_MAX, FIGURE_MAX, "UNKNOWN"));
+        if (!_content.item(id) && !_content.townObject(id)) refuse("NO_SUCH_ITEM", "no such item");
+        int64_t held = c.user["items"].value(id, 0);
+        int64_t wanted = held + c.within(1, -FIGURE_MAX, FIGURE_MAX, "UNKNOWN");
+        addItems(c.user, id, static_cast<int>(std::clamp<int64_t>(wanted, 0, FIGURE_MAX) - held));
         return rt::toValue(UserItem{0, static_cast<double>(c.userId), c.user["items"].value(id, 0),
                                     rt::fromValue<RemoteItem>(itemRecord(id))});
     });
+    // Seconds added to this player's clock (build timers, ink, daily rewards); the player's shift
+    // stays within CLOCK_SHIFT_MAX_MS either way.
     add(table, "cheatTime", [](Ctx& c) {
-        c.user["clockOffsetMs"] =
-            c.user.value("clockOffsetMs", 0.0) +
-            static_cast<double>(c.within(0, -FIGURE_MAX, FIGURE_MAX, "UNKNOWN")) * 1000.0;
+        double shifted = c.user.value("clockOffsetMs", 0.0) +
+                         static_cast<double>(c.within(0, -FIGURE_MAX, FIGURE_MAX, "UNKNOWN")) * 1000.0;
+        if (!(std::abs(shifted) <= CLOCK_SHIFT_MAX_MS)) refuse("UNKNOWN", "the clock would leave its range");
+        c.user["clockOffsetMs"] = shifted;
         return rt::Value();
     });
     add(table, "deleteUser", [this](Ctx& c) {
@@ -51,7 +58,8 @@ void GameService::registerDebugOperations(HandlerTable& table) {
         c.user = loadUser(id);
         return rt::Value();
     });
-    add(table, "saveUser", [](Ctx&) { return rt::Value(); });
+    // The state is saved with every call: the answer names the player to load it again.
+    add(table, "saveUser", [](Ctx& c) { return rt::Value(std::to_string(c.userId)); });
     add(table, "updateUser", [](Ctx& c) {
         c.user["xp"] = c.within(0, 0, FIGURE_MAX, "UNKNOWN");
         c.user["energy"] = c.within(1, 0, ENERGY_MAX, "UNKNOWN");

@@ -66,6 +66,7 @@ public:
     // The land a new player starts with: the four plots of cells 1 .. 6 each way.
     static constexpr int STARTING_PLOT_CORNERS[][2] = {{3, 3}, {6, 3}, {3, 6}, {6, 6}};
     static constexpr size_t MAX_FRIENDS_PER_CALL = 1000;  // social ids in one gift or request
+    static constexpr double CLOCK_SHIFT_MAX_MS = 1e13;    // a player's own clock shift, either way
     static constexpr int FIGURE_MAX = 1000000000;         // gold, roses, experience, counts
     static constexpr int VISIT_GOLD_BONUS = 50;
     // The game's guide character, whom every player may visit.

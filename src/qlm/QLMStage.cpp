@@ -50,6 +50,8 @@
 #include "qlm/data/SalesItemsLibrary.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/data/StaffingLibrary.h"
+#include "qlm/debug/FakeGameData.h"
+#include "qlm/debug/UserCheats.h"
 #include "qlm/events/UserEvent.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
@@ -215,6 +217,7 @@ QLMStage::QLMStage(Environment env)
     tarnwick::ui::StageContext::setStage(_env.stage);
     if (_env.device) tarnwick::conf::PellSettings::setDefaults(_env.device->profile());
     _instance = this;
+    _faker = std::make_unique<debug::FakeGameData>(_env.platformHost, _env.gameHost, _env.debugSettings);
     _loadStartTime = _env.ticker->nowMs();
 
     auto& db = services::DatabaseService::instance();
@@ -336,6 +339,8 @@ QLMStage::QLMStage(Environment env)
 }
 
 QLMStage::~QLMStage() {
+    // The cheats reach the root and the stage: they go first.
+    if (model::UserManager::exists()) model::UserManager::instance().userCheats.reset();
     disposeTutorial();
     _subs.clear();
     _sessionSubs.clear();
@@ -501,6 +506,7 @@ void QLMStage::setupConsole() {
     auto& console = tarnwick::debug::Console::instance();
     console.init("Quillmere - " + std::string(QLMConfig::VERSION) + "\n" + BUILD_STAMP);
     console.setEnabled(QLMConfig::DEBUG_MODE);
+    if (QLMConfig::DEBUG_MODE) console.attach(*_env.stage);
     // The frame statistics, for debug builds only.
     _env.stage->setShowStats(QLMConfig::DEBUG_MODE);
     _env.stage->setBackgroundColor(0x000000);
@@ -796,6 +802,7 @@ void QLMStage::rememberUser(const rt::Value& record) {
     auto& users = model::UserManager::instance();
     users.setTicker(_env.ticker);
     users.setUser(model::User::fromRemoteUser(rt::fromValue<persist::RemoteUser>(record)));
+    if (QLMConfig::DEBUG_MODE) setupUserCheats();
     auto* user = users.user();
     auto& sounds = tarnwick::sound::SoundManager::instance();
     if (user->sfxMuted) sounds.mute(tarnwick::sound::SoundTypes::SFX);

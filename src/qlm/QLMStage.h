@@ -22,6 +22,7 @@
 #include "com/tarnwick/loading/ICacheManager.h"
 #include "qlm/RootLoadingScreen.h"
 #include "qlm/data/Item.h"
+#include "qlm/debug/DebugSettings.h"
 #include "qlm/hog/IScenePlayNeighbours.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "runtime/amf/Value.h"
@@ -35,6 +36,7 @@ class HttpClient;
 class LocalStorage;
 class PartnerOffers;
 class PushNotifications;
+class ProductAnalytics;
 class SocialExtension;
 class Sprite;
 class Stage;
@@ -76,6 +78,9 @@ class QuestDetailsHost;
 }
 namespace qlm::events {
 class DatabaseServiceErrorEvent;
+}
+namespace qlm::debug {
+class FakeGameData;
 }
 
 namespace qlm {
@@ -159,6 +164,10 @@ public:
         // The parameters the game was launched with (a web container's); "socreq" names the
         // social request to redeem once the town is in.
         rt::Value launchParameters;
+        // The local configuration of debug runs (test tokens); never part of the program.
+        debug::DebugSettings debugSettings;
+        // A product-analytics client for a project token (the debug "track"); none: no client.
+        std::function<std::shared_ptr<rt::ProductAnalytics>(const std::string& token)> productAnalytics;
     };
 
     explicit QLMStage(Environment env);
@@ -192,6 +201,8 @@ public:
     int initCounter = 2;
     int startInHogCount() const { return _startInHogCount; }
     const Environment& environment() const { return _env; }
+    // The debug test data, made at construction.
+    const debug::FakeGameData& fakeGameData() const { return *_faker; }
 
     // The button of that name for pointers and locks: the scene HUD, the town HUD, the current
     // popup, then the current popup's top bar; none when no one has it.
@@ -330,6 +341,10 @@ protected:
     // Runs `fn` after `seconds` on the display list's juggler, while the root lives.
     uint32_t later(double seconds, std::function<void()> fn);
     std::weak_ptr<QLMStage*> weakSelf() const { return _self; }
+
+    // Debug mode: the cheats handed to the player-state manager at each game login.
+    virtual void setupUserCheats();
+    std::unique_ptr<debug::FakeGameData> _faker;
 
     Environment _env;
     std::shared_ptr<rt::Sprite> _display;

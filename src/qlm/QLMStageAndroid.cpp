@@ -26,6 +26,7 @@
 #include "qlm/AndroidPaymentHandler.h"
 #include "qlm/QLMConfig.h"
 #include "qlm/VeilcastConnect.h"
+#include "qlm/debug/FakeGameData.h"
 #include "qlm/iso/MobileQLMIsoEngine.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/Settings.h"
@@ -649,6 +650,7 @@ void QLMStageAndroid::startLogin(const rt::Value& parameters) {
     }
     trace("No access token available, skipping to fake login.");
     later(0.01, [this] { handlePlatformLogin(); });
+    _faker->init();
 }
 
 void QLMStageAndroid::onAutoSignIn(const std::optional<std::vector<rt::Value>>& errors) {

@@ -142,8 +142,13 @@ protected:
     void onLibraryLoaded(std::shared_ptr<rt::anim::Library> library) override;
     void init() override;
     void onGameLoginFailed() override;
+    void setupUserCheats() override;
 
 private:
+    // The debug "reload" until the root has its own full reload: the settings fetched again, the
+    // version checked, then the restart, the settings step and the login path.
+    void cheatReload();
+
     rt::Value connectParameters() const;
     void fbInit();
     void fbCancelled();

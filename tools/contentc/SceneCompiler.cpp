@@ -278,7 +278,7 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
 
         std::string imageName = picture.substr(picture.rfind('/') + 1) + ".png";
         out.add(picture + ".png", atlas.image.png());
-        out.add(picture + ".xml", atlasXml(imageName, regions));
+        out.add(desc.value("atlas", picture + ".xml"), atlasXml(imageName, regions));
         std::string itemsPath = desc.at("items").get<std::string>();
         checker.check(sourceName + " (items file)", itemsPath, items);
         out.add(itemsPath, items);
@@ -346,11 +346,13 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
             for (size_t i = 0; i < frames.size(); ++i)
                 animRegions.push_back(
                     {frames[i].name, animAtlas.placements[i], true, -frames[i].left, -frames[i].top, w, h});
-            std::string animName = picture.substr(picture.rfind('/') + 1) + "_anim.png";
-            out.add(picture + "_anim.png", animAtlas.image.png());
-            out.add(picture + "_anim.xml", atlasXml(animName, animRegions));
+            std::string animPicture = desc.value("ambientPicture", picture + "_anim");
+            std::string animName = animPicture.substr(animPicture.rfind('/') + 1) + ".png";
+            out.add(animPicture + ".png", animAtlas.image.png());
+            out.add(desc.value("ambientAtlas", animPicture + ".xml"), atlasXml(animName, animRegions));
         }
 
+        if (!desc.value("listed", true)) return;  // a test scene: no thumbnail, not on the map
         Canvas small(160, 100);
         cairo_scale(small.cr(), 160.0 / w, 100.0 / h);
         cairo_set_source_surface(small.cr(), thumbnail.surface(), 0, 0);

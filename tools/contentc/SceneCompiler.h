@@ -17,6 +17,9 @@
 // whose items file and atlas disagree, as the game's check would report, is refused. Then its
 // ambient animations (picture + "_anim.png" and "_anim.xml", frames named "<animation>_0001" ...
 // with the picture as their frame), and its thumbnail "art/hog/thumbnails/<id>.jpg".
+// Optional paths move the atlas description ("atlas", default picture + ".xml") and the ambient
+// atlas ("ambientPicture" without extension, default picture + "_anim"; "ambientAtlas", default
+// that + ".xml"); "listed": false leaves the scene out of the thumbnails (a test scene).
 // After every scene, finish() writes the scene HUD's object pictures and the realm map's thumbnails as two
 // more atlases.
 

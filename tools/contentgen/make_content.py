@@ -212,7 +212,7 @@ def scenes():
     write("xml/scenes.xml", "\n".join(rows))
 
 
-def scene_picture(chapter, sid, file_name, index, find):
+def scene_picture(chapter, sid, file_name, index, find, paths=None, out=None):
     rng = random.Random(index * 7919 + 17)
     if index == 0:
         # The first scene lists 50 entries: 17, 17 and 16 of difficulties 1, 2 and 3.
@@ -270,7 +270,24 @@ def scene_picture(chapter, sid, file_name, index, find):
             "objects": objects, "covers": covers}
     if animations:
         desc["animations"] = animations
-    write(f"scenes/chapter{chapter}/{file_name}.json", json.dumps(desc, ensure_ascii=False, indent=1) + "\n")
+    if paths:
+        desc.update(paths)
+    write(out or f"scenes/chapter{chapter}/{file_name}.json",
+          json.dumps(desc, ensure_ascii=False, indent=1) + "\n")
+
+
+def test_scene():
+    # The debug runs' test scene: the first scene's picture under the paths the test data registers,
+    # left off the map.
+    sid, file_name = CHAPTERS[0][6][0][0], CHAPTERS[0][6][0][1]
+    scene_picture(1, sid, file_name, 0, 12, paths={
+        "picture": "img/hog/scenes/RabbitHole",
+        "atlas": "xml/hog/scenes/RabbitHole.xml",
+        "items": "xml/hog/scenes/RabbitHole_items.xml",
+        "ambientPicture": "img/hog/scenes/Ch3_TheRabbitHole_Ambients",
+        "ambientAtlas": "xml/hog/scenes/Ch3_TheRabbitHole_Ambients.xml",
+        "listed": False,
+    }, out="scenes/test/RabbitHole.json")
 
 
 def staffing():
@@ -1156,6 +1173,7 @@ if __name__ == "__main__":
     expansions()
     items()
     scenes()
+    test_scene()
     staffing()
     shares()
     request_texts()

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "com/tarnwick/core/Singleton.h"
@@ -40,6 +41,8 @@ public:
     void removeMessage(const Message& message);
     void removeMessageByMessageId(int id);
     void removeAllMessages() { _messages.clear(); }
+    // Appends a message made in the client (the debug cheats' fake ones); nothing goes to the server.
+    void addMessage(Message message) { _messages.push_back(std::move(message)); }
     void acceptMessage(const Message& message);
     void declineMessage(const Message& message);
 

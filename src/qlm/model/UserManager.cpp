@@ -17,6 +17,7 @@
 #include "qlm/data/MoneyPrice.h"
 #include "qlm/data/SalesItemsLibrary.h"
 #include "qlm/data/SceneLibrary.h"
+#include "qlm/debug/UserCheats.h"
 #include "qlm/events/DatabaseServiceErrorEvent.h"
 #include "qlm/events/GiftEvent.h"
 #include "qlm/events/LoginEvent.h"

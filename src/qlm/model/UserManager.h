@@ -28,6 +28,10 @@
 #include "qlm/services/PlatformFacade.h"
 #include "runtime/events/EventDispatcher.h"
 
+namespace qlm::debug {
+class UserCheats;
+}
+
 namespace qlm::model {
 
 class UserManager : public tarnwick::core::Singleton<UserManager>, public rt::EventDispatcher {
@@ -61,6 +65,8 @@ public:
     bool showFreeEnergyRefillPopupOnHogClose = false;
     bool fullScreenSeen = false;
     bool noRechargeHintCheatActive = false;
+    // The debug cheats the root attaches at a game login in debug mode (none otherwise).
+    std::unique_ptr<debug::UserCheats> userCheats;
 
     // Statistics.
     void updateUserXp(int xp);

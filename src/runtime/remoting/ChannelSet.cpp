@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "runtime/amf/AmfError.h"
 #include "runtime/remoting/AcknowledgeMessage.h"
@@ -37,6 +38,10 @@ std::string Channel::host() const {
 bool Channel::isLoopback() const {
     std::string h = host();
     if (h == "localhost" || h == "::1") return true;
+    // Every name under "localhost" is the loopback address; the transport resolves such names to
+    // it without asking a name server.
+    constexpr std::string_view under = ".localhost";
+    if (h.size() > under.size() && h.compare(h.size() - under.size(), under.size(), under) == 0) return true;
     if (h.rfind("127.", 0) != 0) return false;
     // A dotted IPv4 address, not a name that merely starts with "127.".
     return std::all_of(h.begin(), h.end(),

@@ -33,7 +33,7 @@ struct Channel {
 
     bool isSecure() const;     // an https address
     std::string host() const;  // without port or brackets
-    bool isLoopback() const;   // localhost, 127.0.0.0/8 or ::1
+    bool isLoopback() const;   // localhost and names under it, 127.0.0.0/8 or ::1
 };
 
 class ChannelSet : public EventDispatcher, public RemoteTransport {

@@ -25,6 +25,9 @@ TEST(ChannelSet, PlainChannelsOnlyForLoopbackUnlessAllowed) {
         {"http://[::1]:80/p/flex/amf", true, true},
         {"http://127.0.0.1.evil.example/p/flex/amf", false, false},
         {"http://user@127.0.0.1/x", true, true},
+        {"http://quillmere-dev.localhost:4000/qlm-service/amf", true, true},
+        {"http://localhost.evil.example/x", false, false},
+        {"http://evillocalhost/x", false, false},
     };
     HttpClient http;
     ChannelSet set(http);
