@@ -59,6 +59,7 @@
 #include "qlm/iso/TownObjectCatalogue.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/model/UserManagerPlayerStats.h"
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/BuyGoldPopup.h"
 #include "qlm/popups/BuyPagesPopup.h"
@@ -72,6 +73,7 @@
 #include "qlm/popups/LoaderPopupParts.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/NewspaperPopup.h"
+#include "qlm/popups/PermissionRequestPopup.h"
 #include "qlm/popups/PurchaseRoot.h"
 #include "qlm/popups/QuestConversationPopup.h"
 #include "qlm/popups/QuestRewardText.h"
@@ -234,6 +236,9 @@ QLMStage::QLMStage(Environment env)
     // The social screens and the player model reach the platform through the facade.
     _platformFacade = std::make_unique<services::P2PlatformFacade>();
     services::FacebookService::instance().setPlatformClient(_platformFacade.get());
+    _playerStats = std::make_unique<model::UserManagerPlayerStats>();
+    // The service asks for a missing permission through the guide's question.
+    services::FacebookService::instance().setPermissionPopup(&popups::PermissionRequestPopup::ask);
     if (_env.partnerOffers) halcyra::platform::DodevEdoroOfferHandler::setPartnerFactory(_env.partnerOffers);
 
     auto& neighbours = model::GameNeighbours::instance().hooks;
@@ -329,7 +334,10 @@ QLMStage::~QLMStage() {
     ui::QLMLoadingScreen::setNewspaperFactory({});
     ResolutionTracker::setScreen(nullptr, 0, 0);
     if (_env.partnerOffers) halcyra::platform::DodevEdoroOfferHandler::setPartnerFactory({});
-    if (services::FacebookService::exists()) services::FacebookService::instance().setPlatformClient(nullptr);
+    if (services::FacebookService::exists()) {
+        services::FacebookService::instance().setPlatformClient(nullptr);
+        services::FacebookService::instance().setPermissionPopup({});
+    }
     _offerSubs.clear();
     popups::PurchaseRoot::instance() = {};
     auto& neighbours = model::GameNeighbours::instance().hooks;
@@ -1214,15 +1222,17 @@ void QLMStage::reloadIso() {
         buildTown();
         firstTown = true;
     }
+    // A level-up of the scene joins one earned behind the loading screen before the screen closes:
+    // one popup for both, when it has closed.
+    if (_levelUpInIso) {
+        _levelUpInIso = false;
+        onLevelUp();
+    }
     if (_loadingScreen) _loadingScreen->signalLoadComplete();
     _isoLayer->setVisible(true);
     _uiLayer->setVisible(true);
     // Back from a scene whose start earned the free first refill: its notice over the town.
     if (!firstTown) popups::InkAndConfirmationPopups::showFreeRefillIfDue();
-    if (_levelUpInIso) {
-        _levelUpInIso = false;
-        onLevelUp();
-    }
     tarnwick::sound::SoundManager::instance().playMusic("ISO_MUSIC", 0, std::numeric_limits<int>::max());
     if (firstTown) {
         double seconds = _loadingScreen ? _loadingScreen->lastLoadTime() : 0;
@@ -1294,6 +1304,9 @@ void QLMStage::onLevelUp() {
         _levelUpInIso = true;
         return;
     }
+    // A popup already waits for the loading screen's close: it covers this level-up too, also when
+    // the screen is fading out already.
+    if (_levelUpLoadingSub.active()) return;
     // Behind a loading screen it waits for the screen's close; more level-ups meanwhile give one
     // popup, with the level of that moment.
     if (_loadingScreen && _loadingScreen->isLoading()) {
