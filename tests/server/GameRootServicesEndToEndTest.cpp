@@ -162,6 +162,7 @@ TEST_F(GameRootServicesEndToEnd, AnOffersTokenIsRedeemedOnceAndRefusedWhenReplay
     offers.showBestCurrentPromo(std::string("Energy"));
     ASSERT_TRUE(runUntil([&] { return !token.empty(); }, 1000)) << "the offer's token never came";
     runFor(1000);
+    ASSERT_NO_FATAL_FAILURE(settle());
     int ink = user().energy();
     EXPECT_EQ(control("userState", {user().userId}).get("energy").toInt(), ink);
 
@@ -174,6 +175,7 @@ TEST_F(GameRootServicesEndToEnd, AnOffersTokenIsRedeemedOnceAndRefusedWhenReplay
     EXPECT_EQ(*code, "TOKEN_NOT_VALID");
     qlm::popups::DodevedoroRewardPopup::redeemOfferToken(token);
     runFor(1000);
+    ASSERT_NO_FATAL_FAILURE(settle());
     EXPECT_EQ(user().energy(), ink);
     EXPECT_EQ(control("userState", {user().userId}).get("energy").toInt(), ink);
     auto log = serverLog();

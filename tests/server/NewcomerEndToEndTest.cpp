@@ -1,8 +1,10 @@
 // A newcomer's first ten minutes against quillmere-server on loopback, headless, on a manual clock
-// with scripted touches, the tutorial left out: the prompt, the first scene found by taps, its
-// results, the town, a quest claimed, an object bought in the shop and placed, the guide's town
-// visited and home again, and a second scene from the realms map. The display tree is checked at
-// each stop and a screenshot written there; the server's log holds what each step sent.
+// with scripted touches, the tutorial left out (the test does what its end does): the prompt, the
+// first scene found by taps, its results, the town, the first quest claimed, an oak tree bought in
+// the shop, dragged onto the player's land and placed, the guide's town visited and home again,
+// and a second scene from the realms map, whose level-up shows once on the town and whose quest is
+// claimed. The display tree is checked at each stop and a screenshot written there; the server's
+// log holds what each step sent, and its figures agree with the player's at the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "qlm/iso/RealmMapButton.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/FriendsPopup.h"
+#include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/QuestConversationPopup.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ShopPopup.h"
@@ -77,6 +80,13 @@ protected:
             runFor(600);
         }
         return found;
+    }
+    int shownLevelUps() const {
+        auto& popups = QLMPopupManager::instance();
+        int n = dynamic_cast<qlm::popups::LevelUpPopup*>(popups.currentPopup().get()) ? 1 : 0;
+        for (const auto& p : popups.popupQueue())
+            if (dynamic_cast<qlm::popups::LevelUpPopup*>(p.get())) ++n;
+        return n;
     }
     size_t count(const std::vector<std::string>& log, const std::string& op) const {
         return static_cast<size_t>(std::count(log.begin(), log.end(), op));
@@ -133,6 +143,7 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     }
     closeWhatTheTownShows();
     EXPECT_EQ(user.xp, xp + 20);
+    ASSERT_NO_FATAL_FAILURE(settle());
     EXPECT_EQ(control("userState", {user.userId}).get("xp").toInt(), user.xp) << "the server paid otherwise";
     EXPECT_TRUE(_root->questEngine()->getQuestByID("c1intro")->enabled()) << "the next quest did not open";
 
@@ -231,10 +242,16 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     results = current<qlm::hog::HOGResultsScreen>();
     runUntil([&] { return results->revealed(); }, 2000);
     shot("15_second_results");
+    EXPECT_EQ(user.level(), 2) << "fixture: the second scene was to bring the second level";
+    EXPECT_EQ(shownLevelUps(), 0) << "a level-up over the results";
     results->onClose();
     ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came back";
     runFor(1000);
-    shot("16_town_again");
+    // The level the results brought, once, on the town.
+    EXPECT_EQ(shownLevelUps(), 1);
+    shot("16_level_up");
+    closeWhatTheTownShows();
+    shot("17_town_again");
     EXPECT_EQ(idAt(cell->first, cell->second), "oakTree");
     auto* next = _root->questEngine()->getQuestByID("c1intro");
     ASSERT_FALSE(next->children().empty());
@@ -250,12 +267,13 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::QuestConversationPopup>() != nullptr; }, 500))
         << "no outro; on screen: " << popupName();
     runFor(600);
-    shot("17_second_quest_outro");
+    shot("18_second_quest_outro");
     EXPECT_TRUE(next->completed());
     EXPECT_TRUE(_root->questEngine()->getQuestByID("c1s2")->enabled());
     closeWhatTheTownShows();
     EXPECT_EQ(user.xp, xp + 50);
 
+    ASSERT_NO_FATAL_FAILURE(settle());
     auto log = serverLog();
     EXPECT_TRUE(
         inOrder(log, {"login", "startScene", "completeScene", "completeTutorial", "completeQuest",

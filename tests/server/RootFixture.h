@@ -387,6 +387,12 @@ protected:
         rt::Point local{p.x + world->x(), p.y + world->y()};
         return world->parent() ? world->parent()->localToGlobal(local) : local;
     }
+    // Frames until every game call has its answer, so that the server has what was sent.
+    void settle() {
+        auto& link = qlm::services::DatabaseService::instance();
+        ASSERT_TRUE(runUntil([&] { return link.pendingCalls() == 0 && link.scheduledRetries() == 0; }))
+            << "the game link never settled";
+    }
     // The popups the town raises by itself (a level-up, the daily sale), closed one by one.
     void closeWhatTheTownShows() {
         for (int i = 0; i < 5 && qlm::ui::QLMPopupManager::instance().currentPopup(); ++i) {

@@ -37,12 +37,7 @@ protected:
         // The tutorial's quest completed on the server, as the tutorial's end forces it: the next
         // login loads what the tutorial does without.
         ASSERT_TRUE(_root->questEngine()->getQuestByID("c1_tutorial_1")->tryToClaimReward());
-        ASSERT_TRUE(runUntil(
-            [&] {
-                auto log = serverLog();
-                return std::find(log.begin(), log.end(), "completeQuest") != log.end();
-            },
-            200));
+        ASSERT_NO_FATAL_FAILURE(settle());
         runFor(600);
         closeWhatTheTownShows();
         userId = qlm::model::UserManager::instance().user()->userId;
@@ -103,6 +98,7 @@ TEST_F(TownRoadsEndToEnd, WhatTheShopAndItsSatchelHandOverIsPlacedAndStaysAfterA
         ASSERT_TRUE(cell) << "no free cell on the starting land";
         shot(std::string("placing_") + c.object);
         ASSERT_NO_FATAL_FAILURE(tapDone());
+        ASSERT_NO_FATAL_FAILURE(settle());
         EXPECT_EQ(idAt(cell->first, cell->second), c.object);
         auto log = serverLog();
         EXPECT_EQ(std::count(log.begin(), log.end(), c.operation), 1) << ::testing::PrintToString(log);
