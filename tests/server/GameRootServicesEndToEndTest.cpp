@@ -235,6 +235,7 @@ TEST_F(GameRootServicesEndToEnd, TheFriendsScreenOpensWhetherThePermissionIsGran
     ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
         << "the first scene never started";
     runFor(500);
+    leaveTheTutorialOut();
     _root->hogController()->cheatWin(1000);
     ASSERT_NO_FATAL_FAILURE(closeTheResults());
     runFor(600);

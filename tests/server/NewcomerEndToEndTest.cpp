@@ -101,6 +101,7 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
         << "the first scene never started";
     runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }, 200);
     runFor(1500);
+    leaveTheTutorialOut();
     EXPECT_FALSE(_root->isoLayer()->visible());
     EXPECT_TRUE(_root->hogController()->hudContainer()->visible());
     shot("01_first_scene");

@@ -45,6 +45,7 @@
 #include "qlm/services/DatabaseService.h"
 #include "qlm/services/GameOperations.h"
 #include "qlm/services/RemoteObjectEndpoint.h"
+#include "qlm/tutorial/TutorialController.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/device/Device.h"
@@ -320,6 +321,14 @@ protected:
 
     // ---- a newcomer on quillmere-server: the device account, its first scene, the town
 
+    // The tutorial, where it guides a newcomer's first scene, put away with what it shows: the
+    // cases that use this follow the road without it.
+    void leaveTheTutorialOut() {
+        if (!qlm::tutorial::TutorialController::isActive()) return;
+        qlm::tutorial::TutorialController::instance().dispose();
+        qlm::ui::QLMPopupManager::instance().closeAllPopups(true);
+        runFor(600);
+    }
     // From the first-login prompt through the first scene (won at once) and its results to the town.
     void newcomerInTheTown() {
         startRoot();
@@ -328,6 +337,7 @@ protected:
             << "the first scene never started";
         runUntil([&] { return !qlm::QLMStage::loadingScreen()->isLoading(); }, 200);
         runFor(500);
+        leaveTheTutorialOut();
         _root->hogController()->cheatWin(1000);
         ASSERT_NO_FATAL_FAILURE(closeTheResults());
     }
