@@ -128,16 +128,12 @@ std::vector<std::string> GameQuestWorld::completedQuestsAtLoginTime() {
 
 void GameQuestWorld::grantReward(const std::string& type, const std::string& value,
                                  const std::string& quantity) {
-    auto& users = model::UserManager::instance();
-    auto* user = users.user();
-    if (!user) return;
-    int amount = toInt(quantity.empty() ? value : quantity);
-    if (type == "xp")
-        users.updateUserXp(user->xp + amount);
-    else if (type == "money")
-        users.updateUserGameCurrency(user->gameCurrency + amount);
-    else if (type == "item")
-        users.rewardTiles(value, amount > 0 ? amount : 1);
+    // Gold and experience pay the reward's value; an item reward pays its quantity of the item.
+    model::QuestReward reward;
+    reward.rewardType = type;
+    reward.rewardValue = value;
+    reward.rewardQuantity = toInt(quantity);
+    model::UserManager::instance().handleReward(reward);
 }
 
 void GameQuestWorld::completeQuest(const std::string& questId, CompleteQuestAnswer answer) {

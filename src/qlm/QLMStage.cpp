@@ -66,6 +66,7 @@
 #include "qlm/iso/TownObjectCatalogue.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/model/UserManagerPlayerStats.h"
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/BuyGoldPopup.h"
 #include "qlm/popups/BuyPagesPopup.h"
@@ -80,6 +81,7 @@
 #include "qlm/popups/LoaderPopupParts.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/NewspaperPopup.h"
+#include "qlm/popups/PermissionRequestPopup.h"
 #include "qlm/popups/PlatformSwitchReminder.h"
 #include "qlm/popups/PurchaseRoot.h"
 #include "qlm/popups/QuestConversationPopup.h"
@@ -248,6 +250,9 @@ QLMStage::QLMStage(Environment env)
     // The social screens and the player model reach the platform through the facade.
     _platformFacade = std::make_unique<services::P2PlatformFacade>();
     services::FacebookService::instance().setPlatformClient(_platformFacade.get());
+    _playerStats = std::make_unique<model::UserManagerPlayerStats>();
+    // The service asks for a missing permission through the guide's question.
+    services::FacebookService::instance().setPermissionPopup(&popups::PermissionRequestPopup::ask);
     if (_env.partnerOffers) halcyra::platform::DodevEdoroOfferHandler::setPartnerFactory(_env.partnerOffers);
 
     auto& neighbours = model::GameNeighbours::instance().hooks;
@@ -359,7 +364,10 @@ QLMStage::~QLMStage() {
     ui::QLMLoadingScreen::setNewspaperFactory({});
     ResolutionTracker::setScreen(nullptr, 0, 0);
     if (_env.partnerOffers) halcyra::platform::DodevEdoroOfferHandler::setPartnerFactory({});
-    if (services::FacebookService::exists()) services::FacebookService::instance().setPlatformClient(nullptr);
+    if (services::FacebookService::exists()) {
+        services::FacebookService::instance().setPlatformClient(nullptr);
+        services::FacebookService::instance().setPermissionPopup({});
+    }
     _offerSubs.clear();
     popups::PurchaseRoot::instance() = {};
     auto& neighbours = model::GameNeighbours::instance().hooks;
@@ -1355,6 +1363,12 @@ void QLMStage::reloadIso() {
         buildTown();
         firstTown = true;
     }
+    // A level-up of the scene joins one earned behind the loading screen before the screen closes:
+    // one popup for both, when it has closed.
+    if (_levelUpInIso) {
+        _levelUpInIso = false;
+        onLevelUp();
+    }
     if (_loadingScreen) _loadingScreen->signalLoadComplete();
     _isoLayer->setVisible(true);
     _uiLayer->setVisible(true);
@@ -1362,10 +1376,6 @@ void QLMStage::reloadIso() {
     // otherwise the other platform's reminder, when due.
     bool refilled = !firstTown && popups::InkAndConfirmationPopups::showFreeRefillIfDue();
     if (!refilled) remindOfOtherPlatform();
-    if (_levelUpInIso) {
-        _levelUpInIso = false;
-        onLevelUp();
-    }
     tarnwick::sound::SoundManager::instance().playMusic("ISO_MUSIC", 0, std::numeric_limits<int>::max());
     if (firstTown) {
         double seconds = _loadingScreen ? _loadingScreen->lastLoadTime() : 0;
@@ -1449,6 +1459,9 @@ void QLMStage::onLevelUp() {
         _levelUpInIso = true;
         return;
     }
+    // A popup already waits for the loading screen's close: it covers this level-up too, also when
+    // the screen is fading out already.
+    if (_levelUpLoadingSub.active()) return;
     // Behind a loading screen it waits for the screen's close; more level-ups meanwhile give one
     // popup, with the level of that moment.
     if (_loadingScreen && _loadingScreen->isLoading()) {

@@ -82,6 +82,9 @@ class DatabaseServiceErrorEvent;
 namespace qlm::debug {
 class FakeGameData;
 }
+namespace qlm::model {
+class UserManagerPlayerStats;
+}
 
 namespace qlm {
 
@@ -383,6 +386,8 @@ protected:
     rt::SubscriptionBag _offerSubs;
     rt::Subscription _levelUpLoadingSub, _salePackCloseSub;
     std::unique_ptr<services::PlatformFacade> _platformFacade;
+    // The player's figures as the currency strips and the ink bar read them, for the life of the root.
+    std::unique_ptr<model::UserManagerPlayerStats> _playerStats;
     // The platform client of the session (P2 holds it too; the store handler follows it weakly).
     std::shared_ptr<halcyra::platform::PlatformClient> _platformClient;
     std::shared_ptr<QLMStage*> _self;

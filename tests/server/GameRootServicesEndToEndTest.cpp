@@ -13,13 +13,18 @@
 #include <vector>
 
 #include "RootFixture.h"
+#include "com/halcyra/platform/Events/OfferEvent.h"
 #include "com/halcyra/platform/P2.h"
 #include "com/halcyra/platform/offers/IOfferManager.h"
 #include "com/tarnwick/utils/Localization.h"
 #include "dev/DevServices.h"
 #include "qlm/QLMConstants.h"
+#include "qlm/iso/IsoHUD.h"
+#include "qlm/iso/IsoHUDBottom.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/DodevedoroRewardPopup.h"
+#include "qlm/popups/FriendsPopup.h"
+#include "qlm/popups/PermissionRequestPopup.h"
 #include "qlm/popups/SocialRequestPopup.h"
 #include "qlm/services/FacebookService.h"
 #include "qlm/ui/QLMPopupManager.h"
@@ -73,23 +78,6 @@ protected:
                 return offers;
             };
         };
-    }
-    // A call of the server's test destination.
-    rt::Value control(const std::string& operation, std::vector<rt::Value> args) {
-        rt::RemoteObject remote("qlmTest", {operation});
-        auto channels = std::make_shared<rt::ChannelSet>(*_http);
-        channels->addChannel("control", _server->baseUrl() + "/qlm-service/amf");
-        remote.setChannelSet(channels);
-        std::optional<rt::Value> answer;
-        auto sub = remote.addEventListener(rt::ResultEvent::RESULT, [&](rt::Event& e) {
-            answer = static_cast<rt::ResultEvent&>(e).result();
-        });
-        remote.getOperation(operation)->send(std::move(args));
-        for (int i = 0; i < 2000 && !answer; ++i) {
-            _http->wait(2);
-            _http->poll();
-        }
-        return answer.value_or(rt::Value());
     }
     qlm::model::User& user() { return *qlm::model::UserManager::instance().user(); }
 
@@ -168,6 +156,43 @@ TEST_F(GameRootServicesEndToEnd, AWatchedSponsoredOfferEndsInInkOnBothSides) {
     EXPECT_EQ(user().getUserItemByName("Energy10"), nullptr);
 }
 
+TEST_F(GameRootServicesEndToEnd, AnOffersTokenIsRedeemedOnceAndRefusedWhenReplayed) {
+    useThePartnerStandIn();
+    startRoot();
+    ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
+        << "the first scene never started";
+    auto& offers = halcyra::platform::P2::instance().offerManager();
+    ASSERT_TRUE(runUntil([&] { return offers.isOfferAvailable(); }))
+        << "the partner stand-in never offered a promotion";
+    std::string token;
+    auto heard = offers.addEventListener(halcyra::platform::OfferEvent::PROMO_RESULT, [&](rt::Event& e) {
+        const rt::Value& data = static_cast<halcyra::platform::OfferEvent&>(e).obj().get("data");
+        if (data.isObject()) token = data.get("token").toString();
+    });
+    offers.showBestCurrentPromo(std::string("Energy"));
+    ASSERT_TRUE(runUntil([&] { return !token.empty(); }, 1000)) << "the offer's token never came";
+    runFor(1000);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    int ink = user().energy();
+    EXPECT_EQ(control("userState", {user().userId}).get("energy").toInt(), ink);
+
+    // The same token again, as a replayed answer would bring it: refused, nothing credited.
+    std::optional<std::string> code;
+    qlm::services::DatabaseService::instance().call(
+        "redeemToken2", [&](const rt::Value& r) { code = qlm::services::DatabaseService::errorCodeOf(r); },
+        token);
+    ASSERT_TRUE(runUntil([&] { return code.has_value(); }, 500));
+    EXPECT_EQ(*code, "TOKEN_NOT_VALID");
+    qlm::popups::DodevedoroRewardPopup::redeemOfferToken(token);
+    runFor(1000);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    EXPECT_EQ(user().energy(), ink);
+    EXPECT_EQ(control("userState", {user().userId}).get("energy").toInt(), ink);
+    auto log = serverLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "redeemToken2"), 3) << ::testing::PrintToString(log);
+}
+
 TEST_F(GameRootServicesEndToEnd, ASocialRequestIsRedeemedOnceAndRefusedTheSecondTime) {
     using qlmserver::dev::DevServices;
     ASSERT_NO_FATAL_FAILURE(signInSocially(DevServices::TEST_USER_BEN));
@@ -213,6 +238,59 @@ TEST_F(GameRootServicesEndToEnd, ASocialRequestIsRedeemedOnceAndRefusedTheSecond
     runFor(500);
     EXPECT_EQ(user().gameCurrency, gold + 50) << "a refused request credited the model";
     EXPECT_EQ(control("userState", {user().userId}).get("gameCurrency").toInt(), gold + 50);
+}
+
+TEST_F(GameRootServicesEndToEnd, TheFriendsScreenOpensWhetherThePermissionIsGrantedOrRefused) {
+    using qlmserver::dev::DevServices;
+    ASSERT_NO_FATAL_FAILURE(signInSocially(DevServices::TEST_USER_ADA));
+    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
+        << "the first scene never started";
+    runFor(500);
+    leaveTheTutorialOut();
+    _root->hogController()->cheatWin(1000);
+    ASSERT_NO_FATAL_FAILURE(closeTheResults());
+    runFor(600);
+    closeWhatTheTownShows();
+    auto& popups = qlm::ui::QLMPopupManager::instance();
+    struct Case {
+        const char* name;
+        bool granted;
+        // The question the service asks for a missing permission, answered no; asked once a run.
+        bool asked;
+    };
+    const Case cases[] = {
+        {"granted", true, false},
+        {"refused", false, true},
+        {"refused again", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _social->setPermission("user_friends", c.granted);
+        tapButton(_root->isoHUD->bottom()->friendsBtn()->asset().get());
+        ASSERT_TRUE(runUntil(
+            [&] {
+                return current<qlm::popups::PermissionRequestPopup>() != nullptr ||
+                       current<qlm::popups::FriendsPopup>() != nullptr;
+            },
+            500))
+            << "neither the question nor the friends screen came";
+        bool question = current<qlm::popups::PermissionRequestPopup>() != nullptr;
+        if (question) {
+            runFor(600);
+            RootFixture::shot("friends_permission_question");
+            auto* ask = current<qlm::popups::PermissionRequestPopup>();
+            ASSERT_NE(ask, nullptr) << "the question went away by itself";
+            tapButton(ask->noBtn()->asset().get());
+        }
+        ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr; }, 500))
+            << "the friends screen never opened";
+        EXPECT_EQ(question, c.asked);
+        runFor(600);
+        RootFixture::shot(std::string("friends_permission_") + (c.granted ? "granted" : "refused"));
+        popups.currentPopup()->close();
+        runFor(600);
+    }
+    EXPECT_FALSE(_social->isPermissionGranted("user_friends")) << "a no still granted the permission";
 }
 
 TEST_F(GameRootServicesEndToEnd, APurchaseLeftInTheStoreIsRedeemedAtTheNextLogin) {

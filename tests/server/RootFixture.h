@@ -22,15 +22,31 @@
 #include "com/tarnwick/debug/TraceLog.h"
 #include "com/tarnwick/hog/HiddenObject.h"
 #include "com/tarnwick/hog/StageHOGView.h"
+#include "com/tarnwick/iso/IsoLayerView.h"
+#include "com/tarnwick/iso/IsoPlacementController.h"
+#include "com/tarnwick/iso/IsoTileInfo.h"
+#include "com/tarnwick/iso/IsoTileView.h"
+#include "com/tarnwick/iso/IsoWorldView.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
+#include "com/tarnwick/quest/QuestDispatcher.h"
 #include "qlm/AndroidCacheManager.h"
 #include "qlm/QLMStageAndroid.h"
+#include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/hog/QLMHOGCanvasController.h"
+#include "qlm/iso/IsoHUD.h"
+#include "qlm/iso/IsoHUDBuildBar.h"
+#include "qlm/iso/QLMIsoEngine.h"
+#include "qlm/iso/QLMStageIsoCanvas.h"
+#include "qlm/model/UserManager.h"
 #include "qlm/persist/RecordAliases.h"
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
+#include "qlm/quest/QLMQuestEngine.h"
+#include "qlm/quest/QuestBusEvents.h"
+#include "qlm/services/DatabaseService.h"
 #include "qlm/services/GameOperations.h"
 #include "qlm/services/RemoteObjectEndpoint.h"
+#include "qlm/tutorial/TutorialController.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/device/Device.h"
@@ -340,6 +356,23 @@ protected:
                 out.push_back(_controlAnswer->at(i).get("operation").toString());
         return out;
     }
+    // A call of the server's test destination.
+    rt::Value control(const std::string& operation, std::vector<rt::Value> args) {
+        rt::RemoteObject remote("qlmTest", {operation});
+        auto channels = std::make_shared<rt::ChannelSet>(*_http);
+        channels->addChannel("control", _server->baseUrl() + "/qlm-service/amf");
+        remote.setChannelSet(channels);
+        std::optional<rt::Value> answer;
+        auto sub = remote.addEventListener(rt::ResultEvent::RESULT, [&](rt::Event& e) {
+            answer = static_cast<rt::ResultEvent&>(e).result();
+        });
+        remote.getOperation(operation)->send(std::move(args));
+        for (int i = 0; i < 2000 && !answer; ++i) {
+            _http->wait(2);
+            _http->poll();
+        }
+        return answer.value_or(rt::Value());
+    }
     static bool inOrder(const std::vector<std::string>& log, const std::vector<std::string>& wanted) {
         size_t at = 0;
         for (const auto& w : wanted) {
@@ -348,6 +381,153 @@ protected:
             at = static_cast<size_t>(it - log.begin()) + 1;
         }
         return true;
+    }
+
+    // ---- a newcomer on quillmere-server: the device account, its first scene, the town
+
+    // The tutorial, where it guides a newcomer's first scene, put away with what it shows: the
+    // cases that use this follow the road without it.
+    void leaveTheTutorialOut() {
+        if (!qlm::tutorial::TutorialController::isActive()) return;
+        qlm::tutorial::TutorialController::instance().dispose();
+        qlm::ui::QLMPopupManager::instance().closeAllPopups(true);
+        runFor(600);
+    }
+    // From the first-login prompt through the first scene (won at once) and its results to the town.
+    void newcomerInTheTown() {
+        startRoot();
+        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+        ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
+            << "the first scene never started";
+        runUntil([&] { return !qlm::QLMStage::loadingScreen()->isLoading(); }, 200);
+        runFor(500);
+        leaveTheTutorialOut();
+        _root->hogController()->cheatWin(1000);
+        ASSERT_NO_FATAL_FAILURE(closeTheResults());
+    }
+    // Waits for the results screen, closes it and waits for the town.
+    void closeTheResults() {
+        ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }))
+            << "the results screen never opened";
+        auto* results = current<qlm::hog::HOGResultsScreen>();
+        runUntil([&] { return results->revealed(); }, 2000);
+        results->onClose();
+        ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came";
+    }
+    bool inTheTown() const {
+        return _root->hogController() == nullptr && _root->isoHUD && _root->isoGame &&
+               _root->isoGame->isoEngine() && _root->isoLayer()->visible() &&
+               qlm::QLMStage::loadingScreen() && !qlm::QLMStage::loadingScreen()->isLoading();
+    }
+    // What the tutorial does, for the cases that leave it out: the assets the first scene did
+    // without (the shop's among them) loaded, its quest done, the quests started, the server and
+    // the player told.
+    void finishTheTutorial() {
+        auto* engine = _root->questEngine();
+        ASSERT_NE(engine, nullptr);
+        auto& loader = tarnwick::loading::GlobalLoader::instance();
+        if (loader.requireAssets("permanent_notNeededForTut")) loader.start();
+        ASSERT_TRUE(runUntil([&] {
+            return loader.hasAnimLibrary("SHOP_UI") && !loader.areAnimAssetsPending();
+        })) << "the assets the tutorial asks for never loaded";
+        engine->enableActions();
+        tarnwick::quest::QuestDispatcher::instance().dispatchEventWith(
+            qlm::quest::TutorialQuestEvent::TUTORIAL_COMPLETE);
+        bool answered = false;
+        qlm::services::DatabaseService::instance().call("completeTutorial",
+                                                        [&answered](const rt::Value&) { answered = true; });
+        ASSERT_TRUE(runUntil([&] { return answered; }, 500)) << "the server never took the tutorial's end";
+        qlm::model::UserManager::instance().user()->tutorialComplete = true;
+    }
+    // The root built again on the same device: the stored account signs in, the town behind the
+    // enter button.
+    void restartIntoTheTown() {
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
+        startRoot();
+        ASSERT_TRUE(runUntil([&] {
+            auto screen = qlm::QLMStage::loadingScreen();
+            return screen && screen->enterButtonVisible();
+        })) << "the town's loading screen never offered its enter button";
+        runFor(500);
+        tapCentreOf(*qlm::QLMStage::loadingScreen()->enterButtonDisplay());
+        ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came after the restart";
+    }
+    // The stage point over a cell of the town.
+    rt::Point cellPoint(int x, int z) const {
+        auto& engine = *_root->isoGame->isoEngine();
+        auto* world = engine.worldView();
+        rt::Point p = engine.getTilePosition({x, z});
+        rt::Point local{p.x + world->x(), p.y + world->y()};
+        return world->parent() ? world->parent()->localToGlobal(local) : local;
+    }
+    // Frames until every game call has its answer, so that the server has what was sent.
+    void settle() {
+        auto& link = qlm::services::DatabaseService::instance();
+        ASSERT_TRUE(runUntil([&] { return link.pendingCalls() == 0 && link.scheduledRetries() == 0; }))
+            << "the game link never settled";
+    }
+    // The popups the town raises by itself (a level-up, the daily sale), closed one by one.
+    void closeWhatTheTownShows() {
+        for (int i = 0; i < 5 && qlm::ui::QLMPopupManager::instance().currentPopup(); ++i) {
+            qlm::ui::QLMPopupManager::instance().currentPopup()->close();
+            runFor(600);
+        }
+    }
+    // The id of the town object standing on the cell, or "".
+    std::string idAt(int x, int z) const {
+        auto* objects = _root->isoGame->isoEngine()->worldView()->getLayerView("object");
+        auto view = objects ? objects->getTileViewByCoords(x, z) : nullptr;
+        return view ? view->model()->info()->tileId() : "";
+    }
+    // Drags the town until the player's starting land (cells 1 to 6 each way) is in the middle of
+    // the stage, as a player looking for it would.
+    void panToTheStartingLand() {
+        rt::Point centre{stage.stageWidth() / 2.0f, stage.stageHeight() / 2.0f};
+        for (int i = 0; i < 8; ++i) {
+            rt::Point land = cellPoint(4, 4);
+            float dx = centre.x - land.x, dy = centre.y - land.y;
+            if (std::abs(dx) < 40 && std::abs(dy) < 40) break;
+            auto clamp = [](float d) { return std::clamp(d, -300.0f, 300.0f); };
+            rt::Point from{centre.x - clamp(dx) / 2, centre.y - clamp(dy) / 2};
+            touch.drag(from, {from.x + clamp(dx), from.y + clamp(dy)}, 6);
+            runFor(200);
+        }
+    }
+    // Drags the ghost of an object being placed over the starting land, cell by cell, the ghost
+    // following the finger, and lets go on the first free cell that takes it.
+    std::optional<std::pair<int, int>> dragTheGhostToAFreeCell() {
+        auto& engine = *_root->isoGame->isoEngine();
+        auto* placing = engine.placementController();
+        if (!placing || !placing->inPlacement()) return std::nullopt;
+        auto& ghost = *placing->tileToPlaceView()->model();
+        rt::Point at = cellPoint(ghost.x(), ghost.z());
+        touch.began(at);
+        std::optional<std::pair<int, int>> found;
+        // From the land's corner nearest the viewer, so that the object stands clear of the top bar.
+        for (int z = 6; z >= 2 && !found; --z)
+            for (int x = 6; x >= 2 && !found; --x) {
+                at = cellPoint(x, z);
+                touch.moved(at);
+                runFor(40);
+                EXPECT_EQ(std::make_pair(ghost.x(), ghost.z()), std::make_pair(x, z))
+                    << "the ghost does not follow the finger";
+                if (idAt(x, z).empty() && placing->placementIsValid(ghost)) found = std::make_pair(x, z);
+            }
+        touch.ended(at);
+        runFor(100);
+        return found;
+    }
+    // The build bar's Done, which puts the ghost down.
+    void tapDone() {
+        auto done = _root->isoHUD->buildHUDBottom()->getButton("doneBtn");
+        ASSERT_NE(done, nullptr);
+        tapCentreOf(*done);
+        runFor(600);
+    }
+    void tapButton(rt::DisplayObject* button) {
+        ASSERT_NE(button, nullptr);
+        tapCentreOf(*button);
     }
 
     rt::Stage stage{1024, 768};

@@ -24,6 +24,7 @@
 #include "qlm/hog/QLMHiddenObjectScene.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/quest/QuestBusEvents.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/services/FacebookService.h"
 #include "runtime/tween/Tween.h"
@@ -172,7 +173,9 @@ void QLMHOGCanvasController::startScene() {
     _hog->start(_hiddenObjects);
     _hiddenObjects.reset();
 
-    HiddenObjectGameEvent started(HiddenObjectGameEvent::GAME_STARTED, _selection.gameMode, sceneId());
+    // The quests hear the play in their own event, which carries the scene's name.
+    quest::HiddenObjectGameEvent started(quest::HiddenObjectGameEvent::GAME_STARTED, sceneId(),
+                                         _selection.gameMode);
     model::GameNeighbours::instance().questDispatch(started);
 
     auto& console = tarnwick::debug::Console::instance();
@@ -247,7 +250,7 @@ void QLMHOGCanvasController::handleGameComplete() {
     int gold = completionGold(user ? user->getTotalMastery() : 0, l0, l1);
     int xp = gold / 2;
 
-    HiddenObjectGameEvent complete(HiddenObjectGameEvent::GAME_COMPLETE, std::string("FIND"), id);
+    quest::HiddenObjectGameEvent complete(quest::HiddenObjectGameEvent::GAME_COMPLETE, id, "FIND");
     model::GameNeighbours::instance().questDispatch(complete);
     services::FacebookService::instance().openGraphRequest("play", "fable", "og/" + id + ".html");
 

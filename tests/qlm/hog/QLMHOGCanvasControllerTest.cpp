@@ -9,7 +9,6 @@
 
 #include "com/tarnwick/analytics/Analytics.h"
 #include "com/tarnwick/debug/Console.h"
-#include "com/tarnwick/hog/HiddenObjectGameEvent.h"
 #include "com/tarnwick/hog/StageHOGView.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "com/tarnwick/sound/SoundManager.h"
@@ -20,6 +19,7 @@
 #include "qlm/hog/QLMHOGCanvasController.h"
 #include "qlm/hog/QLMHiddenObjectScene.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/quest/QuestBusEvents.h"
 #include "runtime/audio/AudioEngine.h"
 #include "runtime/display/Image.h"
 #include "runtime/display/Stage.h"
@@ -34,7 +34,8 @@
 namespace qlm::hog {
 namespace {
 
-using tarnwick::hog::HiddenObjectGameEvent;
+// The quests hear the play in their own event.
+using qlm::quest::HiddenObjectGameEvent;
 using tarnwick::loading::GlobalLoader;
 
 class RecordingRoot : public IScenePlayRoot {
@@ -237,9 +238,10 @@ TEST_F(QLMHOGCanvasControllerTest, LoadingShowsTheScenesLoadingScreenAndStartsTh
     EXPECT_EQ(log.front(), "hud FIND");
     EXPECT_EQ(log[1], "title " + selection.scene.display);
     ASSERT_EQ(questEvents.size(), 1u);
-    auto& started = static_cast<HiddenObjectGameEvent&>(*questEvents[0]);
-    EXPECT_EQ(started.type(), HiddenObjectGameEvent::GAME_STARTED);
-    EXPECT_EQ(started.sceneName(), "scnrabbithole");
+    auto* started = dynamic_cast<HiddenObjectGameEvent*>(questEvents[0].get());
+    ASSERT_NE(started, nullptr) << "the quests cannot read the start";
+    EXPECT_EQ(started->type(), HiddenObjectGameEvent::GAME_STARTED);
+    EXPECT_EQ(started->sceneName, "scnrabbithole");
     EXPECT_EQ(hud->inner.calls.front(), "init 6 6");
     EXPECT_EQ(controller->sceneView()->sizeObject.y, 25);
     EXPECT_EQ(controller->sceneView()->sizeObject.height, 100);
@@ -287,10 +289,11 @@ TEST_F(QLMHOGCanvasControllerTest, TheLastLandingEndsThePlayWithTheServerCallQue
     EXPECT_EQ(r.sceneView, controller->sceneView());
     EXPECT_EQ(r.topStrip, hud->top.get());
     ASSERT_EQ(questEvents.size(), 2u);
-    auto& done = static_cast<HiddenObjectGameEvent&>(*questEvents[1]);
-    EXPECT_EQ(done.type(), HiddenObjectGameEvent::GAME_COMPLETE);
-    EXPECT_EQ(done.gameMode().value_or(""), "FIND");
-    EXPECT_EQ(done.sceneName(), "scnrabbithole");
+    auto* done = dynamic_cast<HiddenObjectGameEvent*>(questEvents[1].get());
+    ASSERT_NE(done, nullptr) << "the quests cannot read the completion";
+    EXPECT_EQ(done->type(), HiddenObjectGameEvent::GAME_COMPLETE);
+    EXPECT_EQ(done->gameMode, "FIND");
+    EXPECT_EQ(done->sceneName, "scnrabbithole");
     EXPECT_NE(std::find(tracker->tracked.begin(), tracker->tracked.end(), "Hog Complete scnrabbithole"),
               tracker->tracked.end());
 

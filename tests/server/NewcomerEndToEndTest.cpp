@@ -1,0 +1,293 @@
+// A newcomer's first ten minutes against quillmere-server on loopback, headless, on a manual clock
+// with scripted touches, the tutorial left out (the test does what its end does): the prompt, the
+// first scene found by taps, its results, the town, the first quest claimed, an oak tree bought in
+// the shop, dragged onto the player's land and placed, the guide's town visited and home again,
+// and a second scene from the realms map, whose level-up shows once on the town and whose quest is
+// claimed. The display tree is checked at each stop and a screenshot written there; the server's
+// log holds what each step sent, and its figures agree with the player's at the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RootFixture.h"
+#include "com/tarnwick/iso/IsoLayerView.h"
+#include "com/tarnwick/iso/IsoPlacementController.h"
+#include "com/tarnwick/iso/IsoTileInfo.h"
+#include "com/tarnwick/iso/IsoTileView.h"
+#include "com/tarnwick/iso/IsoWorldView.h"
+#include "qlm/QLMConstants.h"
+#include "qlm/hog/HOGEntryScreen.h"
+#include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/hog/QLMFindMode.h"
+#include "qlm/hog/QLMHiddenObjectGame.h"
+#include "qlm/hog/QLMHiddenObjectScene.h"
+#include "qlm/iso/IsoHUD.h"
+#include "qlm/iso/IsoHUDBottom.h"
+#include "qlm/iso/IsoHUDEvent.h"
+#include "qlm/iso/IsoHUDVisitBar.h"
+#include "qlm/iso/QLMIsoEngine.h"
+#include "qlm/iso/QLMStageIsoCanvas.h"
+#include "qlm/iso/RealmMapButton.h"
+#include "qlm/model/UserManager.h"
+#include "qlm/popups/FriendsPopup.h"
+#include "qlm/popups/LevelUpPopup.h"
+#include "qlm/popups/QuestConversationPopup.h"
+#include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/ShopPopup.h"
+#include "qlm/popups/components/FriendsPanel.h"
+#include "qlm/popups/components/MapContent.h"
+#include "qlm/popups/components/MapSceneButton.h"
+#include "qlm/popups/components/ShopIsoPanel.h"
+#include "qlm/popups/components/ShopSubgroupMenu.h"
+#include "qlm/popups/events/QuestDetailsSelectEvent.h"
+#include "qlm/quest/QLMQuestEngine.h"
+#include "qlm/ui/QLMPopupManager.h"
+
+namespace qlmtest {
+namespace {
+
+using qlm::QLMStage;
+using qlm::ui::QLMPopupManager;
+
+class NewcomerEndToEnd : public RootFixture {
+protected:
+    void shot(const std::string& name) { RootFixture::shot("newcomer_" + name); }
+    std::string popupName() const {
+        auto& p = QLMPopupManager::instance().currentPopup();
+        return p ? typeid(*p).name() : "none";
+    }
+    // Taps the scene's objects, each once, until the results screen opens.
+    std::vector<std::string> findEveryObjectByTaps() {
+        auto& controller = *_root->hogController();
+        auto* scene = controller.hog()->gameMode()->scene();
+        std::vector<std::string> found;
+        for (int round = 0; round < 60 && !current<qlm::hog::HOGResultsScreen>(); ++round) {
+            auto active = scene->activeObjects();
+            auto next = std::find_if(active.begin(), active.end(), [&](const auto* object) {
+                return std::find(found.begin(), found.end(), object->textureName()) == found.end();
+            });
+            if (next == active.end()) {
+                runFor(200);
+                continue;
+            }
+            auto at = tapPointOf(controller, (*next)->textureName());
+            EXPECT_TRUE(at) << "no opaque pixel of " << (*next)->textureName();
+            if (!at) break;
+            found.push_back((*next)->textureName());
+            touch.tap(*at);
+            runFor(600);
+        }
+        return found;
+    }
+    int shownLevelUps() const {
+        auto& popups = QLMPopupManager::instance();
+        int n = dynamic_cast<qlm::popups::LevelUpPopup*>(popups.currentPopup().get()) ? 1 : 0;
+        for (const auto& p : popups.popupQueue())
+            if (dynamic_cast<qlm::popups::LevelUpPopup*>(p.get())) ++n;
+        return n;
+    }
+    size_t count(const std::vector<std::string>& log, const std::string& op) const {
+        return static_cast<size_t>(std::count(log.begin(), log.end(), op));
+    }
+};
+
+TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
+    startRoot();
+    ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+    // The first scene, found by taps.
+    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
+        << "the first scene never started";
+    runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }, 200);
+    runFor(1500);
+    leaveTheTutorialOut();
+    EXPECT_FALSE(_root->isoLayer()->visible());
+    EXPECT_TRUE(_root->hogController()->hudContainer()->visible());
+    shot("01_first_scene");
+    auto found = findEveryObjectByTaps();
+    EXPECT_FALSE(found.empty());
+
+    // Its results, then the town.
+    ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }))
+        << "the results screen never opened";
+    auto* results = current<qlm::hog::HOGResultsScreen>();
+    runUntil([&] { return results->revealed(); }, 2000);
+    shot("02_results");
+    results->onClose();
+    ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came";
+    runFor(1000);
+    EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::ISO_MODE);
+    shot("03_town");
+    closeWhatTheTownShows();
+    auto& user = *qlm::model::UserManager::instance().user();
+    ASSERT_NO_FATAL_FAILURE(finishTheTutorial());
+
+    // The first quest claimed on the quest road: its outro, and the server pays it.
+    auto* quest = _root->questEngine()->getQuestByID("c1_tutorial_1");
+    ASSERT_NE(quest, nullptr);
+    int xp = user.xp;
+    qlm::popups::events::QuestDetailsSelectEvent claim(
+        qlm::popups::events::QuestDetailsSelectEvent::SUBGROUP_CLAIM, "c1_tutorial_1", true);
+    _root->isoHUD->asset()->dispatchEvent(claim);
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::QuestConversationPopup>() != nullptr; }, 500))
+        << "no outro; on screen: " << popupName();
+    runFor(600);
+    EXPECT_FALSE(current<qlm::popups::QuestConversationPopup>()->playsIntro());
+    EXPECT_TRUE(quest->completed());
+    shot("04_quest_outro");
+    for (int page = 0; page < 10 && current<qlm::popups::QuestConversationPopup>(); ++page) {
+        auto* talk = current<qlm::popups::QuestConversationPopup>();
+        tapButton(talk->nextBtn() && talk->nextBtn()->asset()->visible() ? talk->nextBtn()->asset().get()
+                                                                         : talk->closeBtn()->asset().get());
+        runFor(600);
+    }
+    closeWhatTheTownShows();
+    EXPECT_EQ(user.xp, xp + 20);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    EXPECT_EQ(control("userState", {user.userId}).get("xp").toInt(), user.xp) << "the server paid otherwise";
+    EXPECT_TRUE(_root->questEngine()->getQuestByID("c1intro")->enabled()) << "the next quest did not open";
+
+    // The shop from the HUD's build button: an oak tree taken, following the pointer, placed on
+    // the player's own land.
+    panToTheStartingLand();
+    shot("05_own_land");
+    tapButton(_root->isoHUD->bottom()->shopBtn()->asset().get());
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::ShopPopup>() != nullptr; }, 300))
+        << "the shop never opened";
+    runFor(600);
+    auto* shop = current<qlm::popups::ShopPopup>();
+    tapButton(shop->menu()->button("decoration")->asset().get());
+    runFor(300);
+    EXPECT_EQ(shop->subgroup(), "decoration");
+    shot("06_shop");
+    auto* panel = shop->getAnimPanelForIso("oakTree");
+    ASSERT_NE(panel, nullptr) << "no oak tree on the decorations' first page";
+    int gold = user.gameCurrency;
+    tapButton(panel->placeBtn()->asset().get());
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::ShopPopup>() == nullptr; }, 300));
+    runFor(600);
+    auto& engine = *_root->isoGame->isoEngine();
+    ASSERT_NE(engine.placementController(), nullptr);
+    ASSERT_TRUE(engine.placementController()->inPlacement()) << "nothing follows the pointer";
+    EXPECT_EQ(engine.placementMode, qlm::iso::QLMIsoEngine::PURCHASE);
+    EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::BUILD_MODE);
+    auto cell = dragTheGhostToAFreeCell();
+    ASSERT_TRUE(cell) << "no free cell on the starting land";
+    shot("07_placement");
+    ASSERT_NO_FATAL_FAILURE(tapDone());
+    EXPECT_EQ(idAt(cell->first, cell->second), "oakTree");
+    EXPECT_EQ(user.gameCurrency, gold - 50);
+    shot("08_placed");
+    closeWhatTheTownShows();
+    engine.setSelection(nullptr);
+    _root->isoHUD->setMode(std::string(qlm::iso::IsoHUD::ISO_MODE));
+    runFor(600);
+
+    // The guide's town from the friends screen, and home again.
+    qlm::iso::IsoHUDEvent friends(std::string(qlm::iso::IsoHUDEvent::FRIENDS_CLICK), true);
+    _root->isoHUD->asset()->dispatchEvent(friends);
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr; }, 500))
+        << "the friends screen never opened; on screen: " << popupName();
+    runFor(600);
+    auto panels = current<qlm::popups::FriendsPopup>()->friendPanels();
+    ASSERT_FALSE(panels.empty()) << "the guide is not on the friends screen";
+    EXPECT_TRUE(panels.front()->isGuide());
+    shot("09_friends");
+    tapButton(panels.front()->visitButton()->asset().get());
+    ASSERT_TRUE(runUntil([&] { return _root->isoGame->curNeighbor().has_value(); }, 500))
+        << "the visit never started";
+    runFor(1500);
+    EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::VISIT_MODE);
+    EXPECT_EQ(_root->isoGame->curNeighbor()->id, qlm::QLMConstants::FAKE_FRIEND_ID);
+    shot("10_visit");
+    closeWhatTheTownShows();
+    tapButton(_root->isoHUD->visitHUDBottom()->homeBtn()->asset().get());
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr; }, 500))
+        << "the friends screen did not open again at home";
+    EXPECT_FALSE(_root->isoGame->curNeighbor().has_value());
+    EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::ISO_MODE);
+    EXPECT_EQ(idAt(cell->first, cell->second), "oakTree") << "home is the player's own town";
+    runFor(600);
+    shot("11_home_friends");
+    current<qlm::popups::FriendsPopup>()->close();
+    runFor(600);
+    closeWhatTheTownShows();
+
+    // The second scene from the realms map: its entry screen, play, found by taps, results, town.
+    tapButton(_root->isoHUD->bottom()->realmBtn()->realmsBtn()->asset().get());
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::RealmsMapPopup>() != nullptr; }, 300))
+        << "the map never opened; on screen: " << popupName();
+    runFor(1000);
+    shot("12_map");
+    auto* sceneButton = current<qlm::popups::RealmsMapPopup>()->content()->getButton("scnrabbithole");
+    ASSERT_NE(sceneButton, nullptr);
+    EXPECT_FALSE(sceneButton->locked());
+    tapButton(sceneButton->asset().get());
+    ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }))
+        << "the entry screen never opened; on screen: " << popupName();
+    runFor(1000);
+    shot("13_entry");
+    int ink = user.energy();
+    tapButton(current<qlm::hog::HOGEntryScreen>()->playButton()->asset().get());
+    ASSERT_TRUE(runUntil([&] {
+        return _root->hogController() && _root->hogController()->hog() &&
+               _root->hogController()->hudContainer()->visible() && !QLMStage::loadingScreen()->isLoading();
+    })) << "the second scene never started";
+    runFor(1500);
+    EXPECT_LT(user.energy(), ink) << "the scene took no ink";
+    shot("14_second_scene");
+    EXPECT_FALSE(findEveryObjectByTaps().empty());
+    ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }))
+        << "the second results screen never opened";
+    results = current<qlm::hog::HOGResultsScreen>();
+    runUntil([&] { return results->revealed(); }, 2000);
+    shot("15_second_results");
+    EXPECT_EQ(user.level(), 2) << "fixture: the second scene was to bring the second level";
+    EXPECT_EQ(shownLevelUps(), 0) << "a level-up over the results";
+    results->onClose();
+    ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came back";
+    runFor(1000);
+    // The level the results brought, once, on the town.
+    EXPECT_EQ(shownLevelUps(), 1);
+    shot("16_level_up");
+    closeWhatTheTownShows();
+    shot("17_town_again");
+    EXPECT_EQ(idAt(cell->first, cell->second), "oakTree");
+    auto* next = _root->questEngine()->getQuestByID("c1intro");
+    ASSERT_FALSE(next->children().empty());
+    for (const auto& task : next->children())
+        EXPECT_TRUE(task->completed()) << task->id() << ": the map's scene did not count for the quest";
+
+    // That quest claimed too: its outro, and the next quest opens.
+    closeWhatTheTownShows();
+    xp = user.xp;
+    qlm::popups::events::QuestDetailsSelectEvent claimNext(
+        qlm::popups::events::QuestDetailsSelectEvent::SUBGROUP_CLAIM, "c1intro", true);
+    _root->isoHUD->asset()->dispatchEvent(claimNext);
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::QuestConversationPopup>() != nullptr; }, 500))
+        << "no outro; on screen: " << popupName();
+    runFor(600);
+    shot("18_second_quest_outro");
+    EXPECT_TRUE(next->completed());
+    EXPECT_TRUE(_root->questEngine()->getQuestByID("c1s2")->enabled());
+    closeWhatTheTownShows();
+    EXPECT_EQ(user.xp, xp + 50);
+
+    ASSERT_NO_FATAL_FAILURE(settle());
+    auto log = serverLog();
+    EXPECT_TRUE(
+        inOrder(log, {"login", "startScene", "completeScene", "completeTutorial", "completeQuest",
+                      "buyAndPlaceTownTile", "visitFriend", "startScene", "completeScene", "completeQuest"}))
+        << ::testing::PrintToString(log);
+    EXPECT_EQ(count(log, "login"), 1u);
+    EXPECT_EQ(count(log, "completeQuest"), 2u);
+    auto server = control("userState", {user.userId});
+    EXPECT_EQ(server.get("xp").toInt(), user.xp);
+    EXPECT_EQ(server.get("gameCurrency").toInt(), user.gameCurrency);
+    EXPECT_EQ(server.get("energy").toInt(), user.energy());
+    EXPECT_EQ(count(log, "buyAndPlaceTownTile"), 1u);
+}
+
+}  // namespace
+}  // namespace qlmtest
