@@ -164,7 +164,7 @@ uint8_t* Amf3Writer::putLongU29(uint8_t* p, uint32_t v) {
 
 void Amf3Writer::makeRoom(size_t n) {
     size_t used = size_t(_at - _bytes.data());
-    _bytes.resize(std::max({used + n, _bytes.size() * 2, size_t(256)}));
+    _bytes.resize(std::max({used + n, used * 2, size_t(256)}));
     _at = _bytes.data() + used;
     _end = _bytes.data() + _bytes.size();
 }
@@ -172,16 +172,25 @@ void Amf3Writer::makeRoom(size_t n) {
 // The output of one `write`: opened at the end of the bytes, cut to what was written when it ends.
 class Amf3Writer::Session {
 public:
-    explicit Session(Amf3Writer& w) : _w(w) { _w._at = _w._end = _w._bytes.data() + _w._bytes.size(); }
+    explicit Session(Amf3Writer& w) : _w(w), _start(w._bytes.size()) {
+        // As much room as the thread's last write took: most messages are alike.
+        if (size_t hint = _w._tables->lastOutput) _w._bytes.resize(_start + std::min(hint, MAX_HINT));
+        _w._at = _w._bytes.data() + _start;
+        _w._end = _w._bytes.data() + _w._bytes.size();
+    }
     ~Session() {
-        _w._bytes.resize(size_t(_w._at - _w._bytes.data()));
+        size_t end = size_t(_w._at - _w._bytes.data());
+        _w._tables->lastOutput = end - _start;
+        _w._bytes.resize(end);
         _w._at = _w._end = nullptr;
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
 private:
+    static constexpr size_t MAX_HINT = size_t(1) << 20;
     Amf3Writer& _w;
+    size_t _start;
 };
 
 void Amf3Writer::writeInlineLength(size_t n) {

@@ -46,8 +46,30 @@ private:
     void putBytes(const void* data, size_t n) {
         if (n == 0) return;
         uint8_t* p = room(n);
-        std::memcpy(p, data, n);
+        copyBytes(p, static_cast<const uint8_t*>(data), n);
         _at = p + n;
+    }
+    // Copies `n` bytes (n > 0), the short texts most strings are without a library call.
+    static void copyBytes(uint8_t* to, const uint8_t* from, size_t n) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+        } else if (n >= 8) {  // two words that may overlap
+            uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
     }
     void putU32(uint32_t v) {
         uint8_t* p = room(4);
@@ -172,6 +194,7 @@ private:
         TextIndex strings;
         AddressIndex composites;
         std::vector<Unlisted> unlisted;
+        size_t lastOutput = 0;  // the bytes the last write of the thread gave, room made at the start
         void clear() {
             strings.clear();
             composites.clear();
