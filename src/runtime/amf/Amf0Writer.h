@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "runtime/amf/Amf3Writer.h"
+#include "runtime/amf/ByteWriter.h"
 
 namespace rt {
 

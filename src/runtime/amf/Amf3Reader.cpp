@@ -117,9 +117,13 @@ void Amf3Reader::readReference(uint32_t header, Value& out) {
     out = c.open ? c.value.weak() : c.value;
 }
 
-// Inline in the loops of the containers, with the scalars most members hold read here.
 [[gnu::always_inline]] inline void Amf3Reader::readInto(Value& out) {
     spend(1);
+    readSpentInto(out);
+}
+
+// Inline in the loops of the containers, with the scalars most members hold read here.
+[[gnu::always_inline]] inline void Amf3Reader::readSpentInto(Value& out) {
     uint8_t marker = _in.u8();
     switch (marker) {
         case INTEGER: {
@@ -136,6 +140,21 @@ void Amf3Reader::readReference(uint32_t header, Value& out) {
             new (&out._s) std::string(readStringView());
             out._kind = ValueKind::String;
             return;
+        case FALSE_:
+        case TRUE_:
+            out._b = marker == TRUE_;
+            out._kind = ValueKind::Bool;
+            return;
+        case DATE: {
+            uint32_t h = readU29();
+            if (!(h & 1)) return readReference(h, out);
+            out._date = Date{_in.f64()};
+            out._kind = ValueKind::Date;
+            addComposite(out, false);
+            return;
+        }
+        case OBJECT:
+            return readObject(out);
         default:
             readMarker(marker, out);
     }
@@ -241,7 +260,8 @@ void Amf3Reader::readArray(Value& out) {
         readInto(a.assoc.emplace_back(std::move(key), Value()).second);
     }
     a.dense.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) readInto(a.dense.emplace_back());
+    spend(count);
+    for (uint32_t i = 0; i < count; ++i) readSpentInto(a.dense.emplace_back());
     _composites[idx].open = false;
 }
 
@@ -285,7 +305,8 @@ void Amf3Reader::readObject(Value& out) {
     } else {
         checkCount(traits.sealedCount, 1);
         o.members.reserve(traits.sealedCount);
-        for (size_t i = 0; i < traits.sealedCount; ++i) readInto(newMember(o.members, traits.sealed[i]));
+        spend(traits.sealedCount);
+        for (size_t i = 0; i < traits.sealedCount; ++i) readSpentInto(newMember(o.members, traits.sealed[i]));
         o.sealedCount = o.members.size();
         if (traits.dynamic) {
             for (;;) {

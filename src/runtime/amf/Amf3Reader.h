@@ -62,6 +62,7 @@ private:
     // Each reads a value into `out`, which is undefined: a value is decoded where it is kept, and a
     // composite goes into `out` before its contents are read, so a failure leaves a valid graph.
     void readInto(Value& out);
+    void readSpentInto(Value& out);  // `readInto`, with the unit of the value spent already
     void readMarker(uint8_t marker, Value& out);
     void readObject(Value& out);
     void readArray(Value& out);

@@ -130,11 +130,12 @@ size_t Amf3Writer::TextIndex::bytes() const {
     return _slots.capacity() * sizeof(Slot) + _keys.capacity() * sizeof(Key) + _text.capacity();
 }
 
-Amf3Writer::Amf3Writer(Bytes& out) : _out(out) {}
+Amf3Writer::Amf3Writer(Bytes& out) : _bytes(out) {}
 
 void Amf3Writer::reset() {
     _strings.clear();
     _composites.clear();
+    _unlisted.clear();
     _traits.clear();
     _traitsCount = 0;
     _lastClass = nullptr;
@@ -142,27 +143,55 @@ void Amf3Writer::reset() {
     _compositeCount = 0;
 }
 
-void Amf3Writer::writeLongU29(uint32_t v) {
-    uint8_t b[4];
-    size_t n;
+uint8_t* Amf3Writer::putLongU29(uint8_t* p, uint32_t v) {
     if (v < 0x4000) {
-        b[0] = uint8_t(v >> 7 | 0x80);
-        b[1] = uint8_t(v & 0x7F);
-        n = 2;
-    } else if (v < 0x200000) {
-        b[0] = uint8_t(v >> 14 | 0x80);
-        b[1] = uint8_t((v >> 7 & 0x7F) | 0x80);
-        b[2] = uint8_t(v & 0x7F);
-        n = 3;
-    } else {
-        b[0] = uint8_t(v >> 22 | 0x80);
-        b[1] = uint8_t((v >> 15 & 0x7F) | 0x80);
-        b[2] = uint8_t((v >> 8 & 0x7F) | 0x80);
-        b[3] = uint8_t(v & 0xFF);
-        n = 4;
+        p[0] = uint8_t(v >> 7 | 0x80);
+        p[1] = uint8_t(v & 0x7F);
+        return p + 2;
     }
-    _out.append(b, n);
+    if (v < 0x200000) {
+        p[0] = uint8_t(v >> 14 | 0x80);
+        p[1] = uint8_t((v >> 7 & 0x7F) | 0x80);
+        p[2] = uint8_t(v & 0x7F);
+        return p + 3;
+    }
+    p[0] = uint8_t(v >> 22 | 0x80);
+    p[1] = uint8_t((v >> 15 & 0x7F) | 0x80);
+    p[2] = uint8_t((v >> 8 & 0x7F) | 0x80);
+    p[3] = uint8_t(v & 0xFF);
+    return p + 4;
 }
+
+void Amf3Writer::makeRoom(size_t n) {
+    size_t used = size_t(_at - _bytes.data());
+    _bytes.resize(std::max({used + n, used * 2, size_t(256)}));
+    _at = _bytes.data() + used;
+    _end = _bytes.data() + _bytes.size();
+}
+
+// The output of one `write`: opened at the end of the bytes, cut to what was written when it ends.
+class Amf3Writer::Session {
+public:
+    explicit Session(Amf3Writer& w) : _w(w), _start(w._bytes.size()) {
+        // As much room as the thread's last write took: most messages are alike.
+        if (size_t hint = _w._tables->lastOutput) _w._bytes.resize(_start + std::min(hint, MAX_HINT));
+        _w._at = _w._bytes.data() + _start;
+        _w._end = _w._bytes.data() + _w._bytes.size();
+    }
+    ~Session() {
+        size_t end = size_t(_w._at - _w._bytes.data());
+        _w._tables->lastOutput = end - _start;
+        _w._bytes.resize(end);
+        _w._at = _w._end = nullptr;
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    static constexpr size_t MAX_HINT = size_t(1) << 20;
+    Amf3Writer& _w;
+    size_t _start;
+};
 
 void Amf3Writer::writeInlineLength(size_t n) {
     if (n > 0x0FFFFFFF) throw std::length_error("[Amf3Writer] length " + std::to_string(n) + " too large");
@@ -171,7 +200,7 @@ void Amf3Writer::writeInlineLength(size_t n) {
 
 void Amf3Writer::writeString(std::string_view s) {
     if (s.empty()) {
-        _out.u8(0x01);
+        putByte(0x01);
         return;
     }
     if (uint32_t index = _strings.findOrAdd(s); index != NOT_FOUND) {
@@ -179,7 +208,7 @@ void Amf3Writer::writeString(std::string_view s) {
         return;
     }
     writeInlineLength(s.size());
-    _out.raw(s);
+    putBytes(s.data(), s.size());
 }
 
 uint32_t Amf3Writer::AddressIndex::findOrAdd(const void* address, uint32_t next) {
@@ -217,7 +246,16 @@ size_t Amf3Writer::AddressIndex::bytes() const {
     return _slots.capacity() * sizeof(Slot);
 }
 
+void Amf3Writer::listUnlisted() {
+    for (const Unlisted& u : _unlisted) _composites.findOrAdd(u.address, u.index);
+    _unlisted.clear();
+}
+
 bool Amf3Writer::writeReference(const Value& v) {
+    if (_metOnce && v.soleHandle()) {
+        _unlisted.push_back({v._data.get(), _compositeCount++});
+        return false;
+    }
     if (uint32_t index = _composites.findOrAdd(v.identity(), _compositeCount); index != NOT_FOUND) {
         writeU29(index << 1);
         return true;
@@ -247,74 +285,98 @@ inline void Amf3Writer::writeValue(const Value& v) {
         case ValueKind::Int: {
             int32_t i = v.asInt();
             if (i < INT_MIN_29 || i > INT_MAX_29) break;
-            _out.u8(0x04);
-            writeU29(uint32_t(i));
+            uint8_t* p = room(5);
+            p[0] = 0x04;
+            _at = putU29(p + 1, uint32_t(i) & 0x1FFFFFFF);
             return;
         }
         case ValueKind::Double:
-            _out.u8(0x05);
-            _out.f64(v.asNumber());
+            putMarkedF64(0x05, v.asNumber());
             return;
         case ValueKind::String:
-            _out.u8(0x06);
+            putByte(0x06);
             writeString(v.asString());
+            return;
+        case ValueKind::Bool:
+            putByte(v.asBool() ? 0x03 : 0x02);
+            return;
+        case ValueKind::Date: {
+            _compositeCount++;
+            uint8_t* p = room(2);
+            p[0] = 0x08;
+            p[1] = 0x01;
+            _at = p + 2;
+            putF64(v.asDate().ms);
+            return;
+        }
+        case ValueKind::Object:
+            if (v.isNull()) break;
+            putByte(0x0A);
+            writeObject(v);
             return;
         default:
             break;
     }
-    write(v);
+    writeAny(v);
 }
 
 void Amf3Writer::write(const Value& v) {
+    Session session(*this);
+    // In the first write, a composite held by one handle is met once; a later write may meet again
+    // what an earlier one wrote, so it looks each composite up.
+    _metOnce = _compositeCount == 0;
+    if (!_unlisted.empty()) listUnlisted();
+    writeAny(v);
+}
+
+void Amf3Writer::writeAny(const Value& v) {
     if (v.isNull()) {
-        _out.u8(v.isUndefined() ? 0x00 : 0x01);
+        putByte(v.isUndefined() ? 0x00 : 0x01);
         return;
     }
     switch (v.kind()) {
         case ValueKind::Undefined:
-            _out.u8(0x00);
+            putByte(0x00);
             return;
         case ValueKind::Null:
-            _out.u8(0x01);
+            putByte(0x01);
             return;
         case ValueKind::Bool:
-            _out.u8(v.asBool() ? 0x03 : 0x02);
+            putByte(v.asBool() ? 0x03 : 0x02);
             return;
         case ValueKind::Int: {
             int32_t i = v.asInt();
             if (i >= INT_MIN_29 && i <= INT_MAX_29) {
-                _out.u8(0x04);
+                putByte(0x04);
                 writeU29(uint32_t(i));
             } else {
-                _out.u8(0x05);
-                _out.f64(i);
+                putMarkedF64(0x05, i);
             }
             return;
         }
         case ValueKind::Double:
-            _out.u8(0x05);
-            _out.f64(v.asNumber());
+            putMarkedF64(0x05, v.asNumber());
             return;
         case ValueKind::String:
-            _out.u8(0x06);
+            putByte(0x06);
             writeString(v.asString());
             return;
         case ValueKind::Xml: {
             auto& x = v.asXml();
-            _out.u8(x.document ? 0x07 : 0x0B);
+            putByte(x.document ? 0x07 : 0x0B);
             _compositeCount++;
             writeInlineLength(x.text.size());
-            _out.raw(x.text);
+            putBytes(x.text.data(), x.text.size());
             return;
         }
         case ValueKind::Date:
-            _out.u8(0x08);
+            putByte(0x08);
             _compositeCount++;
-            _out.u8(0x01);
-            _out.f64(v.asDate().ms);
+            putByte(0x01);
+            putF64(v.asDate().ms);
             return;
         case ValueKind::Array: {
-            _out.u8(0x09);
+            putByte(0x09);
             if (writeReference(v)) return;
             Depth depth(_depth);
             auto& a = v.asArray();
@@ -322,45 +384,45 @@ void Amf3Writer::write(const Value& v) {
             for (auto& [k, e] : a.assoc) {
                 if (k.empty()) emptyName("an associative array entry");
                 writeString(k);
-                write(e);
+                writeAny(e);
             }
-            _out.u8(0x01);
+            putByte(0x01);
             for (auto& e : a.dense) writeValue(e);
             return;
         }
         case ValueKind::Object:
-            _out.u8(0x0A);
+            putByte(0x0A);
             writeObject(v);
             return;
         case ValueKind::ByteArray: {
-            _out.u8(0x0C);
+            putByte(0x0C);
             if (writeReference(v)) return;
             auto& b = v.asByteArray();
             writeInlineLength(b.size());
-            _out.raw(b);
+            putBytes(b.data(), b.size());
             return;
         }
         case ValueKind::Vector: {
             auto& vec = v.asVector();
-            _out.u8(vec.type == VectorType::Int      ? 0x0D
+            putByte(vec.type == VectorType::Int      ? 0x0D
                     : vec.type == VectorType::Uint   ? 0x0E
                     : vec.type == VectorType::Double ? 0x0F
                                                      : 0x10);
             if (writeReference(v)) return;
             Depth depth(_depth);
             writeInlineLength(vec.items.size());
-            _out.u8(vec.fixed ? 1 : 0);
+            putByte(vec.fixed ? 1 : 0);
             if (vec.type == VectorType::Object) writeString(vec.typeName);
             for (auto& e : vec.items) {
                 switch (vec.type) {
                     case VectorType::Int:
-                        _out.u32(uint32_t(e.toInt()));
+                        putU32(uint32_t(e.toInt()));
                         break;
                     case VectorType::Uint:
-                        _out.u32(e.toUint());
+                        putU32(e.toUint());
                         break;
                     case VectorType::Double:
-                        _out.f64(e.toNumber());
+                        putF64(e.toNumber());
                         break;
                     case VectorType::Object:
                         writeValue(e);
@@ -370,15 +432,15 @@ void Amf3Writer::write(const Value& v) {
             return;
         }
         case ValueKind::Dictionary: {
-            _out.u8(0x11);
+            putByte(0x11);
             if (writeReference(v)) return;
             Depth depth(_depth);
             auto& d = v.asDictionary();
             writeInlineLength(d.entries.size());
-            _out.u8(d.weakKeys ? 1 : 0);
+            putByte(d.weakKeys ? 1 : 0);
             for (auto& [k, e] : d.entries) {
-                write(k);
-                write(e);
+                writeAny(k);
+                writeAny(e);
             }
             return;
         }
@@ -450,7 +512,7 @@ void Amf3Writer::writeObject(const Value& v) {
             writeString(o.members[i].first);
             writeValue(o.members[i].second);
         }
-        _out.u8(0x01);
+        putByte(0x01);
     } else if (o.members.size() > sealed) {
         throw std::logic_error("[Amf3Writer] sealed object of class \"" + o.className + "\" has member \"" +
                                o.members[sealed].first + "\" outside its traits");
@@ -465,11 +527,19 @@ void Amf3Writer::writeExternal(const ObjectData& o) {
     };
     if (o.className == "flex.messaging.io.ArrayCollection") {
         // A collection built without a source is an empty one; a source that is there goes as it is.
+        // A temporary empty one is met once, as each goes: a later one is never taken for a reference
+        // to it.
         const Value* source = member("source");
-        write(source ? *source : Value::array());
+        if (source)
+            writeAny(*source);
+        else
+            writeAny(Value::array());
     } else if (o.className == "flex.messaging.io.ObjectProxy") {
         const Value* obj = member("object");
-        write(obj ? *obj : Value::object());
+        if (obj)
+            writeAny(*obj);
+        else
+            writeAny(Value::object());
     } else {
         for (int level = 0; level < messageform::LEVELS; ++level)
             if (messageform::hasLevel(o.className, level)) writeMessageFlags(o, level);
@@ -488,9 +558,9 @@ void Amf3Writer::writeMessageFlags(const ObjectData& o, int level) {
                 break;
             }
     }
-    _out.u8(flags);
+    putByte(flags);
     for (auto* v : values)
-        if (v) write(*v);
+        if (v) writeAny(*v);
 }
 
 }  // namespace rt

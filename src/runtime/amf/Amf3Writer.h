@@ -6,12 +6,13 @@
 // associative entry (it would end the list), nesting deeper than the default reader accepts.
 #pragma once
 
+#include <bit>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/amf/ByteWriter.h"
 #include "runtime/amf/ScratchTables.h"
 #include "runtime/amf/Value.h"
 
@@ -24,21 +25,92 @@ public:
     void write(const Value& v);
     void reset();
 
-    void writeU29(uint32_t v) {
-        v &= 0x1FFFFFFF;
-        if (v < 0x80)
-            _out.u8(uint8_t(v));  // most lengths, indexes and integers take one byte
-        else
-            writeLongU29(v);
-    }
-    void writeString(std::string_view s);
-
     static constexpr int32_t INT_MIN_29 = -(1 << 28);
     static constexpr int32_t INT_MAX_29 = (1 << 28) - 1;
 
 private:
-    void writeLongU29(uint32_t v);
-    void writeValue(const Value& v);  // `write`, with the common scalars inline
+    // The bytes go straight to the end of the output through `_at`, with room made ahead by `room`
+    // (the output grows, filled with zeros, by doubling); when `write` returns or throws, the output is
+    // cut to what was written. Each piece takes its room once and writes through a local pointer.
+    class Session;
+    uint8_t* room(size_t n) {
+        if (size_t(_end - _at) < n) makeRoom(n);
+        return _at;
+    }
+    void makeRoom(size_t n);
+    void putByte(uint8_t b) {
+        uint8_t* p = room(1);
+        *p = b;
+        _at = p + 1;
+    }
+    void putBytes(const void* data, size_t n) {
+        if (n == 0) return;
+        uint8_t* p = room(n);
+        copyBytes(p, static_cast<const uint8_t*>(data), n);
+        _at = p + n;
+    }
+    // Copies `n` bytes (n > 0), the short texts most strings are without a library call.
+    static void copyBytes(uint8_t* to, const uint8_t* from, size_t n) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+        } else if (n >= 8) {  // two words that may overlap
+            uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
+    void putU32(uint32_t v) {
+        uint8_t* p = room(4);
+        p[0] = uint8_t(v >> 24);
+        p[1] = uint8_t(v >> 16);
+        p[2] = uint8_t(v >> 8);
+        p[3] = uint8_t(v);
+        _at = p + 4;
+    }
+    static uint64_t bigEndian(double d) {
+        uint64_t v;
+        std::memcpy(&v, &d, 8);
+        if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+        return v;
+    }
+    void putF64(double d) {
+        uint8_t* p = room(8);
+        uint64_t v = bigEndian(d);
+        std::memcpy(p, &v, 8);
+        _at = p + 8;
+    }
+    void putMarkedF64(uint8_t marker, double d) {
+        uint8_t* p = room(9);
+        uint64_t v = bigEndian(d);
+        p[0] = marker;
+        std::memcpy(p + 1, &v, 8);
+        _at = p + 9;
+    }
+    // Puts `v` (29 bits) at `p`, which has room for 4 bytes.
+    static uint8_t* putU29(uint8_t* p, uint32_t v) {
+        if (v < 0x80) {  // most lengths, indexes and integers take one byte
+            p[0] = uint8_t(v);
+            return p + 1;
+        }
+        return putLongU29(p, v);
+    }
+    static uint8_t* putLongU29(uint8_t* p, uint32_t v);
+    void writeU29(uint32_t v) { _at = putU29(room(4), v & 0x1FFFFFFF); }
+    void writeString(std::string_view s);
+    void writeAny(const Value& v);
+    void writeValue(const Value& v);  // `writeAny`, with the common scalars inline
     bool writeReference(const Value& v);
     void writeObject(const Value& v);
     void writeExternal(const ObjectData& obj);
@@ -109,21 +181,37 @@ private:
         size_t _count = 0;
         uint32_t _generation = 1;
     };
+    // A composite given its reference index in the first write without entering `composites`: its one
+    // handle was met, so that walk cannot meet it again. It enters the table before a later `write`,
+    // which may be given a new handle to it.
+    struct Unlisted {
+        const void* address;
+        uint32_t index;
+    };
+    void listUnlisted();
     struct Tables {
         static constexpr size_t MAX_KEPT_BYTES = size_t(4) << 20;
         TextIndex strings;
         AddressIndex composites;
+        std::vector<Unlisted> unlisted;
+        size_t lastOutput = 0;  // the bytes the last write of the thread gave, room made at the start
         void clear() {
             strings.clear();
             composites.clear();
+            unlisted.clear();
         }
-        size_t bytes() const { return strings.bytes() + composites.bytes(); }
+        size_t bytes() const {
+            return strings.bytes() + composites.bytes() + unlisted.capacity() * sizeof(Unlisted);
+        }
     };
 
-    ByteWriter _out;
+    Bytes& _bytes;
+    uint8_t* _at = nullptr;   // where the next byte goes, in `_bytes`
+    uint8_t* _end = nullptr;  // the end of the room made
     ScratchTables<Tables> _tables;
     TextIndex& _strings = _tables->strings;
     AddressIndex& _composites = _tables->composites;
+    std::vector<Unlisted>& _unlisted = _tables->unlisted;
     // Traits written so far, by class name.
     std::unordered_map<std::string, std::vector<Traits>, TextHash, std::equal_to<>> _traits;
     uint32_t _traitsCount = 0;
@@ -131,6 +219,7 @@ private:
     const std::string* _lastClass = nullptr;
     const Traits* _lastTraits = nullptr;
     uint32_t _compositeCount = 0;
+    bool _metOnce = false;  // a composite held by one handle is met once (see `write`)
     int _depth = 0;
 };
 

@@ -793,6 +793,10 @@ bool Value::sameRef(const Value& other) const {
 
 Value Value::weak() const {
     if (!isComposite() || _weak) return *this;
+    if (auto* a = composite<ArrayData>()) a->weakMark.set();
+    if (auto* o = composite<ObjectData>()) o->weakMark.set();
+    if (auto* vec = composite<VectorData>()) vec->weakMark.set();
+    if (auto* d = composite<DictionaryData>()) d->weakMark.set();
     Value v;
     v._kind = _kind;
     v._weak = true;

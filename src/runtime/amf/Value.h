@@ -13,6 +13,7 @@
 // (`asString()` on a number) throws, while the `to...` conversions never do.
 #pragma once
 
+#include <atomic>
 #include <compare>
 #include <cstdint>
 #include <initializer_list>
@@ -134,9 +135,24 @@ std::ostream& operator<<(std::ostream& os, const MemberName& n);
 
 using Member = std::pair<MemberName, Value>;
 
+// Set on a composite once a weak handle to it has been made (it stays set); a copy of the composite
+// starts clear. With it a writer can tell the only handle to a composite from one of several.
+class WeakMark {
+public:
+    WeakMark() = default;
+    WeakMark(const WeakMark&) noexcept {}
+    WeakMark& operator=(const WeakMark&) noexcept { return *this; }
+    void set() const noexcept { _set.store(true, std::memory_order_relaxed); }
+    bool isSet() const noexcept { return _set.load(std::memory_order_relaxed); }
+
+private:
+    mutable std::atomic<bool> _set{false};
+};
+
 struct ArrayData {
     std::vector<Value> dense;
     std::vector<Member> assoc;  // in the order received or set
+    WeakMark weakMark;
 };
 
 struct ObjectData;
@@ -150,11 +166,13 @@ struct VectorData {
     bool fixed = false;
     std::string typeName;  // element class name of an object vector
     std::vector<Value> items;
+    WeakMark weakMark;
 };
 
 struct DictionaryData {
     bool weakKeys = false;
     std::vector<std::pair<Value, Value>> entries;
+    WeakMark weakMark;
 };
 
 class Value {
@@ -274,6 +292,11 @@ public:
 
 private:
     friend class Amf3Reader;  // decodes straight into values already in place
+    friend class Amf3Writer;  // meets a composite held by this one handle only once
+
+    // The one handle to its composite, and no weak handle was ever made to it: a walk of the graph
+    // that holds it meets it only here. A byte array never counts as held once.
+    bool soleHandle() const;
 
     // Scalars and text are kept in the value; a composite (and XML text, shared as it never changes)
     // by a strong or a weak pointer to its shared data.
@@ -470,6 +493,7 @@ struct ObjectData {
     std::string className;  // empty for an anonymous object
     bool dynamic = true;
     bool externalizable = false;
+    WeakMark weakMark;
     size_t sealedCount = 0;  // the first `sealedCount` members are the sealed ones, in traits order
     MemberList members;      // sealed members first, then dynamic ones
 };
@@ -487,6 +511,22 @@ struct ObjectDataWithRoom : ObjectData {
 };
 
 // The accessors the codecs call once a value are defined here, so that they inline.
+inline bool Value::soleHandle() const {
+    if (_weak || !holdsData() || _data.use_count() != 1) return false;
+    switch (_kind) {
+        case ValueKind::Array:
+            return !static_cast<const ArrayData*>(_data.get())->weakMark.isSet();
+        case ValueKind::Object:
+            return !static_cast<const ObjectData*>(_data.get())->weakMark.isSet();
+        case ValueKind::Vector:
+            return !static_cast<const VectorData*>(_data.get())->weakMark.isSet();
+        case ValueKind::Dictionary:
+            return !static_cast<const DictionaryData*>(_data.get())->weakMark.isSet();
+        default:
+            return false;
+    }
+}
+
 inline const void* Value::identity() const {
     return isComposite() ? data() : nullptr;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "runtime/amf/Amf0Reader.h"
@@ -188,6 +189,52 @@ TEST(AmfCodec, ReferenceTablesKeepEveryEntryAsTheyGrow) {
     Value back = AmfCodec::decode(AmfCodec::encode(list));
     ASSERT_EQ(back, list);
     for (size_t i = 0; i < 3000; ++i) EXPECT_TRUE(back.at(2 * i + 1).sameRef(back.at(4 * 3000 - 2 * i - 1)));
+}
+
+TEST(AmfCodec, OneWriterRefersBackToWhatItWroteInEarlierWrites) {
+    // Each composite is held by one handle while the first write goes; the second write of the same
+    // writer meets it again, and refers to it.
+    struct Case {
+        const char* name;
+        std::function<Value(Amf3Writer&)> writeFirst;  // gives the value to write second
+        Bytes second;
+    };
+    const Case cases[] = {
+        {"the same value",
+         [](Amf3Writer& w) {
+             Value o = Value::object();
+             w.write(o);
+             return o;
+         },
+         hex({0x0A, 0x00})},
+        {"a member taken after the first write",
+         [](Amf3Writer& w) {
+             Value list = Value::array();
+             list.push(Value::object());
+             w.write(list);
+             return list.at(0);
+         },
+         hex({0x0A, 0x02})},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes out;
+        Amf3Writer w(out);
+        Value second = c.writeFirst(w);
+        size_t firstSize = out.size();
+        w.write(second);
+        EXPECT_EQ(Bytes(out.begin() + ptrdiff_t(firstSize), out.end()), c.second);
+    }
+}
+
+TEST(AmfCodec, AFailedWriteLeavesWhatWasWrittenBeforeTheFault) {
+    Bytes out = hex({0xAA});
+    Amf3Writer w(out);
+    EXPECT_THROW(w.write(Value::array({1, Value::object({{"", 2}})})), std::invalid_argument);
+    EXPECT_EQ(out, hex({0xAA, 0x09, 0x05, 0x01, 0x04, 0x01, 0x0A}));
+    // The writer goes on from there.
+    w.write(Value(true));
+    EXPECT_EQ(out, hex({0xAA, 0x09, 0x05, 0x01, 0x04, 0x01, 0x0A, 0x03}));
 }
 
 TEST(AmfCodec, DecodedReferencesShareIdentity) {
