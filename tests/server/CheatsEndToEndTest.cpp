@@ -46,7 +46,12 @@ protected:
         EXPECT_TRUE(answer) << "fixture: no answer to userState";
         return rt::fromValue<qlm::persist::RemoteUser>(answer.value_or(rt::Value()));
     }
-    // Types the line into the console and lets the answers come.
+    // Types the line into the console and runs until `done` holds (the answers may take a while).
+    template <class Pred>
+    bool type(const std::string& line, Pred done) {
+        Console::instance().runLine(line);
+        return runUntil(done, 1500);
+    }
     void type(const std::string& line) {
         Console::instance().runLine(line);
         runFor(400);
@@ -92,14 +97,12 @@ TEST_F(CheatsEndToEnd, OnTheDevHostTheCommandsChangeTheGameAndTheServer) {
     type("level 5");
     EXPECT_EQ(user()->level(), 5);
     EXPECT_TRUE(_root->levelUpInIso());
-    EXPECT_EQ(serverState(me).xp, user()->xp);
+    EXPECT_TRUE(runUntil([&] { return serverState(me).xp == user()->xp; }, 200)) << "the server's experience";
 
-    type("gold 4321");
-    EXPECT_EQ(serverState(me).gameCurrency, 4321);
-    type("gems 2");
-    auto* gems = user()->getUserItemByName("Deed");
-    ASSERT_NE(gems, nullptr);
-    EXPECT_EQ(gems->quantity, 2) << "the server's count replaces the player's";
+    EXPECT_TRUE(type("gold 4321", [&] { return serverState(me).gameCurrency == 4321; }));
+    ASSERT_TRUE(type("gems 2", [] { return user()->getUserItemByName("Deed") != nullptr; }))
+        << "the given gems never reached the player";
+    EXPECT_EQ(user()->getUserItemByName("Deed")->quantity, 2) << "the server's count replaces the player's";
     EXPECT_EQ(held(serverState(me), "Deed"), 2);
 
     auto before = serverLog();
@@ -109,13 +112,13 @@ TEST_F(CheatsEndToEnd, OnTheDevHostTheCommandsChangeTheGameAndTheServer) {
     ASSERT_GE(messages.size(), 3u);
     EXPECT_EQ(messages.back().id, 1002);
 
-    type("saveUser");
     qlm::ui::GenericSmallPopup* saved = nullptr;
-    for (auto* p =
-             dynamic_cast<qlm::ui::QLMPopup*>(qlm::ui::QLMPopupManager::instance().currentPopup().get());
-         p && !saved; p = p->overlay().get())
-        saved = dynamic_cast<qlm::ui::GenericSmallPopup*>(p);
-    ASSERT_NE(saved, nullptr) << "no popup after the save";
+    auto savedPopup = [&] {
+        auto* p = dynamic_cast<qlm::ui::QLMPopup*>(qlm::ui::QLMPopupManager::instance().currentPopup().get());
+        for (; p && !saved; p = p->overlay().get()) saved = dynamic_cast<qlm::ui::GenericSmallPopup*>(p);
+        return saved != nullptr;
+    };
+    ASSERT_TRUE(type("saveUser", savedPopup)) << "no popup after the save";
     EXPECT_EQ(saved->titleTxt()->text(), "User Saved");
     EXPECT_EQ(saved->messageTxt()->text(),
               "User ID: " + std::to_string(static_cast<int64_t>(me)) + "\nPlease refresh to continue.");
