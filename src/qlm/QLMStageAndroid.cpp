@@ -734,22 +734,14 @@ void QLMStageAndroid::makeAccountWiring() {
     root.push = _env.push;
     root.permissions = std::string(FACEBOOK_PERMISSIONS);
     root.platformWord = std::string(ANDROID);
-    root.testSocialToken = _env.testSocialToken;
+    // The testers' own token (from their local debug settings) before one handed in by a test.
+    root.testSocialToken = _env.debugSettings.socialAccessToken.value_or(_env.testSocialToken);
     if (!root.testSocialToken.empty()) tarnwick::debug::TraceLog::addSecret(root.testSocialToken);
-    root.reloadGame = [this] { reloadForSocialAccount(); };
+    root.reloadGame = [this] { reloadGame(); };
     root.restart = [this] { restart(); };
     root.firstLoginPrompt = [this] { firstLoginPrompt(); };
     root.writeState = [this] { writeState(); };
     _accounts = std::make_unique<AccountWiring>(std::move(root));
-}
-
-void QLMStageAndroid::reloadForSocialAccount() {
-    // The game starts again on the remembered login path, the social account's game; on the next
-    // frame, as the choice that asks for it comes from inside a closing popup.
-    later(0, [this] {
-        restart();
-        branchLoginPath();
-    });
 }
 
 void QLMStageAndroid::listenOnPlatform() {

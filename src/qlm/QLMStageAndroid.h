@@ -145,10 +145,6 @@ protected:
     void setupUserCheats() override;
 
 private:
-    // The debug "reload" until the root has its own full reload: the settings fetched again, the
-    // version checked, then the restart, the settings step and the login path.
-    void cheatReload();
-
     rt::Value connectParameters() const;
     void fbInit();
     void fbCancelled();
@@ -169,7 +165,6 @@ private:
     void redeemRecoveredPurchases();
     // The account and social wiring on this root.
     void makeAccountWiring();
-    void reloadForSocialAccount();
 
     bool _localizationLoaded = false;
     bool _showPromptOnLocLoaded = false;

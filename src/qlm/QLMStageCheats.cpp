@@ -47,8 +47,11 @@ void QLMStageAndroid::setupUserCheats() {
     device.storage = _env.storage;
     device.social = _env.social;
     device.cache = _env.cache.get();
+    // As after ten minutes away: to the background, and back with a full reload.
     device.reload = [weak, this] {
-        if (weak.lock()) cheatReload();
+        if (!weak.lock()) return;
+        deactivate();
+        activate(true);
     };
     device.playVideo = [weak, this] {
         if (weak.lock()) playVideo();
@@ -57,36 +60,6 @@ void QLMStageAndroid::setupUserCheats() {
     users.userCheats.reset();
     users.userCheats =
         std::make_unique<debug::AndroidUserCheats>(users, cheatNeighbours(*this, weak), std::move(device));
-}
-
-void QLMStageAndroid::cheatReload() {
-    std::weak_ptr<QLMStage*> weak = weakSelf();
-    services::DatabaseService::instance().call("getSettings", [weak, this](const rt::Value& result) {
-        if (!weak.lock()) return;
-        rt::Value data = result.isObject() ? result.get("data") : rt::Value();
-        if (services::DatabaseService::errorCodeOf(result) != "NONE" || !data.isObject()) {
-            onServerSettingsFetched(result);  // the loading error, as at start-up
-            return;
-        }
-        if (!versionPasses(_env.clientVersion, data.get("androidVersion").toString())) {
-            showGetNewVersionPopup();
-            return;
-        }
-        tarnwick::loading::GlobalLoader::instance().releaseAll();
-        _localizationLoaded = false;
-        _finishLoginOnLocLoad = false;
-        _showPromptOnLocLoaded = false;
-        restart();
-        // The restart stops the loader; the settings step starts it again.
-        tarnwick::loading::GlobalLoader::instance().resumeLoad();
-        onServerSettingsFetched(result);
-        // Without a remembered login the prompt comes once the strings are in (no intro again).
-        auto signedIn = _env.storage->get(STATE, "signedIn");
-        if (signedIn && signedIn->is_string() && !signedIn->get<std::string>().empty())
-            branchLoginPath();
-        else
-            _showPromptOnLocLoaded = true;
-    });
 }
 
 }  // namespace qlm
