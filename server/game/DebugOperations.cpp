@@ -226,6 +226,8 @@ void GameService::registerTestControl(HandlerTable& table) {
                                        {"flipped", false},
                                        {"createdMs", 1000},
                                        {"completedMs", 1000}});
+        // The satchel is what the case seeds, without the new player's starting power-ups.
+        if (arg(c, 3).isArray()) u["items"] = json::object();
         for (const auto& i : arg(c, 3).listItems()) {
             double n = i.get("quantity").toNumber();
             if (!(n > 0 && n < 1000)) refuse("BAD_QUANTITY", "a satchel count out of range");

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -239,6 +240,13 @@ protected:
         for (auto& e : u.items)
             if (e.item && e.item->internalId == itemId) return e.quantity;
         return 0;
+    }
+    // The satchel as item id and count, for comparing two states of it.
+    static std::map<std::string, int> satchel(const qlm::persist::RemoteUser& u) {
+        std::map<std::string, int> out;
+        for (auto& e : u.items)
+            if (e.item) out[e.item->internalId] = e.quantity;
+        return out;
     }
     rt::Bytes stateOf(double userId) { return rt::AmfCodec::encode(control("userState", {userId})); }
 

@@ -316,8 +316,13 @@ TEST_F(GameServerTest, LoginOfAPlayerWithAFullTownRoundTrips) {
     // The four starting plots and the one bought.
     EXPECT_EQ(u.expansionTiles.size(), 5u);
     EXPECT_EQ(u.expansionTiles.back().isoTile->item->type, "EXP");
-    EXPECT_EQ(u.items.size(), 1u);
-    EXPECT_EQ(u.items[0].quantity, 5);
+    // The swappers bought beside the new player's starting magnifying glasses.
+    ASSERT_EQ(u.items.size(), 2u);
+    for (const auto& item : u.items) {
+        SCOPED_TRACE(item.item ? item.item->internalId : "?");
+        ASSERT_TRUE(item.item);
+        EXPECT_EQ(item.quantity, item.item->internalId == "swapperHint" ? 5 : 3);
+    }
     EXPECT_EQ(u.boughtScenes, std::vector<std::string>{"scnteaparty"});
     EXPECT_EQ(u.story->storyXml, "<quests><q id='1'/></quests>");
     EXPECT_TRUE(u.soundMuted);

@@ -4,6 +4,8 @@
 // server and the result popup with its analytics.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <pugixml.hpp>
 
 #include "com/tarnwick/analytics/Analytics.h"
@@ -411,6 +413,13 @@ TEST_F(BuyRosePopupLoopback, TheDailySalePackIsBoughtAndItsContentsCredited) {
     EXPECT_EQ(popup->choice(), std::optional<std::string>("OK"));
     frames(0.5);
     int gold = user().gameCurrency;
+    // What the player holds before (a new player starts with some power-ups).
+    auto held = [&](const std::string& itemId) {
+        const auto* owned = user().getUserItemByName(itemId);
+        return owned ? owned->quantity : 0;
+    };
+    std::map<std::string, int> before;
+    for (const auto& entry : pack->items) before[entry.itemId] = held(entry.itemId);
     std::optional<rt::Value> outcome;
     p2().purchaseItem(id, [&](const rt::Value& o) {
         outcome = o;
@@ -427,9 +436,7 @@ TEST_F(BuyRosePopupLoopback, TheDailySalePackIsBoughtAndItsContentsCredited) {
         if (content && content->type == "COI")
             EXPECT_EQ(user().gameCurrency, gold + content->valueAsInt() * entry.quantity);
         else
-            EXPECT_EQ(
-                user().getUserItemByName(entry.itemId) ? user().getUserItemByName(entry.itemId)->quantity : 0,
-                entry.quantity);
+            EXPECT_EQ(held(entry.itemId), before[entry.itemId] + entry.quantity);
     }
 }
 

@@ -93,7 +93,7 @@ TEST_F(GameServiceTest, AHostileSessionGainsNothingTheCatalogueDoesNotPriceAndTh
     EXPECT_EQ(end.gameCurrency, start.gameCurrency - 2 * 250);
     EXPECT_EQ(end.premiumCurrency, start.premiumCurrency - 4);
     EXPECT_EQ(end.energy, start.energy);
-    EXPECT_TRUE(end.items.empty()) << end.items.size() << " items";
+    EXPECT_EQ(satchel(end), satchel(start)) << "items gained";
     EXPECT_EQ(end.townTiles.size(), 2u);
     EXPECT_TRUE(end.friendVisits.empty());
     EXPECT_TRUE(call("getFriendsAlreadyRequestedDeeds").result.get("data").listItems().empty());

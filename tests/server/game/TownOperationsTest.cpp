@@ -127,7 +127,7 @@ TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPr
         EXPECT_EQ(end.gameCurrency, start.gameCurrency + 3 * c.goldChange);
         EXPECT_EQ(end.premiumCurrency, start.premiumCurrency + 3 * c.roseChange);
         EXPECT_EQ(end.energy, start.energy);
-        EXPECT_TRUE(end.items.empty());
+        EXPECT_EQ(satchel(end), satchel(start));
     }
     // A bought object that stays keeps its experience.
     RemoteUser before = figures(me);
