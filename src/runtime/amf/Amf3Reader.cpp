@@ -251,7 +251,7 @@ void Amf3Reader::readArray(Value& out) {
     auto level = nest();
     uint32_t count = h >> 1;
     checkCount(count, 1);
-    out = Value::array();
+    place(out, Value::array());
     size_t idx = addComposite(out);
     auto& a = out.asArray();
     for (;;) {
@@ -294,8 +294,9 @@ void Amf3Reader::readObject(Value& out) {
     if (!(h & 1)) return readReference(h, out);
     auto level = nest();
     const TraitsView traits = readTraits(h);
-    out = Value::objectWithRoom(traits.className,
-                                traits.externalizable ? 1 : traits.sealedCount + (traits.dynamic ? 2 : 0));
+    place(out,
+          Value::objectWithRoom(traits.className,
+                                traits.externalizable ? 1 : traits.sealedCount + (traits.dynamic ? 2 : 0)));
     size_t idx = addComposite(out);
     auto& o = out.asObject();
     o.dynamic = traits.dynamic;

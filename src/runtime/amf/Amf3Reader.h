@@ -61,6 +61,12 @@ private:
 
     // Each reads a value into `out`, which is undefined: a value is decoded where it is kept, and a
     // composite goes into `out` before its contents are read, so a failure leaves a valid graph.
+    // Moves `v` into `out`, which is undefined (so there is nothing in it to free first).
+    static void place(Value& out, Value&& v) noexcept {
+        out._kind = v._kind;
+        out._weak = v._weak;
+        out.moveFrom(v);
+    }
     void readInto(Value& out);
     void readSpentInto(Value& out);  // `readInto`, with the unit of the value spent already
     void readMarker(uint8_t marker, Value& out);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -72,14 +73,20 @@ private:
         std::lock_guard lock(_mutex);
         if (auto it = _names.find(text); it != _names.end()) return it->data();
         if (_bytes + text.size() > MAX_BYTES) return nullptr;
-        if (_blocks.empty() || _used + text.size() > BLOCK) {
+        // Each text with its length in front, 4-aligned (see MemberName).
+        size_t need = sizeof(uint32_t) + text.size();
+        _used = (_used + 3) & ~size_t(3);
+        if (_blocks.empty() || _used + need > BLOCK) {
             _blocks.push_back(std::make_unique<char[]>(BLOCK));
             _used = 0;
         }
-        char* copy = _blocks.back().get() + _used;
+        char* entry = _blocks.back().get() + _used;
+        uint32_t n = uint32_t(text.size());
+        std::memcpy(entry, &n, sizeof n);
+        char* copy = entry + sizeof n;
         std::copy(text.begin(), text.end(), copy);
-        _used += text.size();
-        _bytes += text.size();
+        _used += need;
+        _bytes += need;
         _names.insert(std::string_view(copy, text.size()));
         return copy;
     }
@@ -221,28 +228,34 @@ std::shared_ptr<T> makeComposite(Args&&... args) {
     return std::allocate_shared<T>(CompositeAllocator<T>(), std::forward<Args>(args)...);
 }
 
+// A copy of `text` of its own, with its length in front; the name's bits (the owned bit set).
+uintptr_t ownCopy(std::string_view text) {
+    char* block = new char[sizeof(uint32_t) + text.size()];
+    uint32_t n = uint32_t(text.size());
+    std::memcpy(block, &n, sizeof n);
+    std::copy(text.begin(), text.end(), block + sizeof n);
+    return reinterpret_cast<uintptr_t>(block + sizeof n) | 1;
+}
+
 }  // namespace
 
 MemberName::MemberName(std::string_view text) {
     if (text.empty()) return;
     if (text.size() > std::numeric_limits<uint32_t>::max())
         throw std::length_error("[Value] member name too long");
-    _size = uint32_t(text.size());
     if (const char* shared = NamePool::instance().find(text)) {
-        _data = shared;
+        _bits = reinterpret_cast<uintptr_t>(shared);
         return;
     }
-    char* copy = new char[text.size()];
-    std::copy(text.begin(), text.end(), copy);
-    _data = copy;
-    _owned = true;
+    _bits = ownCopy(text);
 }
 
 void MemberName::copyOwned() {
-    char* copy = new char[_size];
-    std::copy(_data, _data + _size, copy);
-    _data = copy;
-    _owned = true;
+    _bits = ownCopy(view());
+}
+
+void MemberName::freeOwned() noexcept {
+    delete[](data() - sizeof(uint32_t));
 }
 
 std::ostream& operator<<(std::ostream& os, const MemberName& n) {

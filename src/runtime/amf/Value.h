@@ -16,6 +16,7 @@
 #include <atomic>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
@@ -66,43 +67,42 @@ struct Xml {
 // text points at, so that the decoders give each member the name of its traits without copying it.
 // Past a bounded total of shared text (outside input may send any number of names) a name keeps its
 // own copy. A name reads as a `std::string_view`, converts to `std::string` and compares with texts.
+//
+// A name is one word: it points at its text, which its length precedes (4 bytes, so that the text
+// starts 4-aligned); its lowest bit is set when the text is the name's own copy.
 class MemberName {
 public:
     MemberName() = default;
     MemberName(std::string_view text);
     MemberName(const char* text) : MemberName(std::string_view(text)) {}
     MemberName(const std::string& text) : MemberName(std::string_view(text)) {}
-    MemberName(const MemberName& o) : _data(o._data), _size(o._size) {
-        if (o._owned) copyOwned();
+    MemberName(const MemberName& o) : _bits(o._bits) {
+        if (o.owned()) copyOwned();
     }
-    MemberName(MemberName&& o) noexcept : _data(o._data), _size(o._size), _owned(o._owned) {
-        o._data = "";
-        o._size = 0;
-        o._owned = false;
-    }
+    MemberName(MemberName&& o) noexcept : _bits(o._bits) { o._bits = emptyBits(); }
     MemberName& operator=(MemberName o) noexcept {
         swap(o);
         return *this;
     }
     ~MemberName() {
-        if (_owned) delete[] _data;
+        if (owned()) freeOwned();
     }
-    void swap(MemberName& o) noexcept {
-        std::swap(_data, o._data);
-        std::swap(_size, o._size);
-        std::swap(_owned, o._owned);
-    }
+    void swap(MemberName& o) noexcept { std::swap(_bits, o._bits); }
 
-    std::string_view view() const { return {_data, _size}; }
+    std::string_view view() const { return {data(), size()}; }
     operator std::string_view() const { return view(); }
     operator std::string() const { return std::string(view()); }
     std::string str() const { return std::string(view()); }
-    const char* data() const { return _data; }
-    size_t size() const { return _size; }
-    size_t length() const { return _size; }
-    bool empty() const { return _size == 0; }
+    const char* data() const { return reinterpret_cast<const char*>(_bits & ~uintptr_t(1)); }
+    size_t size() const {
+        uint32_t n;
+        std::memcpy(&n, data() - sizeof n, sizeof n);
+        return n;
+    }
+    size_t length() const { return size(); }
+    bool empty() const { return size() == 0; }
     // Both names point at the same shared text (so they are equal, without comparing the text).
-    bool sameText(const MemberName& o) const { return _data == o._data && _size == o._size; }
+    bool sameText(const MemberName& o) const { return _bits == o._bits; }
 
     friend bool operator==(const MemberName& a, const MemberName& b) {
         return a.sameText(b) || a.view() == b.view();
@@ -125,10 +125,13 @@ public:
     }
 
 private:
-    void copyOwned();  // makes `_data` this name's own copy
-    const char* _data = "";
-    uint32_t _size = 0;
-    bool _owned = false;  // `_data` is this name's own copy
+    // The text of the empty name (its length, 0, then no text).
+    alignas(4) static constexpr char EMPTY[sizeof(uint32_t) + 1] = {};
+    static uintptr_t emptyBits() { return reinterpret_cast<uintptr_t>(EMPTY + sizeof(uint32_t)); }
+    bool owned() const { return _bits & 1; }
+    void copyOwned();  // makes the text this name's own copy
+    void freeOwned() noexcept;
+    uintptr_t _bits = emptyBits();
 };
 
 std::ostream& operator<<(std::ostream& os, const MemberName& n);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +93,12 @@ TEST(MemberName, ComparesConvertsAndSharesItsText) {
         EXPECT_EQ(n.size(), text.size());
         EXPECT_EQ(moved, text);
         EXPECT_EQ(n, moved);
+        EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): what a move leaves
+        // A copy keeps its text when the name it was copied from is gone.
+        auto kept = std::make_unique<MemberName>(text);
+        MemberName later = *kept;
+        kept.reset();
+        EXPECT_EQ(later, text);
     }
 }
 
