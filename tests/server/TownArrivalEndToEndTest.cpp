@@ -52,6 +52,7 @@ protected:
         });
     }
     std::string townName() const {
+        if (!_root->isoHUD || !_root->isoHUD->topCenter()) return "(no town HUD)";
         const auto& text = _root->isoHUD->topCenter()->townTxt();
         return text ? text->text() : std::string();
     }
