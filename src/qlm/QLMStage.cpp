@@ -994,7 +994,6 @@ void QLMStage::init() {
                 list.push_back({i.name, i.salePercent, static_cast<double>(i.baseCost)});
             data::ItemLibrary::instance().setBuyableItems(list);
         });
-    registerRouteCommands();
     dispatchEventWith(INITIAL_LOAD_FINISHED);
     users.checkUnredeemedPurchases();
 }
@@ -1168,7 +1167,6 @@ void QLMStage::startTutorial() {
         trace("no tutorial script: the first scene plays unguided");
         return;
     }
-    registerTutorialCommand();
     try {
         tutorial::TutorialController::startTutorial(*_tutorialScript,
                                                     std::make_shared<RootTutorialWorld>(*_env.stage));
@@ -1181,18 +1179,6 @@ void QLMStage::startTutorial() {
 
 void QLMStage::disposeTutorial() {
     if (tutorial::TutorialController::exists()) tutorial::TutorialController::instance().dispose();
-}
-
-// In debug mode the console's "skip" completes the tutorial at once.
-void QLMStage::registerTutorialCommand() {
-    if (!QLMConfig::DEBUG_MODE) return;
-    tarnwick::debug::Console::instance().registerCommand(
-        "skip",
-        [] {
-            if (!tutorial::TutorialController::isActive()) return;
-            tutorial::TutorialController::instance().skip();
-        },
-        "Skips the tutorial.");
 }
 
 // ------------------------------------------------------------------ the scene road
@@ -1640,19 +1626,6 @@ void QLMStage::handleChapterWrap(int chapter) {
 
 void QLMStage::getSpecificPack(int packId) {
     getDailySale(packId);
-}
-
-void QLMStage::registerRouteCommands() {
-    if (!QLMConfig::DEBUG_MODE) return;
-    std::weak_ptr<QLMStage*> weak = _self;
-    tarnwick::debug::Console::instance().registerCommand(
-        "showPack",
-        [weak](int packId) {
-            auto self = weak.lock();
-            // The sale belongs to a player in the game.
-            if (self && model::UserManager::instance().user()) (*self)->getSpecificPack(packId);
-        },
-        "Shows a specific sales pack");
 }
 
 void QLMStage::getDailySale(std::optional<int> packId) {

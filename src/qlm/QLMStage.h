@@ -320,7 +320,6 @@ protected:
     void handOverTutorialScript();
     void startTutorial();
     void disposeTutorial();
-    void registerTutorialCommand();
     void saveStoryProgress(const std::string& state);
     void setCohort();
     void buildTown();
@@ -339,8 +338,6 @@ protected:
     void attachHudToTown();
     // After a scene, with no free refill to show: the reminder of the other platform, when due.
     void remindOfOtherPlatform();
-    // The console's commands of the root's roads, once a player is in (debug builds).
-    void registerRouteCommands();
     // Runs `fn` after `seconds` on the display list's juggler, while the root lives.
     uint32_t later(double seconds, std::function<void()> fn);
     std::weak_ptr<QLMStage*> weakSelf() const { return _self; }

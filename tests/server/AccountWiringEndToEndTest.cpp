@@ -87,6 +87,8 @@ protected:
             << "the first scene never started";
         ASSERT_TRUE(runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }));
         runFor(600);
+        // The player stays in the tutorial's first scene, without its narrator over the offers.
+        leaveTheTutorialOut();
     }
     // The social test user has a game of its own, played on another device.
     double socialPlayerElsewhere(const std::string& socialId) {
@@ -211,7 +213,8 @@ TEST_F(AccountWiringEndToEnd, TheUpsellBindsAFreeSocialAccountAndPaysTheRewardOn
     ASSERT_NO_FATAL_FAILURE(connectFromTheUpsell());
 
     // The reward is asked for by the attachment; a loading screen's close meanwhile asks no second time.
-    ASSERT_TRUE(runUntil([&] { return _root->accounts().rewardPending(); }))
+    // (A quick server may have answered within the frame that asked.)
+    ASSERT_TRUE(runUntil([&] { return _root->accounts().rewardPending() || user().facebookReward; }))
         << "the attachment never asked for the reward";
     _root->accounts().listenForLoadingScreenClose();
     QLMStage::loadingScreen()->events().dispatchEventWith(qlm::RootLoadingScreen::LOAD_SCREEN_CLOSED);
@@ -338,6 +341,7 @@ TEST_F(AccountWiringEndToEnd, WithoutTheExtensionOrATestTokenTheSignInShowsTheEr
     ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }));
     ASSERT_TRUE(runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }));
     runFor(600);
+    leaveTheTutorialOut();
     ASSERT_NO_FATAL_FAILURE(connectFromTheGame());
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::LoadingMessagePopup>() != nullptr; }, 1000))
         << "a build without the extension and without a test token asked the platform";

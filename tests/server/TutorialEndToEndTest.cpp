@@ -25,6 +25,7 @@
 #include "qlm/hog/QLMHiddenObjectGame.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/popups/FacebookUpsellPopup.h"
 #include "qlm/tutorial/TutorialController.h"
 #include "qlm/tutorial/TutorialPopup.h"
 #include "qlm/tutorial/TutorialWorld.h"
@@ -203,9 +204,12 @@ TEST_F(TutorialEndToEnd, TheConsolesSkipCompletesTheTutorialAndTheNextLoginGoesT
     auto log = serverLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "completeTutorial"), 1) << ::testing::PrintToString(log);
 
-    // Nothing starts another event afterwards, whatever closes.
+    // The upsell has closed the narrator and shows its offer; nothing starts another event
+    // afterwards, whatever closes.
     const auto last = event();
-    ASSERT_NO_FATAL_FAILURE(continueNarrator("skipped_start"));
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FacebookUpsellPopup>() != nullptr; }, 500))
+        << "the upsell's offer did not replace the narrator";
+    qlm::ui::QLMPopupManager::instance().closeAllPopups(true);
     runFor(600);
     EXPECT_EQ(event(), last);
     EXPECT_FALSE(TutorialController::isActive());
