@@ -160,22 +160,6 @@ protected:
         auto calls = gameCalls();
         return std::count_if(calls.begin(), calls.end(), [&](const auto& c) { return c.first == operation; });
     }
-    rt::Value control(const std::string& operation, std::vector<rt::Value> args) {
-        rt::RemoteObject remote("qlmTest", {operation});
-        auto channels = std::make_shared<rt::ChannelSet>(*_http);
-        channels->addChannel("control", _server->baseUrl() + "/qlm-service/amf");
-        remote.setChannelSet(channels);
-        std::optional<rt::Value> answer;
-        auto sub = remote.addEventListener(rt::ResultEvent::RESULT, [&](rt::Event& e) {
-            answer = static_cast<rt::ResultEvent&>(e).result();
-        });
-        remote.getOperation(operation)->send(std::move(args));
-        for (int i = 0; i < 2000 && !answer; ++i) {
-            _http->wait(2);
-            _http->poll();
-        }
-        return answer.value_or(rt::Value());
-    }
     std::pair<int, std::string> http(const std::string& method, const std::string& path,
                                      const std::string& body = {}) {
         rt::HttpRequest req;

@@ -133,23 +133,6 @@ protected:
         })) << "play did not start";
         runFor(500);
     }
-    // A call of the server's test destination.
-    rt::Value control(const std::string& operation, std::vector<rt::Value> args) {
-        rt::RemoteObject remote("qlmTest", {operation});
-        auto channels = std::make_shared<rt::ChannelSet>(*_http);
-        channels->addChannel("control", _server->baseUrl() + "/qlm-service/amf");
-        remote.setChannelSet(channels);
-        std::optional<rt::Value> answer;
-        auto sub = remote.addEventListener(rt::ResultEvent::RESULT, [&](rt::Event& e) {
-            answer = static_cast<rt::ResultEvent&>(e).result();
-        });
-        remote.getOperation(operation)->send(std::move(args));
-        for (int i = 0; i < 2000 && !answer; ++i) {
-            _http->wait(2);
-            _http->poll();
-        }
-        return answer.value_or(rt::Value());
-    }
     // A newcomer on the server's own game link, signed in and in the first scene.
     void signInOnTheServer() {
         startRoot();
