@@ -149,6 +149,7 @@ IsoHUDTopLeft::IsoHUDTopLeft() : IsoHUDBar(art("TopLeft"), {0, 0}, {0, 0}) {
         users.addEventListener(events::UserStatChangeEvent::GOLD_CHANGE, [this](rt::Event&) { refresh(); });
     _subs += ui::QLMPopupManager::instance().addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE,
                                                               [this](rt::Event&) { refreshNotifyIcon(); });
+    // The quest bus outlives the bar: its listeners are subscriptions that dispose clears first.
     auto& bus = QuestDispatcher::instance();
     _subs +=
         bus.addEventListener(ActionEvent::ACTION_COMPLETE, [this](rt::Event& e) { onActionComplete(e); });

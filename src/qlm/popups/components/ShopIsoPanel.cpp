@@ -246,7 +246,8 @@ ShopIsoPanel::ShopIsoPanel(std::shared_ptr<const iso::QLMIsoObjectTileInfo> info
     if (_placeBtn) _placeBtn->setUseFilters(false);
     if (_lockedBtn) _lockedBtn->setUseFilters(false);
 
-    // 12. Listeners.
+    // 12. Listeners. Each is a subscription in the wrapper's bag, which dispose clears, so no
+    // button calls back into a disposed panel.
     if (_placeBtn)
         _subs += _placeBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK, [this](rt::Event&) { onTake(); });
     if (_lockedBtn) {
