@@ -81,14 +81,8 @@ protected:
     // A new device player in the tutorial's first scene.
     void newDevicePlayer() {
         useTheStandIns();
-        startRoot();
-        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
-        ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
-            << "the first scene never started";
-        ASSERT_TRUE(runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }));
-        runFor(600);
         // The player stays in the tutorial's first scene, without its narrator over the offers.
-        leaveTheTutorialOut();
+        ASSERT_NO_FATAL_FAILURE(playTheFirstSceneWithoutTheTutorial(600));
     }
     // The social test user has a game of its own, played on another device.
     double socialPlayerElsewhere(const std::string& socialId) {
@@ -320,12 +314,7 @@ TEST_F(AccountWiringEndToEnd, ACancelledSignInShowsNothingAndAFailedOneItsMessag
 }
 
 TEST_F(AccountWiringEndToEnd, WithoutTheExtensionOrATestTokenTheSignInShowsTheError) {
-    startRoot();
-    ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
-    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }));
-    ASSERT_TRUE(runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }));
-    runFor(600);
-    leaveTheTutorialOut();
+    ASSERT_NO_FATAL_FAILURE(playTheFirstSceneWithoutTheTutorial(600));
     ASSERT_NO_FATAL_FAILURE(connectFromTheGame());
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::LoadingMessagePopup>() != nullptr; }, 1000))
         << "a build without the extension and without a test token asked the platform";

@@ -135,10 +135,7 @@ protected:
     }
     // A newcomer on the server's own game link, signed in and in the first scene.
     void signInOnTheServer() {
-        startRoot();
-        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
-        ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
-            << "the first scene never started";
+        ASSERT_NO_FATAL_FAILURE(startTheFirstScene());
         runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }, 300);
     }
     static long count(const std::vector<std::string>& log, const std::string& operation) {

@@ -88,8 +88,7 @@ TEST_F(MainRoadEndToEnd, ANewcomerGoesFromThePromptThroughTheFirstSceneToTheTown
     shot("1_prompt");
 
     tapCentreOf(*current<qlm::popups::FirstTimeSelectionPopup>()->playBtn()->asset());
-    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
-        << "the first scene never started";
+    ASSERT_NO_FATAL_FAILURE(waitForTheFirstScene());
     EXPECT_EQ(_storage->get("quillmereState", "signedIn"), nlohmann::json("noFacebook"));
     auto* user = qlm::model::UserManager::instance().user();
     ASSERT_NE(user, nullptr);
@@ -100,46 +99,20 @@ TEST_F(MainRoadEndToEnd, ANewcomerGoesFromThePromptThroughTheFirstSceneToTheTown
     // The tutorial guides a newcomer's first scene (its own test follows it there); this road goes
     // on without it.
     ASSERT_TRUE(qlm::tutorial::TutorialController::isActive()) << "the tutorial did not start";
-    qlm::tutorial::TutorialController::instance().dispose();
-    qlm::ui::QLMPopupManager::instance().closeAllPopups(true);
-    runFor(600);
+    leaveTheTutorialOut();
     shot("2_scene");
 
     auto& controller = *_root->hogController();
-    auto* scene = controller.hog()->gameMode()->scene();
-    std::vector<std::string> found;
-    // A found object stays in its slot while it flies there, no longer touchable: the next tap
-    // goes to an object not tapped yet.
-    for (int round = 0; round < 20 && !current<qlm::hog::HOGResultsScreen>(); ++round) {
-        auto active = scene->activeObjects();
-        auto next = std::find_if(active.begin(), active.end(), [&](const auto* object) {
-            return std::find(found.begin(), found.end(), object->textureName()) == found.end();
-        });
-        if (next == active.end()) {
-            runFor(200);
-            continue;
-        }
-        auto at = tapPointOf(controller, (*next)->textureName());
-        ASSERT_TRUE(at) << "no opaque pixel of " << (*next)->textureName();
-        found.push_back((*next)->textureName());
-        touch.tap(*at);
-        runFor(600);
-        EXPECT_FALSE(controller.sceneView()->getHiddenObjectViewByName(found.back())->touchable())
-            << "the tap on " << found.back() << " did not reach the scene";
-    }
+    auto found = findEveryObjectByTaps([&](const std::string& tapped) {
+        EXPECT_FALSE(controller.sceneView()->getHiddenObjectViewByName(tapped)->touchable())
+            << "the tap on " << tapped << " did not reach the scene";
+    });
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{"ho_cupcake", "ho_lantern", "ho_shoe"}));
-    ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }))
-        << "the results screen never opened";
-    auto* results = current<qlm::hog::HOGResultsScreen>();
-    runUntil([&] { return results->revealed(); }, 2000);
+    ASSERT_NO_FATAL_FAILURE(waitForTheResults());
     shot("3_results");
 
-    results->onClose();
-    ASSERT_TRUE(runUntil([&] {
-        return _root->isoHUD && _root->isoGame && _root->isoLayer()->visible() &&
-               !QLMStage::loadingScreen()->isLoading();
-    })) << "the town never came";
+    ASSERT_NO_FATAL_FAILURE(leaveTheResultsForTheTown());
     EXPECT_EQ(_root->hogController(), nullptr);
     EXPECT_EQ(_root->hogLayer()->numChildren(), 0);
     EXPECT_EQ(_root->isoHUD->asset()->name(), "isoHud");

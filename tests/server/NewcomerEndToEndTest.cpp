@@ -58,50 +58,14 @@ protected:
         auto& p = QLMPopupManager::instance().currentPopup();
         return p ? typeid(*p).name() : "none";
     }
-    // Taps the scene's objects, each once, until the results screen opens.
-    std::vector<std::string> findEveryObjectByTaps() {
-        auto& controller = *_root->hogController();
-        auto* scene = controller.hog()->gameMode()->scene();
-        std::vector<std::string> found;
-        for (int round = 0; round < 60 && !current<qlm::hog::HOGResultsScreen>(); ++round) {
-            auto active = scene->activeObjects();
-            auto next = std::find_if(active.begin(), active.end(), [&](const auto* object) {
-                return std::find(found.begin(), found.end(), object->textureName()) == found.end();
-            });
-            if (next == active.end()) {
-                runFor(200);
-                continue;
-            }
-            auto at = tapPointOf(controller, (*next)->textureName());
-            EXPECT_TRUE(at) << "no opaque pixel of " << (*next)->textureName();
-            if (!at) break;
-            found.push_back((*next)->textureName());
-            touch.tap(*at);
-            runFor(600);
-        }
-        return found;
-    }
-    int shownLevelUps() const {
-        auto& popups = QLMPopupManager::instance();
-        int n = dynamic_cast<qlm::popups::LevelUpPopup*>(popups.currentPopup().get()) ? 1 : 0;
-        for (const auto& p : popups.popupQueue())
-            if (dynamic_cast<qlm::popups::LevelUpPopup*>(p.get())) ++n;
-        return n;
-    }
     size_t count(const std::vector<std::string>& log, const std::string& op) const {
         return static_cast<size_t>(std::count(log.begin(), log.end(), op));
     }
 };
 
 TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
-    startRoot();
-    ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
     // The first scene, found by taps.
-    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
-        << "the first scene never started";
-    runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }, 200);
-    runFor(1500);
-    leaveTheTutorialOut();
+    ASSERT_NO_FATAL_FAILURE(playTheFirstSceneWithoutTheTutorial(1500));
     EXPECT_FALSE(_root->isoLayer()->visible());
     EXPECT_TRUE(_root->hogController()->hudContainer()->visible());
     shot("01_first_scene");
@@ -109,13 +73,9 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     EXPECT_FALSE(found.empty());
 
     // Its results, then the town.
-    ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }))
-        << "the results screen never opened";
-    auto* results = current<qlm::hog::HOGResultsScreen>();
-    runUntil([&] { return results->revealed(); }, 2000);
+    ASSERT_NO_FATAL_FAILURE(waitForTheResults());
     shot("02_results");
-    results->onClose();
-    ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came";
+    ASSERT_NO_FATAL_FAILURE(leaveTheResultsForTheTown());
     runFor(1000);
     EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::ISO_MODE);
     shot("03_town");
@@ -238,18 +198,20 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     EXPECT_LT(user.energy(), ink) << "the scene took no ink";
     shot("14_second_scene");
     EXPECT_FALSE(findEveryObjectByTaps().empty());
-    ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }))
-        << "the second results screen never opened";
-    results = current<qlm::hog::HOGResultsScreen>();
-    runUntil([&] { return results->revealed(); }, 2000);
+    {
+        SCOPED_TRACE("the second scene");
+        ASSERT_NO_FATAL_FAILURE(waitForTheResults());
+    }
     shot("15_second_results");
     EXPECT_EQ(user.level(), 2) << "fixture: the second scene was to bring the second level";
-    EXPECT_EQ(shownLevelUps(), 0) << "a level-up over the results";
-    results->onClose();
-    ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came back";
+    EXPECT_EQ(shown<qlm::popups::LevelUpPopup>(), 0) << "a level-up over the results";
+    {
+        SCOPED_TRACE("back from the second scene");
+        ASSERT_NO_FATAL_FAILURE(leaveTheResultsForTheTown());
+    }
     runFor(1000);
     // The level the results brought, once, on the town.
-    EXPECT_EQ(shownLevelUps(), 1);
+    EXPECT_EQ(shown<qlm::popups::LevelUpPopup>(), 1);
     shot("16_level_up");
     closeWhatTheTownShows();
     shot("17_town_again");

@@ -32,7 +32,10 @@
 #include "qlm/AndroidCacheManager.h"
 #include "qlm/QLMStageAndroid.h"
 #include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/hog/QLMFindMode.h"
 #include "qlm/hog/QLMHOGCanvasController.h"
+#include "qlm/hog/QLMHiddenObjectGame.h"
+#include "qlm/hog/QLMHiddenObjectScene.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDBuildBar.h"
 #include "qlm/iso/QLMIsoEngine.h"
@@ -383,6 +386,70 @@ protected:
         return true;
     }
 
+    // ---- the first scene's steps, which every road of a newcomer from the prompt goes through
+
+    // Waits for the first scene's game.
+    void waitForTheFirstScene() {
+        ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
+            << "the first scene never started";
+    }
+    // A newcomer from the first-login prompt into the first scene's game.
+    void startTheFirstScene() {
+        startRoot();
+        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+        ASSERT_NO_FATAL_FAILURE(waitForTheFirstScene());
+    }
+    // On into the first scene: its loading screen gone, `ms` of play and the tutorial left out.
+    void playTheFirstSceneWithoutTheTutorial(double ms) {
+        ASSERT_NO_FATAL_FAILURE(startTheFirstScene());
+        ASSERT_TRUE(runUntil([&] { return !qlm::QLMStage::loadingScreen()->isLoading(); }))
+            << "the first scene's loading screen never closed";
+        runFor(ms);
+        leaveTheTutorialOut();
+    }
+    // Taps the running scene's objects, each once on one of its opaque pixels, until the results
+    // screen opens; `afterEachTap` runs with the name of each object tapped. A found object stays
+    // in its slot while it flies there, no longer touchable: the next tap goes to an object not
+    // tapped yet. The names tapped, in order.
+    std::vector<std::string> findEveryObjectByTaps(
+        const std::function<void(const std::string&)>& afterEachTap = {}) {
+        auto& controller = *_root->hogController();
+        auto* scene = controller.hog()->gameMode()->scene();
+        std::vector<std::string> found;
+        for (int round = 0; round < 60 && !current<qlm::hog::HOGResultsScreen>(); ++round) {
+            auto active = scene->activeObjects();
+            auto next = std::find_if(active.begin(), active.end(), [&](const auto* object) {
+                return std::find(found.begin(), found.end(), object->textureName()) == found.end();
+            });
+            if (next == active.end()) {
+                runFor(200);
+                continue;
+            }
+            auto at = tapPointOf(controller, (*next)->textureName());
+            EXPECT_TRUE(at) << "no opaque pixel of " << (*next)->textureName();
+            if (!at) break;
+            found.push_back((*next)->textureName());
+            touch.tap(*at);
+            runFor(600);
+            if (afterEachTap) afterEachTap(found.back());
+        }
+        return found;
+    }
+    // Waits for the results screen and for the reveal of its figures.
+    void waitForTheResults() {
+        ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }))
+            << "the results screen never opened";
+        auto* results = current<qlm::hog::HOGResultsScreen>();
+        runUntil([&] { return results->revealed(); }, 2000);
+    }
+    // Closes the results screen on show and waits for the town.
+    void leaveTheResultsForTheTown() {
+        auto* results = current<qlm::hog::HOGResultsScreen>();
+        ASSERT_NE(results, nullptr) << "no results screen to close";
+        results->onClose();
+        ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came";
+    }
+
     // ---- a newcomer on quillmere-server: the device account, its first scene, the town
 
     // The tutorial, where it guides a newcomer's first scene, put away with what it shows: the
@@ -395,24 +462,14 @@ protected:
     }
     // From the first-login prompt through the first scene (won at once) and its results to the town.
     void newcomerInTheTown() {
-        startRoot();
-        ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
-        ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
-            << "the first scene never started";
-        runUntil([&] { return !qlm::QLMStage::loadingScreen()->isLoading(); }, 200);
-        runFor(500);
-        leaveTheTutorialOut();
+        ASSERT_NO_FATAL_FAILURE(playTheFirstSceneWithoutTheTutorial(500));
         _root->hogController()->cheatWin(1000);
         ASSERT_NO_FATAL_FAILURE(closeTheResults());
     }
     // Waits for the results screen, closes it and waits for the town.
     void closeTheResults() {
-        ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }))
-            << "the results screen never opened";
-        auto* results = current<qlm::hog::HOGResultsScreen>();
-        runUntil([&] { return results->revealed(); }, 2000);
-        results->onClose();
-        ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came";
+        ASSERT_NO_FATAL_FAILURE(waitForTheResults());
+        ASSERT_NO_FATAL_FAILURE(leaveTheResultsForTheTown());
     }
     bool inTheTown() const {
         return _root->hogController() == nullptr && _root->isoHUD && _root->isoGame &&

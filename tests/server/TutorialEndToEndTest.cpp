@@ -90,8 +90,7 @@ protected:
         startRoot();
         if (debug) qlm::QLMConfig::DEBUG_MODE = true;
         ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
-        ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
-            << "the first scene never started";
+        ASSERT_NO_FATAL_FAILURE(waitForTheFirstScene());
         ASSERT_TRUE(runUntil([&] { return TutorialController::isActive(); }, 500))
             << "the tutorial did not start when the first scene's loading screen closed";
         EXPECT_EQ(event(), "start");
