@@ -1,51 +1,22 @@
 #include "qlm/popups/SkipBuildTimerPopup.h"
 
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
-#include "qlm/popups/PopupFixture.h"
+#include "qlm/popups/TownObjectOfferFixture.h"
 
 using qlm::popups::SkipBuildTimerPopup;
-using qlm::popups::components::TownObjectIcon;
-using qlm::ui::QLMPopupManager;
-using tarnwick::ui::AnimPopupEvent;
 
 namespace {
 
-struct IconLog {
-    std::vector<std::string> made;
-    int disposed = 0;
-    float extraScale = 0;
-};
-
-class RecordingIcon : public TownObjectIcon {
-public:
-    explicit RecordingIcon(std::shared_ptr<IconLog> log) : _log(std::move(log)) {}
-    void dispose() override { ++_log->disposed; }
-
-private:
-    std::shared_ptr<IconLog> _log;
-};
-
-class SkipBuildTimerPopupTest : public qlmtest::PopupFixture {
+class SkipBuildTimerPopupTest : public qlmtest::TownObjectOfferFixture {
 protected:
     void SetUp() override {
-        qlmtest::PopupFixture::SetUp();
+        TownObjectOfferFixture::SetUp();
         pugi::xml_document strings;
         strings.load_string(
             "<Strings context='en-us'><String id='BUILD_NOW_POPUP_TITLE'>Build now</String>"
             "<String id='BUILD_NOW_POPUP_BODY'>Finish it for</String><String id='BTN_BUY'>Buy</String>"
             "<String id='LIBRARY_NAME'>Library</String></Strings>");
         tarnwick::utils::Localization::instance().loadXML(strings);
-        TownObjectIcon::maker() = [log = log](const std::string& id,
-                                              const std::shared_ptr<rt::DisplayObject>&,
-                                              float extra) -> std::unique_ptr<TownObjectIcon> {
-            log->made.push_back(id);
-            log->extraScale = extra;
-            return std::make_unique<RecordingIcon>(log);
-        };
-    }
-    void TearDown() override {
-        TownObjectIcon::maker() = nullptr;
-        qlmtest::PopupFixture::TearDown();
     }
     static qlm::data::TownObjectInfo library() {
         qlm::data::TownObjectInfo i;
@@ -57,13 +28,6 @@ protected:
         i.secondsToBuild = 3600;
         return i;
     }
-    static std::string textOf(const SkipBuildTimerPopup& p, const char* child) {
-        auto* t = p.text(child);
-        if (!t) throw std::logic_error(std::string("no text on ") + child);
-        return t->text();
-    }
-
-    std::shared_ptr<IconLog> log = std::make_shared<IconLog>();
 };
 
 }  // namespace
@@ -92,42 +56,7 @@ TEST_F(SkipBuildTimerPopupTest, TakesTheTownCataloguesDescription) {
 }
 
 TEST_F(SkipBuildTimerPopupTest, ChoiceAfterEachWayOfClosingAndTheBuildingDrawnOnce) {
-    struct Case {
-        const char* name;
-        const char* button;
-        std::optional<std::string> choice;
-    };
-    const Case cases[] = {{"buy", "buy", "OK"}, {"close", "close", "CLOSE"}, {"close all", "", std::nullopt}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        log->made.clear();
-        log->disposed = 0;
-        auto p = std::make_shared<SkipBuildTimerPopup>(library());
-        int heard = 0;
-        std::optional<std::string> seen;
-        auto sub =
-            QLMPopupManager::instance().addEventListener(AnimPopupEvent::POPUP_CLOSE, [&](rt::Event& e) {
-                ++heard;
-                seen = static_cast<SkipBuildTimerPopup*>(AnimPopupEvent::popupOf(e))->choice();
-            });
-        EXPECT_TRUE(log->made.empty()) << "the building waits for the stage";
-        QLMPopupManager::instance().showPopup(p);
-        seconds(0.4);
-        ASSERT_EQ(log->made, std::vector<std::string>{"Library"});
-        EXPECT_FLOAT_EQ(log->extraScale, 0.2f);
-        EXPECT_FALSE(p->child("IsoIcon")->visible());
-        auto fade = p->child("backgroundFadeLayer");
-        EXPECT_FLOAT_EQ(fade->alpha(), 0.44f);
-        std::string which = c.button;
-        if (which.empty())
-            QLMPopupManager::instance().closeAllPopups();
-        else
-            tap(*(which == "close" ? p->closeBtn() : p->buyBtn())->asset());
-        EXPECT_EQ(heard, 1);
-        EXPECT_EQ(seen, c.choice);
-        seconds(0.4);
-        p->dispose();
-        EXPECT_EQ(log->disposed, 1);
-        EXPECT_EQ(log->made.size(), 1u);
-    }
+    closeEachWay<SkipBuildTimerPopup>(
+        [] { return std::make_shared<SkipBuildTimerPopup>(library()); }, "Library",
+        [](SkipBuildTimerPopup& p) { EXPECT_FLOAT_EQ(p.child("backgroundFadeLayer")->alpha(), 0.44f); });
 }
