@@ -10,15 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "com/tarnwick/ui/AnimPanelList.h"
+#include "qlm/popups/PanelListPopup.h"
 #include "qlm/popups/components/ShopItemPanel.h"
-#include "qlm/ui/QLMButton.h"
-#include "qlm/ui/QLMPopup.h"
-#include "qlm/ui/QLMTextField.h"
 
 namespace qlm::popups {
 
-class InventoryPopup : public ui::QLMPopup {
+class InventoryPopup : public PanelListPopup {
 public:
     static constexpr std::string_view SYMBOL = "PurchaseUI";
     static constexpr int ROWS = 2;
@@ -34,34 +31,23 @@ public:
     // The game root's way in: a satchel queued on the popup manager.
     static std::shared_ptr<InventoryPopup> show();
 
-    void handleResize() override;
     void dispose() override;
 
-    tarnwick::ui::AnimPanelList* panelList() const { return _panelList.get(); }
-    ui::QLMTextField* pageText() const { return _pageText.get(); }
-    ui::QLMTextField* header() const { return _header.get(); }
     ui::QLMTextField* emptyText() const { return _emptyTxt.get(); }
-    ui::QLMButton* leftArrow() const { return _left.get(); }
-    ui::QLMButton* rightArrow() const { return _right.get(); }
     std::vector<components::ShopItemPanel*> panels() const;
     // Builds the panels again from the player's items, from the first page.
     void rebuild();
 
-private:
-    void onArrival();
-    void refreshPageText();
-    void refreshArrows();
-    void openList(bool roses);
-    void later(std::function<void(InventoryPopup&)> act);
+protected:
+    void onArrival() override;
 
-    std::shared_ptr<tarnwick::ui::AnimPanelList> _panelList;
-    std::shared_ptr<ui::QLMButton> _left, _right;
-    std::shared_ptr<ui::QLMTextField> _header, _pageText, _emptyTxt;
+private:
+    void refreshArrows();
+
+    std::shared_ptr<ui::QLMTextField> _emptyTxt;
     std::shared_ptr<rt::DisplayObject> _emptyPicture;
-    std::vector<std::shared_ptr<components::ShopItemPanel>> _panels, _retired;
-    rt::SubscriptionBag _panelSubs, _topBarSubs;
-    rt::Subscription _stageSub, _scrollSub, _leftSub, _rightSub;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::vector<std::shared_ptr<components::ShopItemPanel>> _panels;
+    rt::Subscription _leftSub, _rightSub;
 };
 
 }  // namespace qlm::popups

@@ -6,29 +6,21 @@
 #include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/iso/IsoTileLibrary.h"
 #include "com/tarnwick/loading/AssetKeys.h"
-#include "com/tarnwick/ui/StageContext.h"
-#include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/events/UserEvent.h"
 #include "qlm/iso/TownObjectCatalogue.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
-#include "qlm/popups/BuyGoldPopup.h"
-#include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/CantAffordPopup.h"
-#include "qlm/popups/PurchaseRoot.h"
 #include "qlm/popups/events/ShopEvent.h"
 #include "qlm/popups/events/ShopSubgroupSelectEvent.h"
 #include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
-#include "qlm/ui/TopBarController.h"
 
 namespace qlm::popups {
 
 using components::ShopIsoPanel;
 using events::ShopEvent;
-using tarnwick::ui::AnimButtonEvent;
-using tarnwick::ui::AnimPanelEvent;
 using tarnwick::ui::AnimPopupEvent;
 
 namespace {
@@ -48,18 +40,8 @@ Remembered& remembered() {
     return state;
 }
 
-std::shared_ptr<rt::DisplayObject> shopMovie() {
-    auto movie = tarnwick::ui::UiLibraries::create(tarnwick::loading::AssetKeys::SHOP_UI, ShopPopup::SYMBOL);
-    if (!movie) throw std::logic_error("[ShopPopup] the shop library is not loaded");
-    return movie;
-}
-
 std::string localised(std::string_view key, tarnwick::core::Props params = {}) {
     return tarnwick::utils::Localization::instance().getString(key, params);
-}
-
-bool mobile(const std::string& target) {
-    return target == "IOS" || target == "ANDROID" || target == "AMAZON";
 }
 
 struct Entry {
@@ -98,43 +80,26 @@ int ShopPopup::savedPage() {
     return remembered().page;
 }
 
-ShopPopup::ShopPopup(std::optional<std::string> objectId) : QLMPopup(shopMovie()) {
+ShopPopup::ShopPopup(std::optional<std::string> objectId)
+    : PanelListPopup(SYMBOL, "ShopPopup", SecondList::Gold) {
     // Building a tab below resets the remembered page.
     int page = remembered().page;
-    background = std::string(ui::QLMPopupManager::BACKGROUND);
     topbarId = std::string(ui::QLMPopupManager::SHOP_TOP);
     showSfx = "ISO_SHOP_OPEN";
-    const auto& m = *asset();
-    auto part = [&m](const char* name) { return tarnwick::core::AnimMovieWrapper::findChild(m, name); };
-
-    ui::QLMTextField::Style centred;
-    centred.hAlign = rt::HAlign::Center;
-    centred.vAlign = rt::VAlign::Center;
-    if (auto placeholder = part("Header")) {
-        ui::QLMTextField::Style h = centred;
-        h.font = "SCREEN_HEADER";
-        h.size = 57;
-        _header = ui::QLMTextField::create(placeholder, localised("SHOP_BUILDINGS"), h);
-    }
-    if (auto container = part("PanelContainer")) {
-        _panelList = std::make_shared<tarnwick::ui::AnimPanelList>(container, ROWS, COLUMNS, false, false, 0,
-                                                                   0.04, nullptr, -5, 0);
-        if (auto left = part("ArrowLeft")) {
+    if (auto placeholder = child("Header")) makeHeader(placeholder, localised("SHOP_BUILDINGS"));
+    if (auto container = child("PanelContainer")) {
+        usePanelList(std::make_shared<tarnwick::ui::AnimPanelList>(container, ROWS, COLUMNS, false, false, 0,
+                                                                   0.04, nullptr, -5, 0));
+        if (auto left = child("ArrowLeft")) {
             _left = std::make_shared<ui::QLMButton>(left);
             _panelList->setLeftOrUpScrollBtn(_left);
         }
-        if (auto right = part("ArrowRight")) {
+        if (auto right = child("ArrowRight")) {
             _right = std::make_shared<ui::QLMButton>(right);
             _panelList->setRightOrDownBtn(_right);
         }
-        if (mobile(PurchaseRoot::target())) {
-            _panelList->setTouchScrollEnabled(true);
-            _panelList->setTouchSnapMode(tarnwick::ui::AnimPanelList::TOUCH_SNAP_PAGE);
-        }
-        _scrollSub = _panelList->addEventListener(AnimPanelEvent::PANEL_SCROLLED,
-                                                  [this](rt::Event&) { refreshPageText(); });
     }
-    if (auto categories = part("ShopCategories")) {
+    if (auto categories = child("ShopCategories")) {
         _menu = std::make_unique<components::ShopSubgroupMenu>(categories);
         _menuSub =
             _menu->addEventListener(events::ShopSubgroupSelectEvent::SUBGROUP_CLICK, [this](rt::Event& e) {
@@ -143,12 +108,7 @@ ShopPopup::ShopPopup(std::optional<std::string> objectId) : QLMPopup(shopMovie()
                 refreshArrows();
             });
     }
-    if (auto placeholder = part("PageNumberText")) {
-        ui::QLMTextField::Style p = centred;
-        p.size = 20;
-        _pageText = ui::QLMTextField::create(placeholder, "", p);
-    }
-    _stageSub = asset()->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) { onArrival(); });
+    if (auto placeholder = child("PageNumberText")) makePageText(placeholder);
     _soldSub = model::UserManager::instance().addEventListener(qlm::events::UserEvent::ITEM_SOLD,
                                                                [this](rt::Event&) {
                                                                    setSubgroup(std::string(INVENTORY));
@@ -163,9 +123,7 @@ ShopPopup::ShopPopup(std::optional<std::string> objectId) : QLMPopup(shopMovie()
     }
 }
 
-ShopPopup::~ShopPopup() {
-    *_alive = false;
-}
+ShopPopup::~ShopPopup() = default;
 
 std::shared_ptr<ShopPopup> ShopPopup::show(std::optional<std::string> objectId, Taken taken) {
     auto shop = std::make_shared<ShopPopup>(std::move(objectId));
@@ -182,28 +140,6 @@ std::vector<ShopIsoPanel*> ShopPopup::panels() const {
     std::vector<ShopIsoPanel*> out;
     for (auto& p : _panels) out.push_back(p.get());
     return out;
-}
-
-void ShopPopup::onArrival() {
-    if (_panelList) _panelList->refreshMask();
-    _topBarSubs.clear();
-    if (auto* bar = ui::QLMPopupManager::instance().currentTopBar()) {
-        auto wire = [this](ui::QLMButton* button, std::function<void()> act) {
-            if (button)
-                _topBarSubs +=
-                    button->addEventListener(AnimButtonEvent::BUTTON_CLICK, [act](rt::Event&) { act(); });
-        };
-        wire(bar->closeBtn.get(), [this] { close(); });
-        wire(bar->addRosesBtn.get(), [this] { openList(true); });
-        wire(bar->addGoldBtn.get(), [this] { openList(false); });
-    }
-    refreshPageText();
-    handleResize();
-}
-
-void ShopPopup::handleResize() {
-    QLMPopup::handleResize();
-    if (_panelList) _panelList->refreshMask();
 }
 
 void ShopPopup::scaleAndCenterPopup() {
@@ -226,12 +162,7 @@ void ShopPopup::setSubgroup(const std::string& name) {
 
 void ShopPopup::rebuild(const std::string& name) {
     if (!_panelList) return;
-    _panelSubs.clear();
-    // Disposed now, released on the next frame: the rebuild may come from a panel's own event.
-    for (auto& p : _panels) _retired.push_back(std::move(p));
-    _panels.clear();
-    _panelList->removePanels();
-    if (!_retired.empty()) later([](ShopPopup& shop) { shop._retired.clear(); });
+    dropPanels(_panels);
 
     bool inventory = name == INVENTORY;
     std::vector<tarnwick::ui::AnimPanelList::Panel> added;
@@ -266,11 +197,8 @@ void ShopPopup::rebuild(const std::string& name) {
 }
 
 void ShopPopup::refreshPageText() {
-    if (!_panelList) return;
-    int page = _panelList->getPage();
-    int max = std::max(1, _panelList->getMaxPage());
-    remembered().page = page - 1;
-    if (_pageText) _pageText->setText(localised("PAGE_CURR_OF_MAX", {{"curr", page}, {"max", max}}));
+    PanelListPopup::refreshPageText();
+    if (_panelList) remembered().page = _panelList->getPage() - 1;
 }
 
 void ShopPopup::refreshArrows() {
@@ -320,7 +248,9 @@ void ShopPopup::onCantAfford(const std::string& display, bool premium, int money
     _overlaySubs += popup->addEventListener(AnimPopupEvent::POPUP_CLOSE, [this, raw, premium](rt::Event&) {
         bool ok = raw->choice() == std::string(ui::GenericSmallPopup::OK);
         _overlaySubs.clear();
-        if (ok) later([premium](ShopPopup& shop) { shop.openList(premium); });
+        // Acted on after the overlay's own click has finished: the list closes the shop, which
+        // releases the overlay.
+        if (ok) later([this, premium] { openList(premium); });
     });
     addOverlay(popup);
 }
@@ -331,48 +261,14 @@ void ShopPopup::onNeedLevel(int levelNeeded) {
         localised("OK")));
 }
 
-void ShopPopup::openList(bool roses) {
-    if (closed()) return;
-    _topBarSubs.clear();
-    auto self = std::dynamic_pointer_cast<ui::QLMPopup>(shared_from_this());
-    std::shared_ptr<ui::QLMPopup> list;
-    if (roses)
-        list = std::make_shared<BuyRosePopup>(self);
-    else
-        list = std::make_shared<BuyGoldPopup>(self);
-    ui::QLMPopupManager::instance().showPopup(list);
-    close();
-}
-
-// The answer of an overlay is acted on after the overlay's own click has finished: acting may
-// close the shop, which releases the overlay.
-void ShopPopup::later(std::function<void(ShopPopup&)> act) {
-    std::weak_ptr<bool> alive = _alive;
-    tarnwick::ui::StageContext::juggler().delayCall(
-        [this, alive, act = std::move(act)] {
-            if (auto a = alive.lock(); a && *a) act(*this);
-        },
-        0);
-}
-
 void ShopPopup::dispose() {
     if (dontDispose) return;
     _overlaySubs.clear();
-    _topBarSubs.clear();
-    _panelSubs.clear();
-    _scrollSub = {};
-    _stageSub = {};
     _soldSub = {};
     _menuSub = {};
-    if (_header) _header->removeFromParent(true);
-    if (_pageText) _pageText->removeFromParent(true);
-    if (_left) _left->dispose();
-    if (_right) _right->dispose();
-    if (_panelList) _panelList->dispose();
-    _panels.clear();
-    _retired.clear();
     if (_menu) _menu->dispose();
-    QLMPopup::dispose();
+    PanelListPopup::dispose();
+    _panels.clear();
 }
 
 }  // namespace qlm::popups

@@ -9,9 +9,6 @@
 // The tab and page shown last are remembered for the process (first "building", page 1), across
 // shops; the singletons' reset hook restores them. A shop made with an object id opens on that
 // object's tab and page and highlights its button.
-//
-// Panels replaced by a rebuild are disposed at once but released only on the next frame, so that
-// a rebuild asked for from inside a panel's own event never frees the panel under its dispatch.
 #pragma once
 
 #include <memory>
@@ -19,16 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "com/tarnwick/ui/AnimPanelList.h"
+#include "qlm/popups/PanelListPopup.h"
 #include "qlm/popups/components/ShopIsoPanel.h"
 #include "qlm/popups/components/ShopSubgroupMenu.h"
-#include "qlm/ui/QLMButton.h"
-#include "qlm/ui/QLMPopup.h"
-#include "qlm/ui/QLMTextField.h"
 
 namespace qlm::popups {
 
-class ShopPopup : public ui::QLMPopup {
+class ShopPopup : public PanelListPopup {
 public:
     static constexpr std::string_view SYMBOL = "ShopUI";
     static constexpr int ROWS = 2;
@@ -45,7 +39,6 @@ public:
     using Taken = std::function<void(rt::Event& event, ShopPopup& shop)>;
     static std::shared_ptr<ShopPopup> show(std::optional<std::string> objectId, Taken taken);
 
-    void handleResize() override;
     void setSubgroup(const std::string& name);
     void gotoAndHighlightIso(const std::string& id);
     void removeHiglight(const std::string& id);
@@ -58,35 +51,25 @@ public:
     static int savedPage();
 
     const std::string& subgroup() const { return _subgroup; }
-    tarnwick::ui::AnimPanelList* panelList() const { return _panelList.get(); }
-    ui::QLMTextField* header() const { return _header.get(); }
-    ui::QLMTextField* pageText() const { return _pageText.get(); }
     components::ShopSubgroupMenu* menu() const { return _menu.get(); }
-    ui::QLMButton* leftArrow() const { return _left.get(); }
-    ui::QLMButton* rightArrow() const { return _right.get(); }
     std::vector<components::ShopIsoPanel*> panels() const;
 
+protected:
+    void refreshPageText() override;
+
 private:
-    void onArrival();
     void rebuild(const std::string& name);
-    void refreshPageText();
     void refreshArrows();
     void onPanelTaken(const std::string& itemId, bool owned);
     void onCantAfford(const std::string& display, bool premium, int moneyNeeded);
     void onNeedLevel(int levelNeeded);
-    void openList(bool roses);
-    void later(std::function<void(ShopPopup&)> act);
 
     std::string _subgroup;
-    std::shared_ptr<tarnwick::ui::AnimPanelList> _panelList;
-    std::shared_ptr<ui::QLMButton> _left, _right;
-    std::shared_ptr<ui::QLMTextField> _header, _pageText;
     std::unique_ptr<components::ShopSubgroupMenu> _menu;
-    std::vector<std::shared_ptr<components::ShopIsoPanel>> _panels, _retired;
-    rt::SubscriptionBag _panelSubs, _topBarSubs, _overlaySubs;
-    rt::Subscription _stageSub, _scrollSub, _soldSub, _menuSub;
+    std::vector<std::shared_ptr<components::ShopIsoPanel>> _panels;
+    rt::SubscriptionBag _overlaySubs;
+    rt::Subscription _soldSub, _menuSub;
     bool _artRaised = false;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace qlm::popups
