@@ -4,20 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <span>
 
-#include "com/tarnwick/conf/PellSettings.h"
+#include "CompiledContentStage.h"
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/loading/LoadedXml.h"
-#include "com/tarnwick/ui/AnimText.h"
-#include "com/tarnwick/ui/StageContext.h"
-#include "com/tarnwick/ui/UiLibraries.h"
-#include "com/tarnwick/utils/Localization.h"
 #include "qlm/QLMConstants.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/hog/HOGResultsScreen.h"
@@ -26,35 +18,10 @@
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/components/MapContent.h"
-#include "qlm/ui/QLMPopupManager.h"
-#include "runtime/anim/Library.h"
-#include "runtime/display/Sprite.h"
-#include "runtime/display/Stage.h"
 #include "runtime/display/TextureAtlas.h"
 #include "runtime/io/ImageCodec.h"
-#include "runtime/render/RenderBackend.h"
-
-namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct Content {
-    fs::path root = fs::path(QLM_BINARY_DIR) / "content";
-    nlohmann::json map = nlohmann::json::parse(readFile(root / "asset_map.json"));
-    std::string file(const std::string& logical) {
-        return readFile(root / map.at(logical).get<std::string>());
-    }
-    std::shared_ptr<rt::anim::Library> library(const std::string& logical) {
-        std::string bytes = file(logical);
-        return rt::anim::Library::fromBytes(
-            std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-    }
-};
 
 class GivenThumbnails : public qlm::popups::components::ThumbnailSource {
 public:
@@ -66,31 +33,22 @@ private:
     std::shared_ptr<rt::TextureAtlas> _atlas;
 };
 
-struct World {
-    rt::Stage stage{1024, 768};
-    std::shared_ptr<rt::Sprite> layer = std::make_shared<rt::Sprite>();
-    std::unique_ptr<rt::RenderBackend> backend = rt::createSoftwareBackend();
+struct World : qlmbench::PopupStage {
     std::shared_ptr<rt::TextureAtlas> atlas;
     std::unique_ptr<qlm::model::UserManagerPlayerStats> stats;
     pugi::xml_document scenes, strings;
     qlm::data::Scene scene;
 
     World() {
-        Content content;
-        tarnwick::ui::StageContext::setStage(&stage);
-        tarnwick::ui::AnimText::defaultFont = "PT Serif";
-        tarnwick::conf::PellSettings::uiScale = 1;
-        for (auto [key, path] : {std::pair{"POPUPS", "art/ui/Popups_atf.zip"},
-                                 std::pair{"GENERIC_POPUP", "art/ui/GenericPopup_atf.zip"},
-                                 std::pair{"GENERIC_UI", "art/ui/GenericUI_atf.zip"},
-                                 std::pair{"HOG_GUI", "art/ui/HogGui_atf.zip"}})
-            tarnwick::ui::UiLibraries::setLibrary(key, content.library(path));
+        qlmbench::CompiledContent content;
+        content.setLibraries({{"POPUPS", "art/ui/Popups_atf.zip"},
+                              {"GENERIC_POPUP", "art/ui/GenericPopup_atf.zip"},
+                              {"GENERIC_UI", "art/ui/GenericUI_atf.zip"},
+                              {"HOG_GUI", "art/ui/HogGui_atf.zip"}});
         std::string s = content.file("xml/scenes.xml");
         scenes.load_buffer(s.data(), s.size());
         qlm::data::SceneLibrary::instance().loadSceneXml(scenes);
-        std::string t = content.file("xml/en-us/strings.xml");
-        strings.load_buffer(t.data(), t.size());
-        tarnwick::utils::Localization::instance().loadXML(strings.document_element());
+        content.loadStrings(strings);
         qlm::persist::RemoteUser r;
         r.id = 1;
         r.maxAppeal = 500;
@@ -106,8 +64,7 @@ struct World {
                                                    content.file("art/hog/Thumbnails.xml"));
         qlm::popups::components::MapContent::setThumbnailSourceFactory(
             [this] { return std::make_unique<GivenThumbnails>(atlas); });
-        stage.addChild(layer);
-        qlm::ui::QLMPopupManager::instance().init(layer);
+        startPopups();
         scene = *qlm::data::SceneLibrary::instance().getSceneById("scnrabbithole");
     }
 };

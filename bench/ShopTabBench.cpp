@@ -6,56 +6,22 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
-#include <span>
 
-#include "com/tarnwick/conf/PellSettings.h"
+#include "CompiledContentStage.h"
 #include "com/tarnwick/iso/IsoTileLibrary.h"
-#include "com/tarnwick/ui/AnimText.h"
-#include "com/tarnwick/ui/StageContext.h"
-#include "com/tarnwick/ui/UiLibraries.h"
-#include "com/tarnwick/utils/Localization.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/QLMIsoTileLoader.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/components/TownObjectIcon.h"
-#include "qlm/ui/QLMPopupManager.h"
-#include "runtime/anim/Library.h"
 #include "runtime/display/Image.h"
-#include "runtime/display/Sprite.h"
-#include "runtime/display/Stage.h"
 #include "runtime/display/Texture.h"
-#include "runtime/render/RenderBackend.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int OBJECTS = 60;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct Content {
-    fs::path root = fs::path(QLM_BINARY_DIR) / "content";
-    nlohmann::json map = nlohmann::json::parse(readFile(root / "asset_map.json"));
-    std::string file(const std::string& logical) {
-        return readFile(root / map.at(logical).get<std::string>());
-    }
-    std::shared_ptr<rt::anim::Library> library(const std::string& logical) {
-        std::string bytes = file(logical);
-        return rt::anim::Library::fromBytes(
-            std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-    }
-};
 
 // One picture per object, fitted to the placeholder, beside it.
 class PictureIcon : public qlm::popups::components::TownObjectIcon {
@@ -73,27 +39,18 @@ private:
     std::shared_ptr<rt::Image> _picture;
 };
 
-struct World {
-    rt::Stage stage{1024, 768};
-    std::shared_ptr<rt::Sprite> layer = std::make_shared<rt::Sprite>();
-    std::unique_ptr<rt::RenderBackend> backend = rt::createSoftwareBackend();
+struct World : qlmbench::PopupStage {
     std::shared_ptr<rt::Texture> picture = rt::Texture::fromBitmap(rt::Bitmap(100, 100, 0xFF8B5E34));
     pugi::xml_document objects, strings;
     std::shared_ptr<qlm::popups::ShopPopup> shop;
 
     World() {
-        Content content;
-        tarnwick::ui::StageContext::setStage(&stage);
-        tarnwick::ui::AnimText::defaultFont = "PT Serif";
-        tarnwick::conf::PellSettings::uiScale = 1;
-        for (auto [key, path] : {std::pair{"GENERIC_POPUP", "art/ui/GenericPopup_atf.zip"},
-                                 std::pair{"GENERIC_UI", "art/ui/GenericUI_atf.zip"},
-                                 std::pair{"SHOP_UI", "art/ui/ShopUI_atf.zip"},
-                                 std::pair{"LINKED_LIBRARY", "art/ui/LinkedLibrary_atf.zip"}})
-            tarnwick::ui::UiLibraries::setLibrary(key, content.library(path));
-        std::string t = content.file("xml/en-us/strings.xml");
-        strings.load_buffer(t.data(), t.size());
-        tarnwick::utils::Localization::instance().loadXML(strings.document_element());
+        qlmbench::CompiledContent content;
+        content.setLibraries({{"GENERIC_POPUP", "art/ui/GenericPopup_atf.zip"},
+                              {"GENERIC_UI", "art/ui/GenericUI_atf.zip"},
+                              {"SHOP_UI", "art/ui/ShopUI_atf.zip"},
+                              {"LINKED_LIBRARY", "art/ui/LinkedLibrary_atf.zip"}});
+        content.loadStrings(strings);
         std::string o = content.file("xml/iso_objects.xml");
         objects.load_buffer(o.data(), o.size());
         qlm::iso::QLMIsoTileLoader::loadTileTypeNode(objects.child("TileType"));
@@ -114,11 +71,8 @@ struct World {
         r.gameCurrency = 5000;
         r.premiumCurrency = 20;
         qlm::model::UserManager::instance().setUser(qlm::model::User::fromRemoteUser(r));
-        stage.addChild(layer);
-        qlm::ui::QLMPopupManager::instance().init(layer);
+        startPopups();
     }
-    // The stage's painter draws through the back end: it goes first.
-    ~World() { stage.releasePainter(); }
 };
 
 World& world() {
