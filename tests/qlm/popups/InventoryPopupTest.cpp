@@ -4,7 +4,6 @@
 #include "qlm/popups/ShopContent.h"
 #include "qlm/popups/components/ShopIsoPanel.h"
 #include "qlm/popups/events/ShopEvent.h"
-#include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/TopBarController.h"
 
 using qlm::popups::InventoryPopup;
@@ -217,14 +216,7 @@ TEST_F(InventoryPopupTest, HeldTownObjectsAreListedInTheItemsOrderSoldAndTakenFo
     EXPECT_FALSE(satchel->child("EmptySatchel")->visible());
 
     // The last windmill sold: the panels again, without it.
-    click(objects[1]->sellBtn());
-    seconds(0.5);
-    auto* ask = dynamic_cast<qlm::ui::GenericSmallPopup*>(satchel->overlay().get());
-    ASSERT_NE(ask, nullptr);
-    click(ask->continueBtn());
-    seconds(0.5);
-    settle();
-    seconds(0.1);
+    ASSERT_NO_FATAL_FAILURE(sellFrom(*satchel, *objects[1]));
     ASSERT_EQ(satchel->objectPanels().size(), 1u);
     EXPECT_EQ(satchel->objectPanels()[0]->tileId(), "bakery");
     EXPECT_TRUE(taken.empty()) << "a sale is no take";
