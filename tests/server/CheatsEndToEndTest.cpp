@@ -92,8 +92,7 @@ TEST_F(CheatsEndToEnd, OnTheDevHostTheCommandsChangeTheGameAndTheServer) {
     double me = user()->userId;
 
     // "level 5": the player sees level 5 and the popup waits for the town (the first scene runs).
-    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
-        << "the first scene never started";
+    ASSERT_NO_FATAL_FAILURE(waitForTheFirstScene());
     type("level 5");
     EXPECT_EQ(user()->level(), 5);
     EXPECT_TRUE(_root->levelUpInIso());

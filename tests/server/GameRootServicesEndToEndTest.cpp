@@ -121,10 +121,7 @@ protected:
 
 TEST_F(GameRootServicesEndToEnd, AWatchedSponsoredOfferEndsInInkOnBothSides) {
     useThePartnerStandIn();
-    startRoot();
-    ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
-    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
-        << "the first scene never started";
+    ASSERT_NO_FATAL_FAILURE(startTheFirstScene());
     auto& offers = halcyra::platform::P2::instance().offerManager();
     ASSERT_TRUE(runUntil([&] { return offers.isOfferAvailable(); }))
         << "the partner stand-in never offered a promotion";
@@ -158,10 +155,7 @@ TEST_F(GameRootServicesEndToEnd, AWatchedSponsoredOfferEndsInInkOnBothSides) {
 
 TEST_F(GameRootServicesEndToEnd, AnOffersTokenIsRedeemedOnceAndRefusedWhenReplayed) {
     useThePartnerStandIn();
-    startRoot();
-    ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
-    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
-        << "the first scene never started";
+    ASSERT_NO_FATAL_FAILURE(startTheFirstScene());
     auto& offers = halcyra::platform::P2::instance().offerManager();
     ASSERT_TRUE(runUntil([&] { return offers.isOfferAvailable(); }))
         << "the partner stand-in never offered a promotion";
@@ -243,8 +237,7 @@ TEST_F(GameRootServicesEndToEnd, ASocialRequestIsRedeemedOnceAndRefusedTheSecond
 TEST_F(GameRootServicesEndToEnd, TheFriendsScreenOpensWhetherThePermissionIsGrantedOrRefused) {
     using qlmserver::dev::DevServices;
     ASSERT_NO_FATAL_FAILURE(signInSocially(DevServices::TEST_USER_ADA));
-    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
-        << "the first scene never started";
+    ASSERT_NO_FATAL_FAILURE(waitForTheFirstScene());
     runFor(500);
     leaveTheTutorialOut();
     _root->hogController()->cheatWin(1000);
@@ -306,8 +299,7 @@ TEST_F(GameRootServicesEndToEnd, APurchaseLeftInTheStoreIsRedeemedAtTheNextLogin
     int roses = user().premiumCurrency;
     ASSERT_TRUE(runUntil([&] { return !billing.consumed().empty(); }, 1500))
         << "the store's purchase was never settled";
-    ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }))
-        << "the first scene never started";
+    ASSERT_NO_FATAL_FAILURE(waitForTheFirstScene());
     runFor(1000);
     EXPECT_EQ(billing.consumed(), std::vector<std::string>{"qlm.roses.5"});
     EXPECT_EQ(user().premiumCurrency, roses + 5) << "the recovered purchase was not redeemed";

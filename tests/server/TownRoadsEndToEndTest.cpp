@@ -44,15 +44,6 @@ protected:
         closeWhatTheTownShows();
         userId = qlm::model::UserManager::instance().user()->userId;
     }
-    template <class T>
-    int shown() const {
-        int n = 0;
-        auto& popups = QLMPopupManager::instance();
-        if (dynamic_cast<T*>(popups.currentPopup().get())) ++n;
-        for (const auto& p : popups.popupQueue())
-            if (dynamic_cast<T*>(p.get())) ++n;
-        return n;
-    }
     double userId = 0;
 };
 
