@@ -120,11 +120,7 @@ protected:
     // The returning player's town, then a scene of the quest's way played with its HUD.
     void enterAScene() {
         ASSERT_NO_FATAL_FAILURE(enterTheTown());
-        qlm::popups::events::QuestDetailsSelectEvent toScene(
-            qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, "q1", true);
-        toScene.sceneID = "scnrabbithole";
-        _root->showRealmsMap(&toScene);
-        ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
         current<qlm::hog::HOGEntryScreen>()->onPlay();
         ASSERT_TRUE(runUntil([&] {
             return _root->hogController() && _root->hogController()->hog() &&

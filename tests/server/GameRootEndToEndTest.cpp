@@ -325,11 +325,7 @@ namespace {
 
 TEST_F(GameRootEndToEnd, AReplayLoadsTheSceneAgainWithoutTheEntryScreenTwice) {
     ASSERT_NO_FATAL_FAILURE(enterTheTown());
-    qlm::popups::events::QuestDetailsSelectEvent toScene(
-        qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, "q1", true);
-    toScene.sceneID = "scnrabbithole";
-    _root->showRealmsMap(&toScene);
-    ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
     current<qlm::hog::HOGEntryScreen>()->onPlay();
     ASSERT_TRUE(runUntil([&] {
         return _root->hogController() && _root->hogController()->hog() &&
@@ -602,11 +598,7 @@ TEST_F(GameRootEndToEnd, ALevelUpShowsItsPopupInTheTownAndWaitsForTheTownWhenInA
     runFor(600);
     ASSERT_EQ(levelUps(), 0) << "fixture: the level-up popup did not close";
 
-    qlm::popups::events::QuestDetailsSelectEvent toScene(
-        qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, "q1", true);
-    toScene.sceneID = "scnrabbithole";
-    _root->showRealmsMap(&toScene);
-    ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
     users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
     users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
     runFor(100);

@@ -31,6 +31,7 @@
 #include "com/tarnwick/quest/QuestDispatcher.h"
 #include "qlm/AndroidCacheManager.h"
 #include "qlm/QLMStageAndroid.h"
+#include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/hog/QLMFindMode.h"
 #include "qlm/hog/QLMHOGCanvasController.h"
@@ -44,6 +45,7 @@
 #include "qlm/persist/RecordAliases.h"
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
+#include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/quest/QLMQuestEngine.h"
 #include "qlm/quest/QuestBusEvents.h"
 #include "qlm/services/DatabaseService.h"
@@ -448,6 +450,15 @@ protected:
         ASSERT_NE(results, nullptr) << "no results screen to close";
         results->onClose();
         ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came";
+    }
+    // From the town, a quest's way to a scene: the map skipped, the scene's entry screen up.
+    void questWayToTheScene(const std::string& quest = "q1", const std::string& scene = "scnrabbithole") {
+        qlm::popups::events::QuestDetailsSelectEvent toScene(
+            qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, quest, true);
+        toScene.sceneID = scene;
+        _root->showRealmsMap(&toScene);
+        ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }))
+            << "the entry screen never opened";
     }
 
     // ---- a newcomer on quillmere-server: the device account, its first scene, the town

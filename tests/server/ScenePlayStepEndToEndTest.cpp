@@ -19,12 +19,7 @@ protected:
     // The town, then a quest's way to the first scene: its entry screen is up.
     void toTheEntryScreen() {
         ASSERT_NO_FATAL_FAILURE(enterTheTown());
-        qlm::popups::events::QuestDetailsSelectEvent toScene(
-            qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, "q1", true);
-        toScene.sceneID = "scnrabbithole";
-        _root->showRealmsMap(&toScene);
-        ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }))
-            << "the entry screen never opened";
+        ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
     }
 };
 

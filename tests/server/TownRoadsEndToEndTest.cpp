@@ -137,11 +137,7 @@ TEST_F(TownRoadsEndToEnd, LevelUpsDuringTheResultsAndBehindTheTownsLoadingScreen
         heard.push_back(std::string(_root->hogController() ? "scene" : "town") +
                         (QLMStage::loadingScreen()->isLoading() ? " loading" : ""));
     });
-    qlm::popups::events::QuestDetailsSelectEvent toScene(
-        qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, "c1intro", true);
-    toScene.sceneID = "scnrabbithole";
-    _root->showRealmsMap(&toScene);
-    ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(questWayToTheScene("c1intro"));
     current<qlm::hog::HOGEntryScreen>()->onPlay();
     ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }));
     runFor(1000);
