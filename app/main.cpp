@@ -1,11 +1,12 @@
 // quillmere: the game client. Opens a resizable window, or with --headless renders into memory;
 // --frames N stops after N frames and --screenshot FILE then writes the last frame as PNG.
 // --device NAME picks the device the window stands in for (DeviceProfile; the Android tablet by
-// default); window focus and minimising activate and deactivate it, and the game root follows (the
-// return shows the refresh screen's stand-in, which closes at once).
-// With no --host, the embedded development server (quillmere-server, built beside this program) is
-// started on a free loopback port and serves the compiled content; it stops when the client exits,
-// however it exits. Without --screen the program builds the game root, which starts the game on
+// default): the stage is the device's whole screen, shown in a window of --width x --height or, by
+// default, of the screen shrunk to fit 1024 x 768 (screenshots are what the window shows); window focus and
+// minimising activate and deactivate it, and the game root follows (the return shows the refresh screen's
+// stand-in, which closes at once). With no --host, the embedded development server (quillmere-server, built
+// beside this program) is started on a free loopback port and serves the compiled content; it stops when the
+// client exits, however it exits. Without --screen the program builds the game root, which starts the game on
 // that server; --screen shows one interface screen on the compiled content instead. SIGINT, SIGTERM and
 // SIGHUP stop the client: its handlers are in place before the server is started, a stop during the server's
 // start abandons it, and a later one ends the frame loop, so the server is stopped on the way out.
@@ -13,6 +14,8 @@
 // "quillmere-dev.localhost" (a loopback name), so the game runs in debug mode with its cheats; a debug
 // run reads the testers' local settings (DebugSettings).
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +88,7 @@ bool isDebugHost(const std::string& host) {
 
 struct Arguments {
     rt::Application::Options app;
+    bool widthGiven = false, heightGiven = false;
     uint64_t frames = 0;
     std::string screenshot;
     std::string device{rt::DeviceProfile::DEFAULT_NAME};
@@ -126,6 +130,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
             auto v = number(i, 64, 8192);
             if (!v) return std::nullopt;
             (a == "--width" ? args.app.width : args.app.height) = static_cast<int>(*v);
+            (a == "--width" ? args.widthGiven : args.heightGiven) = true;
         } else if (a == "--frames") {
             auto v = number(i, 1, 100'000'000);
             if (!v) return std::nullopt;
@@ -152,6 +157,27 @@ std::optional<Arguments> parse(int argc, char** argv) {
     }
     if (!args.screenshot.empty() && args.frames == 0) args.frames = 1;
     return args;
+}
+
+// The window shows the device's whole screen: the stage is the screen's size, and the window,
+// unless sized by --width and --height, is the screen shrunk to fit 1024 x 768. A window given one
+// side only takes the other from the screen's shape.
+void fitWindowToDevice(Arguments& args, const rt::DeviceProfile& device) {
+    rt::Application::Options fitted =
+        rt::Application::Options::fitting(device.screenWidth, device.screenHeight);
+    auto& app = args.app;
+    if (args.widthGiven && !args.heightGiven)
+        app.height = std::max(1, static_cast<int>(std::lround(static_cast<double>(app.width) *
+                                                              device.screenHeight / device.screenWidth)));
+    else if (args.heightGiven && !args.widthGiven)
+        app.width = std::max(1, static_cast<int>(std::lround(static_cast<double>(app.height) *
+                                                             device.screenWidth / device.screenHeight)));
+    else if (!args.widthGiven && !args.heightGiven) {
+        app.width = fitted.width;
+        app.height = fitted.height;
+    }
+    app.screenWidth = fitted.screenWidth;
+    app.screenHeight = fitted.screenHeight;
 }
 
 // The folder this program lies in, where the files shipped with it are.
@@ -244,6 +270,8 @@ int main(int argc, char** argv) {
         std::printf("quillmere: device %s (%s, %dx%d at %g dpi)\n", device.profile().name.c_str(),
                     device.profile().description.c_str(), device.screenWidth(), device.screenHeight(),
                     device.dpi());
+        fitWindowToDevice(*args, device.profile());
+        std::printf("quillmere: window %dx%d\n", args->app.width, args->app.height);
         rt::Application app(args->app);
         // The quill is the window's pointer, its hot spot at the nib (headless runs have none).
         app.setArrowCursorPicture(rt::embedded::QuillCursorBytes(), 2, 2);

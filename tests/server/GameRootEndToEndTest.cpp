@@ -191,8 +191,8 @@ TEST_F(GameRootEndToEnd, TheSplashCoversTheStageUntilTheFirstScreen) {
         ASSERT_NE(splash, nullptr);
         EXPECT_TRUE(_root->splashShown());
         EXPECT_EQ(splash->parent(), &stage.nativeOverlay());
-        EXPECT_FLOAT_EQ(splash->width(), 1024);
-        EXPECT_FLOAT_EQ(splash->height(), 768);
+        EXPECT_FLOAT_EQ(splash->width(), static_cast<float>(stage.stageWidth()));
+        EXPECT_FLOAT_EQ(splash->height(), static_cast<float>(stage.stageHeight()));
         if (row.loseConnection) {
             ASSERT_TRUE(runUntil([&] { return _root->loaderLibrary() != nullptr; }));
             runFor(500);

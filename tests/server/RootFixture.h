@@ -54,6 +54,7 @@
 #include "qlm/tutorial/TutorialController.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "runtime/app/Application.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/DeviceProfile.h"
 #include "runtime/display/Sprite.h"
@@ -328,9 +329,11 @@ protected:
         runFor(600);
         tapCentreOf(*current<qlm::popups::FirstTimeSelectionPopup>()->playBtn()->asset());
     }
+    // The stage as the window shows the device's screen (1024 x 768 for the tablet).
     void shot(const std::string& name) {
         if (!_backend) _backend = rt::SdlRenderBackend::headless();
-        if (_backend) writeScreenshot(stage, *_backend, name, 0);
+        int window = rt::Application::Options::fitting(stage.stageWidth(), stage.stageHeight()).width;
+        if (_backend) writeScreenshot(stage, *_backend, name, 0, window);
     }
 
     std::optional<rt::Point> tapPointOf(qlm::hog::QLMHOGCanvasController& c, const std::string& name) const {
@@ -598,7 +601,9 @@ protected:
         tapCentreOf(*button);
     }
 
-    rt::Stage stage{1024, 768};
+    // The stage is the whole screen of the device the root runs on, as the window's is.
+    rt::Stage stage{rt::DeviceProfile::defaultProfile().screenWidth,
+                    rt::DeviceProfile::defaultProfile().screenHeight};
     tarnwick::core::ManualFrameTicker ticker;
     // The device services' stand-ins answer on this clock, a frame at a time.
     rt::DeferredCalls deviceCalls;

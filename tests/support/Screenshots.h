@@ -30,7 +30,8 @@ private:
 };
 
 // Advances the stage `frames` frames of 1/60 s, draws it and writes the picture; returns its path.
+// With a window width the picture is what a window of that width shows: the stage shrunk to it.
 std::filesystem::path writeScreenshot(rt::Stage& stage, rt::SdlRenderBackend& backend,
-                                      const std::string& name, int frames = 30);
+                                      const std::string& name, int frames = 30, int windowWidth = 0);
 
 }  // namespace qlmtest

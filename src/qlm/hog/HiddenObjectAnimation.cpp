@@ -173,6 +173,9 @@ void HiddenObjectAnimation::begin() {
         burst->setScaleX(burst->scaleX() * z.x);
         burst->setScaleY(burst->scaleY() * z.y);
         burst->setAlpha(0);
+        // Like the holder, the decoration of a find takes no touch: the tap on the next object
+        // goes through it.
+        burst->setTouchable(false);
         layer.addChild(burst);
         auto in = tweenOf(burst, 0.1, TweenTo{.alpha = 1.f});
         auto out = tweenOf(burst, 1.0,
@@ -208,6 +211,7 @@ void HiddenObjectAnimation::begin() {
     score->setPivotY(30);
     score->setPosition(anchor.x + 100 * z.x, anchor.y);
     score->setScale(1.5f * z.x);
+    score->setTouchable(false);
     layer.addChild(score);
     {
         rt::Rect b = score->getBounds(nullptr);
@@ -244,6 +248,7 @@ void HiddenObjectAnimation::begin() {
     multi->setScale(1.5f * z.x);
     if (multi->x() - multi->width() / 2 < 0) multi->setX(multi->width() / 2);
     multi->setScale(0.25f);
+    multi->setTouchable(false);
     layer.addChild(multi);
     float multiY = multi->y();
     auto multiPop = tweenOf(multi, 0.3, TweenTo{.y = std::max(multiY - 20, 20.f)}.scale(1.5f * z.x), ELASTIC);
@@ -269,6 +274,7 @@ void HiddenObjectAnimation::begin() {
                                           .dropShadow = true});
         word->setSize(160, 40);
         word->setPosition(anchor.x - 80, anchor.y - 20);
+        word->setTouchable(false);
         layer.addChild(word);
         rt::Rect b = word->getBounds(nullptr);
         if (b.x < 0) word->setX(layer.globalToLocal({0, 0}).x);
@@ -326,6 +332,7 @@ void HiddenObjectAnimation::land() {
     if (auto burst = guiImage("starburstOrange")) {
         burst->setPosition(at.x, at.y);
         burst->setAlpha(0);
+        burst->setTouchable(false);
         layer.addChild(burst);
         auto in =
             tweenOf(burst, 0.5, TweenTo{.alpha = 1.f, .rotation = static_cast<float>(std::numbers::pi / 4)});

@@ -1,5 +1,8 @@
 #include "qlm/iso/QLMIsoEngine.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "com/tarnwick/conf/PellSettings.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/iso/IsoConfig.h"
@@ -140,6 +143,8 @@ void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
         for (const auto& record : user->expansionTiles) addExpansion({record.x, record.z});
     }
     for (const auto& plot : _expansionTiles) plot->setupBoarder();
+    centerView();
+    enforceWorldLimits();
     updateBackgroundUVs();
     buildEdgeOfWorld();
     layOutSnow();
@@ -175,6 +180,29 @@ void QLMIsoEngine::addWorld(std::shared_ptr<IsoWorld> world,
                                           static_cast<int>(op.arg(2).toNumber()));
             });
     }
+}
+
+void QLMIsoEngine::centerView() {
+    if (!worldView() || _expansionTiles.empty()) {
+        IsoEngine::centerView();
+        return;
+    }
+    int x0 = std::numeric_limits<int>::max(), z0 = x0;
+    int x1 = std::numeric_limits<int>::min(), z1 = x1;
+    for (const auto& plot : _expansionTiles) {
+        auto corner = plot->corner();
+        x0 = std::min(x0, corner.x - (TOWN_EXPANSION_SIZE - 1));
+        z0 = std::min(z0, corner.z - (TOWN_EXPANSION_SIZE - 1));
+        x1 = std::max(x1, corner.x);
+        z1 = std::max(z1, corner.z);
+    }
+    // The middle of the land in layer space: the centre of the cell (cx, cz), halfway along each way.
+    double cx = (x0 + x1) / 2.0, cz = (z0 + z1) / 2.0;
+    const auto& config = tarnwick::iso::IsoConfig::instance();
+    double layerX = config.tileWidth() / 2.0 * (cx - cz), layerY = config.tileHeight() / 2.0 * (cx + cz);
+    double zoom = tarnwick::iso::IsoZoomController::instance().currentZoom();
+    worldView()->setPosition(static_cast<float>(screenWidth() / 2 - layerX * zoom),
+                             static_cast<float>(screenHeight() / 2 - layerY * zoom));
 }
 
 void QLMIsoEngine::makeBuildController() {

@@ -111,6 +111,11 @@ public:
                   std::optional<tarnwick::iso::IsoRectangle> placeable = std::nullopt,
                   int64_t seed = 0) override;
 
+    // The town opens on its owned land: the middle of the owned blocks' extent goes to the screen
+    // centre (the camera limits, which the callers apply next, may hold it back at the town's
+    // edge). A town without owned blocks opens on its middle, as any world does.
+    void centerView() override;
+
     // Owns the 3 x 3 block whose far corner is the cell and lays its plot view (grass in the
     // terrain layer, snow corners in the border layer, fading in over 2 s when `animate`); the
     // scenery on and around it fades away and then leaves the town.

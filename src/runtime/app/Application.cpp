@@ -1,6 +1,7 @@
 #include "runtime/app/Application.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -28,8 +29,26 @@ TextInput* textInputAt(DisplayObject* object) {
 
 }  // namespace
 
+Application::Options Application::Options::fitting(int screenWidth, int screenHeight, int maxWidth,
+                                                   int maxHeight) {
+    Options options;
+    options.screenWidth = std::max(screenWidth, 1);
+    options.screenHeight = std::max(screenHeight, 1);
+    double fit = std::min({1.0, static_cast<double>(std::max(maxWidth, 1)) / options.screenWidth,
+                           static_cast<double>(std::max(maxHeight, 1)) / options.screenHeight});
+    options.width = std::max(1, static_cast<int>(std::lround(options.screenWidth * fit)));
+    options.height = std::max(1, static_cast<int>(std::lround(options.screenHeight * fit)));
+    return options;
+}
+
 Application::Application(const Options& options) {
     int w = std::max(options.width, 1), h = std::max(options.height, 1);
+    int sw = options.screenWidth > 0 ? options.screenWidth : w;
+    int sh = options.screenHeight > 0 ? options.screenHeight : h;
+    _headlessWidth = w;
+    _headlessHeight = h;
+    _screenPerWindowX = static_cast<double>(sw) / w;
+    _screenPerWindowY = static_cast<double>(sh) / h;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     _sdlSystems = options.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -55,9 +74,9 @@ Application::Application(const Options& options) {
     _overlay = std::make_unique<StatsOverlay>(*_backend);
     // Filters render their objects offscreen on the software renderer.
     Painter::setDefaultOffscreenFactory([] { return createSoftwareBackend(); });
-    _stage = std::make_unique<Stage>(w, h);
-    _stage->setNativeSize(w, h);
-    _stage->setViewport({0, 0, static_cast<float>(w), static_cast<float>(h)});
+    _stage = std::make_unique<Stage>(sw, sh);
+    _stage->setNativeSize(sw, sh);
+    _stage->setViewport({0, 0, static_cast<float>(sw), static_cast<float>(sh)});
     _touches = std::make_unique<TouchProcessor>(*_stage);
     _stage->setInputHook([this](double) {
         pumpEvents();
@@ -107,9 +126,27 @@ void Application::removePoll(PollId id) {
     std::erase_if(_polls, [id](const Poll& p) { return p.id == id; });
 }
 
-Point Application::toStage(int windowX, int windowY) const {
-    int ww = _stage->nativeWidth(), wh = _stage->nativeHeight();
+int Application::windowWidth() const {
+    int ww = _headlessWidth, wh = _headlessHeight;
     if (_window) SDL_GetWindowSize(_window, &ww, &wh);
+    return ww;
+}
+
+int Application::windowHeight() const {
+    int ww = _headlessWidth, wh = _headlessHeight;
+    if (_window) SDL_GetWindowSize(_window, &ww, &wh);
+    return wh;
+}
+
+Bitmap Application::screenshot() {
+    Bitmap frame = _backend->readPixels();
+    if (frame.empty() || (_screenPerWindowX == 1 && _screenPerWindowY == 1)) return frame;
+    return frame.scaled(std::max(1, static_cast<int>(std::lround(frame.width() / _screenPerWindowX))),
+                        std::max(1, static_cast<int>(std::lround(frame.height() / _screenPerWindowY))));
+}
+
+Point Application::toStage(int windowX, int windowY) const {
+    int ww = windowWidth(), wh = windowHeight();
     float sx = ww > 0 ? static_cast<float>(_stage->stageWidth()) / ww : 1.0f;
     float sy = wh > 0 ? static_cast<float>(_stage->stageHeight()) / wh : 1.0f;
     return {windowX * sx, windowY * sy};
@@ -227,7 +264,12 @@ void Application::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    _stage->setNativeSize(e.window.data1, e.window.data2);
+                    if (e.window.data1 <= 0 || e.window.data2 <= 0) break;
+                    _headlessWidth = e.window.data1;
+                    _headlessHeight = e.window.data2;
+                    _stage->setNativeSize(
+                        std::max(1, static_cast<int>(std::lround(e.window.data1 * _screenPerWindowX))),
+                        std::max(1, static_cast<int>(std::lround(e.window.data2 * _screenPerWindowY))));
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:

@@ -14,7 +14,8 @@
 //   - keys: the game's key codes (KeyMapping) on the stage, and to the focused text input;
 //     SDL_TEXTINPUT goes to the focused text input;
 //   - a press outside the focused text input takes its focus away; a press on an input focuses it;
-//   - window resize: the stage's native size (the stage raises RESIZE);
+//   - window resize: the stage's native size (the stage raises RESIZE), the window's new size in
+//     the device's pixels (see Options: the screen's pixels per window pixel stay as they began);
 //   - focus gained or restored, focus lost or minimised: the activate and deactivate hooks (touches
 //     are cancelled on deactivation);
 //   - render resets: the back end reports lost textures and the painter uploads them again;
@@ -23,6 +24,10 @@
 // The stage's full-screen state is applied to the window (desktop full screen) before each frame,
 // and the pointer becomes a hand over objects that ask for it (after the input of each frame).
 // Window pixels map onto the whole stage (the frame is stretched over the window).
+//
+// The stage stands for the device's full screen, which need not be the window's size: a tablet of
+// 2048 x 1536 is shown in a window of 1024 x 768, its stage and native size staying 2048 x 1536, so
+// that what the game lays out for the device's resolution (and its UI scale) fits the stage.
 
 #include <SDL.h>
 
@@ -48,11 +53,20 @@ public:
     static constexpr int MIRRORED_TOUCH_ID = 100;
 
     struct Options {
+        // The window (when headless, the size the screenshots are given at).
         int width = 1024;
         int height = 768;
         bool headless = false;
         bool vsync = true;
         std::string title = "Quillmere";
+        // The device's screen in its own pixels: the stage's size and native size. 0 takes the
+        // window's size.
+        int screenWidth = 0;
+        int screenHeight = 0;
+
+        // A window for a screen of `screenWidth` x `screenHeight`: the screen shrunk to fit within
+        // `maxWidth` x `maxHeight` with its shape kept, never enlarged.
+        static Options fitting(int screenWidth, int screenHeight, int maxWidth = 1024, int maxHeight = 768);
     };
 
     explicit Application(const Options& options);
@@ -97,8 +111,12 @@ public:
     // True while the hand cursor is shown (the hovered object or an ancestor asks for it).
     bool handCursorShown() const { return _handShown; }
 
-    // The pixels of the last frame.
-    Bitmap screenshot() { return _backend->readPixels(); }
+    // The pixels of the last frame as the window shows them: shrunk by the device's pixels per
+    // window pixel (a 2048 x 1536 frame of a tablet in a 1024 x 768 window gives 1024 x 768).
+    Bitmap screenshot();
+    // The window's size (when headless, the size the options gave, changed by resize events).
+    int windowWidth() const;
+    int windowHeight() const;
 
 private:
     Point toStage(int windowX, int windowY) const;
@@ -127,6 +145,9 @@ private:
     std::vector<std::pair<SDL_FingerID, int>> _fingers;
     std::function<void()> _onActivate, _onDeactivate;
     Point _mouse;
+    // The window's size when there is none, and the device's pixels per window pixel.
+    int _headlessWidth = 1, _headlessHeight = 1;
+    double _screenPerWindowX = 1, _screenPerWindowY = 1;
     std::optional<Point> _pinchCentre;
     FullScreenState _fullScreenApplied = FullScreenState::Normal;
     bool _quit = false;

@@ -24,6 +24,10 @@ public:
 
     // The part of this image inside (x, y, w, h), clipped to the image; pixels outside are transparent.
     Bitmap copyRect(int x, int y, int w, int h) const;
+    // This image drawn at w x h: each new pixel is the mean of the pixels it covers, colours weighted
+    // by their alpha (a pixel of an enlarged image repeats the one under it). An empty size or an
+    // empty image gives an empty image.
+    Bitmap scaled(int w, int h) const;
 
     const uint32_t* data() const { return _pixels.data(); }
     uint32_t* data() { return _pixels.data(); }

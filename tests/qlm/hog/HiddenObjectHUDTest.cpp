@@ -27,6 +27,7 @@
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/anim/Movie.h"
 #include "runtime/audio/AudioEngine.h"
+#include "runtime/device/DeviceProfile.h"
 #include "runtime/display/Image.h"
 #include "runtime/display/Texture.h"
 #include "runtime/net/HttpClient.h"
@@ -197,6 +198,56 @@ TEST_F(HiddenObjectHUDTest, ArrangesTheSlotsTitleScoreAndComboOnTheStrips) {
     }
 }
 
+// On each device the window offers, the stage is the device's whole screen and the UI scale its
+// profile's: the strips, the slots, the score and the magnifying glass all lie on the stage, with
+// the scene showing between the strips.
+TEST_F(HiddenObjectHUDTest, TheStripsLieWithinTheStageOfEveryDevice) {
+    struct Row {
+        const char* device;
+        double uiScale;
+    } rows[] = {{"tablet", 1.75}, {"phone", 1}, {"small-tablet", 1}, {"pc", 1}};
+    startPlay(std::nullopt, true);
+    run(30);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.device);
+        const rt::DeviceProfile* device = rt::DeviceProfile::find(row.device);
+        ASSERT_NE(device, nullptr);
+        tarnwick::conf::PellSettings::uiScale = 1;  // as the process starts
+        tarnwick::conf::PellSettings::setDefaults(*device);
+        EXPECT_DOUBLE_EQ(tarnwick::conf::PellSettings::uiScale, row.uiScale);
+        stage.setStageSize(device->screenWidth, device->screenHeight);
+        stage.setNativeSize(device->screenWidth, device->screenHeight);
+        run(20);
+        const float w = static_cast<float>(device->screenWidth), h = static_cast<float>(device->screenHeight);
+        auto report = [&](const rt::Rect& b) {
+            return std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.width) + "x" +
+                   std::to_string(b.height) + " on " + std::to_string(device->screenWidth) + "x" +
+                   std::to_string(device->screenHeight);
+        };
+        // The strips' art runs past the stage's top and bottom edges (the settings panel waits
+        // above it); across, each must fit.
+        auto across = [&](const rt::DisplayObject& strip, const char* what) {
+            rt::Rect b = strip.getBounds(&stage);
+            EXPECT_TRUE(b.x >= -0.5f && b.right() <= w + 0.5f) << what << " at " << report(b);
+            return b;
+        };
+        auto within = [&](const rt::DisplayObject& part, const char* what) {
+            rt::Rect b = part.getBounds(&stage);
+            EXPECT_TRUE(b.x >= -0.5f && b.right() <= w + 0.5f && b.y >= -0.5f && b.bottom() <= h + 0.5f)
+                << what << " at " << report(b);
+            return b;
+        };
+        across(*hud->top(), "the top strip");
+        across(*hud->bottom(), "the bottom strip");
+        rt::Rect score = within(*hud->scoreText(), "the score");
+        rt::Rect glass = within(*hud->magnifyingGlassPowerup()->asset(), "the magnifying glass");
+        EXPECT_LT(score.bottom(), glass.y) << "the strips meet over the scene";
+        within(*hud->titleText(), "the title");
+        for (int i = 0; i < HUDSlots::COUNT; ++i) within(*hud->slot(i), "a slot");
+    }
+    tarnwick::conf::PellSettings::uiScale = 1;
+}
+
 TEST_F(HiddenObjectHUDTest, AFindFliesToItsSlotHandsTheComboOffAtOneSecondAndLandsAtSevenQuarters) {
     startPlay();
     HiddenObject* object = find();
@@ -229,6 +280,31 @@ TEST_F(HiddenObjectHUDTest, AFindFliesToItsSlotHandsTheComboOffAtOneSecondAndLan
     run(1500);
     EXPECT_EQ(hud->scoreText()->text(), "1,300");
     EXPECT_FLOAT_EQ(hud->slotText(slot)->alpha(), 1);
+}
+
+// While a find's burst, points and combo figure play over the picture, a tap beneath them still
+// reaches the scene.
+TEST_F(HiddenObjectHUDTest, TheDecorationOfAFindTakesNoTouch) {
+    startPlay();
+    ASSERT_TRUE(find());
+    run(150);
+    std::vector<rt::DisplayObject*> decoration;
+    hud->layer().broadcast([&](rt::DisplayObject& o) {
+        if (o.name() == "starburstCorruption" || dynamic_cast<ui::QLMTextField*>(&o))
+            decoration.push_back(&o);
+    });
+    ASSERT_FALSE(decoration.empty());
+    int bursts = 0;
+    for (auto* o : decoration) {
+        if (o->name() != "starburstCorruption" && o->parent() != &hud->layer()) continue;
+        rt::Rect b = o->getBounds(&stage);
+        if (b.width <= 0 || b.height <= 0) continue;
+        bursts += o->name() == "starburstCorruption";
+        rt::DisplayObject* hit = stage.hitTest({b.x + b.width / 2, b.y + b.height / 2});
+        for (rt::DisplayObject* a = hit; a; a = a->parent())
+            EXPECT_NE(a, o) << (o->name().empty() ? "a figure" : o->name()) << " took the touch";
+    }
+    EXPECT_EQ(bursts, 1);
 }
 
 TEST_F(HiddenObjectHUDTest, TheComboTextShowsItsBarsGlowAndSoundsByTheStepItTakes) {

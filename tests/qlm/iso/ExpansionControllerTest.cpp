@@ -247,6 +247,53 @@ TEST(ExpansionTileTest, EdgesAndCornersFollowTheNeighbouringPlots) {
     }
 }
 
+// The town opens on the player's land, however far from the town's middle it lies; the camera
+// limits keep the land at the town's top corner as low on the screen as they allow. Centring
+// again (as the root does after a scene) brings a panned camera back to the land.
+TEST_F(ExpansionControllerTest, TheTownOpensOnTheOwnedLand) {
+    struct Row {
+        const char* name;
+        std::vector<IsoCell> plots;
+        IsoCell first, last;  // the owned cells' extent
+        bool centred;         // the land's middle at the screen's centre, else held by the top limit
+    } rows[] = {
+        {"the newcomer's land at the top corner", {{3, 3}, {6, 3}, {3, 6}, {6, 6}}, {1, 1}, {6, 6}, false},
+        {"land in the town's middle", {{33, 33}, {36, 33}, {33, 36}}, {31, 31}, {36, 36}, true},
+        {"a strip along the right side", {{30, 3}, {33, 3}, {36, 3}, {39, 3}}, {28, 1}, {39, 3}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (town) town->dispose();
+        login(fixturePlayer(150, 1000, 20));
+        auto& user = *model::UserManager::instance().user();
+        for (auto c : row.plots) user.expansionTiles.push_back(plotRecord(c));
+        container = std::make_shared<rt::Sprite>();
+        stage.addChild(container);
+        town = std::make_shared<QLMIsoEngine>(container, stage);
+        town->addWorld(std::make_shared<IsoWorld>(63, 63));
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "on opening" : "centred again after a pan");
+            for (IsoCell c :
+                 {row.first, row.last, IsoCell{row.first.x, row.last.z}, IsoCell{row.last.x, row.first.z}}) {
+                rt::Point p = screenOf(c);
+                EXPECT_TRUE(p.x >= 0 && p.x <= 1280 && p.y >= 0 && p.y <= 800)
+                    << "cell " << c.x << "," << c.z << " shows at " << p.x << "," << p.y;
+            }
+            rt::Point a = screenOf(row.first), b = screenOf(row.last);
+            rt::Point middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+            if (row.centred) {
+                EXPECT_NEAR(middle.x, 640, 0.5);
+                EXPECT_NEAR(middle.y, 400, 0.5);
+            } else {
+                EXPECT_FLOAT_EQ(town->worldView()->y(), 50) << "the top limit holds the camera";
+            }
+            town->worldView()->setPosition(-2000, -1500);
+            town->centerView();
+            town->enforceWorldLimits();
+        }
+    }
+}
+
 TEST_F(ExpansionControllerTest, APlotViewLaysItsGrassOverItsEdgesAndLosesTheEdgesANeighbourCovers) {
     showTown({{6, 6}});
     ASSERT_EQ(town->expansionTiles().size(), 1u);

@@ -1,9 +1,11 @@
 #include "qlm/tutorial/TutorialPopup.h"
 
 #include "TutorialFixture.h"
+#include "com/tarnwick/conf/PellSettings.h"
 #include "qlm/iso/engine/events/BuildEvent.h"
 #include "qlm/tutorial/WaitOnCompleteTutorialPopup.h"
 #include "runtime/anim/Movie.h"
+#include "runtime/device/DeviceProfile.h"
 #include "support/UiLibrary.h"
 
 using qlm::iso::engine::events::BuildEvent;
@@ -47,6 +49,38 @@ TEST_F(TutorialPopupTest, TheNarratorShowsItsExpressionAndSpeaks) {
         seconds(0.5);
         EXPECT_TRUE(popup->closed());
     }
+}
+
+// The narrator is built at the device's UI scale whatever the stage: on each device the window
+// offers, where the stage is the device's whole screen, it lies within the stage and leaves the game
+// showing around it.
+TEST_F(TutorialPopupTest, TheNarratorFitsTheStageOfEveryDevice) {
+    struct Row {
+        const char* device;
+        double uiScale;
+    } rows[] = {{"tablet", 1.75}, {"phone", 1}, {"small-tablet", 1}, {"pc", 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.device);
+        const rt::DeviceProfile* device = rt::DeviceProfile::find(row.device);
+        ASSERT_NE(device, nullptr);
+        tarnwick::conf::PellSettings::uiScale = 1;  // as the process starts
+        tarnwick::conf::PellSettings::setDefaults(*device);
+        EXPECT_DOUBLE_EQ(tarnwick::conf::PellSettings::uiScale, row.uiScale);
+        stage.setStageSize(device->screenWidth, device->screenHeight);
+        stage.setNativeSize(device->screenWidth, device->screenHeight);
+        auto popup = std::make_shared<TutorialPopup>(1, "Find the shoe.", "", "Hello");
+        QLMPopupManager::instance().showPopup(popup);
+        seconds(0.5);
+        rt::Rect b = popup->asset()->getBounds(&stage);
+        float w = static_cast<float>(device->screenWidth), h = static_cast<float>(device->screenHeight);
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.right() <= w && b.bottom() <= h)
+            << b.x << "," << b.y << " " << b.width << "x" << b.height << " on " << w << "x" << h;
+        EXPECT_LE(b.width, 0.85f * w) << "the narrator covers the stage's width";
+        EXPECT_LE(b.height, 0.85f * h) << "the narrator covers the stage's height";
+        popup->close();
+        seconds(0.5);
+    }
+    tarnwick::conf::PellSettings::uiScale = 1;
 }
 
 // The compiled art's button is linked from another library; here it is a plain movie, so that

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "runtime/device/DeviceProfile.h"
 #include "runtime/display/Image.h"
 #include "runtime/display/Quad.h"
 #include "runtime/events/KeyboardEvent.h"
@@ -332,6 +333,79 @@ TEST_F(ApplicationTest, PressesMoveTheTextFocusAndTextGoesToTheFocusedInput) {
     app.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 60, 60));
     EXPECT_FALSE(input->hasFocus());
     EXPECT_FALSE(app.stage().softKeyboardOpen());
+}
+
+// Each device the window offers, shown in a window that fits 1024 x 768: the stage is the device's
+// whole screen, a press maps onto it, a resize keeps the device's pixels per window pixel, and the
+// screenshot is what the window shows.
+TEST(ApplicationDevice, TheStageIsTheDevicesScreenWhateverTheWindow) {
+    struct Row {
+        const char* device;
+        int windowWidth, windowHeight;
+    } rows[] = {
+        {"tablet", 1024, 768},
+        {"phone", 1024, 576},
+        {"small-tablet", 1024, 600},
+        {"pc", 1024, 768},
+    };
+    ASSERT_EQ(std::size(rows), DeviceProfile::all().size()) << "a device without a row";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.device);
+        const DeviceProfile* device = DeviceProfile::find(row.device);
+        ASSERT_NE(device, nullptr);
+        Application::Options options =
+            Application::Options::fitting(device->screenWidth, device->screenHeight);
+        EXPECT_EQ(options.width, row.windowWidth);
+        EXPECT_EQ(options.height, row.windowHeight);
+        options.headless = true;
+        Application app(options);
+        Stage& stage = app.stage();
+        EXPECT_EQ(stage.stageWidth(), device->screenWidth);
+        EXPECT_EQ(stage.stageHeight(), device->screenHeight);
+        EXPECT_EQ(stage.nativeWidth(), device->screenWidth);
+        EXPECT_EQ(stage.viewport().width, static_cast<float>(device->screenWidth));
+
+        // A box in the screen's lower right corner, pressed at the window's lower right corner.
+        auto corner = std::make_shared<Quad>(64, 64, 0x00FF00);
+        corner->setPosition(static_cast<float>(device->screenWidth - 64),
+                            static_cast<float>(device->screenHeight - 64));
+        stage.addChild(corner);
+        int presses = 0;
+        auto sub = corner->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+            for (const Touch& t : static_cast<TouchEvent&>(e).getTouches(corner.get()))
+                presses += t.phase() == TouchPhase::Began;
+        });
+        app.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, row.windowWidth - 4, row.windowHeight - 4));
+        app.handleEvent(mouse(SDL_MOUSEBUTTONUP, row.windowWidth - 4, row.windowHeight - 4));
+        EXPECT_EQ(presses, 1) << "the window's corner is the screen's";
+
+        app.frame(1.0 / 60);
+        Bitmap shot = app.screenshot();
+        EXPECT_EQ(shot.width(), row.windowWidth);
+        EXPECT_EQ(shot.height(), row.windowHeight);
+        EXPECT_EQ(shot.getPixel(row.windowWidth - 2, row.windowHeight - 2), 0xFF00FF00u);
+
+        app.handleEvent(window(SDL_WINDOWEVENT_SIZE_CHANGED, row.windowWidth * 2, row.windowHeight));
+        EXPECT_EQ(stage.nativeWidth(), device->screenWidth * 2);
+        EXPECT_EQ(stage.nativeHeight(), device->screenHeight);
+    }
+}
+
+TEST(ApplicationDevice, AWindowForAScreenIsNeverLargerThanTheScreen) {
+    struct Row {
+        int screenWidth, screenHeight, maxWidth, maxHeight, width, height;
+    } rows[] = {
+        {800, 600, 1024, 768, 800, 600},   {2048, 1536, 1024, 768, 1024, 768},
+        {1536, 2048, 1024, 768, 576, 768}, {2560, 1600, 1024, 768, 1024, 640},
+        {0, 0, 1024, 768, 1, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.screenWidth) + "x" + std::to_string(row.screenHeight));
+        auto options =
+            Application::Options::fitting(row.screenWidth, row.screenHeight, row.maxWidth, row.maxHeight);
+        EXPECT_EQ(options.width, row.width);
+        EXPECT_EQ(options.height, row.height);
+    }
 }
 
 }  // namespace
