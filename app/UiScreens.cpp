@@ -112,6 +112,8 @@ UiScreens::UiScreens(rt::Stage& stage, const fs::path& contentRoot, const std::s
                                           compiledLibrary(contentRoot, map, "art/ui/GenericPopup_atf.zip"));
     tarnwick::ui::UiLibraries::setLibrary("GENERIC_UI",
                                           compiledLibrary(contentRoot, map, "art/ui/GenericUI_atf.zip"));
+    tarnwick::ui::UiLibraries::setLibrary("LINKED_LIBRARY",
+                                          compiledLibrary(contentRoot, map, "art/ui/LinkedLibrary_atf.zip"));
     _layer = std::make_shared<rt::Sprite>();
     stage.addChild(_layer);
     if (name == "small-popup")
@@ -144,7 +146,8 @@ void UiScreens::showLoadingScreen(const std::string& name) {
     // The library the program carries, as the game root builds it before any download.
     qlm::ui::QLMLoadingScreen::LOADING_SCREEN = rt::embedded::LoadingScreenBytes();
     auto library = rt::anim::Library::fromBytes(qlm::ui::QLMLoadingScreen::LOADING_SCREEN);
-    _loading = std::make_unique<qlm::ui::QLMLoadingScreen>(library->createMovie("LoadingScreen"));
+    _loading = std::make_unique<qlm::ui::QLMLoadingScreen>(
+        tarnwick::ui::UiLibraries::link(library->createMovie("LoadingScreen")));
     _layer->addChild(_loading->asset());
     _loading->loadTipXML();
     if (name == "hog-loading") {
@@ -216,9 +219,8 @@ void UiScreens::showStoreScreen(const fs::path& contentRoot, const nlohmann::jso
     };
     _contentRoot = contentRoot;
     _map = map;
-    for (auto [key, logical] : {std::pair{"SHOP_UI", "art/ui/ShopUI_atf.zip"},
-                                std::pair{"LINKED_LIBRARY", "art/ui/LinkedLibrary_atf.zip"}})
-        tarnwick::ui::UiLibraries::setLibrary(key, compiledLibrary(contentRoot, map, logical));
+    tarnwick::ui::UiLibraries::setLibrary("SHOP_UI",
+                                          compiledLibrary(contentRoot, map, "art/ui/ShopUI_atf.zip"));
     _documents.resize(3);
     std::string strings = file("xml/en-us/strings.xml"), items = file("xml/items.xml"),
                 packs = file("xml/packs.xml");

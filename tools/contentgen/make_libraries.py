@@ -58,14 +58,23 @@ def layer(name, ref=None, x=0, y=0, **kw):
     return out
 
 
+def linked(name, x, y, scale):
+    """A layer holding the place of a symbol of the linked library, centred on (x, y): the 16-point
+    placeholder square scaled to the symbol's size, its origin at its top-left corner like the
+    symbols that replace it, so the symbol lands on the placeholder's box."""
+    return layer(name, "LinkPlaceholder", x - 8 * scale[0], y - 8 * scale[1], scale=scale)
+
+
 def shade(hex_colour, f):
     r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
     clamp = lambda v: max(0, min(255, int(v * f)))
     return "#%02x%02x%02x" % (clamp(r), clamp(g), clamp(b))
 
 
-def button(lib, name, w, h, colour, content=None, radius=None):
-    """A four-state button movie: the frames "up", "over", "down" and "off", centred on its origin."""
+def button(lib, name, w, h, colour, content=None, radius=None, top_left=False):
+    """A four-state button movie: the frames "up", "over", "down" and "off", centred on its origin,
+    or with its full box from the origin down and right when top_left (the linked buttons, which
+    take the place of top-left placeholders)."""
     radius = h / 2 if radius is None else radius
     states = {"up": (colour, 1.0, 0), "over": (shade(colour, 1.18), 1.0, 0), "down": (shade(colour, 0.82), 1.0, 2),
               "off": ("#9a9a9a", 1.0, 0)}
@@ -80,7 +89,10 @@ def button(lib, name, w, h, colour, content=None, radius=None):
             if "y" in op:
                 op["y"] = op["y"] + dy
             draw.append(op)
-        img = lib.image(f"{name}_{state}", w, h, draw, origin=[w / 2, h / 2])
+        if top_left:
+            img = lib.image(f"{name}_{state}", w, h, draw, trim=False)
+        else:
+            img = lib.image(f"{name}_{state}", w, h, draw, origin=[w / 2, h / 2])
         keyframes.append({"ref": img, "label": state})
     return lib.movie(name, [{"name": "skin", "keyframes": keyframes}])
 
@@ -89,21 +101,21 @@ def linked_library():
     lib = Library("art/ui/LinkedLibrary")
     x_mark = [{"op": "polygon", "points": [[15, 19], [19, 15], [40, 36], [36, 40]], "fill": "#ffffff"},
               {"op": "polygon", "points": [[36, 15], [40, 19], [19, 40], [15, 36]], "fill": "#ffffff"}]
-    button(lib, "Close_btn", 56, 56, "#c0392b", x_mark, radius=28)
-    button(lib, "Continue_btn", 220, 70, "#4caf50", radius=22)
+    button(lib, "Close_btn", 56, 56, "#c0392b", x_mark, radius=28, top_left=True)
+    button(lib, "Continue_btn", 220, 70, "#4caf50", radius=22, top_left=True)
     button(lib, "Buy_btn", 220, 70, "#d0506e", [{"op": "emoji", "char": "🌹", "x": 190, "y": 35, "size": 30}],
-           radius=22)
+           radius=22, top_left=True)
     plus = [{"op": "panel", "x": 15, "y": 24, "w": 22, "h": 6, "fill": "#ffffff"},
             {"op": "panel", "x": 23, "y": 16, "w": 6, "h": 22, "fill": "#ffffff"}]
-    button(lib, "AddCurrency_btn", 52, 52, "#2e86c1", plus, radius=26)
+    button(lib, "AddCurrency_btn", 52, 52, "#2e86c1", plus, radius=26, top_left=True)
     tick = [{"op": "polygon", "points": [[10, 26], [17, 19], [24, 27], [38, 10], [45, 17], [24, 40]],
              "fill": "#2e7d32"}]
     box = [{"op": "panel", "x": 4, "y": 4, "w": 44, "h": 44, "radius": 8, "fill": PARCHMENT, "stroke": "#8b5e34",
             "line": 3}]
     lib.movie("CheckBox", [{"name": "box", "keyframes": [
-        {"ref": lib.image("CheckBox_up", 52, 52, box, origin=[26, 26]), "label": "up"},
-        {"ref": lib.image("CheckBox_on", 52, 52, box + tick, origin=[26, 26]), "label": "on"},
-        {"ref": lib.image("CheckBox_off", 52, 52, box, origin=[26, 26]), "label": "off"}]}])
+        {"ref": lib.image("CheckBox_up", 52, 52, box, trim=False), "label": "up"},
+        {"ref": lib.image("CheckBox_on", 52, 52, box + tick, trim=False), "label": "on"},
+        {"ref": lib.image("CheckBox_off", 52, 52, box, trim=False), "label": "off"}]}])
     lib.image("Gem", 48, 48, [{"op": "emoji", "char": "💎", "x": 24, "y": 24, "size": 40}])
     lib.image("GoldCoin", 48, 48, [{"op": "emoji", "char": "🪙", "x": 24, "y": 24, "size": 40}])
     lib.image("Rose", 48, 48, [{"op": "emoji", "char": "🌹", "x": 24, "y": 24, "size": 40}])
@@ -153,9 +165,9 @@ def town_expansion(lib, W, H):
         layer("Expansion requirements:", "TitlePlaceholder", cx - 180, 66),
         *rows,
         layer("FacebookMoney", "FacebookMoney", cx - 160, H - 40),
-        layer("Expand_btn_link_Continue_btn", "LinkPlaceholder", cx, H - 40, scale=[13.75, 4.375]),
-        layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, H - 40, scale=[13.75, 4.375]),
-        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+        linked("Expand_btn_link_Continue_btn", cx, H - 40, [13.75, 4.375]),
+        linked("BuyBtn_link_Buy_btn", cx, H - 40, [13.75, 4.375]),
+        linked("CloseBtn_link_Close_btn", W - 30, 30, [3.5, 3.5]),
     ])
 
 
@@ -180,9 +192,9 @@ def sale_packs(lib):
     for n, x in ((1, 150), (2, 360), (3, 570)):
         layers += [layer(f"SaleSlotFrame{n}", "SaleSlot", x, 220), layer(f"SalePack{n}", "SaleSlot", x, 220),
                    layer(f"IconFrame{n}TextBox", "SaleLabel", x, 305)]
-    layers += [layer("BuyBtn_link_Continue_btn", "LinkPlaceholder", W / 2, 420, scale=[13.75, 4.375]),
+    layers += [linked("BuyBtn_link_Continue_btn", W / 2, 420, [13.75, 4.375]),
                layer("BuyTxt", "SaleButtonText", W / 2, 416),
-               layer("closeBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5])]
+               linked("closeBtn_link_Close_btn", W - 30, 30, [3.5, 3.5])]
     lib.movie("SalePacks", layers)
 
 
@@ -203,7 +215,7 @@ def generic_popup():
     lib.image("GoldIcon", 44, 44, [{"op": "emoji", "char": "🪙", "x": 22, "y": 22, "size": 38}], origin=[22, 22])
     lib.image("roseIcon", 44, 44, [{"op": "emoji", "char": "🌹", "x": 22, "y": 22, "size": 38}], origin=[22, 22])
     lib.image("LinkPlaceholder", 16, 16, [{"op": "panel", "x": 0, "y": 0, "w": 16, "h": 16, "fill": "#ff00ff80"}],
-              origin=[8, 8], trim=False)
+              trim=False)
     lib.placeholder("TitlePlaceholder", 360, 50)
     lib.placeholder("MessagePlaceholder", 520, 170, origin=[260, 85])
     lib.placeholder("CostPlaceholder", 120, 46)
@@ -238,9 +250,9 @@ def generic_popup():
         layer("costText", "CostPlaceholder", cx - 70, cy + 61),
         layer("GoldIcon", "GoldIcon", cx + 50, cy + 84),
         layer("roseIcon", "roseIcon", cx + 50, cy + 84),
-        layer("ContinueBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
-        layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
-        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+        linked("ContinueBtn_link_Continue_btn", cx, cy + 160, [13.75, 4.375]),
+        linked("BuyBtn_link_Buy_btn", cx, cy + 160, [13.75, 4.375]),
+        linked("CloseBtn_link_Close_btn", W - 30, 30, [3.5, 3.5]),
     ])
     sale_packs(lib)
     town_expansion(lib, W, H)
@@ -256,7 +268,7 @@ def generic_popup():
     cx, cy = W / 2, H / 2
     lib.placeholder("FigurePlaceholder", 110, 40)
     side = lambda prefix, x: [
-        layer(f"{prefix}_btn_link_Continue_btn", "LinkPlaceholder", x, cy + 150, scale=[13.75, 4.375]),
+        linked(f"{prefix}_btn_link_Continue_btn", x, cy + 150, [13.75, 4.375]),
         layer(f"{prefix}_txt", "CostPlaceholder", x - 60, cy + 127),
         layer(f"{prefix}Rose_txt", "FigurePlaceholder", x - 40, cy - 40),
         layer(f"{prefix}Fable_txt", "FigurePlaceholder", x - 40, cy + 10),
@@ -268,18 +280,18 @@ def generic_popup():
         layer("WarningSubtitle_txt", "TitlePlaceholder", cx - 180, 64),
         *side("ThisDevice", cx - 150), *side("Facebook", cx + 150),
         layer("Reccomended_txt", "CostPlaceholder", cx - 210, cy + 90),
-        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+        linked("CloseBtn_link_Close_btn", W - 30, 30, [3.5, 3.5]),
     ])
     lib.movie("iOSOutOfInk", [
         layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
         layer("Panel", "Popup_panel", cx, cy),
         layer("Title_txt", "TitlePlaceholder", cx - 180, 4),
         layer("Message_txt", "MessagePlaceholder", cx, cy - 50, scale=[1, 0.7]),
-        layer("check_btn_link_CheckBox", "LinkPlaceholder", 90, cy + 70, scale=[3.25, 3.25]),
+        linked("check_btn_link_CheckBox", 90, cy + 70, [3.25, 3.25]),
         layer("check_txt", "TitlePlaceholder", 130, cy + 45),
-        layer("Continue_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 150, scale=[13.75, 4.375]),
+        linked("Continue_btn_link_Continue_btn", cx, cy + 150, [13.75, 4.375]),
         layer("Great_txt", "CostPlaceholder", cx - 60, cy + 127),
-        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+        linked("CloseBtn_link_Close_btn", W - 30, 30, [3.5, 3.5]),
     ])
     ink_and_rose_popups(lib, W, H)
     explanations(lib, W, H)
@@ -293,7 +305,7 @@ def ink_and_rose_popups(lib, W, H):
     the picture of each of the three power-ups in "Hint_icon") and of a locked scene
     ("PurchaseScenePopup")."""
     cx, cy = W / 2, H / 2
-    close = layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5])
+    close = linked("CloseBtn_link_Close_btn", W - 30, 30, [3.5, 3.5])
     back = [layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44), layer("Panel", "Popup_panel", cx, cy)]
     lib.image("InkBottle", 90, 90, [{"op": "emoji", "char": "🖋", "x": 45, "y": 45, "size": 70}], origin=[45, 45])
     lib.placeholder("WideLine", 440, 40)
@@ -303,14 +315,14 @@ def ink_and_rose_popups(lib, W, H):
         layer("InkIcon", "InkBottle", cx, cy - 70),
         layer("titleText", "TitlePlaceholder", cx - 180, 4),
         layer("messageText", "MessagePlaceholder", cx, cy + 40, scale=[1, 0.6]),
-        layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
-        layer("ContinueBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
+        linked("BuyBtn_link_Buy_btn", cx, cy + 160, [13.75, 4.375]),
+        linked("ContinueBtn_link_Continue_btn", cx, cy + 160, [13.75, 4.375]),
         close])
     lib.movie("EnergyRefill", back + [
         layer("InkIcon", "InkBottle", cx, cy - 70),
         layer("titleText", "TitlePlaceholder", cx - 180, 4),
         layer("messageText", "MessagePlaceholder", cx, cy + 40, scale=[1, 0.6]),
-        layer("ContinueBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
+        linked("ContinueBtn_link_Continue_btn", cx, cy + 160, [13.75, 4.375]),
         layer("Thanks_Text", "CostPlaceholder", cx - 60, cy + 137)])
     pictures = [layer(name, lib.image(f"Powerup_{name}", 100, 100, [
         {"op": "circle", "x": 50, "y": 50, "r": 48, "fill": {"radial": ["#fff8e1", "#f5cba7"]}, "stroke": "#8b5e34",
@@ -330,7 +342,7 @@ def ink_and_rose_popups(lib, W, H):
         layer("CurrentlyOwn_txt", "ShortLine", 230, 250),
         layer("RoseTotal_txt", "ShortLine", 370, 250),
         layer("roseIcon2", "roseIcon", 530, 270),
-        layer("ContinueBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
+        linked("ContinueBtn_link_Buy_btn", cx, cy + 160, [13.75, 4.375]),
         close])
     lib.movie("PurchaseScenePopup", back + [
         layer("titleText", "TitlePlaceholder", cx - 180, 4),
@@ -341,7 +353,7 @@ def ink_and_rose_popups(lib, W, H):
         layer("BuySceneText", "WideLine", cx - 220, 258),
         layer("costText", "ShortLine", cx - 90, 292),
         layer("roseIcon", "roseIcon", cx + 70, 312),
-        layer("BuyBtn_link_Buy_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
+        linked("BuyBtn_link_Buy_btn", cx, cy + 160, [13.75, 4.375]),
         layer("BuyText", "CostPlaceholder", cx - 60, cy + 137),
         close])
 
@@ -364,9 +376,9 @@ def explanations(lib, W, H):
         layers = [layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44), layer("Panel", "Popup_panel", cx, cy),
                   *extras, layer("titleText", "TitlePlaceholder", cx - 180, 4)]
         layers += [layer(child, "HintMessage", cx, y) for child, y in messages]
-        layers += [layer("ContinueBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 160, scale=[13.75, 4.375]),
+        layers += [linked("ContinueBtn_link_Continue_btn", cx, cy + 160, [13.75, 4.375]),
                    layer("btn_txt", "HintButtonLabel", cx - 100, cy + 135),
-                   layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5])]
+                   linked("CloseBtn_link_Close_btn", W - 30, 30, [3.5, 3.5])]
         lib.movie(name, layers)
 
     hint("UnlockMoreFables", [("messageText", cy + 40)],
@@ -398,7 +410,7 @@ def sponsored_offer(lib, W, H):
         layer("picture", "GoldIcon", cx, cy - 90, scale=[2, 2]),
         layer("Body_txt", "MessagePlaceholder", cx, cy + 10),
         layer("GenericBtn", watch, cx, cy + 150), layer("Btn_txt", "OfferButtonLabel", cx - 100, cy + 128),
-        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5])])
+        linked("CloseBtn_link_Close_btn", W - 30, 30, [3.5, 3.5])])
 
 
 def celebrations(lib):
@@ -495,16 +507,16 @@ def account_options(lib, W, H):
         layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
         layer("Panel", "Popup_panel", cx, cy),
         layer("AccountOptions_txt", "TitlePlaceholder", cx - 180, 4),
-        layer("SignOutFacebook_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 50, scale=[13.75, 4.375]),
+        linked("SignOutFacebook_btn_link_Continue_btn", cx, cy + 50, [13.75, 4.375]),
         layer("SignOut_txt", "CostPlaceholder", cx - 60, cy + 27),
         layer("Versions_txt", "CostPlaceholder", 30, H - 60), layer("HelpLink_txt", "CostPlaceholder", W - 150, H - 60),
-        layer("SignOut_btn_link_Continue_btn", "LinkPlaceholder", cx, cy - 40, scale=[13.75, 4.375]),
+        linked("SignOut_btn_link_Continue_btn", cx, cy - 40, [13.75, 4.375]),
         layer("SignOut_Generic_txt", "CostPlaceholder", cx - 60, cy - 63),
-        layer("ConnectFacebook_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 130, scale=[13.75, 4.375]),
-        layer("ChangePassword_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 130, scale=[13.75, 4.375]),
+        linked("ConnectFacebook_btn_link_Continue_btn", cx, cy + 130, [13.75, 4.375]),
+        linked("ChangePassword_btn_link_Continue_btn", cx, cy + 130, [13.75, 4.375]),
         layer("ChangePassword_txt", "CostPlaceholder", cx - 60, cy + 107),
         layer("FacebookPlay_txt", "CostPlaceholder", cx - 60, cy + 107),
-        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+        linked("CloseBtn_link_Close_btn", W - 30, 30, [3.5, 3.5]),
     ])
 
 
@@ -530,11 +542,11 @@ def social_invitations(lib, W, H):
         layer("RewardFrame", "RewardFrameMovie", W - 140, cy - 20),
         layer("RewardItem", "GiftPicture", W - 140, cy - 20),
         layer("Options_img", "OptionsPicture", W - 140, cy - 20),
-        layer("FacebookBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 150, scale=[13.75, 4.375]),
+        linked("FacebookBtn_link_Continue_btn", cx, cy + 150, [13.75, 4.375]),
         layer("Facebook_btn_text", "WideLabelPlaceholder", cx - 100, cy + 127),
-        layer("GenericBtn_link_Continue_btn", "LinkPlaceholder", cx, cy + 150, scale=[13.75, 4.375]),
+        linked("GenericBtn_link_Continue_btn", cx, cy + 150, [13.75, 4.375]),
         layer("Generic_btn_text", "WideLabelPlaceholder", cx - 100, cy + 127),
-        layer("CloseBtn_link_Close_btn", "LinkPlaceholder", W - 30, 30, scale=[3.5, 3.5]),
+        linked("CloseBtn_link_Close_btn", W - 30, 30, [3.5, 3.5]),
     ])
     # The guide's poses, one a frame; the service asks with the fourth.
     poses = ["🕰", "🎩", "🫖", "💬"]
@@ -553,8 +565,8 @@ def social_invitations(lib, W, H):
         layer("Tutorial_PopUp", "GuideCharacter", 110, cy - 70),
         layer("TutorialHeader", "HeaderPlaceholder", cx - 200, 8),
         layer("Content_txt", "ContentPlaceholder", 220, 90),
-        layer("Yes_btn_link_Continue_btn", "LinkPlaceholder", cx - 130, cy + 150, scale=[13.75, 4.375]),
-        layer("No_btn_link_Continue_btn", "LinkPlaceholder", cx + 130, cy + 150, scale=[13.75, 4.375]),
+        linked("Yes_btn_link_Continue_btn", cx - 130, cy + 150, [13.75, 4.375]),
+        linked("No_btn_link_Continue_btn", cx + 130, cy + 150, [13.75, 4.375]),
     ])
     # The narrator's popup: one frame of the narrator per expression, a header, a text and one button.
     lib.movie("TutorialPopup", [
@@ -562,7 +574,7 @@ def social_invitations(lib, W, H):
         layer("Tutorial_PopUp", "GuideCharacter", 110, cy - 70),
         layer("TutorialHeader", "HeaderPlaceholder", cx - 200, 8),
         layer("Content_txt", "ContentPlaceholder", 220, 90),
-        layer("Continue_btn_link_Continue_btn", "LinkPlaceholder", cx, cy + 150, scale=[13.75, 4.375]),
+        linked("Continue_btn_link_Continue_btn", cx, cy + 150, [13.75, 4.375]),
     ])
 
 
@@ -590,14 +602,17 @@ def generic_ui():
     for name, colours, icon in (("Appeal", ["#f5a3c7", "#c2185b"], "✨"), ("Ink", ["#90caf9", "#1565c0"], "🖋"),
                                 ("XP", ["#fff59d", "#f9a825"], "⭐")):
         stat_bar(lib, name, 150, colours, icon)
-    lib.image("LevelStar", 52, 52, [{"op": "star", "x": 26, "y": 26, "r": 25, "fill": ["#ffe082", "#ff8f00"],
-                                     "stroke": "#8d5a00", "line": 2}], origin=[26, 26])
+    # The level number goes over the star at its box's left less half its width, its top less a
+    # tenth of its height, in a 100 x 50 box: a 50-point-wide star with its origin at the top-left
+    # corner gets the number on its middle.
+    lib.image("LevelStar", 50, 44, [{"op": "star", "x": 25, "y": 24, "r": 23, "fill": ["#ffe082", "#ff8f00"],
+                                     "stroke": "#8d5a00", "line": 2}], trim=False)
     lib.image("CurrencyPlate", 150, 40, [{"op": "panel", "x": 0, "y": 0, "w": 150, "h": 40, "radius": 20,
                                           "fill": ["#3b2a1a", "#20160d"], "stroke": "#e0c090", "line": 2}])
     lib.image("GoldIcon", 44, 44, [{"op": "emoji", "char": "🪙", "x": 22, "y": 22, "size": 38}], origin=[22, 22])
     lib.image("RoseIcon", 44, 44, [{"op": "emoji", "char": "🌹", "x": 22, "y": 22, "size": 38}], origin=[22, 22])
     lib.image("LinkPlaceholder", 16, 16, [{"op": "panel", "x": 0, "y": 0, "w": 16, "h": 16, "fill": "#ff00ff80"}],
-              origin=[8, 8], trim=False)
+              trim=False)
     lib.placeholder("TextPlaceholder", 110, 30)
     lib.placeholder("NamePlaceholder", 300, 40)
 
@@ -614,12 +629,13 @@ def generic_ui():
             ink_icon = {"PurchaseUI": "Inkwell_icon", "MapUI": "Ink_icon"}.get(name, "InkIcon")
             layers += [layer("InkFrame", "Ink_frame", x, 12), layer("Ink_progress", "Ink_fill", x + 8, 18),
                        layer("InkText", "TextPlaceholder", x + 30, 14), layer(ink_icon, "Ink_icon", x, 29),
-                       layer("addEnergy_btn_link_AddCurrency_btn", "LinkPlaceholder", x + 178, 29, scale=[2.5, 2.5])]
+                       linked("addEnergy_btn_link_AddCurrency_btn", x + 178, 29, [2.5, 2.5])]
             x += 220
         if "xp" in parts:
+            # The strip's own experience text ("XP_text") is the one the bar shows: no "LevelTxt",
+            # which the bar would fill with the same figure.
             layers += [layer("XPFrame", "XP_frame", x, 12), layer("XP Progress Bar", "XP_fill", x + 8, 18),
-                       layer("LevelIcon", "LevelStar", x, 29), layer("LevelTxt", "TextPlaceholder", x + 30, 14),
-                       layer("XP_text", "TextPlaceholder", x + 40, 14)]
+                       layer("LevelIcon", "LevelStar", x - 25, 6), layer("XP_text", "TextPlaceholder", x + 40, 14)]
             x += 200
         if "name" in parts:
             layers += [layer("Name_txt", "NamePlaceholder", x, 10)]
@@ -627,14 +643,20 @@ def generic_ui():
         if "gold" in parts:
             layers += [layer("GoldPlate", "CurrencyPlate", x, 10), layer("GoldIcon", "GoldIcon", x, 30),
                        layer("Currency_txt", "TextPlaceholder", x + 26, 15),
-                       layer("addGold_btn_link_AddCurrency_btn", "LinkPlaceholder", x + 150, 30, scale=[2.5, 2.5])]
+                       linked("addGold_btn_link_AddCurrency_btn", x + 150, 30, [2.5, 2.5])]
             x += 190
         if "roses" in parts:
             layers += [layer("RosePlate", "CurrencyPlate", x, 10), layer("RoseIcon", "RoseIcon", x, 30),
                        layer("Rose_txt", "TextPlaceholder", x + 26, 15),
-                       layer("addRoses_btn_link_AddCurrency_btn", "LinkPlaceholder", x + 150, 30, scale=[2.5, 2.5])]
+                       linked("addRoses_btn_link_AddCurrency_btn", x + 150, 30, [2.5, 2.5])]
+            x += 170
         if "close" in parts:
-            layers.append(layer("Close_btn_link_Close_btn", "LinkPlaceholder", 990, 44, scale=[3.5, 3.5]))
+            # Clear of the last add button; a strip that runs past the window's width gets a wider
+            # plate and is fitted to the window as a whole.
+            close_x = max(990, x + 36)
+            layers.append(linked("Close_btn_link_Close_btn", close_x, 44, [3.5, 3.5]))
+            if close_x + 34 > 1024:
+                layers[0]["scale"] = [(close_x + 34) / 256, 1]
         lib.movie(name, layers)
 
     strip("MapUI", ["appeal", "ink", "xp", "gold", "roses", "close"])
@@ -864,8 +886,9 @@ def hud_bars(lib):
     # down with the switches and the zoom buttons.
     lib.image("HudXPBar", 150, 22, [{"op": "panel", "x": 0, "y": 0, "w": 150, "h": 22, "radius": 11,
                                      "fill": ["#fff59d", "#f9a825"]}], trim=False)
-    lib.image("HudLevelStar", 52, 52, [{"op": "star", "x": 26, "y": 26, "r": 25, "fill": ["#ffe082", "#ff8f00"],
-                                        "stroke": "#8d5a00", "line": 2}], origin=[26, 26])
+    # Laid out like the strips' level star: the level number lands on its middle.
+    lib.image("HudLevelStar", 50, 44, [{"op": "star", "x": 25, "y": 24, "r": 23, "fill": ["#ffe082", "#ff8f00"],
+                                        "stroke": "#8d5a00", "line": 2}], trim=False)
     lib.image("XPGraphic", 40, 40, [{"op": "star", "x": 20, "y": 20, "r": 18, "fill": ["#fff176", "#f9a825"],
                                      "stroke": "#8d5a00", "line": 2}], origin=[20, 20])
     lib.image("RosesIconHud", 44, 44, [{"op": "emoji", "char": "🌹", "x": 22, "y": 22, "size": 38}], origin=[22, 22])
@@ -898,7 +921,7 @@ def hud_bars(lib):
     lib.movie("TopRight", [
         layer("plate", "HudTopPlate", 0, 0, scale=[2.1, 1]),
         layer("XPGraphic", "XPGraphic", 40, 30), layer("XPBar", "HudXPBar", 70, 19),
-        layer("LevelIcon", "HudLevelStar", 60, 30), layer("LevelTxt", "HudLabel", 90, 15),
+        layer("LevelIcon", "HudLevelStar", 35, 7), layer("LevelTxt", "HudLabel", 90, 15),
         layer("stat_roses", "HudStatPlate", 40, 62), layer("RosesIcon", "RosesIconHud", 40, 82),
         layer("roseTxt", "HudFigure", 66, 66), layer("AddRoses", "HudAddBtn", 215, 82),
         layer("AddRoses_txt", "HudLabel", 150, 104),

@@ -24,7 +24,7 @@ std::shared_ptr<rt::DisplayObject> libraryMovie(const std::shared_ptr<rt::anim::
     if (!library || !library->isMovie(symbol))
         throw std::logic_error("[" + std::string(popup) + "] the library lacks \"" + std::string(symbol) +
                                "\"");
-    return library->createMovie(symbol);
+    return tarnwick::ui::UiLibraries::link(library->createMovie(symbol));
 }
 
 std::string storedDeviceId(const rt::LocalStorage& storage) {

@@ -28,8 +28,9 @@ constexpr uint32_t DARK_BROWN = 0x4D4134;
 // library is not registered or lacks the symbol.
 std::shared_ptr<rt::DisplayObject> loaderMovie(std::string_view symbol, std::string_view popup);
 
-// A new movie of a symbol of the given library (the root passes its loader library); throws
-// std::logic_error naming the popup when there is no library or no such symbol.
+// A new movie of a symbol of the given library (the root passes its loader library), with its
+// linked children resolved; throws std::logic_error naming the popup when there is no library or
+// no such symbol.
 std::shared_ptr<rt::DisplayObject> libraryMovie(const std::shared_ptr<rt::anim::Library>& library,
                                                 std::string_view symbol, std::string_view popup);
 

@@ -27,6 +27,8 @@ protected:
         tarnwick::ui::UiLibraries::setLibrary("ISO_HUD", compiledLibrary("art/ui/IsoHud_atf.zip"));
         tarnwick::ui::UiLibraries::setLibrary("GENERIC_UI", compiledLibrary("art/ui/GenericUI_atf.zip"));
         tarnwick::ui::UiLibraries::setLibrary("SHOP_UI", compiledLibrary("art/ui/ShopUI_atf.zip"));
+        tarnwick::ui::UiLibraries::setLibrary("LINKED_LIBRARY",
+                                              compiledLibrary("art/ui/LinkedLibrary_atf.zip"));
         pugi::xml_document strings;
         strings.load_string(
             "<Strings context='en-us'><String id='FRIENDS_LEVEL'>LEVEL:{level}</String>"

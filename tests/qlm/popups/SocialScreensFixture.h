@@ -47,7 +47,8 @@ protected:
                                  std::pair{"GENERIC_UI", "art/ui/GenericUI_atf.zip"},
                                  std::pair{"SHOP_UI", "art/ui/ShopUI_atf.zip"},
                                  std::pair{"GENERIC_POPUP", "art/ui/GenericPopup_atf.zip"},
-                                 std::pair{"HOG_GUI", "art/ui/HogGui_atf.zip"}})
+                                 std::pair{"HOG_GUI", "art/ui/HogGui_atf.zip"},
+                                 std::pair{"LINKED_LIBRARY", "art/ui/LinkedLibrary_atf.zip"}})
             tarnwick::ui::UiLibraries::setLibrary(key, compiledLibrary(path));
         pugi::xml_document strings;
         strings.load_string(

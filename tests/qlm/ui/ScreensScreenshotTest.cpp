@@ -43,6 +43,8 @@ protected:
                                               qlmtest::compiledLibrary("art/ui/GenericPopup_atf.zip"));
         tarnwick::ui::UiLibraries::setLibrary("GENERIC_UI",
                                               qlmtest::compiledLibrary("art/ui/GenericUI_atf.zip"));
+        tarnwick::ui::UiLibraries::setLibrary("LINKED_LIBRARY",
+                                              qlmtest::compiledLibrary("art/ui/LinkedLibrary_atf.zip"));
         layer = std::make_shared<rt::Sprite>();
         stage.addChild(layer);
         qlm::ui::QLMPopupManager::instance().init(layer);

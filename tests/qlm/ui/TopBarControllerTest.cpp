@@ -5,6 +5,9 @@
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "qlm/ui/PlayerStats.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/TextField.h"
+#include "support/CompiledContent.h"
 #include "support/FreshState.h"
 #include "support/UiLibrary.h"
 
@@ -112,4 +115,50 @@ TEST_F(TopBarControllerTest, ExperienceBarShowsTheLevelAndFadesOnALevelUp) {
     EXPECT_FALSE(xp.animating()) << "a level-up fades instead of stepping";
     EXPECT_NEAR(xp.progress(), 0.1, 1e-9);
     EXPECT_EQ(xp.xpText()->text(), "2,100");
+}
+
+namespace {
+
+int textsShowing(const rt::DisplayObject& object, const std::string& text) {
+    int n = 0;
+    if (auto* field = dynamic_cast<const rt::TextField*>(&object); field && field->text() == text) ++n;
+    if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&object))
+        for (const auto& child : container->children()) n += textsShowing(*child, text);
+    return n;
+}
+
+}  // namespace
+
+// The strips of the compiled content and the town HUD's experience corner: the experience shows
+// once, and the level number sits on the middle of its star.
+TEST_F(TopBarControllerTest, OnTheContentsBarsTheExperienceShowsOnceAndTheLevelSitsOnItsStar) {
+    if (!qlmtest::compiledContentExists()) GTEST_SKIP() << "no compiled content";
+    auto ui = qlmtest::compiledLibrary("art/ui/GenericUI_atf.zip");
+    auto hud = qlmtest::compiledLibrary("art/ui/IsoHud_atf.zip");
+    struct Case {
+        const char* symbol;
+        std::shared_ptr<rt::anim::Library> lib;
+    };
+    for (const auto& c :
+         {Case{"MapUI", ui}, Case{"PurchaseUI", ui}, Case{"BuildMenuUi", ui}, Case{"TopRight", hud}}) {
+        SCOPED_TRACE(c.symbol);
+        auto movie = qlmtest::movieOf(c.lib, c.symbol);
+        std::unique_ptr<TopBarController> strip;
+        std::unique_ptr<qlm::ui::XPProgressBar> corner;
+        qlm::ui::XPProgressBar* xp = nullptr;
+        if (c.lib == hud) {
+            corner = std::make_unique<qlm::ui::XPProgressBar>(movie->getChildByName("XPBar"));
+            xp = corner.get();
+        } else {
+            strip = std::make_unique<TopBarController>(movie);
+            xp = strip->xpBar.get();
+        }
+        ASSERT_TRUE(xp);
+        EXPECT_EQ(textsShowing(*movie, "1,250"), 1);
+        auto icon = movie->getChildByName("LevelIcon");
+        ASSERT_TRUE(icon);
+        rt::Rect star = icon->getBounds(movie.get()), level = xp->levelText()->getBounds(movie.get());
+        EXPECT_NEAR(level.x + level.width / 2, star.x + star.width / 2, 5);
+        EXPECT_NEAR(level.y + level.height / 2, star.y + star.height / 2, 5);
+    }
 }

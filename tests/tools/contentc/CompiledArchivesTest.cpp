@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         SymbolCase{"GenericUI",
                    "MapUI",
                    {"TopBar", "Close_btn", "Appeal_progress", "Ink_progress", "InkText", "XP Progress Bar",
-                    "LevelIcon", "LevelTxt", "XP_text", "addEnergy_btn", "Ink_icon"},
+                    "LevelIcon", "XP_text", "addEnergy_btn", "Ink_icon"},
                    {}},
         SymbolCase{"GenericUI", "PurchaseUI", STRIP, {}}, SymbolCase{"GenericUI", "BuildUI", STRIP, {}},
         SymbolCase{"GenericUI", "BuildMenuUi", STRIP, {}},

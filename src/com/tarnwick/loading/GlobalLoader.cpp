@@ -623,6 +623,11 @@ std::shared_ptr<rt::anim::Movie> GlobalLoader::getAnimMovie(const std::string& l
 }
 
 void GlobalLoader::searchAndLink(const std::shared_ptr<rt::DisplayObject>& movie) {
+    linkSymbols(movie, [this](const std::string& id) { return _anim->library(id); });
+}
+
+void GlobalLoader::linkSymbols(const std::shared_ptr<rt::DisplayObject>& movie,
+                               const LinkedLibraryLookup& libraryOf) {
     if (!movie) return;
     const std::string& name = movie->name();
     auto link = name.find(LINK);
@@ -630,8 +635,8 @@ void GlobalLoader::searchAndLink(const std::shared_ptr<rt::DisplayObject>& movie
         std::string wanted = name.substr(link + LINK.size());
         std::shared_ptr<rt::DisplayObject> replacement;
         for (const auto& libraryId : LINKED_LIBRARIES) {
-            auto library = _anim->library(libraryId);
-            if (!library || !library->hasSymbol(wanted)) continue;
+            auto library = libraryOf(libraryId);
+            if (!library || library->isDisposed() || !library->hasSymbol(wanted)) continue;
             try {
                 replacement = library->createMovie(wanted);
             } catch (const std::exception&) {
@@ -657,7 +662,7 @@ void GlobalLoader::searchAndLink(const std::shared_ptr<rt::DisplayObject>& movie
     // A copy of each child: replacing it shifts the children under a reference.
     for (int i = 0; i < container->numChildren(); ++i) {
         std::shared_ptr<rt::DisplayObject> child = container->getChildAt(i);
-        searchAndLink(child);
+        linkSymbols(child, libraryOf);
     }
 }
 

@@ -150,6 +150,13 @@ public:
     // getAnimAsset for a movie symbol; none when the library is not built or the symbol is a texture.
     std::shared_ptr<rt::anim::Movie> getAnimMovie(const std::string& libraryId, std::string_view symbol);
     void searchAndLink(const std::shared_ptr<rt::DisplayObject>& movie);
+    // The library held under an id of LINKED_LIBRARIES, or none.
+    using LinkedLibraryLookup = std::function<std::shared_ptr<const rt::anim::Library>(const std::string&)>;
+    // The one linking step of every symbol built for a screen: each "_link_" child under the object
+    // (the object itself when it has a parent) becomes the linked symbol of the first library of
+    // LINKED_LIBRARIES that has it, in the child's place; a symbol no library has leaves the child.
+    static void linkSymbols(const std::shared_ptr<rt::DisplayObject>& object,
+                            const LinkedLibraryLookup& libraryOf);
     bool hasAnimLibrary(const std::string& id) const { return _anim->hasAnimLibrary(id); }
     bool areAnimAssetsPending() const { return _anim->numAssetsToProcess() > 0; }
     const rt::BatchLoader::Item* addAnimAsset(const std::string& id, const std::string& path, bool bundle);

@@ -24,10 +24,20 @@ std::shared_ptr<const rt::anim::Library> UiLibraries::library(std::string_view k
     return it == libraries().end() ? nullptr : it->second;
 }
 
+std::shared_ptr<rt::DisplayObject> UiLibraries::link(std::shared_ptr<rt::DisplayObject> object) {
+    loading::GlobalLoader::linkSymbols(object, [](const std::string& id) {
+        if (auto registered = library(id)) return registered;
+        return loading::GlobalLoader::exists()
+                   ? loading::GlobalLoader::instance().animAssetManager().library(id)
+                   : std::shared_ptr<const rt::anim::Library>();
+    });
+    return object;
+}
+
 std::shared_ptr<rt::DisplayObject> UiLibraries::create(std::string_view key, std::string_view symbol) {
     if (auto lib = library(key)) {
         if (lib->isDisposed() || !lib->hasSymbol(symbol)) return nullptr;
-        return lib->createMovie(symbol);
+        return link(lib->createMovie(symbol));
     }
     // Otherwise the loader's built libraries, with their linked children resolved.
     if (!loading::GlobalLoader::exists()) return nullptr;
