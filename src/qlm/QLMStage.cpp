@@ -1497,11 +1497,12 @@ void QLMStage::shopShop(const std::string& isoId) {
     showShop(&request);
 }
 
-namespace {
-
-// A take from the shop or the satchel: the placement of a bought object or of one the player holds.
-std::function<void(rt::Event&)> placementOfTaken(std::weak_ptr<QLMStage*> weak) {
-    return [weak](rt::Event& e) {
+void QLMStage::showShop(const rt::Event* hudEvent) {
+    std::optional<std::string> objectId;
+    if (const auto* request = dynamic_cast<const iso::IsoHUDEvent*>(hudEvent))
+        if (request->isoID && !request->isoID->empty()) objectId = request->isoID;
+    std::weak_ptr<QLMStage*> weak = _self;
+    popups::ShopPopup::show(objectId, [weak](rt::Event& e, popups::ShopPopup&) {
         auto self = weak.lock();
         auto* taken = dynamic_cast<popups::events::ShopEvent*>(&e);
         if (!self || !taken) return;
@@ -1509,21 +1510,11 @@ std::function<void(rt::Event&)> placementOfTaken(std::weak_ptr<QLMStage*> weak) 
             (*self)->onIsoPurchasedFromShop(taken->itemId());
         else if (e.type() == popups::events::ShopEvent::GET_ISO_OBJECT_FROM_STORE)
             (*self)->onIsoSelectedFromInventory(taken->itemId());
-    };
-}
-
-}  // namespace
-
-void QLMStage::showShop(const rt::Event* hudEvent) {
-    std::optional<std::string> objectId;
-    if (const auto* request = dynamic_cast<const iso::IsoHUDEvent*>(hudEvent))
-        if (request->isoID && !request->isoID->empty()) objectId = request->isoID;
-    popups::ShopPopup::show(
-        objectId, [placed = placementOfTaken(_self)](rt::Event& e, popups::ShopPopup&) { placed(e); });
+    });
 }
 
 void QLMStage::showInventory() {
-    popups::InventoryPopup::show(placementOfTaken(_self));
+    popups::InventoryPopup::show();
 }
 
 namespace {

@@ -119,9 +119,7 @@ TEST_F(ShopEndToEndTest, ABottleUsedInTheSatchel) {
     EXPECT_EQ(held(server, "Energy10"), 0);
     EXPECT_EQ(owned("Energy10"), 0);
     EXPECT_TRUE(satchel->panels().empty());
-    ASSERT_EQ(satchel->objectPanels().size(), 1u) << "the cottages stay in the satchel";
-    EXPECT_EQ(satchel->objectPanels()[0]->quantity(), 2);
-    EXPECT_FALSE(satchel->child("EmptySatchel")->visible());
+    EXPECT_TRUE(satchel->child("EmptySatchel")->visible());
 }
 
 }  // namespace

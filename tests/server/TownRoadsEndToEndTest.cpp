@@ -1,7 +1,6 @@
 // The game root's roads in the town against quillmere-server on loopback, headless, on a manual
-// clock with scripted touches: an object taken in the shop, from its tab of owned objects or from
-// the satchel follows the pointer, is placed, reaches the server and stands in the town after a
-// restart; level-ups earned
+// clock with scripted touches: an object taken in the shop or from its satchel tab follows the
+// pointer, is placed, reaches the server and stands in the town after a restart; level-ups earned
 // while a scene's results show and behind the town's loading screen appear once, on the town.
 #include <gtest/gtest.h>
 
@@ -15,7 +14,6 @@
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDBottom.h"
-#include "qlm/popups/InventoryPopup.h"
 #include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/components/ShopIsoPanel.h"
@@ -49,59 +47,40 @@ protected:
 
 TEST_F(TownRoadsEndToEnd, WhatTheShopAndItsSatchelHandOverIsPlacedAndStaysAfterARestart) {
     ASSERT_NO_FATAL_FAILURE(returningPlayer());
-    // Two pine trees in the satchel: one for the shop's owned-objects tab, one for the satchel.
+    // A pine tree in the satchel, for the shop's owned-objects tab.
     control("seedTown", {userId, rt::Value::array({}), rt::Value::array({}),
-                         rt::Value::array({rt::Value::object({{"itemId", "pineTree"}, {"quantity", 2}})}),
+                         rt::Value::array({rt::Value::object({{"itemId", "pineTree"}, {"quantity", 1}})}),
                          rt::Value::object({})});
     ASSERT_NO_FATAL_FAILURE(restartIntoTheTown());
     runFor(600);
     closeWhatTheTownShows();
 
     struct Case {
-        const char* tab;  // the shop's tab, or none: the satchel
+        const char* tab;
         const char* object;
         std::string_view mode;
         const char* operation;
-        int calls;  // of the operation in the server's log, by then
     };
     const Case cases[] = {
-        {"decoration", "oakTree", qlm::iso::QLMIsoEngine::PURCHASE, "buyAndPlaceTownTile", 1},
-        {"inventory", "pineTree", qlm::iso::QLMIsoEngine::INVENTORY, "placeStoredTile", 1},
-        {nullptr, "pineTree", qlm::iso::QLMIsoEngine::INVENTORY, "placeStoredTile", 2},
+        {"decoration", "oakTree", qlm::iso::QLMIsoEngine::PURCHASE, "buyAndPlaceTownTile"},
+        {"inventory", "pineTree", qlm::iso::QLMIsoEngine::INVENTORY, "placeStoredTile"},
     };
     std::vector<std::pair<std::string, std::pair<int, int>>> placed;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.object) + (c.tab ? " from the shop" : " from the satchel"));
+        SCOPED_TRACE(c.object);
         panToTheStartingLand();
-        qlm::popups::components::ShopIsoPanel* panel = nullptr;
-        if (c.tab) {
-            tapButton(_root->isoHUD->bottom()->shopBtn()->asset().get());
-            ASSERT_TRUE(runUntil([&] { return current<qlm::popups::ShopPopup>() != nullptr; }, 300))
-                << "the shop never opened";
-            runFor(600);
-            auto* shop = current<qlm::popups::ShopPopup>();
-            tapButton(shop->menu()->button(c.tab)->asset().get());
-            runFor(300);
-            shot(std::string("shop_") + c.tab);
-            panel = shop->getAnimPanelForIso(c.object);
-        } else {
-            tapButton(_root->isoHUD->bottom()->satchelBtn()->asset().get());
-            ASSERT_TRUE(runUntil([&] { return current<qlm::popups::InventoryPopup>() != nullptr; }, 300))
-                << "the satchel never opened";
-            runFor(600);
-            shot("satchel");
-            for (auto* p : current<qlm::popups::InventoryPopup>()->objectPanels())
-                if (p->tileId() == c.object) panel = p;
-        }
-        ASSERT_NE(panel, nullptr) << "not on the first page";
+        tapButton(_root->isoHUD->bottom()->shopBtn()->asset().get());
+        ASSERT_TRUE(runUntil([&] { return current<qlm::popups::ShopPopup>() != nullptr; }, 300))
+            << "the shop never opened";
+        runFor(600);
+        auto* shop = current<qlm::popups::ShopPopup>();
+        tapButton(shop->menu()->button(c.tab)->asset().get());
+        runFor(300);
+        shot(std::string("shop_") + c.tab);
+        auto* panel = shop->getAnimPanelForIso(c.object);
+        ASSERT_NE(panel, nullptr) << "not on the tab's first page";
         tapButton(panel->placeBtn()->asset().get());
-        ASSERT_TRUE(runUntil(
-            [&] {
-                return current<qlm::popups::ShopPopup>() == nullptr &&
-                       current<qlm::popups::InventoryPopup>() == nullptr;
-            },
-            300))
-            << "the list stayed open";
+        ASSERT_TRUE(runUntil([&] { return current<qlm::popups::ShopPopup>() == nullptr; }, 300));
         runFor(600);
         auto& engine = *_root->isoGame->isoEngine();
         EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::BUILD_MODE);
@@ -113,7 +92,7 @@ TEST_F(TownRoadsEndToEnd, WhatTheShopAndItsSatchelHandOverIsPlacedAndStaysAfterA
         ASSERT_NO_FATAL_FAILURE(settle());
         EXPECT_EQ(idAt(cell->first, cell->second), c.object);
         auto log = serverLog();
-        EXPECT_EQ(std::count(log.begin(), log.end(), c.operation), c.calls) << ::testing::PrintToString(log);
+        EXPECT_EQ(std::count(log.begin(), log.end(), c.operation), 1) << ::testing::PrintToString(log);
         placed.emplace_back(c.object, *cell);
         engine.setSelection(nullptr);
         _root->isoHUD->setMode(std::string(qlm::iso::IsoHUD::ISO_MODE));

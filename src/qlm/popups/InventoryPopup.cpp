@@ -5,15 +5,11 @@
 
 #include "com/tarnwick/iso/IsoTileLibrary.h"
 #include "com/tarnwick/utils/Localization.h"
-#include "qlm/events/UserEvent.h"
-#include "qlm/iso/TownObjectCatalogue.h"
 #include "qlm/model/UserManager.h"
-#include "qlm/popups/events/ShopEvent.h"
 #include "qlm/ui/QLMPopupManager.h"
 
 namespace qlm::popups {
 
-using components::ShopIsoPanel;
 using components::ShopItemPanel;
 using tarnwick::ui::AnimButtonEvent;
 
@@ -69,20 +65,13 @@ InventoryPopup::InventoryPopup() : PanelListPopup(SYMBOL, "InventoryPopup", Seco
         if (auto* parent = _emptyPicture->parent()) parent->addChild(_emptyTxt);
         _emptyPicture->setVisible(false);
     }
-    // A sale from a town object's panel: the panels again, with what is left.
-    _soldSub = model::UserManager::instance().addEventListener(qlm::events::UserEvent::ITEM_SOLD,
-                                                               [this](rt::Event&) {
-                                                                   rebuild();
-                                                                   refreshArrows();
-                                                               });
     refreshPageText();
 }
 
 InventoryPopup::~InventoryPopup() = default;
 
-std::shared_ptr<InventoryPopup> InventoryPopup::show(std::function<void(rt::Event&)> taken) {
+std::shared_ptr<InventoryPopup> InventoryPopup::show() {
     auto satchel = std::make_shared<InventoryPopup>();
-    satchel->listenForTakes(std::move(taken));
     ui::QLMPopupManager::instance().showPopup(satchel);
     return satchel;
 }
@@ -90,12 +79,6 @@ std::shared_ptr<InventoryPopup> InventoryPopup::show(std::function<void(rt::Even
 std::vector<ShopItemPanel*> InventoryPopup::panels() const {
     std::vector<ShopItemPanel*> out;
     for (auto& p : _panels) out.push_back(p.get());
-    return out;
-}
-
-std::vector<ShopIsoPanel*> InventoryPopup::objectPanels() const {
-    std::vector<ShopIsoPanel*> out;
-    for (auto& p : _objectPanels) out.push_back(p.get());
     return out;
 }
 
@@ -107,7 +90,7 @@ void InventoryPopup::onArrival() {
 
 void InventoryPopup::rebuild() {
     if (!_panelList) return;
-    dropPanels(_panels, _objectPanels);
+    dropPanels(_panels);
 
     auto& users = model::UserManager::instance();
     auto& library = tarnwick::iso::IsoTileLibrary::instance();
@@ -120,29 +103,18 @@ void InventoryPopup::rebuild() {
         _panels.push_back(panel);
         added.push_back(panel);
     };
-    auto addObject = [&](std::shared_ptr<const iso::QLMIsoObjectTileInfo> info, int quantity) {
-        auto panel = heldObjectPanel(info, quantity);
-        std::string id = info->tileId();
-        _panelSubs += panel->addEventListener(events::ShopEvent::BUY_ISO_OBJECT,
-                                              [this, id](rt::Event&) { handOver(id, true); });
-        _objectPanels.push_back(panel);
-        added.push_back(panel);
-    };
     if (auto* user = users.user())
         for (const auto& entry : user->items) {
-            if (!entry.item || entry.quantity <= 0) continue;
-            const std::string& id = entry.item->internalId;
-            if (auto object = iso::TownObjectCatalogue::info(id))
-                addObject(object, entry.quantity);
-            else if (satchelItem(id) && !library.hasTileInfo(id))
-                add(std::make_shared<ShopItemPanel>(entry.item, entry.quantity));
+            if (!entry.item || !satchelItem(entry.item->internalId)) continue;
+            if (library.hasTileInfo(entry.item->internalId) || entry.quantity <= 0) continue;
+            add(std::make_shared<ShopItemPanel>(entry.item, entry.quantity));
         }
     if (int gems = users.getDeedCount(); gems > 0)
         add(std::make_shared<ShopItemPanel>(std::nullopt, gems, true));
     _panelList->addPanelsFromVector(added, false);
     _panelList->refreshMask();
 
-    bool empty = added.empty();
+    bool empty = _panels.empty();
     if (_emptyPicture) _emptyPicture->setVisible(empty);
     if (_emptyTxt) _emptyTxt->setText(empty ? localised("INVENTORY_SATCHEL_EMPTY") : "");
     refreshPageText();
@@ -166,11 +138,9 @@ void InventoryPopup::dispose() {
     if (dontDispose) return;
     _leftSub = {};
     _rightSub = {};
-    _soldSub = {};
     if (_emptyTxt) _emptyTxt->removeFromParent(true);
     PanelListPopup::dispose();
     _panels.clear();
-    _objectPanels.clear();
 }
 
 }  // namespace qlm::popups

@@ -1,11 +1,8 @@
-// The satchel: the full-screen popup over "PurchaseUI" that lists what the player holds, two rows by
-// four columns per page, in the order of the player's items: the town objects kept in it (stored
-// from the town or given by a reward), the consumables (the three power-ups and the ink bottles)
-// and, last, the sun gems; an empty-satchel picture when there is nothing. A town object is taken
-// from its panel for placement (GET_ISO_OBJECT_FROM_STORE on the satchel, which then closes) or
-// sold there, after which the panels are built again; ink bottles are used from their panels. The
+// The satchel: the full-screen popup over "PurchaseUI" that lists the consumables the player owns
+// (the three power-ups, the ink bottles and, last, the sun gems) two rows by four columns per page,
+// with an empty-satchel picture when there are none. Ink bottles are used from their panels. The
 // top bar's add-roses and add-ink buttons open the rose or ink list, which shows the satchel again
-// when it closes; every arrival on the stage rebuilds the panels.
+// when it closes; every arrival on the stage rebuilds the panels. The satchel raises no event.
 #pragma once
 
 #include <array>
@@ -14,7 +11,6 @@
 #include <vector>
 
 #include "qlm/popups/PanelListPopup.h"
-#include "qlm/popups/components/ShopIsoPanel.h"
 #include "qlm/popups/components/ShopItemPanel.h"
 
 namespace qlm::popups {
@@ -32,16 +28,13 @@ public:
     InventoryPopup();
     ~InventoryPopup() override;
 
-    // The game root's way in: a satchel whose take events go to `taken`, queued on the popup
-    // manager.
-    static std::shared_ptr<InventoryPopup> show(std::function<void(rt::Event&)> taken = {});
+    // The game root's way in: a satchel queued on the popup manager.
+    static std::shared_ptr<InventoryPopup> show();
 
     void dispose() override;
 
     ui::QLMTextField* emptyText() const { return _emptyTxt.get(); }
-    // The consumables' panels and the town objects' panels, each in the list's order.
     std::vector<components::ShopItemPanel*> panels() const;
-    std::vector<components::ShopIsoPanel*> objectPanels() const;
     // Builds the panels again from the player's items, from the first page.
     void rebuild();
 
@@ -54,8 +47,7 @@ private:
     std::shared_ptr<ui::QLMTextField> _emptyTxt;
     std::shared_ptr<rt::DisplayObject> _emptyPicture;
     std::vector<std::shared_ptr<components::ShopItemPanel>> _panels;
-    std::vector<std::shared_ptr<components::ShopIsoPanel>> _objectPanels;
-    rt::Subscription _leftSub, _rightSub, _soldSub;
+    rt::Subscription _leftSub, _rightSub;
 };
 
 }  // namespace qlm::popups

@@ -10,7 +10,6 @@
 #include "qlm/popups/BuyPagesPopup.h"
 #include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/PurchaseRoot.h"
-#include "qlm/popups/events/ShopEvent.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "qlm/ui/TopBarController.h"
 
@@ -113,30 +112,6 @@ void PanelListPopup::openList(bool roses) {
     else
         list = std::make_shared<BuyPagesPopup>(self);
     ui::QLMPopupManager::instance().showPopup(list);
-    close();
-}
-
-void PanelListPopup::listenForTakes(std::function<void(rt::Event&)> taken) {
-    if (!taken) return;
-    for (auto type : {events::ShopEvent::BUY_ISO_OBJECT, events::ShopEvent::GET_ISO_OBJECT_FROM_STORE})
-        _subs += addEventListener(type, [taken](rt::Event& e) { taken(e); });
-}
-
-std::shared_ptr<components::ShopIsoPanel> PanelListPopup::heldObjectPanel(
-    const std::shared_ptr<const iso::QLMIsoObjectTileInfo>& info, int quantity) {
-    auto panel = std::make_shared<components::ShopIsoPanel>(info, quantity, info->secondsToBuild(), -1,
-                                                            info->appeal(), info->premium());
-    if (auto time = panel->part("TimeIcon")) time->setVisible(false);
-    if (auto* text = panel->buildTimeTxt()) text->setVisible(false);
-    panel->loadIcon();
-    return panel;
-}
-
-void PanelListPopup::handOver(const std::string& itemId, bool held) {
-    if (closed()) return;
-    events::ShopEvent e(
-        held ? events::ShopEvent::GET_ISO_OBJECT_FROM_STORE : events::ShopEvent::BUY_ISO_OBJECT, itemId);
-    dispatchEvent(e);
     close();
 }
 

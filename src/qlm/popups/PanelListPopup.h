@@ -5,10 +5,6 @@
 // closes the popup, its add-roses button and its second currency button open the rose list or the
 // popup's other currency list, which return to the popup when they close.
 //
-// Both hand out the town objects that the player holds, on the same panels (the owned count, no
-// price, no build time): a panel's take raises GET_ISO_OBJECT_FROM_STORE with the object's id on
-// the popup, which then closes, so that the game root's answer (build mode, placement) runs first.
-//
 // Panels replaced by a rebuild are disposed at once but released only on the next frame, so that
 // a rebuild asked for from inside a panel's own event never frees the panel under its dispatch.
 #pragma once
@@ -20,8 +16,6 @@
 #include <vector>
 
 #include "com/tarnwick/ui/AnimPanelList.h"
-#include "qlm/iso/QLMIsoObjectTileInfo.h"
-#include "qlm/popups/components/ShopIsoPanel.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMTextField.h"
@@ -43,10 +37,6 @@ public:
     ui::QLMTextField* pageText() const { return _pageText.get(); }
     ui::QLMButton* leftArrow() const { return _left.get(); }
     ui::QLMButton* rightArrow() const { return _right.get(); }
-
-    // The popup's two take events, BUY_ISO_OBJECT and GET_ISO_OBJECT_FROM_STORE, go to `taken`
-    // for as long as the popup lives.
-    void listenForTakes(std::function<void(rt::Event&)> taken);
 
 protected:
     // The popup on the shop library's `symbol`; throws, naming `owner`, when the library is not
@@ -72,12 +62,6 @@ protected:
         if (_panelList) _panelList->removePanels();
         releaseRetiredLater();
     }
-    // The panel of a town object that the player holds `quantity` of, its picture asked for.
-    static std::shared_ptr<components::ShopIsoPanel> heldObjectPanel(
-        const std::shared_ptr<const iso::QLMIsoObjectTileInfo>& info, int quantity);
-    // A panel's object taken: BUY_ISO_OBJECT (for sale) or GET_ISO_OBJECT_FROM_STORE (`held`) with
-    // its id on the popup, then the popup closes. Nothing once the popup is closed.
-    void handOver(const std::string& itemId, bool held);
     // Runs `act` on the next frame, unless the popup is gone by then.
     void later(std::function<void()> act);
     void openList(bool roses);

@@ -129,7 +129,8 @@ std::shared_ptr<ShopPopup> ShopPopup::show(std::optional<std::string> objectId, 
     auto shop = std::make_shared<ShopPopup>(std::move(objectId));
     if (taken) {
         ShopPopup* raw = shop.get();
-        shop->listenForTakes([raw, taken](rt::Event& e) { taken(e, *raw); });
+        for (auto type : {ShopEvent::BUY_ISO_OBJECT, ShopEvent::GET_ISO_OBJECT_FROM_STORE})
+            shop->_subs += shop->addEventListener(type, [raw, taken](rt::Event& e) { taken(e, *raw); });
     }
     ui::QLMPopupManager::instance().showPopup(shop);
     return shop;
@@ -167,17 +168,18 @@ void ShopPopup::rebuild(const std::string& name) {
     std::vector<tarnwick::ui::AnimPanelList::Panel> added;
     for (const auto& entry : objectsOf(name)) {
         const auto& info = *entry.info;
-        std::shared_ptr<ShopIsoPanel> panel;
+        auto panel = inventory
+                         ? std::make_shared<ShopIsoPanel>(entry.info, entry.owned, info.secondsToBuild(), -1,
+                                                          info.appeal(), info.premium())
+                         : std::make_shared<ShopIsoPanel>(entry.info, -1, info.secondsToBuild(), info.cost(),
+                                                          info.appeal(), info.premium());
         if (inventory) {
-            panel = heldObjectPanel(entry.info, entry.owned);
-        } else {
-            panel = std::make_shared<ShopIsoPanel>(entry.info, -1, info.secondsToBuild(), info.cost(),
-                                                   info.appeal(), info.premium());
-            panel->loadIcon();
+            if (auto time = panel->part("TimeIcon")) time->setVisible(false);
+            if (auto* text = panel->buildTimeTxt()) text->setVisible(false);
         }
         std::string id = info.tileId();
-        _panelSubs += panel->addEventListener(ShopEvent::BUY_ISO_OBJECT,
-                                              [this, id, inventory](rt::Event&) { handOver(id, inventory); });
+        _panelSubs += panel->addEventListener(
+            ShopEvent::BUY_ISO_OBJECT, [this, id, inventory](rt::Event&) { onPanelTaken(id, inventory); });
         _panelSubs += panel->addEventListener(ShopEvent::CANT_AFFORD, [this](rt::Event& e) {
             auto& shop = static_cast<ShopEvent&>(e);
             onCantAfford(shop.display(), shop.premium(), shop.moneyNeeded());
@@ -185,6 +187,7 @@ void ShopPopup::rebuild(const std::string& name) {
         _panelSubs += panel->addEventListener(ShopEvent::NEED_LEVEL, [this](rt::Event& e) {
             onNeedLevel(static_cast<ShopEvent&>(e).levelNeeded());
         });
+        panel->loadIcon();
         _panels.push_back(panel);
         added.push_back(panel);
     }
@@ -229,6 +232,13 @@ ShopIsoPanel* ShopPopup::getAnimPanelForIso(const std::string& id) const {
     for (auto& p : _panels)
         if (p->tileId() == id) return p.get();
     return nullptr;
+}
+
+void ShopPopup::onPanelTaken(const std::string& itemId, bool owned) {
+    if (closed()) return;
+    ShopEvent e(owned ? ShopEvent::GET_ISO_OBJECT_FROM_STORE : ShopEvent::BUY_ISO_OBJECT, itemId);
+    dispatchEvent(e);
+    close();
 }
 
 void ShopPopup::onCantAfford(const std::string& display, bool premium, int moneyNeeded) {

@@ -60,6 +60,7 @@ protected:
 private:
     void rebuild(const std::string& name);
     void refreshArrows();
+    void onPanelTaken(const std::string& itemId, bool owned);
     void onCantAfford(const std::string& display, bool premium, int moneyNeeded);
     void onNeedLevel(int levelNeeded);
 

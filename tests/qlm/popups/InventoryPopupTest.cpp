@@ -2,8 +2,6 @@
 
 #include "qlm/popups/BuyPagesPopup.h"
 #include "qlm/popups/ShopContent.h"
-#include "qlm/popups/components/ShopIsoPanel.h"
-#include "qlm/popups/events/ShopEvent.h"
 #include "qlm/ui/TopBarController.h"
 
 using qlm::popups::InventoryPopup;
@@ -179,54 +177,4 @@ TEST_F(InventoryPopupTest, TheStripOpensTheInkListWhichReturnsToTheSatchel) {
     seconds(1);
     EXPECT_EQ(QLMPopupManager::instance().currentPopup(), satchel);
     EXPECT_EQ(satchel->panels().size(), 1u);
-}
-
-TEST_F(InventoryPopupTest, HeldTownObjectsAreListedInTheItemsOrderSoldAndTakenForPlacement) {
-    using qlm::popups::events::ShopEvent;
-    own("Energy2", 1, "NGS", "2");
-    own("bakery", 3);
-    own("swapperHint", 1, "HIN");
-    own("cottage", 0);
-    own("Windmill", 1);
-    own("Deed", 1, "DED");
-    std::vector<std::string> taken;
-    auto satchel = InventoryPopup::show(
-        [&](rt::Event& e) { taken.push_back(e.type() + ":" + static_cast<ShopEvent&>(e).itemId()); });
-    seconds(0.5);
-
-    // Consumables, town objects (none at 0) and, last, the sun gems, as the player's items hold them.
-    std::vector<std::string> order;
-    for (const auto& p : satchel->panelList()->panels()) {
-        if (auto* object = dynamic_cast<qlm::popups::components::ShopIsoPanel*>(p.get()))
-            order.push_back(object->tileId());
-        else
-            order.push_back(static_cast<ShopItemPanel&>(*p).nameTxt()->text());
-    }
-    EXPECT_EQ(order, (std::vector<std::string>{"Energy2 (x1)", "bakery", "swapperHint (x1)", "Windmill",
-                                               "SUNGEM (x1)"}));
-    auto objects = satchel->objectPanels();
-    ASSERT_EQ(objects.size(), 2u);
-    EXPECT_EQ(objects[0]->nameTxt()->text(), object("bakery")->display() + " (x3)");
-    for (auto* p : objects) {
-        EXPECT_EQ(p->state(), qlm::popups::components::ShopIsoPanel::State::Owned);
-        EXPECT_FALSE(p->part("TimeIcon")->visible());
-        EXPECT_FALSE(p->costTxt());
-    }
-    EXPECT_EQ(icons, (std::vector<std::string>{"bakery", "Windmill"}));
-    EXPECT_FALSE(satchel->child("EmptySatchel")->visible());
-
-    // The last windmill sold: the panels again, without it.
-    ASSERT_NO_FATAL_FAILURE(sellFrom(*satchel, *objects[1]));
-    ASSERT_EQ(satchel->objectPanels().size(), 1u);
-    EXPECT_EQ(satchel->objectPanels()[0]->tileId(), "bakery");
-    EXPECT_TRUE(taken.empty()) << "a sale is no take";
-
-    // The bakery taken: the placement's event from the satchel, which closes.
-    click(satchel->objectPanels()[0]->placeBtn());
-    EXPECT_EQ(taken,
-              (std::vector<std::string>{std::string(ShopEvent::GET_ISO_OBJECT_FROM_STORE) + ":bakery"}));
-    EXPECT_TRUE(satchel->closed());
-    seconds(0.5);
-    EXPECT_NE(QLMPopupManager::instance().currentPopup(), satchel);
-    EXPECT_EQ(user().getUserItemByName("bakery")->quantity, 3) << "the placement, not the satchel, takes it";
 }

@@ -11,9 +11,7 @@
 #include "qlm/iso/QLMIsoTileLoader.h"
 #include "qlm/iso/TownObjectCatalogue.h"
 #include "qlm/popups/StoreContent.h"
-#include "qlm/popups/components/ShopIsoPanel.h"
 #include "qlm/popups/components/TownObjectIcon.h"
-#include "qlm/ui/GenericSmallPopup.h"
 #include "runtime/display/Texture.h"
 #include "runtime/io/ImageCodec.h"
 #include "runtime/particles/ParticleSystem.h"
@@ -83,18 +81,6 @@ protected:
         item.value = value;
         entry.item = item;
         user().items.push_back(entry);
-    }
-    // One of a held object sold from its panel on `list`: the question over the list answered yes,
-    // and the link's answer in.
-    void sellFrom(qlm::ui::QLMPopup& list, qlm::popups::components::ShopIsoPanel& panel) {
-        click(panel.sellBtn());
-        seconds(0.5);
-        auto* ask = dynamic_cast<qlm::ui::GenericSmallPopup*>(list.overlay().get());
-        ASSERT_NE(ask, nullptr) << "no question before the sale";
-        click(ask->continueBtn());
-        seconds(0.5);
-        settle();
-        seconds(0.1);
     }
     // Replaces the strings with these (key, text) pairs.
     static void strings(std::initializer_list<std::pair<const char*, const char*>> texts) {

@@ -164,7 +164,14 @@ TEST_F(ShopPopupTest, TheInventoryTabListsOwnedTownObjectsOnly) {
     }
 
     // A sale accepted by the server rebuilds the tab from its first page.
-    ASSERT_NO_FATAL_FAILURE(sellFrom(*shop, *panels[0]));
+    click(panels[0]->sellBtn());
+    seconds(0.5);
+    auto* ask = dynamic_cast<qlm::ui::GenericSmallPopup*>(shop->overlay().get());
+    ASSERT_NE(ask, nullptr);
+    click(ask->continueBtn());
+    seconds(0.5);
+    settle();
+    seconds(0.1);
     EXPECT_EQ(ids(*shop), std::vector<std::string>{"bakery"});
     EXPECT_EQ(shop->pageText()->text(), "PAGE:1:1");
 }
