@@ -117,16 +117,24 @@ void Amf3Reader::CompositeTable::grow() {
 
 // Inline where composites are read: each composite of a message passes through it.
 [[gnu::always_inline]] inline size_t Amf3Reader::addComposite(const Value& v, bool open) {
-    return _composites.add(v, open);
+    if (v._kind == ValueKind::Date) return _composites.add(ValueKind::Date, {}, v._date.ms, open);
+    return _composites.add(v._kind, v._data, 0, open);
 }
 
 void Amf3Reader::readReference(uint32_t header, Value& out) {
     uint32_t idx = header >> 1;
     if (idx >= _composites.size()) fail("object reference " + std::to_string(idx) + " out of range");
     const Composite& c = _composites[idx];
-    if (c.value.isString()) spend(c.value.asString().size());
-    if (c.value.isXml()) spend(c.value.asXml().text.size());
-    out = c.open ? c.value.weak() : c.value;
+    if (c.kind == ValueKind::Date) {
+        out._date = Date{c.ms};
+        out._kind = ValueKind::Date;
+        return;
+    }
+    if (c.kind == ValueKind::Xml) spend(static_cast<const Xml*>(c.data.get())->text.size());
+    Value v;
+    v._kind = c.kind;
+    new (&v._data) std::shared_ptr<void>(c.data);
+    out = c.open ? v.weak() : std::move(v);
 }
 
 [[gnu::always_inline]] inline void Amf3Reader::readInto(Value& out) {

@@ -85,9 +85,12 @@ private:
     void checkCount(uint64_t count, size_t minBytesEach);
     [[noreturn]] void fail(const std::string& what) const;
 
+    // A composite read so far: the strong handle it is held by, or the time of a date (dates count as
+    // composites for references, but hold no data).
     struct Composite {
-        Composite(const Value& v, bool isOpen) : value(v), open(isOpen) {}
-        Value value;
+        std::shared_ptr<void> data;  // empty for a date
+        double ms;
+        ValueKind kind;
         bool open;  // still being decoded
     };
     // The composites read so far, by reference index. Every composite of a message is added, so an
@@ -104,9 +107,9 @@ private:
         size_t size() const { return _size; }
         size_t capacity() const { return _capacity; }
         Composite& operator[](size_t i) { return _data[i]; }
-        size_t add(const Value& v, bool open) {
+        size_t add(ValueKind kind, const std::shared_ptr<void>& data, double ms, bool open) {
             if (_size == _capacity) grow();
-            new (_data + _size) Composite(v, open);
+            new (_data + _size) Composite{data, ms, kind, open};
             return _size++;
         }
         void clear() {
