@@ -393,8 +393,9 @@ MemberList& MemberList::operator=(std::vector<Member>&& o) {
     return *this;
 }
 
+// Members past the room of their object come from the blocks of composites too.
 void MemberList::grow(size_t n) {
-    auto* bigger = static_cast<Member*>(::operator new(n * sizeof(Member)));
+    auto* bigger = static_cast<Member*>(BlockCache::allocate(n * sizeof(Member)));
     for (size_t i = 0; i < _size; ++i) {
         new (bigger + i) Member(std::move(_data[i]));
         _data[i].~Member();
@@ -402,6 +403,10 @@ void MemberList::grow(size_t n) {
     freeHeap();
     _data = bigger;
     _capacity = n;
+}
+
+void MemberList::freeBlock(Member* block, size_t capacity) noexcept {
+    BlockCache::deallocate(block, capacity * sizeof(Member));
 }
 
 MemberList::iterator MemberList::insert(const_iterator at, Member m) {
