@@ -103,18 +103,38 @@ std::string Amf3Reader::readString() {
     return std::string(readStringView());
 }
 
-size_t Amf3Reader::addComposite(const Value& v, bool open) {
-    _composites.emplace_back(v, open);
-    return _composites.size() - 1;
+void Amf3Reader::CompositeTable::grow() {
+    size_t capacity = _capacity ? _capacity * 2 : 64;
+    auto* bigger = static_cast<Composite*>(::operator new(capacity * sizeof(Composite)));
+    for (size_t i = 0; i < _size; ++i) {
+        new (bigger + i) Composite(std::move(_data[i]));
+        _data[i].~Composite();
+    }
+    ::operator delete(_data);
+    _data = bigger;
+    _capacity = capacity;
+}
+
+// Inline where composites are read: each composite of a message passes through it.
+[[gnu::always_inline]] inline size_t Amf3Reader::addComposite(const Value& v, bool open) {
+    if (v._kind == ValueKind::Date) return _composites.add(ValueKind::Date, {}, v._date.ms, open);
+    return _composites.add(v._kind, v._data, 0, open);
 }
 
 void Amf3Reader::readReference(uint32_t header, Value& out) {
     uint32_t idx = header >> 1;
     if (idx >= _composites.size()) fail("object reference " + std::to_string(idx) + " out of range");
     const Composite& c = _composites[idx];
-    if (c.value.isString()) spend(c.value.asString().size());
-    if (c.value.isXml()) spend(c.value.asXml().text.size());
-    out = c.open ? c.value.weak() : c.value;
+    if (c.kind == ValueKind::Date) {
+        out._date = Date{c.ms};
+        out._kind = ValueKind::Date;
+        return;
+    }
+    if (c.kind == ValueKind::Xml) spend(static_cast<const Xml*>(c.data.get())->text.size());
+    Value v;
+    v._kind = c.kind;
+    new (&v._data) std::shared_ptr<void>(c.data);
+    out = c.open ? v.weak() : std::move(v);
 }
 
 [[gnu::always_inline]] inline void Amf3Reader::readInto(Value& out) {
@@ -265,15 +285,16 @@ void Amf3Reader::readArray(Value& out) {
     _composites[idx].open = false;
 }
 
-Amf3Reader::TraitsView Amf3Reader::readTraits(uint32_t h) {
-    auto view = [](const Traits& t) {
-        return TraitsView{t.className, t.dynamic, t.externalizable, t.sealed.data(), t.sealed.size()};
-    };
-    if (!(h & 2)) {
-        uint32_t idx = h >> 2;
-        if (idx >= _traits.size()) fail("traits reference " + std::to_string(idx) + " out of range");
-        return view(_traits[idx]);
-    }
+// Inline in `readObject`, with the traits a message sends again and again (referenced ones) read here.
+[[gnu::always_inline]] inline Amf3Reader::TraitsView Amf3Reader::readTraits(uint32_t h) {
+    if (h & 2) return readNewTraits(h);
+    uint32_t idx = h >> 2;
+    if (idx >= _traits.size()) fail("traits reference " + std::to_string(idx) + " out of range");
+    const Traits& t = _traits[idx];
+    return TraitsView{t.className, t.dynamic, t.externalizable, t.sealed.data(), t.sealed.size()};
+}
+
+Amf3Reader::TraitsView Amf3Reader::readNewTraits(uint32_t h) {
     Traits traits;
     traits.externalizable = (h & 4) != 0;
     traits.dynamic = (h & 8) != 0;
@@ -286,7 +307,8 @@ Amf3Reader::TraitsView Amf3Reader::readTraits(uint32_t h) {
     checkCount(sealedCount, 1);
     traits.sealed.reserve(sealedCount);
     for (uint32_t i = 0; i < sealedCount; ++i) traits.sealed.push_back(readName());
-    return view(_traits.emplace_back(std::move(traits)));
+    const Traits& t = _traits.emplace_back(std::move(traits));
+    return TraitsView{t.className, t.dynamic, t.externalizable, t.sealed.data(), t.sealed.size()};
 }
 
 void Amf3Reader::readObject(Value& out) {

@@ -58,6 +58,7 @@ private:
         size_t sealedCount;
     };
     TraitsView readTraits(uint32_t header);
+    TraitsView readNewTraits(uint32_t header);
 
     // Each reads a value into `out`, which is undefined: a value is decoded where it is kept, and a
     // composite goes into `out` before its contents are read, so a failure leaves a valid graph.
@@ -84,16 +85,49 @@ private:
     void checkCount(uint64_t count, size_t minBytesEach);
     [[noreturn]] void fail(const std::string& what) const;
 
+    // A composite read so far: the strong handle it is held by, or the time of a date (dates count as
+    // composites for references, but hold no data).
     struct Composite {
-        Composite(const Value& v, bool isOpen) : value(v), open(isOpen) {}
-        Value value;
+        std::shared_ptr<void> data;  // empty for a date
+        double ms;
+        ValueKind kind;
         bool open;  // still being decoded
+    };
+    // The composites read so far, by reference index. Every composite of a message is added, so an
+    // entry is added inline; the table doubles as it fills.
+    class CompositeTable {
+    public:
+        CompositeTable() = default;
+        CompositeTable(const CompositeTable&) = delete;
+        CompositeTable& operator=(const CompositeTable&) = delete;
+        ~CompositeTable() {
+            clear();
+            ::operator delete(_data);
+        }
+        size_t size() const { return _size; }
+        size_t capacity() const { return _capacity; }
+        Composite& operator[](size_t i) { return _data[i]; }
+        size_t add(ValueKind kind, const std::shared_ptr<void>& data, double ms, bool open) {
+            if (_size == _capacity) grow();
+            new (_data + _size) Composite{data, ms, kind, open};
+            return _size++;
+        }
+        void clear() {
+            for (size_t i = 0; i < _size; ++i) _data[i].~Composite();
+            _size = 0;
+        }
+
+    private:
+        void grow();
+        Composite* _data = nullptr;
+        size_t _size = 0;
+        size_t _capacity = 0;
     };
     struct Tables {
         static constexpr size_t MAX_KEPT_BYTES = size_t(4) << 20;
         std::vector<std::string_view> strings;
         std::vector<MemberName> names;  // the names made of `strings`, by index; empty where none yet
-        std::vector<Composite> composites;
+        CompositeTable composites;
         std::vector<Traits> traits;
         void clear() {
             strings.clear();
@@ -103,7 +137,7 @@ private:
         }
         size_t bytes() const {
             return strings.capacity() * sizeof(strings[0]) + names.capacity() * sizeof(names[0]) +
-                   composites.capacity() * sizeof(composites[0]) + traits.capacity() * sizeof(traits[0]);
+                   composites.capacity() * sizeof(Composite) + traits.capacity() * sizeof(traits[0]);
         }
     };
 
@@ -112,7 +146,7 @@ private:
     ScratchTables<Tables> _tables;
     std::vector<std::string_view>& _strings = _tables->strings;
     std::vector<MemberName>& _names = _tables->names;
-    std::vector<Composite>& _composites = _tables->composites;
+    CompositeTable& _composites = _tables->composites;
     std::vector<Traits>& _traits = _tables->traits;
     int _depth = 0;
     size_t _spent = 0;

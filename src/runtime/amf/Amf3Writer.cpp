@@ -56,7 +56,7 @@ uint32_t textHash(std::string_view s) {
 }
 
 // Equality of short texts without a library call: member names and most values are short.
-bool sameText(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool sameText(std::string_view a, std::string_view b) {
     size_t n = a.size();
     if (n != b.size()) return false;
     if (n >= 8 && n <= 16) {
@@ -85,9 +85,14 @@ bool sameText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-uint32_t Amf3Writer::TextIndex::findOrAdd(std::string_view text) {
-    // The same text as last time (a field of one value in every record of a list) needs no lookup.
-    if (_last != NOT_FOUND && sameText(key(_last), text)) return _last;
+// Inline in `writeString`: the same text as last time (a field of one value in every record of a list)
+// needs no lookup.
+[[gnu::always_inline]] inline uint32_t Amf3Writer::TextIndex::findOrAdd(std::string_view text) {
+    if (_last != NOT_FOUND && sameText(_lastKey, text)) return _last;
+    return findOrAddOther(text);
+}
+
+uint32_t Amf3Writer::TextIndex::findOrAddOther(std::string_view text) {
     if ((_keys.size() + 1) * 2 > _slots.size()) grow();
     uint32_t hash = textHash(text);
     size_t mask = _slots.size() - 1;
@@ -98,9 +103,14 @@ uint32_t Amf3Writer::TextIndex::findOrAdd(std::string_view text) {
             _keys.push_back({_text.size(), text.size()});
             _text.append(text);
             _last = s.index;
+            _lastKey = key(_last);
             return NOT_FOUND;
         }
-        if (s.hash == hash && sameText(key(s.index), text)) return _last = s.index;
+        if (s.hash == hash && sameText(key(s.index), text)) {
+            _last = s.index;
+            _lastKey = key(_last);
+            return _last;
+        }
     }
 }
 
@@ -118,6 +128,7 @@ void Amf3Writer::TextIndex::grow() {
 
 void Amf3Writer::TextIndex::clear() {
     _last = NOT_FOUND;
+    _lastKey = {};
     _keys.clear();
     _text.clear();
     if (++_generation == 0) {  // every slot would look taken again: start over
@@ -251,11 +262,16 @@ void Amf3Writer::listUnlisted() {
     _unlisted.clear();
 }
 
-bool Amf3Writer::writeReference(const Value& v) {
+// Inline where composites are written: each composite of a message passes through it.
+[[gnu::always_inline]] inline bool Amf3Writer::writeReference(const Value& v) {
     if (_metOnce && v.soleHandle()) {
         _unlisted.push_back({v._data.get(), _compositeCount++});
         return false;
     }
+    return writeListedReference(v);
+}
+
+bool Amf3Writer::writeListedReference(const Value& v) {
     if (uint32_t index = _composites.findOrAdd(v.identity(), _compositeCount); index != NOT_FOUND) {
         writeU29(index << 1);
         return true;
@@ -447,21 +463,43 @@ void Amf3Writer::writeAny(const Value& v) {
     }
 }
 
-void Amf3Writer::writeTraits(const ObjectData& o, size_t sealed) {
-    TraitsKind kind = o.externalizable ? TraitsKind::Externalizable
-                      : o.dynamic      ? TraitsKind::Dynamic
-                                       : TraitsKind::Sealed;
-    auto sameNames = [&](const Traits& t) {
-        if (t.kind != kind || t.sealed.size() != sealed) return false;
-        for (size_t i = 0; i < sealed; ++i)
-            if (!t.sealed[i].sameText(o.members[i].first) && !sameText(t.sealed[i], o.members[i].first))
-                return false;
-        return true;
-    };
-    if (_lastTraits && sameText(*_lastClass, o.className) && sameNames(*_lastTraits)) {
+Amf3Writer::TraitsKind Amf3Writer::traitsKind(const ObjectData& o) {
+    return o.externalizable ? TraitsKind::Externalizable
+           : o.dynamic      ? TraitsKind::Dynamic
+                            : TraitsKind::Sealed;
+}
+
+namespace {
+
+// Names that do not share their text (one made once the shared store was full), by their text.
+[[gnu::noinline]] bool sameTextApart(const MemberName& a, const MemberName& b) {
+    return sameText(a, b);
+}
+
+}  // namespace
+
+inline bool Amf3Writer::Traits::fits(TraitsKind k, const Member* members, size_t count) const {
+    if (kind != k || sealed.size() != count) return false;
+    const MemberName* names = sealed.data();
+    for (size_t i = 0; i < count; ++i)
+        if (!names[i].sameText(members[i].first) && !sameTextApart(names[i], members[i].first)) return false;
+    return true;
+}
+
+// Inline in `writeObject`: objects of one class tend to come in runs, so the traits written last are
+// tried first.
+[[gnu::always_inline]] inline void Amf3Writer::writeTraits(const ObjectData& o, size_t sealed) {
+    if (_lastTraits && sameText(*_lastClass, o.className) &&
+        _lastTraits->fits(traitsKind(o), o.members.data(), sealed)) {
         writeU29(_lastTraits->index << 2 | 1);
         return;
     }
+    writeOtherTraits(o, sealed);
+}
+
+void Amf3Writer::writeOtherTraits(const ObjectData& o, size_t sealed) {
+    TraitsKind kind = traitsKind(o);
+    auto sameNames = [&](const Traits& t) { return t.fits(kind, o.members.data(), sealed); };
     auto byClass = _traits.find(o.className);
     if (byClass != _traits.end()) {
         auto& list = byClass->second;

@@ -112,11 +112,13 @@ private:
     void writeAny(const Value& v);
     void writeValue(const Value& v);  // `writeAny`, with the common scalars inline
     bool writeReference(const Value& v);
+    bool writeListedReference(const Value& v);  // `writeReference` through the table of composites
     void writeObject(const Value& v);
     void writeExternal(const ObjectData& obj);
     void writeMessageFlags(const ObjectData& obj, int level);
     void writeInlineLength(size_t n);
     void writeTraits(const ObjectData& o, size_t sealed);
+    void writeOtherTraits(const ObjectData& o, size_t sealed);  // traits other than the last ones
 
     struct TextHash {
         using is_transparent = void;
@@ -135,6 +137,7 @@ private:
         size_t bytes() const;
 
     private:
+        uint32_t findOrAddOther(std::string_view text);  // `findOrAdd` of a text other than the last
         struct Slot {
             uint32_t hash = 0;
             uint32_t index = 0;       // in `_keys`
@@ -153,12 +156,16 @@ private:
         std::string _text;  // the text of every key, one after the other
         uint32_t _generation = 1;
         uint32_t _last = NOT_FOUND;  // the key found or added last
+        std::string_view _lastKey;   // its text, in `_text` (which only grows when a key is added)
     };
     enum class TraitsKind : uint8_t { Externalizable, Dynamic, Sealed };
+    static TraitsKind traitsKind(const ObjectData& o);
     struct Traits {
         TraitsKind kind;
         std::vector<MemberName> sealed;
         uint32_t index;
+        // Traits of that kind whose sealed names are those of the first `count` members.
+        bool fits(TraitsKind k, const Member* members, size_t count) const;
     };
 
     // The reference indexes of the composites written so far, by address: open addressing, as

@@ -130,6 +130,8 @@ public:
     static constexpr size_t GRAIN = 64;
     static constexpr size_t CLASSES = 32;                 // blocks up to 2 KiB
     static constexpr size_t MAX_BYTES = size_t(1) << 20;  // kept by one thread
+    // Blocks of the cached sizes start at a cache line, so that a block of n grains spans n lines.
+    static constexpr std::align_val_t ALIGN{GRAIN};
 
     static void* allocate(size_t bytes) {
         size_t c = classOf(bytes);
@@ -142,7 +144,7 @@ public:
             l.bytes -= size;
             p = b;
         } else {
-            p = ::operator new(size);
+            p = ::operator new(size, ALIGN);
         }
         QLM_AMF_UNPOISON(p, bytes);
         QLM_AMF_POISON(static_cast<char*>(p) + bytes, size - bytes);
@@ -165,6 +167,8 @@ public:
                 return;
             }
             QLM_AMF_UNPOISON(p, size);
+            ::operator delete(p, ALIGN);
+            return;
         }
         ::operator delete(p);
     }
@@ -188,7 +192,7 @@ private:
             while (Block* b = l.heads[c]) {
                 l.heads[c] = b->next;
                 QLM_AMF_UNPOISON(b, (c + 1) * GRAIN);
-                ::operator delete(b);
+                ::operator delete(b, ALIGN);
             }
         l.bytes = 0;
     }
@@ -337,12 +341,21 @@ Value Value::object(std::string className) {
     return holding(std::move(d));
 }
 
+// The room comes in the counts of members that fill a block of whole cache lines (with the shared
+// count and the object in front), so that a decoded graph takes as few lines as it can.
 Value Value::objectWithRoom(std::string_view className, size_t members) {
     auto make = [&](auto d) { return holding(std::shared_ptr<ObjectData>(std::move(d))); };
     if (members == 0) return object(std::string(className));
-    if (members <= 2) return make(makeComposite<ObjectDataWithRoom<2>>(className));
+    if (members <= 1) return make(makeComposite<ObjectDataWithRoom<1>>(className));
+    if (members <= 3) return make(makeComposite<ObjectDataWithRoom<3>>(className));
     if (members <= 4) return make(makeComposite<ObjectDataWithRoom<4>>(className));
+    if (members <= 5) return make(makeComposite<ObjectDataWithRoom<5>>(className));
+    if (members <= 7) return make(makeComposite<ObjectDataWithRoom<7>>(className));
     if (members <= 8) return make(makeComposite<ObjectDataWithRoom<8>>(className));
+    if (members <= 9) return make(makeComposite<ObjectDataWithRoom<9>>(className));
+    if (members <= 11) return make(makeComposite<ObjectDataWithRoom<11>>(className));
+    if (members <= 12) return make(makeComposite<ObjectDataWithRoom<12>>(className));
+    if (members <= 13) return make(makeComposite<ObjectDataWithRoom<13>>(className));
     if (members <= 16) return make(makeComposite<ObjectDataWithRoom<16>>(className));
     Value v = object(std::string(className));
     v.asObject().members.reserve(members);
@@ -380,8 +393,9 @@ MemberList& MemberList::operator=(std::vector<Member>&& o) {
     return *this;
 }
 
+// Members past the room of their object come from the blocks of composites too.
 void MemberList::grow(size_t n) {
-    auto* bigger = static_cast<Member*>(::operator new(n * sizeof(Member)));
+    auto* bigger = static_cast<Member*>(BlockCache::allocate(n * sizeof(Member)));
     for (size_t i = 0; i < _size; ++i) {
         new (bigger + i) Member(std::move(_data[i]));
         _data[i].~Member();
@@ -389,6 +403,10 @@ void MemberList::grow(size_t n) {
     freeHeap();
     _data = bigger;
     _capacity = n;
+}
+
+void MemberList::freeBlock(Member* block, size_t capacity) noexcept {
+    BlockCache::deallocate(block, capacity * sizeof(Member));
 }
 
 MemberList::iterator MemberList::insert(const_iterator at, Member m) {

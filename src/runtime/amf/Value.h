@@ -481,8 +481,9 @@ private:
     }
     void grow(size_t n);
     void freeHeap() {
-        if (_data != _room) ::operator delete(_data);
+        if (_data != _room) freeBlock(_data, _capacity);
     }
+    static void freeBlock(Member* block, size_t capacity) noexcept;  // a block `grow` made
     Member* _data = nullptr;
     size_t _size = 0;
     size_t _capacity = 0;

@@ -247,6 +247,27 @@ TEST(AmfCodec, DecodedReferencesShareIdentity) {
     }
 }
 
+// Other writers refer back to dates, XML and byte arrays too, and to an array still being read.
+TEST(AmfCodec, Amf3ReferencesBackToEachKindOfTheTableGiveTheirTarget) {
+    Bytes in = withText(hex({0x09, 0x0F, 0x01,                                            // array of 7: #0
+                             0x08, 0x01, 0x40, 0x8F, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00,  // date 1000: #1
+                             0x0B, 0x09}),                                                // XML "<x/>": #2
+                        "<x/>",
+                        hex({0x0C, 0x07, 0x01, 0x02, 0x03,  // byte array: #3
+                             0x08, 0x02, 0x0B, 0x04, 0x0C, 0x06, 0x09, 0x00}));
+    Value back = AmfCodec::decode(in, AmfFormat::Amf3);
+    ASSERT_EQ(back.size(), 7u);
+    EXPECT_EQ(back.at(3), Value(Date{1000}));
+    EXPECT_EQ(back.at(4), Value(Xml{"<x/>", false}));
+    EXPECT_TRUE(back.at(5).sameRef(back.at(2)));
+    EXPECT_EQ(back.at(5).asByteArray(), Bytes({1, 2, 3}));
+    // The array was still open when it was referred to: a weak handle, so the cycle keeps nothing alive.
+    EXPECT_TRUE(back.at(6).sameRef(back));
+    Value weakSelf = back.at(6);
+    back = Value();
+    EXPECT_TRUE(weakSelf.isNull());
+}
+
 TEST(AmfCodec, DecodedObjectsOfOneTraitsShareTheirMemberNames) {
     Value list =
         Value::array({typed("qlm.Tile", {{"x", 1}, {"z", 2}}), typed("qlm.Tile", {{"x", 3}, {"z", 4}}),
