@@ -618,7 +618,10 @@ def generic_ui():
 
     def strip(name, parts):
         layers = [layer("TopBar", "TopBarPlate", scale=[4, 1])]
-        x = 20
+        # The strip is fitted to the window by its bounds, so nothing may reach past the plate: the
+        # icons are centred on the bars' left ends, and the level number's box reaches 50 points left
+        # of the experience bar.
+        x = 50 if parts[0] == "xp" else 24
         if "appeal" in parts:
             layers += [layer("AppealFrame", "Appeal_frame", x, 12), layer("Appeal_progress", "Appeal_fill", x + 8, 18),
                        layer("AppealIcon", "Appeal_icon", x, 29)]

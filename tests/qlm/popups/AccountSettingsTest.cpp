@@ -19,6 +19,8 @@ protected:
         if (IsSkipped()) return;
         tarnwick::ui::UiLibraries::setLibrary("GENERIC_POPUP",
                                               compiledLibrary("art/ui/GenericPopup_atf.zip"));
+        tarnwick::ui::UiLibraries::setLibrary("LINKED_LIBRARY",
+                                              compiledLibrary("art/ui/LinkedLibrary_atf.zip"));
         storage->set("quillmereState", "signedIn", "facebook");
         storage->set("quillmereState", "email", "ada@example.com");
         storage->flush();

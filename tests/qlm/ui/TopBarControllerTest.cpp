@@ -130,7 +130,7 @@ int textsShowing(const rt::DisplayObject& object, const std::string& text) {
 }  // namespace
 
 // The strips of the compiled content and the town HUD's experience corner: the experience shows
-// once, and the level number sits on the middle of its star.
+// once, the level number sits on the middle of its star, and a strip's plate spans the window.
 TEST_F(TopBarControllerTest, OnTheContentsBarsTheExperienceShowsOnceAndTheLevelSitsOnItsStar) {
     if (!qlmtest::compiledContentExists()) GTEST_SKIP() << "no compiled content";
     auto ui = qlmtest::compiledLibrary("art/ui/GenericUI_atf.zip");
@@ -139,8 +139,8 @@ TEST_F(TopBarControllerTest, OnTheContentsBarsTheExperienceShowsOnceAndTheLevelS
         const char* symbol;
         std::shared_ptr<rt::anim::Library> lib;
     };
-    for (const auto& c :
-         {Case{"MapUI", ui}, Case{"PurchaseUI", ui}, Case{"BuildMenuUi", ui}, Case{"TopRight", hud}}) {
+    for (const auto& c : {Case{"MapUI", ui}, Case{"PurchaseUI", ui}, Case{"BuildMenuUi", ui},
+                          Case{"HogResultsUI", ui}, Case{"TopRight", hud}}) {
         SCOPED_TRACE(c.symbol);
         auto movie = qlmtest::movieOf(c.lib, c.symbol);
         std::unique_ptr<TopBarController> strip;
@@ -152,6 +152,10 @@ TEST_F(TopBarControllerTest, OnTheContentsBarsTheExperienceShowsOnceAndTheLevelS
         } else {
             strip = std::make_unique<TopBarController>(movie);
             xp = strip->xpBar.get();
+            auto plate = movie->getChildByName("TopBar");
+            ASSERT_TRUE(plate);
+            EXPECT_NEAR(plate->getBounds(movie.get()).width * movie->scaleX(), stage.stageWidth(), 1)
+                << "something of the strip reaches beyond its plate";
         }
         ASSERT_TRUE(xp);
         EXPECT_EQ(textsShowing(*movie, "1,250"), 1);
