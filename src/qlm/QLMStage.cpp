@@ -1337,9 +1337,10 @@ void QLMStage::reloadIso() {
     if (isoGame && isoGame->isoEngine()) {
         reinstantiateHud();
         auto& engine = *isoGame->isoEngine();
+        // The boundaries are made anew (which centres the view) before the limits have the last word.
+        engine.recalculateViewBoundaries();
         engine.centerView();
         engine.enforceWorldLimits();
-        engine.recalculateViewBoundaries();
         engine.reloadTextures();
         dispatchEventWith(ISO_REACTIVATE);
         dispatchEventWith(ISO_ASSETS_RELOADED);
