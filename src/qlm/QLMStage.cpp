@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 #include <span>
 #include <stdexcept>
+#include <utility>
 
 #include "com/halcyra/platform/Events/OfferEvent.h"
 #include "com/halcyra/platform/P2.h"
@@ -89,6 +90,7 @@
 #include "qlm/popups/QuestRewardText.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/SalesPackPopup.h"
+#include "qlm/popups/SceneUnlockedPopup.h"
 #include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/SocialRequestPopup.h"
@@ -299,6 +301,29 @@ QLMStage::QLMStage(Environment env)
     };
     neighbours.showRealmsMap = [weak] {
         if (auto self = weak.lock()) (*self)->showRealmsMap();
+    };
+    // The scene catalogue's announcement of a scene the town's appeal has opened: its popup queues
+    // like any other, and its answer goes back to the catalogue as it closes.
+    neighbours.showSceneUnlocked = [](const data::Scene& scene,
+                                      std::function<void(const std::string&)> closed) {
+        std::shared_ptr<popups::SceneUnlockedPopup> popup;
+        try {
+            popup = std::make_shared<popups::SceneUnlockedPopup>(scene);
+        } catch (const std::exception& e) {
+            QLMConfig::traceString(std::string(TAG) + "no scene-unlocked popup: " + e.what());
+            return;
+        }
+        std::weak_ptr<popups::SceneUnlockedPopup> weakPopup = popup;
+        // The listener lives as long as the popup it listens to, and answers once.
+        popup
+            ->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE,
+                               [weakPopup, closed = std::move(closed)](rt::Event&) mutable {
+                                   auto answer = std::exchange(closed, nullptr);
+                                   auto shown = weakPopup.lock();
+                                   if (shown && answer) answer(shown->choice().value_or(""));
+                               })
+            .release();
+        QLMPopupManager::instance().showPopup(popup);
     };
 
     // What the currency lists ask of the root; their purchases go to the platform facade.

@@ -446,7 +446,10 @@ void RootTutorialWorld::disableTopBar() {
 }
 
 void RootTutorialWorld::requireAssets(const std::string& group) {
-    tarnwick::loading::GlobalLoader::instance().requireAssets(group);
+    // The loader rests once the town has loaded: what the group still needs is fetched now, and
+    // processed as it arrives (or by the next pass while the first scene holds processing back).
+    auto& loader = tarnwick::loading::GlobalLoader::instance();
+    if (loader.requireAssets(group)) loader.start();
 }
 
 void RootTutorialWorld::showEnchantmentExplanation() {

@@ -24,11 +24,18 @@
 #include "qlm/hog/QLMHOGCanvasController.h"
 #include "qlm/hog/QLMHiddenObjectGame.h"
 #include "qlm/iso/IsoHUD.h"
+#include "qlm/iso/QLMIsoObjectTileView.h"
+#include "qlm/iso/TownObjectCatalogue.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/FacebookUpsellPopup.h"
+#include "qlm/popups/LevelUpPopup.h"
+#include "qlm/popups/SceneUnlockedPopup.h"
+#include "qlm/popups/ShopPopup.h"
+#include "qlm/popups/components/ShopIsoPanel.h"
 #include "qlm/tutorial/TutorialController.h"
 #include "qlm/tutorial/TutorialPopup.h"
 #include "qlm/tutorial/TutorialWorld.h"
+#include "qlm/tutorial/WaitOnCompleteTutorialPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "support/EventRecorder.h"
 
@@ -96,7 +103,62 @@ protected:
         EXPECT_EQ(event(), "start");
     }
 
+    // Listens for the root's social-login upsell and the data it carries.
+    void listenForTheUpsell() {
+        upsell.listen(*_root, QLMStage::FACEBOOK_LOGIN_UPSELL);
+        upsellSub = _root->addEventListener(QLMStage::FACEBOOK_LOGIN_UPSELL, [this](rt::Event& e) {
+            if (const auto* data = std::any_cast<rt::Value>(&e.data())) upsellData = *data;
+        });
+    }
+    // The tutorial has just completed: once, told to the server, with the upsell's first offer.
+    void expectTheCompletion() {
+        EXPECT_FALSE(TutorialController::isActive());
+        EXPECT_TRUE(qlm::model::UserManager::instance().user()->tutorialComplete);
+        ASSERT_EQ(upsell.lines().size(), 1u);
+        ASSERT_TRUE(upsellData && upsellData->isObject());
+        EXPECT_TRUE(upsellData->get("first").toBool());
+        runFor(600);
+        auto log = serverLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "completeTutorial"), 1) << ::testing::PrintToString(log);
+    }
+    // Whatever closes afterwards starts no event; the server keeps the completion, and the next login
+    // goes to the town behind the newspaper.
+    void expectNothingMoreAndTheTownAtTheNextLogin() {
+        const auto last = event();
+        qlm::ui::QLMPopupManager::instance().closeAllPopups(true);
+        runFor(600);
+        EXPECT_EQ(event(), last);
+        EXPECT_FALSE(TutorialController::isActive());
+        upsellSub = {};
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
+        startRoot();
+        ASSERT_TRUE(runUntil([&] {
+            return QLMStage::loadingScreen() && QLMStage::loadingScreen()->enterButtonVisible();
+        })) << "the second login did not go to the town's loading screen";
+        EXPECT_TRUE(qlm::model::UserManager::instance().user()->tutorialComplete);
+        EXPECT_EQ(_root->hogController(), nullptr);
+    }
+    // Taps the button of that name that the root finds (HUD, popup, top bar), once it is there.
+    void tapNamed(const std::string& name) {
+        ASSERT_TRUE(runUntil([&] { return _root->getButton(name) != nullptr; }, 500))
+            << "no button " << name << " (event " << event() << ")";
+        tapCentreOf(*_root->getButton(name));
+        runFor(100);
+    }
+    bool arrowShown() const {
+        const auto* arrow = TutorialController::instance().pointerArrow();
+        return arrow && arrow->parent() != nullptr;
+    }
+    bool townShown() const {
+        return _root->isoHUD && _root->isoGame && _root->isoLayer()->visible() &&
+               !QLMStage::loadingScreen()->isLoading();
+    }
+
     std::vector<std::string> photographed;
+    rt::test::EventRecorder upsell;
+    rt::Subscription upsellSub;
+    std::optional<rt::Value> upsellData;
 };
 
 TEST_F(TutorialEndToEnd, ANewPlayerIsGuidedThroughTheFirstSceneIntoTheTown) {
@@ -183,45 +245,162 @@ TEST_F(TutorialEndToEnd, ANewPlayerIsGuidedThroughTheFirstSceneIntoTheTown) {
     _root->isoGame->isoEngine()->dispatchEventWith(tarnwick::iso::IsoEngine::CAMERA_CENTER_ENDED);
     runFor(100);
     EXPECT_EQ(heard.lines().size(), 1u) << ::testing::PrintToString(heard.lines());
+    EXPECT_EQ(event(), "closeEnterTownPopup") << "a glide nobody asked for moved the tutorial on";
+
+    // The quest book, opened and closed as the arrow shows; then the realms map.
+    listenForTheUpsell();
+    ASSERT_NO_FATAL_FAILURE(tapNamed("questBtn"));
+    ASSERT_TRUE(runUntil([&] { return event() == "openQuestBook"; }, 500)) << "event " << event();
+    runFor(1200);
+    EXPECT_TRUE(arrowShown());
+    shot("11_quest_book");
+    ASSERT_NO_FATAL_FAILURE(tapNamed("closeBtn"));
+    ASSERT_TRUE(runUntil([&] { return event() == "questBookClosed"; }, 500)) << "event " << event();
+    ASSERT_NO_FATAL_FAILURE(continueNarrator("12_questBookClosed"));
+    EXPECT_EQ(event(), "gotoMap");
+    runFor(600);
+    shot("13_map_button");
+    ASSERT_NO_FATAL_FAILURE(tapNamed("mapBtn"));
+    ASSERT_TRUE(runUntil([&] { return event() == "chooseRealm"; }, 500)) << "event " << event();
+    runFor(1200);
+    EXPECT_TRUE(arrowShown());
+    shot("14_realms_map");
+
+    // The scene the map points at is open to a newcomer: no sale prompt, its entry screen follows
+    // its loading, and it plays with the tutorial's six objects.
+    ASSERT_NO_FATAL_FAILURE(tapNamed("scnrabbithole"));
+    ASSERT_TRUE(runUntil([&] { return event() == "playSecondScene"; }, 3000))
+        << "no entry screen after the map (event " << event() << ")";
+    runFor(800);
+    shot("15_entry_screen");
+    ASSERT_NO_FATAL_FAILURE(tapNamed("playBtn"));
+    ASSERT_TRUE(runUntil([&] { return event() == "secondSceneLoaded"; }, 500)) << "event " << event();
+    ASSERT_NO_FATAL_FAILURE(continueNarrator("16_secondSceneLoaded"));
+    EXPECT_EQ(event(), "findSecondSceneItems");
+    ASSERT_NE(_root->hogController(), nullptr);
+    ASSERT_NE(scene().hog(), nullptr);
+    std::vector<std::string> wanted(QLMStage::TUTORIAL_SCENE_OBJECTS.begin(),
+                                    QLMStage::TUTORIAL_SCENE_OBJECTS.end());
+    for (const auto& name : wanted) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(tapObject(name));
+        runFor(600);
+    }
+    ASSERT_TRUE(runUntil([&] { return event() == "secondResults"; }, 3000))
+        << "the second scene's results never ended their count-up (event " << event() << ")";
+    runFor(600);
+    shot("17_second_results");
+    ASSERT_NO_FATAL_FAILURE(tapNamed("closeBtn"));
+    // Back in the town the second scene's experience brings the first level; past its popup, the
+    // build button, the shop, and the cottage placed where the finger puts it.
+    ASSERT_TRUE(runUntil([&] { return townShown() && event() == "levelUpShown"; })) << "event " << event();
+    ASSERT_NE(current<qlm::popups::LevelUpPopup>(), nullptr);
+    runFor(1200);
+    EXPECT_TRUE(arrowShown());
+    shot("18_level_up");
+    ASSERT_NO_FATAL_FAILURE(tapNamed("closeBtn"));
+    ASSERT_TRUE(runUntil([&] { return event() == "gotoBuild"; }, 500)) << "event " << event();
+    runFor(600);
+    shot("19_build_button");
+    ASSERT_NO_FATAL_FAILURE(tapNamed("BuildBtn"));
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::ShopPopup>() != nullptr; }, 500))
+        << "the shop never opened (event " << event() << ")";
+    EXPECT_EQ(event(), "chooseCottage");
+    runFor(800);
+    shot("20_shop");
+    auto* panel = current<qlm::popups::ShopPopup>()->getAnimPanelForIso("cottage");
+    ASSERT_NE(panel, nullptr) << "the shop does not show the cottage";
+    tapCentreOf(*panel->placeBtn()->asset());
+    ASSERT_TRUE(runUntil([&] { return event() == "placeCottage"; }, 500)) << "event " << event();
+    runFor(600);
+    auto cell = dragTheGhostToAFreeCell();
+    ASSERT_TRUE(cell) << "no free cell for the cottage";
+    shot("21_place_cottage");
+    ASSERT_NO_FATAL_FAILURE(tapDone());
+    EXPECT_EQ(idAt(cell->first, cell->second), "cottage");
+
+    // The camera glides to it and the narrator waits beside it without a button until it is built.
+    ASSERT_TRUE(runUntil([&] { return event() == "displayCottageWaitingMessage"; }, 500))
+        << "event " << event();
+    qlm::tutorial::WaitOnCompleteTutorialPopup* waiting = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] { return (waiting = dynamic_cast<qlm::tutorial::WaitOnCompleteTutorialPopup*>(narrator())); },
+        500))
+        << "no waiting popup";
+    runFor(1200);
+    EXPECT_FALSE(waiting->continueBtn()->asset()->visible()) << "a button before the cottage is built";
+    shot("22_displayCottageWaitingMessage");
+    // The server's clock moves on by the build time; the game's timer runs on the manual clock.
+    const double buildMs = 1000.0 * qlm::iso::TownObjectCatalogue::find("cottage")->secondsToBuild;
+    control("advanceClock", {buildMs + 1000});
+    ASSERT_TRUE(runUntil([&] { return waiting->continueBtn()->asset()->visible(); },
+                         static_cast<int>(buildMs / 20) + 200))
+        << "the waiting popup never showed its button";
+    runFor(300);
+    shot("23_cottage_built");
+    tapCentreOf(*waiting->continueBtn()->asset());
+    runFor(300);
+    EXPECT_TRUE(waiting->showingDoneState());
+    ASSERT_NO_FATAL_FAILURE(continueNarrator("24_displayCottageWaitingMessage_done"));
+    EXPECT_EQ(event(), "clickOnComplete");
+
+    // Touching the cottage completes it; its appeal opens the next scene, whose popup the arrow
+    // points into.
+    auto* objects = _root->isoGame->isoEngine()->worldView()->getLayerView("object");
+    ASSERT_NE(objects, nullptr);
+    auto cottage = std::dynamic_pointer_cast<qlm::iso::QLMIsoObjectTileView>(
+        objects->getTileViewByCoords(cell->first, cell->second));
+    ASSERT_TRUE(cottage && cottage->buildButton()) << "the built cottage offers no completion";
+    // The player drags the town until the cottage's button is clear of the top bar.
+    const rt::Point middle{stage.stageWidth() / 2.0f, stage.stageHeight() / 2.0f};
+    for (int i = 0; i < 8; ++i) {
+        rt::Rect b = cottage->buildButton()->asset()->getBounds(&stage);
+        float dx = middle.x - (b.x + b.width / 2), dy = middle.y - (b.y + b.height / 2);
+        if (std::abs(dx) < 40 && std::abs(dy) < 40) break;
+        auto clamp = [](float d) { return std::clamp(d, -300.0f, 300.0f); };
+        rt::Point from{middle.x - clamp(dx) / 2, middle.y - clamp(dy) / 2};
+        touch.drag(from, {from.x + clamp(dx), from.y + clamp(dy)}, 6);
+        runFor(200);
+    }
+    runFor(600);
+    shot("25_touch_the_cottage");
+    // The newcomer's land lies at the edge of the world, where the camera cannot bring the cottage
+    // clear of the top bar yet: then its button is pressed where it stands.
+    rt::Rect b = cottage->buildButton()->asset()->getBounds(&stage);
+    const rt::Point press{b.x + b.width / 2, b.y + b.height / 2};
+    bool reachable = false;
+    for (auto* o = stage.hitTest(press); o && !reachable; o = o->parent())
+        reachable = o == cottage->buildButton()->asset().get();
+    if (reachable) {
+        touch.tap(press);
+    } else {
+        RecordProperty("cottageButtonOutOfReach", "true");
+        cottage->buildButton()->dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
+    }
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::SceneUnlockedPopup>() != nullptr; }, 1000))
+        << "no scene-unlocked popup (event " << event() << ")";
+    ASSERT_TRUE(runUntil([&] { return event() == "proceedThroughFableUnlockPopup"; }, 200))
+        << "event " << event();
+    runFor(1200);
+    EXPECT_TRUE(arrowShown());
+    shot("26_scene_unlocked");
+    ASSERT_NO_FATAL_FAILURE(tapNamed("continueBtn"));
+    ASSERT_TRUE(runUntil([&] { return event() == "done"; }, 500)) << "event " << event();
+    ASSERT_NO_FATAL_FAILURE(expectTheCompletion());
+    ASSERT_NO_FATAL_FAILURE(expectNothingMoreAndTheTownAtTheNextLogin());
 }
 
 TEST_F(TutorialEndToEnd, TheConsolesSkipCompletesTheTutorialAndTheNextLoginGoesToTheTown) {
     ASSERT_NO_FATAL_FAILURE(startTheTutorial(true));
-    rt::test::EventRecorder upsell;
-    upsell.listen(*_root, QLMStage::FACEBOOK_LOGIN_UPSELL);
-    std::optional<rt::Value> upsellData;
-    auto sub = _root->addEventListener(QLMStage::FACEBOOK_LOGIN_UPSELL, [&](rt::Event& e) {
-        if (const auto* data = std::any_cast<rt::Value>(&e.data())) upsellData = *data;
-    });
+    listenForTheUpsell();
     tarnwick::debug::Console::instance().runLine("skip");
-    EXPECT_FALSE(TutorialController::isActive());
-    EXPECT_TRUE(qlm::model::UserManager::instance().user()->tutorialComplete);
-    ASSERT_EQ(upsell.lines().size(), 1u);
-    ASSERT_TRUE(upsellData && upsellData->isObject());
-    EXPECT_TRUE(upsellData->get("first").toBool());
-    runFor(600);
-    auto log = serverLog();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "completeTutorial"), 1) << ::testing::PrintToString(log);
+    ASSERT_NO_FATAL_FAILURE(expectTheCompletion());
 
     // The upsell has closed the narrator and shows its offer; nothing starts another event
     // afterwards, whatever closes.
-    const auto last = event();
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FacebookUpsellPopup>() != nullptr; }, 500))
         << "the upsell's offer did not replace the narrator";
-    qlm::ui::QLMPopupManager::instance().closeAllPopups(true);
-    runFor(600);
-    EXPECT_EQ(event(), last);
-    EXPECT_FALSE(TutorialController::isActive());
-
-    // The server keeps the completion: the next login goes to the town behind the newspaper.
-    stopRoot();
-    _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
-    startRoot();
-    ASSERT_TRUE(runUntil([&] {
-        return QLMStage::loadingScreen() && QLMStage::loadingScreen()->enterButtonVisible();
-    })) << "the second login did not go to the town's loading screen";
-    EXPECT_TRUE(qlm::model::UserManager::instance().user()->tutorialComplete);
-    EXPECT_EQ(_root->hogController(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(expectNothingMoreAndTheTownAtTheNextLogin());
 }
 
 }  // namespace

@@ -5,7 +5,8 @@ OBJECTS = [
     # Buildings
     ("Windmill", "Windmill", "Moinho de Vento", "building", 2, 2, 400, False, 1, 25, 40, 60, 2, 4, "🌬", "commonAssets"),
     ("bakery", "Bakery", "Padaria", "building", 2, 2, 600, False, 2, 35, 60, 300, 3, 5, "🥐", "commonAssets"),
-    ("cottage", "Cottage", "Chalé", "building", 2, 2, 300, False, 1, 20, 30, 30, 1, 3, "🏡", "commonAssets"),
+    # The tutorial's first building: its appeal opens the second scene.
+    ("cottage", "Cottage", "Chalé", "building", 2, 2, 300, False, 1, 75, 30, 30, 1, 3, "🏡", "commonAssets"),
     ("library", "Library", "Biblioteca", "building", 3, 3, 2500, False, 5, 80, 250, 1800, 6, 12, "🏛", "commonAssets"),
     ("inn", "Inn", "Estalagem", "building", 3, 2, 1800, False, 4, 60, 180, 900, 5, 9, "🏨", "commonAssets"),
     ("tower", "Wizard Tower", "Torre do Mago", "building,magical", 2, 2, 25, True, 6, 120, 300, 3600, 8, 0, "🗼",

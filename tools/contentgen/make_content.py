@@ -215,15 +215,18 @@ def scenes():
 def scene_picture(chapter, sid, file_name, index, find, paths=None, out=None):
     rng = random.Random(index * 7919 + 17)
     if index == 0:
-        # The first scene lists 50 entries: 17, 17 and 16 of difficulties 1, 2 and 3.
+        # The first scene lists 50 entries: 17, 17 and 16 of difficulties 1, 2 and 3. The tutorial
+        # leads the newcomer back into it from the map, with the six single objects it scripts.
         pool = [o for o in OBJECTS if o[0] not in ("ho_game_die", "ho_key")]
         chosen = [o for o in OBJECTS if o[0] in ("ho_lantern", "ho_cupcake", "ho_shoe")]
-        chosen += [o for o in pool if o not in chosen][:45] + [o for o in OBJECTS if o[0] in ("ho_game_die", "ho_key")]
+        chosen += [o for o in pool if o not in chosen][:39] + TUTORIAL_MAP_OBJECTS
+        chosen += [o for o in OBJECTS if o[0] in ("ho_game_die", "ho_key")]
         difficulties = [1] * 17 + [2] * 17 + [3] * 16
     else:
         chosen = rng.sample(OBJECTS, 26)
         if index == 1:
-            # The scene the tutorial leads to on the map holds the six single objects it scripts.
+            # A scene chosen while the tutorial runs shows the six objects it scripts, whatever the
+            # scene: the second one holds them too.
             names = {o[0] for o in TUTORIAL_MAP_OBJECTS}
             chosen = TUTORIAL_MAP_OBJECTS + [o for o in chosen if o[0] not in names][:26 - len(names)]
         # At least the find count of easy groups, so a player at mastery level 0 can finish.
@@ -1003,8 +1006,9 @@ def _button(state, name):
     return f"<{state}Button><id>{name}</id></{state}Button>"
 
 
-# The second scene, opened from the map while the tutorial runs, and the first building.
-TUTORIAL_MAP_SCENE = "scnteaparty"
+# The scene opened from the map while the tutorial runs (the only one a newcomer's appeal opens), and
+# the first building, whose appeal opens the next scene.
+TUTORIAL_MAP_SCENE = "scnrabbithole"
 TUTORIAL_BUILDING = "cottage"
 
 TUTORIAL = [
@@ -1046,7 +1050,9 @@ TUTORIAL = [
      "enterTown"),
     # The town part. After a scene the town and its HUD are built again behind the loading screen:
     # the events that point at the HUD's buttons wait for that screen to close.
-    ("enterTown", "loadScreenComplete", "<disableButtons/><enableQuests/>" + _popup(1),
+    # The shop's library is no part of a newcomer's login: the town asks for it on arrival.
+    ("enterTown", "loadScreenComplete",
+     "<disableButtons/><enableQuests/><requireAssets>permanent_notNeededForTut</requireAssets>" + _popup(1),
      ("Your realm", "This is your realm. Build it up and more fables will open.", "Continue"),
      ("Seu reino", "Este é o seu reino. Faça-o crescer e mais fábulas se abrirão.", "Continuar"),
      "closeEnterTownPopup"),
@@ -1065,12 +1071,18 @@ TUTORIAL = [
     # The entry screen opens once the scene's loading screen has closed: its close, as play is pressed,
     # starts the scene.
     ("secondSceneLoaded", "popupClosed", _popup(2),
-     ("A tea party", "Six more things went missing here. Find them all!", "Let's go"),
-     ("Um chá", "Mais seis coisas sumiram aqui. Encontre todas!", "Vamos"), "endSecondScene"),
+     ("Down the rabbit hole", "Six more of my things went missing down here. Find them all!", "Let's go"),
+     ("Toca abaixo", "Mais seis coisas minhas sumiram aqui embaixo. Encontre todas!", "Vamos"),
+     "findSecondSceneItems"),
+    # The narrator's popup holds the scene's picture still until an event after it starts.
+    ("findSecondSceneItems", "popupClosed", "", None, None, "endSecondScene"),
     ("endSecondScene", "sceneComplete", "", None, None, "secondResults"),
     ("secondResults", "resultsAnimsOver", _particle("button", "closeBtn") + _arrow("button", "closeBtn"), None, None,
-     "gotoBuild"),
-    ("gotoBuild", "loadScreenComplete",
+     "levelUpShown"),
+    # The second scene's experience always brings the newcomer's first level: its popup opens as the
+    # town comes back, before anything else is touched.
+    ("levelUpShown", "popupLaunched", _arrow("button", "closeBtn"), None, None, "gotoBuild"),
+    ("gotoBuild", "popupClosed",
      "<disableButtons/>" + _button("enable", "BuildBtn") + _particle("button", "BuildBtn") +
      _arrow("button", "BuildBtn"), None, None, "chooseCottage"),
     ("chooseCottage", "popupLaunched",

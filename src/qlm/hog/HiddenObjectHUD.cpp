@@ -652,8 +652,21 @@ std::optional<rt::Point> HiddenObjectHUD::objectPoint(const HiddenObject& object
     if (!view || !scene) return std::nullopt;
     auto image = scene->getHiddenObjectView(object);
     if (!image) return std::nullopt;
-    rt::Rect b = image->getBounds(view->container().get());
-    return rt::Point{b.x + b.width / 2, b.y + b.height / 2};
+    return pictureMiddle(*image);
+}
+
+rt::Point HiddenObjectHUD::pictureMiddle(const rt::Image& image) const {
+    auto& container = *_controller.sceneView()->container();
+    // An object's picture is trimmed out of a frame as large as the scene: its middle is the middle
+    // of its region, placed by the frame's offsets, not the middle of the frame.
+    const auto& texture = image.texture();
+    if (!texture || !texture->frame()) {
+        rt::Rect b = image.getBounds(&container);
+        return rt::Point{b.x + b.width / 2, b.y + b.height / 2};
+    }
+    const rt::Rect region = texture->region();
+    const rt::Point middle{-texture->frame()->x + region.width / 2, -texture->frame()->y + region.height / 2};
+    return container.globalToLocal(image.localToGlobal(middle));
 }
 
 rt::Point HiddenObjectHUD::pictureToHud(rt::Point p) const {
@@ -788,8 +801,7 @@ std::shared_ptr<rt::particles::ParticleSystem> HiddenObjectHUD::sparkleItem(cons
     if (!view) return nullptr;
     auto image = view->getHiddenObjectViewByName(target);
     if (!image) return nullptr;
-    rt::Rect b = image->getBounds(view->container().get());
-    rt::Point centre{b.x + b.width / 2, b.y + b.height / 2};
+    const rt::Point centre = pictureMiddle(*image);
     auto ps = ScreenParticles::make(particleXml, particleImg);
     if (!ps) return nullptr;
     circleStep(*ps, centre, 0);

@@ -33,6 +33,9 @@
 #include "runtime/events/Subscription.h"
 #include "runtime/particles/ParticleSystem.h"
 
+namespace rt {
+class Image;
+}
 namespace rt::anim {
 class Movie;
 }
@@ -163,6 +166,8 @@ public:
     // The point of an object's image in the picture that the flights start from and the circles go
     // around; none without an image.
     std::optional<rt::Point> objectPoint(const tarnwick::hog::HiddenObject& object) const;
+    // The middle of an object's own picture in the scene's container.
+    rt::Point pictureMiddle(const rt::Image& image) const;
     // Maps picture coordinates into the HUD.
     rt::Point pictureToHud(rt::Point p) const;
     rt::Point hudScaleOfPicture() const;

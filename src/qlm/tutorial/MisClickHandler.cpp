@@ -120,12 +120,17 @@ void MisClickHandler::disableTouchEventsExceptChildren(rt::DisplayObjectContaine
                                                        const std::string* name) {
     if (&root == _controller.world().connectionLostScreen()) return;
     const bool isKept = &root == kept;
-    if (listensForTouches(root) && !isKept && !(name && root.name() == *name) && !neverLocked(root))
-        lockOne(root);
-    if (isKept) return;
-    for (int i = 0; i < root.numChildren(); ++i)
-        if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(root.getChildAt(i).get()))
-            disableTouchEventsExceptChildren(*c, kept, name);
+    const bool isNamed = name && root.name() == *name;
+    if (listensForTouches(root) && !isKept && !isNamed && !neverLocked(root)) lockOne(root);
+    if (!isKept)
+        for (int i = 0; i < root.numChildren(); ++i)
+            if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(root.getChildAt(i).get()))
+                disableTouchEventsExceptChildren(*c, kept, name);
+    // A locked ancestor would hide what is kept from every touch: its listening ancestors take
+    // touches again, as in the plain walk.
+    if (!isKept && !isNamed) return;
+    for (auto* up = root.parent(); up; up = up->parent())
+        if (listensForTouches(*up)) up->setTouchable(true);
 }
 
 void MisClickHandler::enableTouchEvents() {

@@ -532,6 +532,41 @@ TEST_F(HiddenObjectHUDTest, TheMagnifierWithNothingLeftToCircleSpendsNothing) {
     EXPECT_EQ(user().getUserItemByName("magnifyingGlassHint")->quantity, 2);
 }
 
+// An object's picture is a small region trimmed out of a frame as large as the scene: the point a
+// circle goes round lies among the object's own pixels, not at the middle of the scene.
+TEST_F(HiddenObjectHUDTest, TheCirclesPointIsInTheObjectsOwnPicture) {
+    startPlay(std::vector<std::string>{"ho_lantern", "ho_cupcake", "ho_shoe"});
+    auto* view = controller->sceneView();
+    for (const char* name : {"ho_lantern", "ho_cupcake", "ho_shoe"}) {
+        SCOPED_TRACE(name);
+        auto image = view->getHiddenObjectViewByName(name);
+        ASSERT_TRUE(image && image->texture() && image->texture()->frame());
+        const auto& t = image->texture();
+        rt::Rect r = t->region();
+        ASSERT_LT(r.width, t->frame()->width / 2) << "fixture: the picture is not trimmed";
+        // The opaque pixels' box, in the picture's coordinates.
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        for (int y = 0; y < static_cast<int>(r.height); ++y)
+            for (int x = 0; x < static_cast<int>(r.width); ++x)
+                if (view->atlasPixels()->getAlpha(static_cast<int>(r.x) + x, static_cast<int>(r.y) + y) !=
+                    0) {
+                    left = std::min(left, x - t->frame()->x);
+                    right = std::max(right, x - t->frame()->x + 1);
+                    top = std::min(top, y - t->frame()->y);
+                    bottom = std::max(bottom, y - t->frame()->y + 1);
+                }
+        HiddenObject* object = nullptr;
+        for (auto* o : controller->scene()->activeObjects())
+            if (o->textureName() == name) object = o;
+        ASSERT_NE(object, nullptr);
+        auto centre = hud->objectPoint(*object);
+        ASSERT_TRUE(centre);
+        const rt::Point at = image->globalToLocal(view->container()->localToGlobal(*centre));
+        EXPECT_TRUE(at.x >= left && at.x <= right && at.y >= top && at.y <= bottom)
+            << at.x << "," << at.y << " outside " << left << "," << top << " to " << right << "," << bottom;
+    }
+}
+
 TEST_F(HiddenObjectHUDTest, TheTutorialsCircleGoesRoundAnObjectUntilItIsStopped) {
     startPlay();
     HiddenObject* object = controller->scene()->activeObjects().front();

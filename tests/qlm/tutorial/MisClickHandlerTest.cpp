@@ -196,6 +196,39 @@ TEST_F(MisClickHandlerTest, TownAndShopModesKeepTheirSubtree) {
     }
 }
 
+// What is kept inside a listening container stays reachable: the container takes touches again.
+TEST_F(MisClickHandlerTest, TownAndShopModesReachWhatTheyKeepThroughListeningAncestors) {
+    world->shopPanels["cottage"] = powerup.sprite.get();
+    const struct {
+        const char* name;
+        const char* xml;
+        bool shopOpen;
+        rt::DisplayObject* canvas;
+    } rows[] = {
+        {"town", R"(<onMisclick><allowed exceptIsoScreen="true" protected="nothing"/></onMisclick>)", false,
+         powerup.sprite.get()},
+        {"town, by name",
+         R"(<onMisclick><allowed exceptIsoScreen="true" protected="Powerup3"/></onMisclick>)", false,
+         still.get()},
+        {"shop", R"(<onMisclick><allowed protectedIsStoreIso="true" protected="cottage"/></onMisclick>)",
+         true, still.get()}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        world->shopOpen = r.shopOpen;
+        world->canvas = r.canvas;
+        powerup.began = 0;
+        auto h = handler(r.xml);
+        h->enable();
+        EXPECT_TRUE(hud.sprite->touchable()) << "the kept control's parent stays locked";
+        EXPECT_FALSE(other.sprite->touchable());
+        touch.tap({40, 40});
+        seconds(0.5);
+        EXPECT_EQ(powerup.began, 1) << "the kept control cannot be touched";
+        h->dispose();
+        EXPECT_TRUE(other.sprite->touchable());
+    }
+}
+
 TEST_F(MisClickHandlerTest, BadElementsAndAClosedShopAreErrors) {
     EXPECT_THROW(handler("<onMisclick/>"), std::runtime_error);
     auto h = handler(R"(<onMisclick><allowed protectedIsStoreIso="true" protected="cottage"/></onMisclick>)");

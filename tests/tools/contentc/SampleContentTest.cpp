@@ -229,8 +229,8 @@ TEST(SampleContent, EverySceneHasAPlayablePicture) {
     EXPECT_GE(count, 40);
 }
 
-// The misclick feedback's particles, textures and sounds load with the scene group; the scene the
-// tutorial opens from the map (the second, "scnteaparty") holds its six scripted objects, each once.
+// The misclick feedback's particles, textures and sounds load with the scene group; the scenes the
+// tutorial may open from the map hold its six scripted objects, each once.
 TEST(SampleContent, SceneFeedbackAssetsAndTheTutorialsMapScene) {
     auto manifestDoc = load("xml/asset_manifest.xml");
     std::map<std::string, std::string> tags;
@@ -250,14 +250,85 @@ TEST(SampleContent, SceneFeedbackAssetsAndTheTutorialsMapScene) {
     EXPECT_TRUE(lib.at("images").contains("misclickSprite"));
 
     auto map = nlohmann::json::parse(readAll(builtContent() / "asset_map.json"));
-    pugi::xml_document items;
-    ASSERT_TRUE(items.load_file(
-        (builtContent() / map.at("xml/hog/scenes/chapter1/TeaParty_items.xml").get<std::string>()).c_str()));
-    std::map<std::string, int> quantity;
-    for (const auto& e : elements(items.child("HiddenObjectScene")))
-        quantity[e.attribute("texture").value()] += e.attribute("quantity").as_int(1);
-    for (const char* t : {"ho_tie", "ho_swan", "ho_penguin", "ho_tag", "ho_glasses", "ho_rubber_duck"})
-        EXPECT_EQ(quantity[t], 1) << t;
+    // The first scene, where the map leads the newcomer back, and the second.
+    for (const char* file : {"RabbitHole", "TeaParty"}) {
+        SCOPED_TRACE(file);
+        pugi::xml_document items;
+        ASSERT_TRUE(items.load_file(
+            (builtContent() /
+             map.at("xml/hog/scenes/chapter1/" + std::string(file) + "_items.xml").get<std::string>())
+                .c_str()));
+        std::map<std::string, int> quantity;
+        for (const auto& e : elements(items.child("HiddenObjectScene")))
+            quantity[e.attribute("texture").value()] += e.attribute("quantity").as_int(1);
+        for (const char* t : {"ho_tie", "ho_swan", "ho_penguin", "ho_tag", "ho_glasses", "ho_rubber_duck"})
+            EXPECT_EQ(quantity[t], 1) << t;
+    }
+}
+
+// The tutorial's town part can be played by a newcomer: the scene its map event points at needs no
+// appeal, the shop's group is asked for before the shop is, and the building it has placed opens the
+// next scene, whose popup the script waits for.
+TEST(SampleContent, TheTutorialsTownPartIsOpenToANewcomer) {
+    auto script = load("xml/tutorial.xml");
+    std::vector<std::string> order;
+    std::map<std::string, pugi::xml_node> events;
+    for (auto e : script.child("tutorial").children("event")) {
+        order.push_back(e.child_value("id"));
+        events[order.back()] = e;
+    }
+    ASSERT_TRUE(events.count("chooseRealm") && events.count("chooseCottage"));
+    const std::string mapScene = events["chooseRealm"].child("showArrow").child_value("target");
+
+    std::map<std::string, int> cost;
+    std::vector<int> costs;
+    auto scenesDoc = load("xml/scenes.xml");
+    for (auto chapter : elements(scenesDoc.child("Scenes").child("Standard")))
+        for (auto scene : elements(chapter)) {
+            cost[scene.attribute("name").value()] = scene.attribute("appealCost").as_int();
+            costs.push_back(scene.attribute("appealCost").as_int());
+        }
+    ASSERT_TRUE(cost.count(mapScene)) << mapScene;
+    EXPECT_EQ(cost[mapScene], 0) << "a newcomer cannot open " << mapScene;
+
+    const std::string building = events["chooseCottage"].child("showParticle").child_value("target");
+    int appeal = -1;
+    auto objects = load("xml/iso_objects.xml");
+    for (auto tile : objects.document_element().children("IsoTile"))
+        if (building == tile.attribute("internalId").value()) {
+            appeal = tile.attribute("appeal").as_int();
+            EXPECT_EQ(tile.attribute("friends").as_int(), 0) << "the first building needs no staff";
+        }
+    // A scene pays 300 gold and a crown for each mastery level, and half of that in experience: the
+    // newcomer's first level comes with the second scene (the script waits for its popup there), and
+    // the next one not before the building is done.
+    auto levelsDoc = load("xml/levels.xml");
+    const auto levels = elements(levelsDoc.child("Levels"));
+    ASSERT_GE(levels.size(), 3u);
+    const int first = levels[1].attribute("Xp").as_int(), second = levels[2].attribute("Xp").as_int();
+    EXPECT_GT(first, levels[0].attribute("Xp").as_int() + 160) << "the first scene would bring a level";
+    EXPECT_LE(first, levels[0].attribute("Xp").as_int() + 300) << "the second scene would bring no level";
+    int buildingXp = 0;
+    for (auto tile : objects.document_element().children("IsoTile"))
+        if (building == tile.attribute("internalId").value()) buildingXp = tile.attribute("xp").as_int();
+    EXPECT_GT(second, levels[0].attribute("Xp").as_int() + 2 * 160 + buildingXp)
+        << "a second level in the tutorial";
+
+    const auto next = std::upper_bound(costs.begin(), costs.end(), 0);
+    ASSERT_NE(next, costs.end());
+    EXPECT_GE(appeal, *next) << building << " opens no scene";
+
+    // The shop's library belongs to a group that a newcomer's login leaves out.
+    std::string shopGroup;
+    auto manifest = load("xml/asset_manifest.xml");
+    for (auto n : manifest.document_element().children())
+        if (std::string(n.attribute("id").value()) == "SHOP_UI") shopGroup = n.attribute("tag").value();
+    ASSERT_EQ(shopGroup, "permanent_notNeededForTut");
+    const auto shop = std::find(order.begin(), order.end(), "chooseCottage");
+    bool asked = false;
+    for (auto it = order.begin(); it != shop; ++it)
+        if (events[*it].child_value("requireAssets") == shopGroup) asked = true;
+    EXPECT_TRUE(asked) << "the shop opens before its library is asked for";
 }
 
 TEST(SampleContent, ConfigurationAsShipped) {
