@@ -364,19 +364,13 @@ TEST_F(TutorialEndToEnd, ANewPlayerIsGuidedThroughTheFirstSceneIntoTheTown) {
     }
     runFor(600);
     shot("25_touch_the_cottage");
-    // The newcomer's land lies at the edge of the world, where the camera cannot bring the cottage
-    // clear of the top bar yet: then its button is pressed where it stands.
     rt::Rect b = cottage->buildButton()->asset()->getBounds(&stage);
     const rt::Point press{b.x + b.width / 2, b.y + b.height / 2};
     bool reachable = false;
     for (auto* o = stage.hitTest(press); o && !reachable; o = o->parent())
         reachable = o == cottage->buildButton()->asset().get();
-    if (reachable) {
-        touch.tap(press);
-    } else {
-        RecordProperty("cottageButtonOutOfReach", "true");
-        cottage->buildButton()->dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
-    }
+    ASSERT_TRUE(reachable) << "the cottage's button lies under something else";
+    touch.tap(press);
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::SceneUnlockedPopup>() != nullptr; }, 1000))
         << "no scene-unlocked popup (event " << event() << ")";
     ASSERT_TRUE(runUntil([&] { return event() == "proceedThroughFableUnlockPopup"; }, 200))
