@@ -32,6 +32,7 @@
 #include "runtime/display/Texture.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/render/SdlRenderBackend.h"
+#include "support/DeviceStage.h"
 #include "support/SceneContent.h"
 #include "support/ScreenFixture.h"
 #include "support/Screenshots.h"
@@ -202,21 +203,12 @@ TEST_F(HiddenObjectHUDTest, ArrangesTheSlotsTitleScoreAndComboOnTheStrips) {
 // profile's: the strips, the slots, the score and the magnifying glass all lie on the stage, with
 // the scene showing between the strips.
 TEST_F(HiddenObjectHUDTest, TheStripsLieWithinTheStageOfEveryDevice) {
-    struct Row {
-        const char* device;
-        double uiScale;
-    } rows[] = {{"tablet", 1.75}, {"phone", 1}, {"small-tablet", 1}, {"pc", 1}};
     startPlay(std::nullopt, true);
     run(30);
-    for (const Row& row : rows) {
+    for (const qlmtest::DeviceScale& row : qlmtest::kWindowDevices) {
         SCOPED_TRACE(row.device);
-        const rt::DeviceProfile* device = rt::DeviceProfile::find(row.device);
+        const rt::DeviceProfile* device = qlmtest::putStageOnDevice(stage, row);
         ASSERT_NE(device, nullptr);
-        tarnwick::conf::PellSettings::uiScale = 1;  // as the process starts
-        tarnwick::conf::PellSettings::setDefaults(*device);
-        EXPECT_DOUBLE_EQ(tarnwick::conf::PellSettings::uiScale, row.uiScale);
-        stage.setStageSize(device->screenWidth, device->screenHeight);
-        stage.setNativeSize(device->screenWidth, device->screenHeight);
         run(20);
         const float w = static_cast<float>(device->screenWidth), h = static_cast<float>(device->screenHeight);
         auto report = [&](const rt::Rect& b) {

@@ -6,6 +6,7 @@
 #include "qlm/tutorial/WaitOnCompleteTutorialPopup.h"
 #include "runtime/anim/Movie.h"
 #include "runtime/device/DeviceProfile.h"
+#include "support/DeviceStage.h"
 #include "support/UiLibrary.h"
 
 using qlm::iso::engine::events::BuildEvent;
@@ -55,19 +56,10 @@ TEST_F(TutorialPopupTest, TheNarratorShowsItsExpressionAndSpeaks) {
 // offers, where the stage is the device's whole screen, it lies within the stage and leaves the game
 // showing around it.
 TEST_F(TutorialPopupTest, TheNarratorFitsTheStageOfEveryDevice) {
-    struct Row {
-        const char* device;
-        double uiScale;
-    } rows[] = {{"tablet", 1.75}, {"phone", 1}, {"small-tablet", 1}, {"pc", 1}};
-    for (const Row& row : rows) {
+    for (const qlmtest::DeviceScale& row : qlmtest::kWindowDevices) {
         SCOPED_TRACE(row.device);
-        const rt::DeviceProfile* device = rt::DeviceProfile::find(row.device);
+        const rt::DeviceProfile* device = qlmtest::putStageOnDevice(stage, row);
         ASSERT_NE(device, nullptr);
-        tarnwick::conf::PellSettings::uiScale = 1;  // as the process starts
-        tarnwick::conf::PellSettings::setDefaults(*device);
-        EXPECT_DOUBLE_EQ(tarnwick::conf::PellSettings::uiScale, row.uiScale);
-        stage.setStageSize(device->screenWidth, device->screenHeight);
-        stage.setNativeSize(device->screenWidth, device->screenHeight);
         auto popup = std::make_shared<TutorialPopup>(1, "Find the shoe.", "", "Hello");
         QLMPopupManager::instance().showPopup(popup);
         seconds(0.5);
