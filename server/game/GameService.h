@@ -63,8 +63,9 @@ public:
     static constexpr int PLOT_CELLS = 3;
     static constexpr int GRID_CELLS = 63;  // cells 0 .. 62 on each axis
     static constexpr int LAST_PLOT_CORNER = 63;
-    // The land a new player starts with: the four plots of cells 1 .. 6 each way.
-    static constexpr int STARTING_PLOT_CORNERS[][2] = {{3, 3}, {6, 3}, {3, 6}, {6, 6}};
+    // The land a new player starts with: the four plots of cells 28 .. 33 each way, in the middle of
+    // the town, so that the first view shows it whole and every side has plots left to buy.
+    static constexpr int STARTING_PLOT_CORNERS[][2] = {{30, 30}, {33, 30}, {30, 33}, {33, 33}};
     static constexpr size_t MAX_FRIENDS_PER_CALL = 1000;  // social ids in one gift or request
     static constexpr double CLOCK_SHIFT_MAX_MS = 1e13;    // a player's own clock shift, either way
     static constexpr int FIGURE_MAX = 1000000000;         // gold, roses, experience, counts

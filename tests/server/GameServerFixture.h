@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "StartingLand.h"
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
 #include "qlm/QLMConfig.h"

@@ -84,20 +84,23 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
     EXPECT_TRUE(records<MessageCenter>(go("messageCenterInitialize")).empty());
     EXPECT_TRUE(records<MessageCenter>(go("messageCenterUpdate", {Value::null()})).empty());
 
-    auto beacon = record<UserTownTile>(go("buyAndPlaceTownTile", {"teapotHouse", 2, 2, false, false}));
+    auto beacon =
+        record<UserTownTile>(go("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false}));
     EXPECT_EQ(beacon.isoTile->item->internalId, "teapotHouse");
     auto reqs = records<StaffingRequirement>(go("getStaffingRequirements"));
     ASSERT_EQ(reqs.size(), 1u);
     auto help = record<UserHelpRequest>(go("sendHelpRequest", {reqs[0].id, 1, Value::array({"1002"})}));
     EXPECT_EQ(help.messageCenterResponses.size(), 1u);
     EXPECT_EQ(records<BoughtStaff>(go("purchaseAllStaffing", {"Staff_1", reqs[0].id, false})).size(), 2u);
-    auto cottage = record<UserTownTile>(go("buyAndPlaceTownTile", {"cottage", 4, 2, false, false}));
-    data(go("moveTownTile", {cottage.id, 4, 3, true}));
+    auto cottage =
+        record<UserTownTile>(go("buyAndPlaceTownTile", {"cottage", land(4), land(2), false, false}));
+    data(go("moveTownTile", {cottage.id, land(4), land(3), true}));
     data(go("flipTownTile", {cottage.id, false}));
     data(go("storeTownTile", {cottage.id}));
-    auto placed = record<UserTownTile>(go("placeStoredTile", {"cottage", 5, 5, false}));
+    auto placed = record<UserTownTile>(go("placeStoredTile", {"cottage", land(5), land(5), false}));
     data(go("sellTownTile", {placed.id}));
-    auto fountain = record<UserTownTile>(go("buyAndPlaceTownTile", {"fountain", 2, 4, false, true}));
+    auto fountain =
+        record<UserTownTile>(go("buyAndPlaceTownTile", {"fountain", land(2), land(4), false, true}));
     EXPECT_EQ(code(go("completeTownTile", {fountain.id})), "UNKNOWN") << "still being built";
     EXPECT_TRUE(
         record<UserTownTile>(go("purchaseCompleteTownTile", {fountain.id})).completedDate.has_value());
@@ -191,8 +194,10 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
 TEST_F(GameServerTest, RefusalsAnswerTheirCodeAndLeaveTheStateAlone) {
     link();
     double me = signIn();
-    double cottage =
-        call("buyAndPlaceTownTile", {"cottage", 2, 2, false, false}).result.get("data").get("id").toNumber();
+    double cottage = call("buyAndPlaceTownTile", {"cottage", land(2), land(2), false, false})
+                         .result.get("data")
+                         .get("id")
+                         .toNumber();
     // gold 1000 -> 700
     struct Case {
         const char* name;
@@ -200,19 +205,28 @@ TEST_F(GameServerTest, RefusalsAnswerTheirCodeAndLeaveTheStateAlone) {
         std::vector<Value> args;
         const char* code;
     } cases[] = {
-        {"gold short", "buyAndPlaceTownTile", {"cottage", 4, 4, false, false}, "INSUFFICIENT_MONEY"},
+        {"gold short",
+         "buyAndPlaceTownTile",
+         {"cottage", land(4), land(4), false, false},
+         "INSUFFICIENT_MONEY"},
         {"above the level without roses",
          "buyAndPlaceTownTile",
-         {"statue", 3, 3, false, false},
+         {"statue", land(3), land(3), false, false},
          "INSUFFICIENT_LEVEL"},
-        {"outside the owned land", "buyAndPlaceTownTile", {"statue", 7, 1, false, true}, "BAD_PLACEMENT"},
+        {"outside the owned land",
+         "buyAndPlaceTownTile",
+         {"statue", land(7), land(1), false, true},
+         "BAD_PLACEMENT"},
         {"negative cell", "moveTownTile", {cottage, -1, 0, false}, "BAD_PLACEMENT"},
-        {"taken cells", "buyAndPlaceTownTile", {"statue", 2, 2, false, true}, "ITEM_ALREADY_PLACED_THERE"},
+        {"taken cells",
+         "buyAndPlaceTownTile",
+         {"statue", land(2), land(2), false, true},
+         "ITEM_ALREADY_PLACED_THERE"},
         {"no ink", "startScene", {"scnrabbithole"}, "INSUFFICIENT_ENERGY"},
         {"not started", "completeScene", {"scnteaparty", 10, 10, 100}, "SCENE_NOT_STARTED"},
         {"unknown scene", "startScene", {"scnnowhere"}, "NO_SUCH_SCENE"},
         {"roses short", "buyScene", {"scnteaparty"}, "INSUFFICIENT_MONEY"},
-        {"nothing stored", "placeStoredTile", {"cottage", 5, 5, false}, "NO_SUCH_ITEM"},
+        {"nothing stored", "placeStoredTile", {"cottage", land(5), land(5), false}, "NO_SUCH_ITEM"},
         {"bad token", "redeemToken2", {"forged"}, "TOKEN_NOT_VALID"},
     };
     // Spend the gold and ink the refusals need to be short of.
@@ -292,10 +306,10 @@ TEST_F(GameServerTest, LoginOfAPlayerWithAFullTownRoundTrips) {
     link();
     double me = signIn("acct-town", "2001", "Cleo Park");
     call("updateUser", {1200, 40, 50000, 100, true, false});
-    call("buyAndPlaceTownTile", {"Expansion", 9, 3, false, false});
-    call("buyAndPlaceTownTile", {"teapotHouse", 2, 2, false, false});
-    call("buyAndPlaceTownTile", {"cottage", 9, 2, true, false});
-    call("buyAndPlaceTownTile", {"fountain", 4, 4, false, true});
+    call("buyAndPlaceTownTile", {"Expansion", land(9), land(3), false, false});
+    call("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false});
+    call("buyAndPlaceTownTile", {"cottage", land(9), land(2), true, false});
+    call("buyAndPlaceTownTile", {"fountain", land(4), land(4), false, true});
     call("purchaseItem", {"pack_swapper_5", true});
     call("startScene", {"scnrabbithole"});
     call("completeScene", {"scnrabbithole", 10, 10, 1000});

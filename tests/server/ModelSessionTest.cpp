@@ -89,8 +89,9 @@ TEST_F(ModelSessionTest, TownPurchasesOneAtATimeWithARefusalRefunded) {
     ASSERT_GE(affordable, 1);
     // One more than the purse holds: the last one is refused by the server.
     ASSERT_EQ(affordable, 3);
-    // The starting land is cells 1 to 6 each way; the cottage takes the 2 x 2 cells up to its anchor.
-    for (auto [x, z] : {std::pair{2, 2}, {4, 2}, {2, 4}, {4, 4}}) um().onBuyAndPlaceTile({"cottage", x, z});
+    // The cottage takes the 2 x 2 cells of the starting land up to its anchor.
+    for (auto [x, z] : {std::pair{2, 2}, {4, 2}, {2, 4}, {4, 4}})
+        um().onBuyAndPlaceTile({"cottage", land(x), land(z)});
     EXPECT_EQ(user().gameCurrency, gold - 300) << "each is charged only when the one before has its answer";
     ASSERT_TRUE(pollUntil([&] { return idle() && !um().pendingBuyTileCalls(); }));
     EXPECT_EQ(static_cast<int>(user().townTiles.size()), affordable);
@@ -100,12 +101,12 @@ TEST_F(ModelSessionTest, TownPurchasesOneAtATimeWithARefusalRefunded) {
 
     // A sale queued behind a purchase goes before the next purchase.
     objects["cottage"].cost = 0;
-    um().onBuyAndPlaceTile({"cottage", 4, 4});
-    um().onBuyAndPlaceTile({"cottage", 6, 6});
-    um().onSellTile({"cottage", 2, 2});
+    um().onBuyAndPlaceTile({"cottage", land(4), land(4)});
+    um().onBuyAndPlaceTile({"cottage", land(6), land(6)});
+    um().onSellTile({"cottage", land(2), land(2)});
     ASSERT_TRUE(
         pollUntil([&] { return idle() && !um().pendingBuyTileCalls() && !um().pendingSellTileCalls(); }));
-    EXPECT_EQ(um().getTownTileAt(2, 2), nullptr);
+    EXPECT_EQ(um().getTownTileAt(land(2), land(2)), nullptr);
     EXPECT_EQ(user().gameCurrency, gold - 300 * affordable + 60);
 }
 
@@ -149,7 +150,7 @@ TEST_F(ModelSessionTest, APurchaseWhoseAnswerIsLostIsChargedOnce) {
 
     // The answer is lost three times; the third re-send gets the answer the server kept.
     setFault("buyAndPlaceTownTile=lose*3");
-    um().onBuyAndPlaceTile({"cottage", 2, 2});
+    um().onBuyAndPlaceTile({"cottage", land(2), land(2)});
     ASSERT_TRUE(pollUntil([&] { return idle() && !um().pendingBuyTileCalls(); }));
     EXPECT_EQ(arrivals(), 4) << "the call and three re-sends reached the server";
     EXPECT_EQ(actedOn(), 1) << "and it acted once";
@@ -161,7 +162,7 @@ TEST_F(ModelSessionTest, APurchaseWhoseAnswerIsLostIsChargedOnce) {
 
     // Lost for good: charged once, nothing given back, and the player comes again from the server.
     setFault("buyAndPlaceTownTile=lose");
-    um().onBuyAndPlaceTile({"cottage", 4, 2});
+    um().onBuyAndPlaceTile({"cottage", land(4), land(2)});
     ASSERT_TRUE(pollUntil([&] { return idle() && popups.count("error") == 1; }));
     EXPECT_EQ(arrivals(), 8);
     EXPECT_EQ(actedOn(), 2);

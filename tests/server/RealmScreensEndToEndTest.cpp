@@ -331,7 +331,7 @@ TEST_F(RealmScreensEndToEndTest, TheStoresInkAndRosePopupsAgreeWithTheServer) {
     };
     // The fountain is placed now, so that it is still building by the server's clock.
     call("updateUser", {user().xp, 5, 5000, 100, false, false});
-    ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"fountain", 3, 3, false, false})), "NONE");
+    ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"fountain", land(3), land(3), false, false})), "NONE");
     control("seedTown", {me, rt::Value::array(), rt::Value::array(),
                          rt::Value::array({rt::Value::object({{"itemId", "Energy10"}, {"quantity", 1}})})});
     reload();
@@ -416,7 +416,8 @@ TEST_F(RealmScreensEndToEndTest, TheStoresInkAndRosePopupsAgreeWithTheServer) {
     auto skipSub = skip->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [&](rt::Event&) {
         if (skip->choice() != std::optional<std::string>(popups::SkipBuildTimerPopup::OK)) return;
         announced = true;
-        model::UserManager::instance().onTownTileBuildPurchased({"fountain", 3, 3, false, true}, 40);
+        model::UserManager::instance().onTownTileBuildPurchased({"fountain", land(3), land(3), false, true},
+                                                                40);
     });
     QLMPopupManager::instance().showPopup(skip);
     run(500);
@@ -426,7 +427,7 @@ TEST_F(RealmScreensEndToEndTest, TheStoresInkAndRosePopupsAgreeWithTheServer) {
     EXPECT_TRUE(announced);
     EXPECT_EQ(user().premiumCurrency, roses - 3);
     ASSERT_NE(user().townTiles.size(), 0u);
-    auto* tile = model::UserManager::instance().getTownTileAt(3, 3);
+    auto* tile = model::UserManager::instance().getTownTileAt(land(3), land(3));
     ASSERT_NE(tile, nullptr);
     EXPECT_TRUE(tile->completedDate.has_value()) << "the server's completion date is kept";
     expectTheServersFigures("after the build skip");

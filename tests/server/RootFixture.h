@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "StartingLand.h"
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/debug/TraceLog.h"
@@ -551,13 +552,13 @@ protected:
         auto view = objects ? objects->getTileViewByCoords(x, z) : nullptr;
         return view ? view->model()->info()->tileId() : "";
     }
-    // Drags the town until the player's starting land (cells 1 to 6 each way) is in the middle of
-    // the stage, as a player looking for it would.
+    // Drags the town until the player's starting land is in the middle of the stage, as a player
+    // looking for it would.
     void panToTheStartingLand() {
         rt::Point centre{stage.stageWidth() / 2.0f, stage.stageHeight() / 2.0f};
         for (int i = 0; i < 8; ++i) {
-            rt::Point land = cellPoint(4, 4);
-            float dx = centre.x - land.x, dy = centre.y - land.y;
+            rt::Point middle = cellPoint(land(4), land(4));
+            float dx = centre.x - middle.x, dy = centre.y - middle.y;
             if (std::abs(dx) < 40 && std::abs(dy) < 40) break;
             auto clamp = [](float d) { return std::clamp(d, -300.0f, 300.0f); };
             rt::Point from{centre.x - clamp(dx) / 2, centre.y - clamp(dy) / 2};
@@ -576,8 +577,8 @@ protected:
         touch.began(at);
         std::optional<std::pair<int, int>> found;
         // From the land's corner nearest the viewer, so that the object stands clear of the top bar.
-        for (int z = 6; z >= 2 && !found; --z)
-            for (int x = 6; x >= 2 && !found; --x) {
+        for (int z = land(6); z >= land(2) && !found; --z)
+            for (int x = land(6); x >= land(2) && !found; --x) {
                 at = cellPoint(x, z);
                 touch.moved(at);
                 runFor(40);

@@ -107,7 +107,7 @@ protected:
         auto info = std::make_shared<qlm::iso::QLMIsoObjectTileInfo>("object", "teapotHouse", "Teapot House",
                                                                      "", 1, 0, false, 150, 5, 0, 2, 2,
                                                                      std::vector<std::string>{"beacon"}, 2);
-        auto tile = std::make_shared<qlm::iso::QLMIsoObjectTile>(2, 2, info);
+        auto tile = std::make_shared<qlm::iso::QLMIsoObjectTile>(land(2), land(2), info);
         tile->updateStaffingRequirement();
         return std::make_shared<qlm::iso::QLMIsoObjectTileView>(tile);
     }
@@ -132,7 +132,7 @@ TEST_F(StaffingEndToEndTest, AFriendsYesReachesTheNextPopupWithTheKeepAliveAndHi
     me = signIn("acct-a", "1001", "Ada Lovelace");
     control("befriend", {me, bob});
     control("befriend", {me, cleo});
-    ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"teapotHouse", 2, 2, false, false})), "NONE");
+    ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false})), "NONE");
     Answer reqs = call("getStaffingRequirements");
     data::StaffingLibrary::instance().setReqs(reqs.result.get("data"));
     reloadPlayer();

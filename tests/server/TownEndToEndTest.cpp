@@ -73,7 +73,12 @@ rt::Value object(const std::string& id, int x, int z, bool completed = true) {
         {{"tileId", id}, {"x", x}, {"z", z}, {"flipped", false}, {"completed", completed}});
 }
 
-// Land beyond the starting plots (cells 1 to 6 each way): none.
+// The cells (x, z) of the starting land as the game calls name them: "x z".
+std::string cells(int x, int z) {
+    return std::to_string(land(x)) + " " + std::to_string(land(z));
+}
+
+// Land beyond the starting plots: none.
 rt::Value home() {
     return rt::Value::array({});
 }
@@ -180,7 +185,10 @@ protected:
         canvas = std::make_shared<iso::QLMStageIsoCanvas>(stage, hooks);
         stage.addChild(canvas->asset());
         canvas->Init();
-        engine().worldView()->setPosition(640, 50);
+        // The starting land's first cell a little below the stage's top middle.
+        rt::Point first = engine().getTilePosition({land(1), land(1)}),
+                  origin = engine().getTilePosition({1, 1});
+        engine().worldView()->setPosition(640 - (first.x - origin.x), 50 - (first.y - origin.y));
         settle();  // the home town's clock
         control("clearReceived");
     }
@@ -249,61 +257,64 @@ protected:
 };
 
 TEST_F(TownEndToEndTest, TheHomeTownIsBuiltFromTheServersRecords) {
-    showHome(rt::Value::array({object("cottage", 3, 3), object("bakery", 5, 1, false),
-                               object("dirtPath", 1, 4), object("dirtPath", 1, 5), object("daisy", 4, 5)}),
+    showHome(rt::Value::array({object("cottage", land(3), land(3)), object("bakery", land(5), land(1), false),
+                               object("dirtPath", land(1), land(4)), object("dirtPath", land(1), land(5)),
+                               object("daisy", land(4), land(5))}),
              rt::Value::array({rt::Value::object({{"itemId", "lamp"}, {"quantity", 1}})}));
-    EXPECT_EQ(idAt(3, 3), "cottage");
-    EXPECT_EQ(idAt(1, 4), "dirtPath");
-    EXPECT_EQ(idAt(4, 5), "daisy");
-    auto* cottage = dynamic_cast<iso::QLMIsoObjectTile*>(at(3, 3)->model().get());
-    auto* bakery = dynamic_cast<iso::QLMIsoObjectTile*>(at(5, 1)->model().get());
+    EXPECT_EQ(idAt(land(3), land(3)), "cottage");
+    EXPECT_EQ(idAt(land(1), land(4)), "dirtPath");
+    EXPECT_EQ(idAt(land(4), land(5)), "daisy");
+    auto* cottage = dynamic_cast<iso::QLMIsoObjectTile*>(at(land(3), land(3))->model().get());
+    auto* bakery = dynamic_cast<iso::QLMIsoObjectTile*>(at(land(5), land(1))->model().get());
     ASSERT_TRUE(cottage && bakery);
     EXPECT_FALSE(cottage->inBuildState);
     EXPECT_TRUE(bakery->inBuildState) << "a record without its finish date is being built";
     auto& world = *engine().worldView()->model();
-    for (int x = 1; x <= 6; ++x)
-        for (int z = 1; z <= 6; ++z) EXPECT_TRUE(world.isOwned(x, z)) << x << "," << z;
-    EXPECT_FALSE(world.isOwned(7, 7));
-    EXPECT_FALSE(world.isOwned(0, 1)) << "plots begin at cell 1";
+    for (int x = land(1); x <= land(6); ++x)
+        for (int z = land(1); z <= land(6); ++z) EXPECT_TRUE(world.isOwned(x, z)) << x << "," << z;
+    EXPECT_FALSE(world.isOwned(land(7), land(7)));
+    EXPECT_FALSE(world.isOwned(land(0), land(1))) << "plots begin at the land's first cell";
     for (const auto& v : objects().tileViews())
         EXPECT_NE(v->model()->info()->tileId(), "Expansion") << "land comes in as owned blocks";
     for (const auto& s : engine().snowLayout())
-        EXPECT_TRUE(s.x >= 8 || s.z >= 8) << "no snow next to owned land: " << s.x << "," << s.z;
+        EXPECT_TRUE(s.x < land(0) || s.x > land(7) || s.z < land(0) || s.z > land(7))
+            << "no snow next to owned land: " << s.x << "," << s.z;
     EXPECT_TRUE(received().empty()) << "loading sends nothing";
 }
 
 TEST_F(TownEndToEndTest, MovesFlipsStoresAndSalesReachTheServerInOrder) {
-    showHome(rt::Value::array({object("cottage", 2, 2), object("lamp", 4, 4), object("dirtPath", 1, 3),
-                               object("stonePath", 1, 4)}));
-    std::string cottage = recordAt(2, 2), lamp = recordAt(4, 4), dirt = recordAt(1, 3),
-                stone = recordAt(1, 4);
+    showHome(rt::Value::array({object("cottage", land(2), land(2)), object("lamp", land(4), land(4)),
+                               object("dirtPath", land(1), land(3)), object("stonePath", land(1), land(4))}));
+    std::string cottage = recordAt(land(2), land(2)), lamp = recordAt(land(4), land(4)),
+                dirt = recordAt(land(1), land(3)), stone = recordAt(land(1), land(4));
     // Move the lamp to (5, 5).
-    engine().setSelection(at(4, 4));
+    engine().setSelection(at(land(4), land(4)));
     engine().moveSelected();
-    tapCell(5, 5);
-    EXPECT_EQ(idAt(5, 5), "lamp");
-    EXPECT_EQ(at(4, 4), nullptr);
+    tapCell(land(5), land(5));
+    EXPECT_EQ(idAt(land(5), land(5)), "lamp");
+    EXPECT_EQ(at(land(4), land(4)), nullptr);
     settle();
     // Flip the cottage in place.
-    engine().setSelection(at(2, 2));
+    engine().setSelection(at(land(2), land(2)));
     engine().rotateSelected();
-    ASSERT_NE(at(2, 2), nullptr);
-    EXPECT_TRUE(at(2, 2)->model()->flipped());
+    ASSERT_NE(at(land(2), land(2)), nullptr);
+    EXPECT_TRUE(at(land(2), land(2))->model()->flipped());
     settle();
     // Store the lamp, then sell the row of two paths.
-    engine().setSelection(at(5, 5));
+    engine().setSelection(at(land(5), land(5)));
     engine().storeSelected();
     settle();
-    engine().setSelection(at(1, 3));
-    engine().setMultiselection(iso::QLMIsoEngine::TileViews{at(1, 3), at(1, 4)});
+    engine().setSelection(at(land(1), land(3)));
+    engine().setMultiselection(iso::QLMIsoEngine::TileViews{at(land(1), land(3)), at(land(1), land(4))});
     int gold = user().gameCurrency;
     engine().sellSelected();
     EXPECT_EQ(notes(), (std::vector<std::string>{"+2", "+5"})) << "each path's own price rises over it";
     settle();
-    EXPECT_EQ(received(), (std::vector<std::string>{
-                              "moveTownTile " + lamp + " 5 5 false", "moveTownTile " + cottage + " 2 2 true",
-                              "flipTownTile " + cottage + " true", "storeTownTile " + lamp,
-                              "sellTownTile " + dirt, "sellTownTile " + stone}));
+    EXPECT_EQ(received(),
+              (std::vector<std::string>{"moveTownTile " + lamp + " " + cells(5, 5) + " false",
+                                        "moveTownTile " + cottage + " " + cells(2, 2) + " true",
+                                        "flipTownTile " + cottage + " true", "storeTownTile " + lamp,
+                                        "sellTownTile " + dirt, "sellTownTile " + stone}));
     EXPECT_EQ(user().gameCurrency, gold + 7);
     auto s = server();
     EXPECT_EQ(s.gameCurrency, user().gameCurrency);
@@ -314,18 +325,19 @@ TEST_F(TownEndToEndTest, RepeatedPurchasesStopWhenThePlayerCannotPayForTheNext) 
     showHome(rt::Value::array({}), rt::Value::array({}), rt::Value::object({{"gold", 250}}));
     engine().placementMode = "purchase";
     engine().startPlacement("lamp");
-    tapCell(1, 1);  // 200 is not above 250: the placement goes on
+    tapCell(land(1), land(1));  // 200 is not above 250: the placement goes on
     settle();
-    tapCell(2, 1);  // 200 is above the 150 left: it ends after this copy
+    tapCell(land(2), land(1));  // 200 is above the 150 left: it ends after this copy
     settle();
-    tapCell(3, 1);
+    tapCell(land(3), land(1));
     settle();
-    EXPECT_EQ(idAt(1, 1), "lamp");
-    EXPECT_EQ(idAt(2, 1), "lamp");
-    EXPECT_EQ(at(3, 1), nullptr);
+    EXPECT_EQ(idAt(land(1), land(1)), "lamp");
+    EXPECT_EQ(idAt(land(2), land(1)), "lamp");
+    EXPECT_EQ(at(land(3), land(1)), nullptr);
     EXPECT_FALSE(engine().placementController()->inPlacement());
-    EXPECT_EQ(received(), (std::vector<std::string>{"buyAndPlaceTownTile lamp 1 1 false false",
-                                                    "buyAndPlaceTownTile lamp 2 1 false false"}));
+    EXPECT_EQ(received(),
+              (std::vector<std::string>{"buyAndPlaceTownTile lamp " + cells(1, 1) + " false false",
+                                        "buyAndPlaceTownTile lamp " + cells(2, 1) + " false false"}));
     ASSERT_FALSE(pendingAtPlaceComplete.empty());
     EXPECT_EQ(pendingAtPlaceComplete.front(), 0u)
         << "the quests hear the placement before the purchase goes out";
@@ -337,11 +349,11 @@ TEST_F(TownEndToEndTest, QuickConfirmsWithAPurchasePendingStopInTime) {
     showHome(rt::Value::array({}), rt::Value::array({}), rt::Value::object({{"gold", 250}}));
     engine().startPlacement("lamp");
     // No answer arrives between the confirms: the second copy waits behind the first call.
-    tapCell(1, 1);
-    tapCell(2, 1);
-    tapCell(3, 1);
+    tapCell(land(1), land(1));
+    tapCell(land(2), land(1));
+    tapCell(land(3), land(1));
     settle();
-    EXPECT_EQ(at(3, 1), nullptr) << "two copies is all 250 gold pays for";
+    EXPECT_EQ(at(land(3), land(1)), nullptr) << "two copies is all 250 gold pays for";
     EXPECT_EQ(server().gameCurrency, 50);
 }
 
@@ -350,16 +362,16 @@ TEST_F(TownEndToEndTest, TheSatchelPlacesItsCopiesWithoutExperience) {
              rt::Value::array({rt::Value::object({{"itemId", "lamp"}, {"quantity", 3}})}));
     engine().placementMode = "inventory";
     engine().startPlacement("lamp");
-    for (int x = 1; x <= 4; ++x) tapCell(x, 2);
+    for (int x = 1; x <= 4; ++x) tapCell(land(x), land(2));
     EXPECT_TRUE(notes().empty()) << "no experience from the satchel";
     settle();
-    EXPECT_EQ(at(4, 2), nullptr) << "the placement ends after the third copy";
+    EXPECT_EQ(at(land(4), land(2)), nullptr) << "the placement ends after the third copy";
     // The three calls go out together and may reach the server in any order.
     auto calls = received();
     std::sort(calls.begin(), calls.end());
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"placeStoredTile lamp 1 2 false", "placeStoredTile lamp 2 2 false",
-                                        "placeStoredTile lamp 3 2 false"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"placeStoredTile lamp " + cells(1, 2) + " false",
+                                               "placeStoredTile lamp " + cells(2, 2) + " false",
+                                               "placeStoredTile lamp " + cells(3, 2) + " false"}));
     EXPECT_EQ(held(server(), "lamp"), 0);
     EXPECT_TRUE(std::find(quest.begin(), quest.end(), "BuildEvent:PLACE_COMPLETE") == quest.end());
 }
@@ -368,10 +380,10 @@ TEST_F(TownEndToEndTest, ARefusedPurchaseRemovesTheObjectAndGivesThePriceBackOnc
     showHome(rt::Value::array({}), rt::Value::array({}), rt::Value::object({{"gold", 500}}));
     control("injectStatus", {"buyAndPlaceTownTile", "INSUFFICIENT_MONEY", 1});
     engine().startPlacement("lamp");
-    tapCell(1, 1);
+    tapCell(land(1), land(1));
     engine().stopPlacement();
     settle();
-    EXPECT_EQ(at(1, 1), nullptr);
+    EXPECT_EQ(at(land(1), land(1)), nullptr);
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0].rfind("Error placing tile: ", 0), 0u) << popups[0];
     EXPECT_EQ(user().gameCurrency, 500);
@@ -379,22 +391,24 @@ TEST_F(TownEndToEndTest, ARefusedPurchaseRemovesTheObjectAndGivesThePriceBackOnc
 }
 
 TEST_F(TownEndToEndTest, AFlairSweptByAPlacementIsSoldBeforeThePurchase) {
-    showHome(rt::Value::array({object("daisy", 2, 2)}), rt::Value::array({}),
+    showHome(rt::Value::array({object("daisy", land(2), land(2))}), rt::Value::array({}),
              rt::Value::object({{"gold", 500}}));
-    std::string daisy = recordAt(2, 2);
+    std::string daisy = recordAt(land(2), land(2));
     engine().startPlacement("cottage");
-    tapCell(3, 3);
+    tapCell(land(3), land(3));
     settle();
-    EXPECT_EQ(received(), (std::vector<std::string>{"sellTownTile " + daisy,
-                                                    "buyAndPlaceTownTile cottage 3 3 false false"}));
-    EXPECT_EQ(idAt(3, 3), "cottage");
+    EXPECT_EQ(received(),
+              (std::vector<std::string>{"sellTownTile " + daisy,
+                                        "buyAndPlaceTownTile cottage " + cells(3, 3) + " false false"}));
+    EXPECT_EQ(idAt(land(3), land(3)), "cottage");
     EXPECT_EQ(hud->mode(), "build") << "a finished object stays selected";
-    EXPECT_EQ(engine().currentSelection(), at(3, 3));
+    EXPECT_EQ(engine().currentSelection(), at(land(3), land(3)));
 }
 
 TEST_F(TownEndToEndTest, AVisitShowsTheFriendsTownPaysItsBonusOnceAndGoesHome) {
-    double ada = makeFriend("ada", rt::Value::array({object("bakery", 4, 4, false), object("lamp", 1, 1)}));
-    showHome(rt::Value::array({object("cottage", 3, 3)}), rt::Value::array({}),
+    double ada = makeFriend("ada", rt::Value::array({object("bakery", land(4), land(4), false),
+                                                     object("lamp", land(1), land(1))}));
+    showHome(rt::Value::array({object("cottage", land(3), land(3))}), rt::Value::array({}),
              rt::Value::object({{"gold", 100}, {"energy", 10}}));
     persist::QLMFriend f;
     f.id = ada;
@@ -404,9 +418,9 @@ TEST_F(TownEndToEndTest, AVisitShowsTheFriendsTownPaysItsBonusOnceAndGoesHome) {
     settle();
     EXPECT_EQ(received(),
               (std::vector<std::string>{"visitFriend " + std::to_string(static_cast<int64_t>(ada))}));
-    EXPECT_EQ(idAt(1, 1), "lamp");
-    EXPECT_EQ(at(3, 3), nullptr) << "the player's own town is not shown";
-    auto* bakery = dynamic_cast<iso::QLMIsoObjectTile*>(at(4, 4)->model().get());
+    EXPECT_EQ(idAt(land(1), land(1)), "lamp");
+    EXPECT_EQ(at(land(3), land(3)), nullptr) << "the player's own town is not shown";
+    auto* bakery = dynamic_cast<iso::QLMIsoObjectTile*>(at(land(4), land(4))->model().get());
     ASSERT_NE(bakery, nullptr);
     EXPECT_EQ(rewards, (std::vector<std::string>{"Ada gold ink"}));
     EXPECT_EQ(user().gameCurrency, 150);
@@ -416,10 +430,10 @@ TEST_F(TownEndToEndTest, AVisitShowsTheFriendsTownPaysItsBonusOnceAndGoesHome) {
     EXPECT_EQ(s.energy, 12);
     EXPECT_EQ(std::count(quest.begin(), quest.end(), "VisitNeighborEvent:VISIT_NEIGHBOR"), 1);
     engine().setSelection(nullptr);
-    tapCell(1, 1);
+    tapCell(land(1), land(1));
     EXPECT_EQ(engine().currentSelection(), nullptr) << "nothing is selected in a friend's town";
     canvas->goHome();
-    EXPECT_EQ(idAt(3, 3), "cottage");
+    EXPECT_EQ(idAt(land(3), land(3)), "cottage");
     canvas->visitNeighbor(f);
     settle();
     EXPECT_EQ(rewards.back(), "Ada") << "no bonus on the second visit of the day";
@@ -427,18 +441,18 @@ TEST_F(TownEndToEndTest, AVisitShowsTheFriendsTownPaysItsBonusOnceAndGoesHome) {
 }
 
 TEST_F(TownEndToEndTest, AStrangersTownIsRefusedAndALateAnswerIsDropped) {
-    double ada = makeFriend("ada", rt::Value::array({object("lamp", 1, 1)}));
-    double bo = makeFriend("bo", rt::Value::array({object("dirtPath", 2, 2)}));
+    double ada = makeFriend("ada", rt::Value::array({object("lamp", land(1), land(1))}));
+    double bo = makeFriend("bo", rt::Value::array({object("dirtPath", land(2), land(2))}));
     double stranger = signIn("stranger", "", "Stranger");
-    control("seedTown", {stranger, rt::Value::array({object("cottage", 1, 1)}), home(), rt::Value::array({}),
-                         rt::Value::object({})});
-    showHome(rt::Value::array({object("cottage", 3, 3)}));
+    control("seedTown", {stranger, rt::Value::array({object("cottage", land(1), land(1))}), home(),
+                         rt::Value::array({}), rt::Value::object({})});
+    showHome(rt::Value::array({object("cottage", land(3), land(3))}));
     persist::QLMFriend s;
     s.id = stranger;
     s.firstName = "Stranger";
     canvas->visitNeighbor(s);
     settle();
-    EXPECT_EQ(idAt(3, 3), "cottage") << "the home town stays";
+    EXPECT_EQ(idAt(land(3), land(3)), "cottage") << "the home town stays";
     EXPECT_FALSE(canvas->curNeighbor().has_value());
     EXPECT_FALSE(model::UserManager::instance().neighborTown.has_value());
     EXPECT_EQ(hud->mode(), "iso");
@@ -453,8 +467,8 @@ TEST_F(TownEndToEndTest, AStrangersTownIsRefusedAndALateAnswerIsDropped) {
     canvas->visitNeighbor(a);
     canvas->visitNeighbor(b);
     settle();
-    EXPECT_EQ(idAt(2, 2), "dirtPath");
-    EXPECT_EQ(at(1, 1), nullptr) << "Ada's town never shows as Bo's";
+    EXPECT_EQ(idAt(land(2), land(2)), "dirtPath");
+    EXPECT_EQ(at(land(1), land(1)), nullptr) << "Ada's town never shows as Bo's";
     EXPECT_EQ(rewards, (std::vector<std::string>{"Bo gold ink"}));
 }
 
@@ -502,54 +516,55 @@ TEST_F(TownEndToEndTest, LandBoughtInTheTownLeavesTheServerAndThePlayerAlike) {
         for (int i = 0; i < 80; ++i) stage.juggler().advanceTime(0.1);  // the expansion plays out
     };
     int roses = user().premiumCurrency;
-    buy(8, 2, iso::engine::events::ExpansionEvent::EXPANSION_CONFIRM);
-    EXPECT_EQ(opened.back(), (tarnwick::iso::IsoCell{9, 3}));
+    buy(land(8), land(2), iso::engine::events::ExpansionEvent::EXPANSION_CONFIRM);
+    EXPECT_EQ(opened.back(), (tarnwick::iso::IsoCell{land(9), land(3)}));
     EXPECT_EQ(user().gameCurrency, 900);
     EXPECT_EQ(model::UserManager::instance().getDeedCount(), 1);
     alike();
-    buy(8, 5, iso::engine::events::ExpansionEvent::EXPANSION_BOUGHT);
-    EXPECT_EQ(opened.back(), (tarnwick::iso::IsoCell{9, 6}));
+    buy(land(8), land(5), iso::engine::events::ExpansionEvent::EXPANSION_BOUGHT);
+    EXPECT_EQ(opened.back(), (tarnwick::iso::IsoCell{land(9), land(6)}));
     EXPECT_EQ(user().premiumCurrency, roses - 4);
     EXPECT_EQ(user().gameCurrency, 900);
     alike();
     auto& world = *engine().worldView()->model();
     for (auto [x, z] : {std::pair{7, 1}, {9, 3}, {7, 4}, {9, 6}})
-        EXPECT_TRUE(world.isOwned(x, z)) << x << "," << z;
-    EXPECT_EQ(received(), (std::vector<std::string>{"buyAndPlaceTownTile Expansion 9 3 false false",
-                                                    "buyAndPlaceTownTile Expansion 9 6 false true"}));
+        EXPECT_TRUE(world.isOwned(land(x), land(z))) << x << "," << z;
+    EXPECT_EQ(received(),
+              (std::vector<std::string>{"buyAndPlaceTownTile Expansion " + cells(9, 3) + " false false",
+                                        "buyAndPlaceTownTile Expansion " + cells(9, 6) + " false true"}));
 }
 
 // The touch town: a selection is lifted at once; Done confirms the move where the ghost stands, and
 // after a rotate the server hears the move before the flip.
 TEST_F(TownEndToEndTest, OnTouchDoneSendsTheMoveAndThenTheFlip) {
     iso::MobileQLMIsoEngine::useOnTouchBuilds();
-    showHome(rt::Value::array({object("cottage", 2, 2), object("lamp", 4, 4)}));
+    showHome(rt::Value::array({object("cottage", land(2), land(2)), object("lamp", land(4), land(4))}));
     ASSERT_NE(dynamic_cast<iso::MobileQLMIsoEngine*>(&engine()), nullptr);
-    std::string cottage = recordAt(2, 2), lamp = recordAt(4, 4);
+    std::string cottage = recordAt(land(2), land(2)), lamp = recordAt(land(4), land(4));
     auto moveTo = [&](int x, int z) {
         auto* ghost = engine().placementController()->tileToPlaceView().get();
         ASSERT_NE(ghost, nullptr) << "the selection is lifted";
         ghost->model()->setX(x);
         ghost->model()->setZ(z);
     };
-    engine().setSelection(at(4, 4));
-    moveTo(5, 5);
+    engine().setSelection(at(land(4), land(4)));
+    moveTo(land(5), land(5));
     engine().doneSelected();
     settle();
-    engine().setSelection(at(2, 2));
+    engine().setSelection(at(land(2), land(2)));
     engine().rotateSelected();
-    moveTo(3, 2);
+    moveTo(land(3), land(2));
     engine().doneSelected();
     settle();
-    EXPECT_EQ(idAt(5, 5), "lamp");
-    EXPECT_EQ(idAt(3, 2), "cottage");
-    EXPECT_EQ(received(), (std::vector<std::string>{"moveTownTile " + lamp + " 5 5 false",
-                                                    "moveTownTile " + cottage + " 3 2 true",
+    EXPECT_EQ(idAt(land(5), land(5)), "lamp");
+    EXPECT_EQ(idAt(land(3), land(2)), "cottage");
+    EXPECT_EQ(received(), (std::vector<std::string>{"moveTownTile " + lamp + " " + cells(5, 5) + " false",
+                                                    "moveTownTile " + cottage + " " + cells(3, 2) + " true",
                                                     "flipTownTile " + cottage + " true"}));
     auto s = server();
     for (const auto& t : s.townTiles)
         if (std::to_string(static_cast<int64_t>(t.id)) == cottage) {
-            EXPECT_EQ(t.x, 3);
+            EXPECT_EQ(t.x, land(3));
             EXPECT_TRUE(t.flipped);
         }
 }
@@ -610,9 +625,10 @@ protected:
 };
 
 TEST_F(ConstructionEndToEndTest, ABuildingStartedHalfAMinuteAgoCountsDownAndIsCompletedOnTheServer) {
-    showHome(rt::Value::array({building("mill", 1, 1, 30'000), building("mill", 3, 3, 3'600'000)}));
+    showHome(rt::Value::array(
+        {building("mill", land(1), land(1), 30'000), building("mill", land(3), land(3), 3'600'000)}));
     settle();
-    auto mill = objectAt(1, 1);
+    auto mill = objectAt(land(1), land(1));
     ASSERT_TRUE(mill);
     EXPECT_TRUE(mill->buildAsset()) << "the construction picture";
     ASSERT_TRUE(mill->buildTimer());
@@ -623,7 +639,7 @@ TEST_F(ConstructionEndToEndTest, ABuildingStartedHalfAMinuteAgoCountsDownAndIsCo
     seconds(1);
     EXPECT_EQ(mill->buildTimer()->timeShown(), "0 m " + std::to_string(left - 1) + " s")
         << "one tick a second";
-    auto away = objectAt(3, 3);
+    auto away = objectAt(land(3), land(3));
     EXPECT_TRUE(away->buildButton()) << "time ran out while away: the button, no countdown";
     EXPECT_FALSE(away->buildTimer());
 
@@ -638,7 +654,7 @@ TEST_F(ConstructionEndToEndTest, ABuildingStartedHalfAMinuteAgoCountsDownAndIsCo
     quest.clear();
     tapOn(*mill->buildButton()->asset());
     settle();
-    EXPECT_EQ(completions(), std::vector<std::string>{"completeTownTile " + recordAt(1, 1)});
+    EXPECT_EQ(completions(), std::vector<std::string>{"completeTownTile " + recordAt(land(1), land(1))});
     std::vector<std::string> build;
     for (const auto& e : quest)
         if (e.rfind("BuildEvent:", 0) == 0) build.push_back(e);
@@ -647,12 +663,12 @@ TEST_F(ConstructionEndToEndTest, ABuildingStartedHalfAMinuteAgoCountsDownAndIsCo
     EXPECT_FALSE(mill->isBuildState());
     bool completedOnServer = false;
     for (const auto& t : server().townTiles)
-        if (t.x == 1 && t.z == 1) completedOnServer = t.completedDate.has_value();
+        if (t.x == land(1) && t.z == land(1)) completedOnServer = t.completedDate.has_value();
     EXPECT_TRUE(completedOnServer);
 }
 
 TEST_F(ConstructionEndToEndTest, ABeaconsMeterFollowsTheKeepAliveAfterAFriendsAnswer) {
-    showHome(rt::Value::array({building("tower", 2, 2, 1000, 2)}));
+    showHome(rt::Value::array({building("tower", land(2), land(2), 1000, 2)}));
     settle();
     auto& db = services::DatabaseService::instance();
     services::DatabaseService::Hooks hooks;
@@ -661,13 +677,13 @@ TEST_F(ConstructionEndToEndTest, ABeaconsMeterFollowsTheKeepAliveAfterAFriendsAn
     db.setHooks(hooks);
     db.keepAlive();
     settle();
-    auto tower = objectAt(2, 2);
+    auto tower = objectAt(land(2), land(2));
     ASSERT_TRUE(tower && tower->staffingMeter());
     EXPECT_EQ(tower->staffingMeter()->meterShown(), "2 / 5");
     size_t listeners = engine().buildController()->listenerCount();
     auto meter = tower->staffingMeter();
 
-    control("answerHelp", {me, 2, 2, "friend-77"});
+    control("answerHelp", {me, land(2), land(2), "friend-77"});
     db.keepAlive();
     settle();
     EXPECT_EQ(tower->staffingMeter(), meter);
@@ -677,7 +693,8 @@ TEST_F(ConstructionEndToEndTest, ABeaconsMeterFollowsTheKeepAliveAfterAFriendsAn
 }
 
 TEST_F(ConstructionEndToEndTest, ABoughtCompletionIsChargedByTheServerAndARefusalBringsTheButtonBack) {
-    showHome(rt::Value::array({building("mill", 1, 1, 10'000), building("mill", 3, 3, 10'000)}),
+    showHome(rt::Value::array(
+                 {building("mill", land(1), land(1), 10'000), building("mill", land(3), land(3), 10'000)}),
              rt::Value::array({}), rt::Value::object({{"roses", 6}}));
     settle();
     iso::BuildTimer::popups().skip = [](const iso::QLMIsoObjectTileInfo&, iso::BuildTimer::Closed closed) {
@@ -686,12 +703,13 @@ TEST_F(ConstructionEndToEndTest, ABoughtCompletionIsChargedByTheServerAndARefusa
     std::vector<int> shortBy;
     iso::BuildTimer::popups().cantAfford = [&shortBy](const std::string&, bool, int n,
                                                       iso::BuildTimer::Closed) { shortBy.push_back(n); };
-    auto first = objectAt(1, 1);
+    auto first = objectAt(land(1), land(1));
     ASSERT_TRUE(first->buildTimer());
     first->buildTimer()->onBuildNow();
     EXPECT_EQ(user().premiumCurrency, 6) << "the roses go only with the server's answer";
     settle();
-    EXPECT_EQ(completions(), std::vector<std::string>{"purchaseCompleteTownTile " + recordAt(1, 1)});
+    EXPECT_EQ(completions(),
+              std::vector<std::string>{"purchaseCompleteTownTile " + recordAt(land(1), land(1))});
     EXPECT_EQ(user().premiumCurrency, 2);
     EXPECT_EQ(server().premiumCurrency, 2);
     std::vector<std::string> build;
@@ -699,7 +717,7 @@ TEST_F(ConstructionEndToEndTest, ABoughtCompletionIsChargedByTheServerAndARefusa
         if (e.rfind("BuildEvent:", 0) == 0) build.push_back(e);
     EXPECT_EQ(build, std::vector<std::string>{"BuildEvent:BUILD_COMPLETE"}) << "no click on this road";
 
-    auto second = objectAt(3, 3);
+    auto second = objectAt(land(3), land(3));
     ASSERT_TRUE(second->buildTimer());
     second->buildTimer()->onBuildNow();
     EXPECT_EQ(shortBy, std::vector<int>{2});
@@ -718,10 +736,10 @@ TEST_F(ConstructionEndToEndTest, ADecorationBoughtCompletesOnPlacementWithoutThe
     showHome(rt::Value::array({}), rt::Value::array({}), rt::Value::object({{"gold", 500}}));
     settle();
     engine().startPlacement("lamp");
-    tapCell(1, 1);
+    tapCell(land(1), land(1));
     engine().stopPlacement();
     settle();
-    auto lamp = objectAt(1, 1);
+    auto lamp = objectAt(land(1), land(1));
     ASSERT_TRUE(lamp);
     EXPECT_FALSE(lamp->isBuildState());
     EXPECT_EQ(std::count(quest.begin(), quest.end(), "BuildEvent:BUILD_COMPLETE"), 1);

@@ -59,8 +59,8 @@ TEST_F(GameServiceTest, AHostileSessionGainsNothingTheCatalogueDoesNotPriceAndTh
         {"one's own town for the bonus", "visitFriend", {me}},
         {"a stranger's account", "getBasicUserInfo", {"acct-s"}},
         // Client-named prices and amounts.
-        {"a rose object paid in gold", "buyAndPlaceTownTile", {"fountain", 3, 3, false, false}},
-        {"a locked object for gold", "buyAndPlaceTownTile", {"statue", 3, 3, false, false}},
+        {"a rose object paid in gold", "buyAndPlaceTownTile", {"fountain", land(3), land(3), false, false}},
+        {"a locked object for gold", "buyAndPlaceTownTile", {"statue", land(3), land(3), false, false}},
         {"a score above the scene", "completeScene", {"scnrabbithole", 99999, 99999, 1e12}},
         {"sun gems sold back", "sellItem", {"Deed"}},
         {"a share never redeemed", "redeemSilver", {1000000}},
@@ -72,13 +72,13 @@ TEST_F(GameServiceTest, AHostileSessionGainsNothingTheCatalogueDoesNotPriceAndTh
         call(t.operation, t.args);  // refused, or granted at the catalogue's price (checked below)
     }
     // A client-named staff price: a free item named, the chapter's own price taken.
-    call("buyAndPlaceTownTile", {"teapotHouse", 2, 2, false, false});
+    call("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false});
     auto req = rt::fromValue<StaffingRequirement>(call("getStaffingRequirements").result.get("data").at(0));
     call("purchaseAllStaffing", {"Energy2", req.id, false});
     // Fifty rounds of buying and selling a free beacon, and of storing and selling one.
     int granted = 0;
     for (int round = 0; round < 50; ++round) {
-        Answer bought = call("buyAndPlaceTownTile", {"teapotHouse", 5, 2, false, false});
+        Answer bought = call("buyAndPlaceTownTile", {"teapotHouse", land(5), land(2), false, false});
         granted += codeOf(bought) == "NONE";
         Value id = bought.result.get("data").get("id");
         granted += codeOf(call(round % 2 ? "sellTownTile" : "storeTownTile", {id})) == "NONE";

@@ -54,7 +54,7 @@ TEST_F(SocialOperationsTest, RequestsAndGiftsGoOnlyToFriendsAndOnlyForWhatPlayer
         {"no such gift", "sendGift", {Value::array({FRIEND_SID}), 99}, "NO_SUCH_ITEM"},
         {"help from oneself", "sendHelpRequest", {1, 1, Value::array({"1001"})}, "WRONG_USER"},
     };
-    call("buyAndPlaceTownTile", {"teapotHouse", 2, 2, false, false});
+    call("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false});
     rt::Bytes before = stateOf(me);
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +91,7 @@ TEST_F(SocialOperationsTest, AFriendIsAskedForTheSunGemOnceADayAndGivesOne) {
 TEST_F(SocialOperationsTest, GiftsReachAFriendWhoseSocialIdIsAboveTwoToThe53) {
     ASSERT_EQ(codeOf(call("sendGift", {Value::array({FRIEND_SID}), 1})), "NONE");
     EXPECT_EQ(call("getFriendsAlreadyGifted").result.get("data"), Value::array({Value(FRIEND_SID)}));
-    call("buyAndPlaceTownTile", {"teapotHouse", 2, 2, false, false});
+    call("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false});
     auto req = rt::fromValue<StaffingRequirement>(call("getStaffingRequirements").result.get("data").at(0));
     Answer help = call("sendHelpRequest", {req.id, 1, Value::array({FRIEND_SID})});
     ASSERT_EQ(codeOf(help), "NONE");

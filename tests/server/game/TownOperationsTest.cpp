@@ -26,7 +26,8 @@ TEST_F(TownOperationsTest, CoordinatesOutsideTheGridAreRefusedBeforeAnyArithmeti
     double me = signIn();
     call("updateUser", {0, 50, 100000, 100, false, false});
     call("cheatGiveItems", {"cottage", 1});
-    Value cottage = call("buyAndPlaceTownTile", {"cottage", 2, 2, false, false}).result.get("data");
+    Value cottage =
+        call("buyAndPlaceTownTile", {"cottage", land(2), land(2), false, false}).result.get("data");
     double tile = cottage.get("id").toNumber();
     const double maxInt = 2147483647.0, minInt = -2147483648.0;
     struct Case {
@@ -74,7 +75,7 @@ TEST_F(TownOperationsTest, CoordinatesOutsideTheGridAreRefusedBeforeAnyArithmeti
     }
     // The server still runs and places inside the grid.
     EXPECT_EQ(codeOf(call("placeStoredTile", {"cottage", 61, 61, false})), "BAD_PLACEMENT") << "not owned";
-    EXPECT_EQ(codeOf(call("placeStoredTile", {"cottage", 5, 5, false})), "NONE");
+    EXPECT_EQ(codeOf(call("placeStoredTile", {"cottage", land(5), land(5), false})), "NONE");
 }
 
 // Buying and then selling an object, whether at once or after storing it (and placing it again),
@@ -102,7 +103,7 @@ TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPr
         SCOPED_TRACE(c.name);
         RemoteUser start = figures(me);
         for (int round = 0; round < 3; ++round) {
-            Answer bought = call("buyAndPlaceTownTile", {c.object, 2, 2, false, c.roses});
+            Answer bought = call("buyAndPlaceTownTile", {c.object, land(2), land(2), false, c.roses});
             ASSERT_EQ(codeOf(bought), "NONE") << bought.result.toDebugString();
             double id = bought.result.get("data").get("id").toNumber();
             std::string road = c.road;
@@ -118,7 +119,7 @@ TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPr
                 ASSERT_EQ(codeOf(call("sellItem", {c.object})), "NONE");
                 continue;
             }
-            Answer placed = call("placeStoredTile", {c.object, 5, 5, false});
+            Answer placed = call("placeStoredTile", {c.object, land(5), land(5), false});
             ASSERT_EQ(codeOf(placed), "NONE");
             ASSERT_EQ(codeOf(call("sellTownTile", {placed.result.get("data").get("id")})), "NONE");
         }
@@ -131,7 +132,7 @@ TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPr
     }
     // A bought object that stays keeps its experience.
     RemoteUser before = figures(me);
-    call("buyAndPlaceTownTile", {"cottage", 2, 2, false, false});
+    call("buyAndPlaceTownTile", {"cottage", land(2), land(2), false, false});
     EXPECT_EQ(figures(me).xp, before.xp + 15);
 }
 
@@ -171,9 +172,14 @@ TEST_F(TownOperationsTest, PlacementsAreJudgedAsTheIsometricEngineJudgesThem) {
         ADD_FAILURE() << "no object " << id;
         return std::make_shared<iso::IsoTileInfo>("object", id);
     };
-    // The starting plots (cells 1 .. 6 each way) and four bought beside them along x (7 .. 12).
+    // Land at the town's first corner (cells 1 .. 6 each way), given beside the starting land, and
+    // four plots bought beside it along x (7 .. 12).
     const std::vector<iso::IsoCell> plots = {{3, 3}, {6, 3}, {3, 6},  {6, 6},
                                              {9, 3}, {9, 6}, {12, 3}, {12, 6}};
+    std::vector<rt::Value> firstCorner;
+    for (size_t i = 0; i < 4; ++i)
+        firstCorner.push_back(rt::Value::object({{"x", plots[i].x}, {"z", plots[i].z}}));
+    control("seedTown", {me, rt::Value::array({}), rt::Value::array(firstCorner)});
     for (size_t i = 4; i < plots.size(); ++i)
         ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", plots[i].x, plots[i].z, false, false})),
                   "NONE");
@@ -252,6 +258,8 @@ TEST_F(TownOperationsTest, PlacementsAreJudgedAsTheIsometricEngineJudgesThem) {
         // The engine: the owned plots and every placed object but the one that moves.
         iso::IsoWorld world(63, 63);
         for (auto corner : plots) world.addExpansion(corner, 3);
+        for (int x = land(3); x <= land(6); x += 3)
+            for (int z = land(3); z <= land(6); z += 3) world.addExpansion({x, z}, 3);
         for (auto& p : town)
             if (&p != moved)
                 world.addTile(std::make_shared<iso::IsoTile>(p.x, p.z, info(p.object), p.flipped));
@@ -300,12 +308,12 @@ TEST_F(TownOperationsTest, ASaleLowersARosePriceButNeverMakesItFreeOrHigher) {
     struct Case {
         int sale, charged;
     } cases[] = {{2, 2}, {0, 4}, {-5, 4}, {9, 4}};
-    int x = 2;
+    int x = land(2);
     for (auto& c : cases) {
         SCOPED_TRACE(c.sale);
         control("setSale", {"fountain", c.sale});
         int roses = figures(me).premiumCurrency;
-        ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"fountain", x++, 5, false, true})), "NONE");
+        ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"fountain", x++, land(5), false, true})), "NONE");
         EXPECT_EQ(figures(me).premiumCurrency, roses - c.charged);
     }
 }
@@ -314,7 +322,7 @@ TEST_F(TownOperationsTest, StaffIsPricedByTheRequirementsOwnLandmark) {
     link();
     double me = signIn();
     call("updateUser", {0, 50, 5000, 100, false, false});
-    call("buyAndPlaceTownTile", {"teapotHouse", 2, 2, false, false});
+    call("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false});
     auto reqs = rt::fromValue<StaffingRequirement>(call("getStaffingRequirements").result.get("data").at(0));
     int gold = figures(me).gameCurrency;
     // The client names a free item: the landmark of chapter 1 prices each of its 2 posts at Staff_1's 250.
@@ -336,8 +344,8 @@ TEST_F(TownOperationsTest, CompletionsWaitForTheServersClockAndStaffAndHappenOnc
             .get("id")
             .toNumber();
     };
-    double fountain = buy("fountain", 2, 2, true);  // 600 s, roses 4 -> 0
-    double beacon = buy("teapotHouse", 4, 2, false);
+    double fountain = buy("fountain", land(2), land(2), true);  // 600 s, roses 4 -> 0
+    double beacon = buy("teapotHouse", land(4), land(2), false);
     rt::Bytes before = stateOf(me);
     struct Case {
         const char* name;
@@ -370,7 +378,7 @@ TEST_F(TownOperationsTest, CompletionsWaitForTheServersClockAndStaffAndHappenOnc
         << "completed twice";
 
     call("updateUser", {0, 50, 5000, 10, false, false});
-    double second = buy("fountain", 2, 4, true);  // roses 10 -> 6
+    double second = buy("fountain", land(2), land(4), true);  // roses 10 -> 6
     ASSERT_EQ(codeOf(call("purchaseCompleteTownTile", {second})), "NONE");
     EXPECT_EQ(figures(me).premiumCurrency, 6 - 3) << "the catalogue's skip price";
     ASSERT_EQ(codeOf(call("purchaseCompleteTownTile", {second})), "NONE");
@@ -400,39 +408,41 @@ TEST_F(TownOperationsTest, LandCostsItsGoldAndItsSunGems) {
     struct Case {
         const char* name;
         int x, z;
-    } unbuyable[] = {{"only a corner touches the owned land", 9, 9},
-                     {"far from the owned land", 21, 3},
-                     {"a starting plot", 3, 3},
-                     {"not a plot corner", 8, 3},
-                     {"cell 0, in no plot", 0, 3},
-                     {"past the last corner", 66, 3}};
+    } unbuyable[] = {{"only a corner touches the owned land", land(9), land(9)},
+                     {"far from the owned land", land(21), land(3)},
+                     {"a starting plot", land(3), land(3)},
+                     {"not a plot corner", land(8), land(3)},
+                     {"cell 0, in no plot", 0, land(3)},
+                     {"past the last corner", 66, land(3)}};
     for (const auto& c : unbuyable) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", c.x, c.z, false, false})),
                   "BAD_EXPANSION_TILES");
     }
     EXPECT_EQ(stateOf(me), before);
-    EXPECT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", 9, 3, false, false})), "INSUFFICIENT_MONEY")
+    EXPECT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", land(9), land(3), false, false})),
+              "INSUFFICIENT_MONEY")
         << "one sun gem short";
     EXPECT_EQ(stateOf(me), before);
     call("cheatGiveItems", {"Deed", 2});
-    Answer bought = call("buyAndPlaceTownTile", {"Expansion", 9, 3, false, false});
+    Answer bought = call("buyAndPlaceTownTile", {"Expansion", land(9), land(3), false, false});
     ASSERT_EQ(codeOf(bought), "NONE");
-    EXPECT_EQ(bought.result.get("data").get("x").toNumber(), 9);
-    EXPECT_EQ(bought.result.get("data").get("z").toNumber(), 3);
+    EXPECT_EQ(bought.result.get("data").get("x").toNumber(), land(9));
+    EXPECT_EQ(bought.result.get("data").get("z").toNumber(), land(3));
     RemoteUser after = figures(me);
     EXPECT_EQ(after.gameCurrency, 900);
     EXPECT_EQ(held(after, "Deed"), 1);
     EXPECT_EQ(after.premiumCurrency, 10);
     // With roses the land costs roses alone: row 6.
-    ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", 12, 3, false, true})), "NONE");
+    ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", land(12), land(3), false, true})), "NONE");
     RemoteUser roses = figures(me);
     EXPECT_EQ(roses.premiumCurrency, 5);
     EXPECT_EQ(roses.gameCurrency, 900);
     EXPECT_EQ(held(roses, "Deed"), 1);
     // Row 7 asks for a crown the player has not earned; so does every plot after it.
     rt::Bytes unchanged = stateOf(me);
-    EXPECT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", 15, 3, false, true})), "INSUFFICIENT_MONEY");
+    EXPECT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", land(15), land(3), false, true})),
+              "INSUFFICIENT_MONEY");
     EXPECT_EQ(stateOf(me), unchanged);
     EXPECT_EQ(figures(me).expansionTiles.size(), 6u);
 }
@@ -459,12 +469,12 @@ TEST_F(TownOperationsTest, ASaleLowersAGoldPriceTooButNotALockedCost) {
                  {"gold object, a sale of 0", "cottage", 0, false, 300, 0},
                  {"above the level, on sale", "statue", 50, true, 0, 6}};
     // Two-by-two objects cover the cell given and the ones before it.
-    int x = 2;
+    int x = land(2);
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         control("setSale", {c.id, c.sale});
         auto before = figures(me);
-        ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {c.id, x, 3, false, c.roses})), "NONE");
+        ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {c.id, x, land(3), false, c.roses})), "NONE");
         x += 2;
         auto after = figures(me);
         EXPECT_EQ(before.gameCurrency - after.gameCurrency, c.gold);
