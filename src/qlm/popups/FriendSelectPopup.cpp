@@ -271,16 +271,9 @@ void FriendSelectPopup::onDoneClick() {
 
 void FriendSelectPopup::onAddedToStage() {
     _topBarSubs.clear();
-    if (auto* bar = ui::QLMPopupManager::instance().currentTopBar()) {
-        auto wire = [this](ui::QLMButton* button, std::function<void()> act) {
-            if (button)
-                _topBarSubs +=
-                    button->addEventListener(AnimButtonEvent::BUTTON_CLICK, [act](rt::Event&) { act(); });
-        };
-        wire(bar->closeBtn.get(), [this] { close(); });
-        wire(bar->addRosesBtn.get(), [this] { openPurchaseList(true); });
-        wire(bar->addGoldBtn.get(), [this] { openPurchaseList(false); });
-    }
+    if (auto* bar = ui::QLMPopupManager::instance().currentTopBar())
+        bar->wireButtons(
+            _topBarSubs, [this] { close(); }, [this](bool roses) { openPurchaseList(roses); });
     handleResize();
     if (_panelList) _panelList->refreshScrollButtons();
 }

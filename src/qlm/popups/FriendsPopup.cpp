@@ -188,16 +188,9 @@ void FriendsPopup::emptyList() {
 void FriendsPopup::onAddedToStage() {
     if (_panelList) _panelList->refreshMask();
     _topBarSubs.clear();
-    if (auto* bar = ui::QLMPopupManager::instance().currentTopBar()) {
-        auto hook = [this](ui::QLMButton* b, std::function<void()> act) {
-            if (b)
-                _topBarSubs +=
-                    b->addEventListener(AnimButtonEvent::BUTTON_CLICK, [act](rt::Event&) { act(); });
-        };
-        hook(bar->closeBtn.get(), [this] { close(); });
-        hook(bar->addRosesBtn.get(), [this] { openPurchaseList(true); });
-        hook(bar->addGoldBtn.get(), [this] { openPurchaseList(false); });
-    }
+    if (auto* bar = ui::QLMPopupManager::instance().currentTopBar())
+        bar->wireButtons(
+            _topBarSubs, [this] { close(); }, [this](bool roses) { openPurchaseList(roses); });
     if (asset()) asset()->setScale(1);
     handleResize();
 }

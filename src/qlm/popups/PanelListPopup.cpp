@@ -80,17 +80,10 @@ void PanelListPopup::refreshPageText() {
 void PanelListPopup::onArrival() {
     if (_panelList) _panelList->refreshMask();
     _topBarSubs.clear();
-    if (auto* bar = ui::QLMPopupManager::instance().currentTopBar()) {
-        auto wire = [this](ui::QLMButton* button, std::function<void()> act) {
-            if (button)
-                _topBarSubs +=
-                    button->addEventListener(AnimButtonEvent::BUTTON_CLICK, [act](rt::Event&) { act(); });
-        };
-        wire(bar->closeBtn.get(), [this] { close(); });
-        wire(bar->addRosesBtn.get(), [this] { openList(true); });
-        wire((_second == SecondList::Gold ? bar->addGoldBtn : bar->addEnergyBtn).get(),
-             [this] { openList(false); });
-    }
+    if (auto* bar = ui::QLMPopupManager::instance().currentTopBar())
+        bar->wireButtons(
+            _topBarSubs, [this] { close(); }, [this](bool roses) { openList(roses); },
+            _second != SecondList::Gold);
     refreshPageText();
     handleResize();
 }

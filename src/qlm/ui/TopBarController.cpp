@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
+#include "com/tarnwick/ui/AnimButton.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/utils/StringUtils.h"
 #include "qlm/ui/PlayerStats.h"
@@ -120,6 +121,18 @@ QLMButton* TopBarController::getButton(std::string_view name) const {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     return lower == "closebtn" ? closeBtn.get() : nullptr;
+}
+
+void TopBarController::wireButtons(rt::SubscriptionBag& subs, std::function<void()> onClose,
+                                   std::function<void(bool roses)> openList, bool inkSecond) {
+    auto wire = [&subs](QLMButton* button, std::function<void()> act) {
+        if (button)
+            subs += button->addEventListener(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK,
+                                             [act = std::move(act)](rt::Event&) { act(); });
+    };
+    wire(closeBtn.get(), std::move(onClose));
+    wire(addRosesBtn.get(), [openList] { openList(true); });
+    wire((inkSecond ? addEnergyBtn : addGoldBtn).get(), [openList] { openList(false); });
 }
 
 void TopBarController::dispose() {

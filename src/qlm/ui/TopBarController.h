@@ -5,6 +5,7 @@
 // and releases its buttons, bars and texts before the movie.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMTextField.h"
 #include "qlm/ui/XPProgressBar.h"
+#include "runtime/events/Subscription.h"
 
 namespace qlm::ui {
 
@@ -26,6 +28,11 @@ public:
     void enableButtons();
     // The close button for "closebtn" in any mix of cases, else nullptr.
     QLMButton* getButton(std::string_view name) const;
+    // Wires the strip for the screen under it, each button the strip has: close to `onClose`, add
+    // roses to `openList(true)`, and add gold (or add ink, with `inkSecond`) to `openList(false)`.
+    // The listeners go into the screen's bag, so they end with the screen.
+    void wireButtons(rt::SubscriptionBag& subs, std::function<void()> onClose,
+                     std::function<void(bool roses)> openList, bool inkSecond = false);
     void dispose() override;
 
     std::unique_ptr<QLMButton> closeBtn, addEnergyBtn, addRosesBtn, addGoldBtn;
