@@ -1364,7 +1364,6 @@ void QLMStage::reloadIso() {
         auto& engine = *isoGame->isoEngine();
         // The boundaries are made anew (which centres the view) before the limits have the last word.
         engine.recalculateViewBoundaries();
-        engine.centerView();
         engine.enforceWorldLimits();
         engine.reloadTextures();
         dispatchEventWith(ISO_REACTIVATE);
