@@ -171,6 +171,9 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, Completion done, Pro
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A connection idle for a second or more is not reused: servers close idle connections early
+    // (ours after a second), and a request sent on one the server is just closing gets no answer.
+    curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, 0L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, r.verifyTls ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, r.verifyTls ? 2L : 0L);

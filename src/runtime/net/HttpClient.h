@@ -8,7 +8,8 @@
 // request says otherwise, and an https request follows redirects to https addresses only. A failed request
 // completes with an error kind: the host cannot be reached, TLS failed, time-out, an HTTP status of 400 or
 // more (the body is still delivered), the transfer broke off, a file cannot be read, or the request was
-// cancelled. Every request completes exactly once, cancelled ones on the next `poll`, unless the client is
+// cancelled. A kept-alive connection is reused only while it has been idle for less than a second.
+// Every request completes exactly once, cancelled ones on the next `poll`, unless the client is
 // destroyed first.
 #pragma once
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
+#include <optional>
 #include <thread>
 
 namespace rt {
@@ -27,6 +29,21 @@ protected:
         });
         _server.Get("/files/big.bin", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(1 << 20, 'x'), "application/octet-stream");
+        });
+        // Fails its first `_faultsLeft` requests the way `_fault` says, then answers.
+        _server.Get("/files/flaky.bin", [this](const httplib::Request&, httplib::Response& res) {
+            ++_hits;
+            if (_faultsLeft.fetch_sub(1) > 0) {
+                if (_fault == "close") {
+                    res.set_chunked_content_provider("application/octet-stream",
+                                                     [](size_t, httplib::DataSink&) { return false; });
+                    return;
+                }
+                res.status = std::stoi(_fault);
+                res.set_content("fault", "text/plain");
+                return;
+            }
+            res.set_content("payload", "application/octet-stream");
         });
         // Without it, answers written in two parts wait for the delayed acknowledgement (~40 ms).
         _server.set_tcp_nodelay(true);
@@ -55,6 +72,8 @@ protected:
     httplib::Server _server;
     std::thread _thread;
     int _port = 0;
+    std::atomic<int> _hits{0}, _faultsLeft{0};
+    std::string _fault = "close";
 };
 
 TEST_F(HttpTransportTest, LoadsABatchWithOneErrorAndOneCompletion) {
@@ -109,6 +128,97 @@ TEST_F(HttpTransportTest, OversizedBodiesFailAndCancelledRequestsStaySilent) {
         small.poll();
     }
     EXPECT_EQ(calls, 0) << "a cancelled request must report nothing";
+}
+
+TEST_F(HttpTransportTest, TransportFaultsAreSentAgainAfterGrowingPausesOnTheTransportsClock) {
+    struct Case {
+        const char* fault;
+        int faults;
+        bool loads;
+        int requests;
+        const char* failure;  // part of the reason when it fails
+    };
+    const Case cases[] = {
+        {"close", 1, true, 2, ""},
+        {"503", 3, true, 4, ""},
+        {"500", 9, false, 4, "HTTP 500 after 4 attempts"},
+        {"close", 9, false, 4, "transfer"},
+        {"404", 9, false, 1, "HTTP 404"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + " x" + std::to_string(c.faults));
+        _hits = 0;
+        _faultsLeft = c.faults;
+        _fault = c.fault;
+        int64_t now = 0;
+        HttpClient client;
+        HttpTransport transport(client, 30000, HttpTransport::DEFAULT_MAX_BYTES,
+                                {3, 500, [&] { return now; }});
+        std::optional<std::string> body, failure;
+        LoadTransport::Callbacks callbacks;
+        callbacks.done = [&](std::vector<uint8_t> b) { body = std::string(b.begin(), b.end()); };
+        callbacks.fail = [&](const std::string& reason) { failure = reason; };
+        transport.start(url("/files/flaky.bin"), callbacks);
+        // Each pause is waited out on the manual clock only: without it no request goes again.
+        int attempts = 0;
+        for (int64_t pause : {500, 1000, 2000}) {
+            ++attempts;
+            for (int i = 0; i < 4000 && !body && !failure && transport.waitingResends() == 0; ++i) {
+                client.wait(5);
+                transport.poll();
+            }
+            if (body || failure) break;
+            for (int i = 0; i < 20; ++i) {
+                client.wait(1);
+                transport.poll();
+            }
+            EXPECT_EQ(_hits, attempts) << "sent again before its pause";
+            now += pause - 1;
+            transport.poll();
+            EXPECT_EQ(transport.waitingResends(), 1u) << "the pause of " << pause << " ms was cut short";
+            now += 1;
+            transport.poll();
+            EXPECT_EQ(transport.waitingResends(), 0u);
+        }
+        for (int i = 0; i < 4000 && !body && !failure; ++i) {
+            client.wait(5);
+            transport.poll();
+        }
+        EXPECT_EQ(_hits, c.requests);
+        if (c.loads) {
+            EXPECT_EQ(body, "payload");
+            EXPECT_FALSE(failure) << *failure;
+        } else {
+            ASSERT_TRUE(failure);
+            EXPECT_NE(failure->find(c.failure), std::string::npos) << *failure;
+            EXPECT_FALSE(body);
+        }
+    }
+}
+
+TEST_F(HttpTransportTest, ARequestCancelledDuringItsPauseIsNotSentAgain) {
+    _faultsLeft = 9;
+    int64_t now = 0;
+    HttpClient client;
+    HttpTransport transport(client, 30000, HttpTransport::DEFAULT_MAX_BYTES, {3, 500, [&] { return now; }});
+    int calls = 0;
+    LoadTransport::Callbacks callbacks;
+    callbacks.done = [&](std::vector<uint8_t>) { ++calls; };
+    callbacks.fail = [&](const std::string&) { ++calls; };
+    uint64_t handle = transport.start(url("/files/flaky.bin"), callbacks);
+    for (int i = 0; i < 4000 && transport.waitingResends() == 0; ++i) {
+        client.wait(5);
+        transport.poll();
+    }
+    ASSERT_EQ(transport.waitingResends(), 1u);
+    transport.cancel(handle);
+    now += 10000;
+    for (int i = 0; i < 50; ++i) {
+        client.wait(2);
+        transport.poll();
+    }
+    EXPECT_EQ(_hits, 1);
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

@@ -75,7 +75,11 @@ std::map<std::string, std::string> parseMap(const std::string& text) {
 GlobalLoader::GlobalLoader()
     : core::Singleton<GlobalLoader>(std::string(SINGLETON_ERROR)),
       _http(std::make_unique<rt::HttpClient>()),
-      _transport(std::make_unique<rt::HttpTransport>(*_http)),
+      // The pauses between re-sends of a download run on the frame clock (a manual one in tests).
+      _transport(std::make_unique<rt::HttpTransport>(
+          *_http, 30000, rt::HttpTransport::DEFAULT_MAX_BYTES,
+          rt::HttpTransport::Resends{
+              3, 500, [] { return static_cast<int64_t>(core::FrameTicker::current().nowMs()); }})),
       _queue(std::make_unique<rt::BatchLoader>(*_transport)),
       _anim(std::make_unique<AnimAssetManager>(*_queue)) {
     _subs += _queue->addEventListener(rt::BatchLoader::ITEM_COMPLETE, [this](rt::Event& e) {
@@ -673,6 +677,10 @@ const rt::BatchLoader::Item* GlobalLoader::addAnimAsset(const std::string& id, c
 
 rt::LoadTransport& GlobalLoader::transport() {
     return *_transport;
+}
+
+size_t GlobalLoader::waitingResends() const {
+    return _transport->waitingResends();
 }
 
 void GlobalLoader::loadAnimLibraries() {

@@ -191,6 +191,8 @@ public:
     // The HTTP client under the queue (tests wait on it) and the transport over it.
     rt::HttpClient& httpClient() { return *_http; }
     rt::LoadTransport& transport();
+    // Downloads waiting out the pause before they are sent again.
+    size_t waitingResends() const;
 
     // Moves downloads, library builds and texture jobs on; runs on every frame.
     void poll();
