@@ -124,6 +124,9 @@ GatewayAnswer AmfGateway::handle(std::span<const uint8_t> request, const std::st
                     case FaultRule::Action::Close:
                         answer.kind = GatewayAnswer::Kind::Close;
                         return answer;
+                    case FaultRule::Action::Empty:
+                        answer.kind = GatewayAnswer::Kind::Empty;
+                        return answer;
                     case FaultRule::Action::Lose:
                         lose = true;
                         break;

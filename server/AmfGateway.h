@@ -25,7 +25,7 @@
 namespace qlmserver {
 
 struct GatewayAnswer {
-    enum class Kind { Answer, HttpStatus, Drop, Close };
+    enum class Kind { Answer, HttpStatus, Drop, Close, Empty };
     Kind kind = Kind::Answer;
     rt::Bytes body;
     int status = 200;

@@ -2,7 +2,13 @@
 
 #include <httplib.h>
 
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -29,6 +35,38 @@ std::string contentType(const fs::path& p) {
     };
     auto it = types.find(p.extension().string());
     return it == types.end() ? "application/octet-stream" : it->second;
+}
+
+int portOf(const sockaddr_storage& a) {
+    if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+    if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+    return -1;
+}
+
+// Shuts the request's connection down before a byte of the answer is written: the client sees the
+// connection closed with nothing on it. The socket is found among the process's descriptors by the
+// two ends of the connection.
+void closeWithoutAnswer(const httplib::Request& req) {
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds) return;
+    while (dirent* entry = ::readdir(fds)) {
+        char* end = nullptr;
+        long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == ::dirfd(fds)) continue;
+        sockaddr_storage peer{}, local{};
+        socklen_t peerLen = sizeof peer, localLen = sizeof local;
+        if (::getpeername(int(fd), reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
+        if (::getsockname(int(fd), reinterpret_cast<sockaddr*>(&local), &localLen) != 0) continue;
+        if (portOf(peer) == req.remote_port && portOf(local) == req.local_port) {
+            ::shutdown(int(fd), SHUT_RDWR);
+            break;
+        }
+    }
+    ::closedir(fds);
+}
+
+void answerBroken(httplib::Response& res, const char* type) {
+    res.set_chunked_content_provider(type, [](size_t, httplib::DataSink&) { return false; });
 }
 
 }  // namespace
@@ -74,8 +112,10 @@ void DevServer::routes() {
                 res.status = 503;
                 return;
             case GatewayAnswer::Kind::Close:
-                res.set_chunked_content_provider("application/x-amf",
-                                                 [](size_t, httplib::DataSink&) { return false; });
+                answerBroken(res, "application/x-amf");
+                return;
+            case GatewayAnswer::Kind::Empty:
+                closeWithoutAnswer(req);
                 return;
             case GatewayAnswer::Kind::HttpStatus:
                 res.status = a.status;
@@ -150,6 +190,29 @@ void DevServer::routes() {
         {
             std::lock_guard lock(_filesMutex);
             if (_files.size() < 100000) _files.push_back(rel);
+        }
+        if (auto rule = _faults.take(req.path)) {
+            switch (rule->action) {
+                case FaultRule::Action::Drop:
+                    waitFor(-1);
+                    res.status = 503;
+                    return;
+                case FaultRule::Action::Close:
+                case FaultRule::Action::Lose:
+                    res.status = 200;
+                    answerBroken(res, "application/octet-stream");
+                    return;
+                case FaultRule::Action::Empty:
+                    closeWithoutAnswer(req);
+                    return;
+                case FaultRule::Action::Error:
+                    res.status = std::atoi(rule->code.c_str());
+                    res.set_content("injected status", "text/plain");
+                    return;
+                case FaultRule::Action::Delay:
+                    waitFor(rule->delayMs);
+                    break;
+            }
         }
         if (rel.find('\0') != std::string::npos) return;
         std::error_code ec;

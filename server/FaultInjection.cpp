@@ -1,5 +1,7 @@
 #include "FaultInjection.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace qlmserver {
@@ -35,8 +37,18 @@ FaultRule FaultInjection::parse(const std::string& text, std::string& operation)
         rule.action = FaultRule::Action::Close;
     } else if (action == "lose") {
         rule.action = FaultRule::Action::Lose;
+    } else if (action == "empty") {
+        rule.action = FaultRule::Action::Empty;
     } else {
         throw std::invalid_argument("unknown fault rule: " + text);
+    }
+    if (operation[0] == '/') {
+        bool status = rule.action == FaultRule::Action::Error && rule.code.size() == 3 &&
+                      std::all_of(rule.code.begin(), rule.code.end(),
+                                  [](unsigned char c) { return std::isdigit(c) != 0; });
+        if (rule.action == FaultRule::Action::Lose || (rule.action == FaultRule::Action::Error && !status))
+            throw std::invalid_argument("a content path takes an HTTP status, drop, delay, close or empty: " +
+                                        text);
     }
     return rule;
 }

@@ -32,7 +32,7 @@ namespace {
 void usage() {
     std::fprintf(
         stderr,
-        "usage: quillmere-server [--port N] [--content DIR] [--data DIR] [--dev] [--fault OP=ACTION]... "
+        "usage: quillmere-server [--port N] [--content DIR] [--data DIR] [--dev] [--fault NAME=ACTION]... "
         "[--billing-key FILE] [--parent-fd N] [--session-idle-ms MS] [--min-version V]\n"
         "  --content defaults to the compiled content of this build tree (<build>/content).\n"
         "  --dev answers the debug operations and the test destination.\n"
@@ -41,7 +41,9 @@ void usage() {
         "  --min-version V is the lowest client version \"getSettings\" lets in (default the client's).\n"
         "  --port 0 picks a free loopback port; the port is printed on the first line.\n"
         "  --parent-fd N stops the server when the other end of the inherited pipe N closes.\n"
-        "  fault actions: error:CODE | drop | delay:MS | close | lose, each optionally followed by *COUNT\n");
+        "  --fault NAME is a game operation or a content path (\"/asset_map.json\").\n"
+        "  fault actions: error:CODE | drop | delay:MS | close | empty | lose, each optionally followed by\n"
+        "    *COUNT; a content path takes an HTTP status as CODE, and no lose.\n");
 }
 
 // The content the build compiles next to this program: <build>/content for <build>/server/quillmere-server.

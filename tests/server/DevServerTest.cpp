@@ -160,6 +160,43 @@ TEST_F(DevServerTest, ServesTheCompiledContentThroughItsAssetMap) {
     }
 }
 
+TEST_F(DevServerTest, AContentPathFailsAsItsRuleSaysForItsCountThenServesAgain) {
+    std::ofstream(_dir / "content" / "asset_map.json") << "{}";
+    struct Row {
+        const char* rule;
+        rt::HttpErrorKind error;
+        int status;
+    };
+    const Row rows[] = {
+        {"/asset_map.json=empty*2", rt::HttpErrorKind::Transfer, 0},
+        {"/asset_map.json=close*2", rt::HttpErrorKind::Transfer, 200},
+        {"/asset_map.json=error:500*2", rt::HttpErrorKind::HttpStatus, 500},
+        {"/asset_map.json=delay:50*2", rt::HttpErrorKind::None, 200},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rule);
+        setFault(row.rule);
+        // Another path is not touched by the rule.
+        std::ofstream(_dir / "content" / "other.json") << "[]";
+        EXPECT_EQ(request("GET", "/other.json").text(), "[]");
+        for (int i = 0; i < 2; ++i) {
+            rt::HttpResponse r = request("GET", "/asset_map.json");
+            EXPECT_EQ(r.error, row.error) << r.errorMessage;
+            EXPECT_EQ(r.status, row.status);
+            if (row.error == rt::HttpErrorKind::None) {
+                EXPECT_EQ(r.text(), "{}");
+            }
+        }
+        rt::HttpResponse after = request("GET", "/asset_map.json");
+        EXPECT_TRUE(after.ok()) << after.errorMessage;
+        EXPECT_EQ(after.text(), "{}");
+    }
+    for (const char* bad : {"/asset_map.json=lose", "/asset_map.json=error:Server.Down", "/a=error:5000"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(request("POST", "/control/faults", bad).status, 400);
+    }
+}
+
 TEST_F(DevServerTest, FaultRulesFromTheCommandLine) {
     _server->stop();
     rt::LocalServerProcess::Options o;
