@@ -852,7 +852,9 @@ void QLMStage::showLoadingError(const std::optional<std::string>& title,
         QLMPopupManager::instance().showPopup(std::make_shared<popups::LoadingErrorPopup>(title, message));
         return;
     }
-    trace("alert: " + (title && !title->empty() ? *title : std::string("ERROR LOADING, PLEASE REFRESH")));
+    std::string alert = title && !title->empty() ? *title : std::string("ERROR LOADING, PLEASE REFRESH");
+    trace("alert: " + alert);
+    if (_env.device) _env.device->showAlert(alert, "");
 }
 
 // ------------------------------------------------------------------ post-login

@@ -275,6 +275,8 @@ void QLMStageAndroid::onServerSettingsFetched(const rt::Value& result) {
 
 void QLMStageAndroid::onFileMapRetrieved() {
     _mapSub = {};
+    // Without the map no content can be found: the loader's error has shown the loading error.
+    if (!GlobalLoader::instance().isLoaded("ASSET_MAP")) return;
     GlobalLoader::instance().setupMap();
     preInitGlobalLoaderAndGetLocalization();
 }

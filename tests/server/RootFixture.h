@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ServerFixture.h"
 #include "StartingLand.h"
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
@@ -134,6 +135,21 @@ protected:
 
     // Files a case puts in the server's data folder before the server starts.
     virtual void prepareServerData(const std::filesystem::path&) {}
+    // Fault rules of the server (a game operation or a content path each), from now on; an empty
+    // list takes every rule back.
+    void serverFaults(const std::vector<std::string>& rules) {
+        std::string body;
+        for (const auto& r : rules) body += r + "\n";
+        auto answer =
+            plainRequest(_server->baseUrl(), rules.empty() ? "DELETE" : "POST", "/control/faults", body);
+        ASSERT_TRUE(answer.ok()) << "fixture: fault rules refused: " << answer.text();
+    }
+    // The content paths the server was asked for, in order.
+    std::vector<std::string> servedFiles() {
+        auto answer = plainRequest(_server->baseUrl(), "GET", "/control/files");
+        auto list = nlohmann::json::parse(answer.text(), nullptr, false);
+        return list.is_array() ? list.get<std::vector<std::string>>() : std::vector<std::string>{};
+    }
 
     // The process's frame ticker is the case's manual one (a reset of the singletons drops it).
     void useManualTicker() {
@@ -269,8 +285,12 @@ protected:
     // One frame of 20 ms: the network, the scripted answers, the clock, the display list.
     void frame() {
         settle(*_http, _stalledGameFrames);
-        if (tarnwick::loading::GlobalLoader::exists())
-            tarnwick::loading::GlobalLoader::instance().httpClient().wait(1);
+        // The downloads too: on a loaded machine a scene's library takes longer than a budget of
+        // frames would allow, so a frame waits a while for them as it does for the game link.
+        if (tarnwick::loading::GlobalLoader::exists()) {
+            auto& loader = tarnwick::loading::GlobalLoader::instance();
+            settle(loader.httpClient(), _stalledLoaderFrames, [&loader] { loader.poll(); });
+        }
         if (_fake && !holdGameAnswers) _fake->deliver();
         deviceCalls.advance(20);
         ticker.advance(20);
@@ -280,19 +300,23 @@ protected:
     // server's latency into timeouts, so a frame with requests in flight waits a while for one of them
     // to move on; a request the test leaves unanswered still times out on the manual clock, once its
     // stretch of waiting frames is spent.
-    static void settle(rt::HttpClient& client, int& stalledFrames) {
+    // `poll` moves the client's requests on (the client's own poll when none).
+    static void settle(rt::HttpClient& client, int& stalledFrames, const std::function<void()>& poll = {}) {
         constexpr int STALLED_FRAMES = 25, WAIT_MS = 200;
+        auto step = [&](int ms) {
+            client.wait(ms);
+            if (poll)
+                poll();
+            else
+                client.poll();
+        };
         size_t before = client.pending();
         if (before == 0 || stalledFrames >= STALLED_FRAMES) {
-            client.wait(1);
-            client.poll();
+            step(1);
             if (client.pending() != before) stalledFrames = 0;
             return;
         }
-        for (int waited = 0; waited < WAIT_MS && client.pending() == before; waited += 5) {
-            client.wait(5);
-            client.poll();
-        }
+        for (int waited = 0; waited < WAIT_MS && client.pending() == before; waited += 5) step(5);
         stalledFrames = client.pending() == before ? stalledFrames + 1 : 0;
     }
     template <class Pred>
@@ -355,7 +379,7 @@ protected:
     std::vector<std::string> serverLog() {
         _controlAnswer.reset();
         _control->getOperation("receivedCalls")->send({});
-        for (int i = 0; i < 2000 && !_controlAnswer; ++i) {
+        for (int i = 0; i < 20000 && !_controlAnswer; ++i) {
             _http->wait(2);
             _http->poll();
         }
@@ -376,7 +400,7 @@ protected:
             answer = static_cast<rt::ResultEvent&>(e).result();
         });
         remote.getOperation(operation)->send(std::move(args));
-        for (int i = 0; i < 2000 && !answer; ++i) {
+        for (int i = 0; i < 20000 && !answer; ++i) {
             _http->wait(2);
             _http->poll();
         }
@@ -617,7 +641,7 @@ protected:
     std::filesystem::path _dir, _content;
     std::unique_ptr<rt::LocalServerProcess> _server;
     std::unique_ptr<rt::HttpClient> _http;
-    int _stalledGameFrames = 0;
+    int _stalledGameFrames = 0, _stalledLoaderFrames = 0;
     std::unique_ptr<rt::RemoteObject> _control, _gameRemote;
     rt::Subscription _controlSub;
     std::optional<rt::Value> _controlAnswer;

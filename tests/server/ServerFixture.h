@@ -28,6 +28,26 @@
 
 namespace qlmtest {
 
+// A plain HTTP exchange with a server, on a client of its own (the steady clock), waiting a bounded
+// while for the answer.
+inline rt::HttpResponse plainRequest(const std::string& baseUrl, const std::string& method,
+                                     const std::string& path, const std::string& body = {},
+                                     const std::string& contentType = "text/plain") {
+    rt::HttpClient plain;
+    rt::HttpRequest req;
+    req.method = method;
+    req.url = baseUrl + path;
+    req.body.assign(body.begin(), body.end());
+    req.headers = {{"Content-Type", contentType}};
+    std::optional<rt::HttpResponse> got;
+    plain.send(req, [&](const rt::HttpResponse& r) { got = r; });
+    for (int i = 0; i < 20000 && !got; ++i) {
+        plain.wait(5);
+        plain.poll();
+    }
+    return got ? *got : rt::HttpResponse{};
+}
+
 class ServerFixture : public ::testing::Test {
 public:
     static std::string serverBinary();
@@ -118,19 +138,7 @@ inline void ServerFixture::TearDown() {
 
 inline rt::HttpResponse ServerFixture::request(const std::string& method, const std::string& path,
                                                const std::string& body, const std::string& contentType) {
-    rt::HttpClient plain;
-    rt::HttpRequest req;
-    req.method = method;
-    req.url = _server->baseUrl() + path;
-    req.body.assign(body.begin(), body.end());
-    req.headers = {{"Content-Type", contentType}};
-    std::optional<rt::HttpResponse> got;
-    plain.send(req, [&](const rt::HttpResponse& r) { got = r; });
-    for (int i = 0; i < 2000 && !got; ++i) {
-        plain.wait(5);
-        plain.poll();
-    }
-    return got ? *got : rt::HttpResponse{};
+    return plainRequest(_server->baseUrl(), method, path, body, contentType);
 }
 
 inline void ServerFixture::makeRemote(const std::vector<std::pair<std::string, std::string>>& channels,
