@@ -258,7 +258,8 @@ int main(int argc, char** argv) {
     installStopHandlers();
     try {
         std::unique_ptr<rt::LocalServerProcess> embedded;
-        if (!args->offline) {
+        // One interface screen stands on the compiled content alone: it starts no server.
+        if (!args->offline && args->screen.empty()) {
             std::string host =
                 rt::LocalServerProcess::hostFor(args->host, embedded, embeddedServer(args->dev));
             std::printf("quillmere: game and content host %s%s\n", host.c_str(),

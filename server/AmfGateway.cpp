@@ -53,9 +53,15 @@ rt::Value AmfGateway::answerCall(const Call& call, const std::string& messageId)
             "no operation \"" + call.operation + "\" on destination \"" + call.destination + "\"");
     try {
         const HandlerTable::Journaling* journaling = _handlers.journaling(call.destination);
+        bool changesState = journaling && _handlers.serves(call.destination, call.operation) &&
+                            journaling->changesState(call.operation);
+        // Our own client names every call; one that changes state unnamed could not be told from its
+        // re-send, so it is not acted on at all.
+        if (changesState && call.requestId.empty())
+            return errorAnswer(messageId, "Server.Request.Invalid",
+                               "\"" + call.operation + "\" changes state and needs a request id");
         std::string player;
-        if (_journal && journaling && !call.requestId.empty() && journaling->changesState(call.operation))
-            player = journaling->playerOf(call);
+        if (_journal && changesState) player = journaling->playerOf(call);
         if (player.empty()) return ackAnswer(messageId, handler(call), call.clientId);
         rt::Value body = _journal->once(player, call.requestId, call.operation, call.arguments,
                                         [&] { return handler(call); });

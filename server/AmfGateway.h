@@ -7,7 +7,8 @@
 // destination that journals, from a signed-in player, is acted on once: its repeats are answered from
 // the journal. A malformed request id is refused ("Server.Request.Invalid"), as is a request id used
 // again for another call ("Server.Request.Reused") or one whose answer could not be kept
-// ("Server.Request.AnswerNotKept").
+// ("Server.Request.AnswerNotKept"). A state-changing call of such a destination without a request id
+// is refused ("Server.Request.Invalid") and not acted on; read-only calls need none.
 //
 // The platform session key travels in the message header SESSION_KEY_HEADER ("PlatformSessionKey");
 // the handlers find it in `Call::sessionKey`.

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "SchemaMigration.h"
+
 namespace qlmserver {
 
 namespace {
@@ -35,8 +37,8 @@ Database::Database(const std::string& dataDir) {
         sqlite3_close(_db);
         throw std::runtime_error("[Database] cannot open " + path + ": " + msg);
     }
-    sqlite3_busy_timeout(_db, 2000);
-    exec("PRAGMA journal_mode=WAL;");
+    sqlite3_busy_timeout(_db, SQLITE_BUSY_WAIT_MS);
+    useWriteAheadLog(_db, "[Database]");
     migrate();
 }
 
@@ -63,22 +65,8 @@ int Database::schemaVersion() {
 }
 
 void Database::migrate() {
-    int version = schemaVersion();
     const auto& list = migrations();
-    if (version > int(list.size()))
-        throw std::runtime_error("[Database] schema version " + std::to_string(version) +
-                                 " is newer than this server");
-    for (int v = version; v < int(list.size()); ++v) {
-        exec("BEGIN;");
-        try {
-            exec(list[size_t(v)]);
-            exec("PRAGMA user_version = " + std::to_string(v + 1) + ";");
-            exec("COMMIT;");
-        } catch (...) {
-            exec("ROLLBACK;");
-            throw;
-        }
-    }
+    migrateSchema(_db, "[Database]", int(list.size()), [&](int v) { exec(list[size_t(v)]); });
 }
 
 void Database::logCall(const std::string& destination, const std::string& operation) {

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "AmfGateway.h"
+#include "HttpFront.h"
 
 namespace qlmserver {
 
@@ -72,7 +73,7 @@ void answerBroken(httplib::Response& res, const char* type) {
 }  // namespace
 
 DevServer::DevServer(ServerOptions options)
-    : _options(std::move(options)), _http(std::make_unique<httplib::Server>()) {
+    : _options(std::move(options)), _http(std::make_unique<HttpFront>(HttpFront::Limits{})) {
     if (!_options.dataDir.empty()) _db = std::make_unique<Database>(_options.dataDir);
     _journal = std::make_unique<RequestJournal>(_options.dataDir);
     _handlers.add("*", "echo", [](const Call& c) {
@@ -81,6 +82,10 @@ DevServer::DevServer(ServerOptions options)
     });
     // A connection kept alive delays shutdown by up to this long.
     _http->set_keep_alive_timeout(1);
+    // A client that stops sending or reading mid-request is let go (the head of a request has its own
+    // bound, whatever its pace: see HttpFront).
+    _http->set_read_timeout(2);
+    _http->set_write_timeout(5);
     // Without it a reused connection waits on Nagle's algorithm and the peer's delayed ack per answer.
     _http->set_tcp_nodelay(true);
     // Request bodies are held whole in memory before decoding: larger ones are refused (413).
@@ -90,6 +95,7 @@ DevServer::DevServer(ServerOptions options)
 
 DevServer::~DevServer() {
     stop();
+    _http->close();
 }
 
 void DevServer::waitFor(int ms) {
@@ -258,11 +264,17 @@ int DevServer::bind() {
                                   : (_http->bind_to_port("127.0.0.1", _options.port) ? _options.port : -1);
     if (port <= 0)
         throw std::runtime_error("[DevServer] cannot bind 127.0.0.1:" + std::to_string(_options.port));
+    _http->widenAcceptQueue();
     return port;
 }
 
 void DevServer::run() {
     _http->listen_after_bind();
+    _http->close();
+}
+
+httplib::Server& DevServer::http() {
+    return *_http;
 }
 
 void DevServer::stop() {

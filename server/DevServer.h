@@ -26,6 +26,8 @@ struct Response;
 
 namespace qlmserver {
 
+class HttpFront;
+
 struct ServerOptions {
     int port = 0;  // 0: a free port
     std::string contentDir;
@@ -46,7 +48,7 @@ public:
 
     HandlerTable& handlers() { return _handlers; }
     FaultInjection& faults() { return _faults; }
-    httplib::Server& http() { return *_http; }  // for services that add routes of their own
+    httplib::Server& http();  // for services that add routes of their own
     // A GET route taken ahead of the static files (add before `run`).
     using GetHandler = std::function<void(const httplib::Request&, httplib::Response&)>;
     void addGet(std::string path, GetHandler handler) { _gets[std::move(path)] = std::move(handler); }
@@ -55,7 +57,7 @@ public:
     void addControl(const std::string& path, std::function<std::string(const std::string& body)> handler);
 
     int bind();  // the bound port; throws when the port cannot be had
-    void run();  // serves until stop
+    void run();  // serves until stop, and returns when no handler runs any more
     void stop();
 
 private:
@@ -63,7 +65,7 @@ private:
     void waitFor(int ms);  // returns early when stopping; ms < 0 waits until stopping
 
     ServerOptions _options;
-    std::unique_ptr<httplib::Server> _http;
+    std::unique_ptr<HttpFront> _http;
     HandlerTable _handlers;
     FaultInjection _faults;
     std::unique_ptr<Database> _db;

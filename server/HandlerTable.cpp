@@ -12,6 +12,10 @@ HandlerTable::Handler HandlerTable::find(const std::string& destination, const s
     return {};
 }
 
+bool HandlerTable::serves(const std::string& destination, const std::string& operation) const {
+    return _handlers.count({destination, operation}) > 0;
+}
+
 void HandlerTable::setJournaling(std::string destination, Journaling journaling) {
     _journaling[std::move(destination)] = std::move(journaling);
 }

@@ -4,6 +4,7 @@
 //
 // A destination may ask for its state-changing calls to be answered once per player and request id
 // (see RequestJournal): it names those operations and tells which signed-in player a call comes from.
+// The operations of "*" (the echo of transport tests) change nothing and are never journaled.
 #pragma once
 
 #include <functional>
@@ -47,6 +48,8 @@ public:
     void add(std::string destination, std::string operation, Handler handler);
     // The handler for a call, or an empty function when there is none.
     Handler find(const std::string& destination, const std::string& operation) const;
+    // Whether the destination has a handler of its own for the operation (not one of "*").
+    bool serves(const std::string& destination, const std::string& operation) const;
 
     struct Journaling {
         std::function<bool(std::string_view operation)> changesState;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "SchemaMigration.h"
 #include "runtime/amf/AmfCodec.h"
 
 namespace qlmserver {
@@ -102,24 +103,20 @@ RequestJournal::RequestJournal(const std::string& dataDir, Clock clock, Limits l
         sqlite3_close(_db);
         throw std::runtime_error("[RequestJournal] cannot open " + path + ": " + msg);
     }
-    sqlite3_busy_timeout(_db, 2000);
-    Statement version(_db, "PRAGMA user_version;");
-    int found = version.step() ? int(version.integer(0)) : 0;
-    if (found > SCHEMA_VERSION) {
+    sqlite3_busy_timeout(_db, SQLITE_BUSY_WAIT_MS);
+    try {
+        useWriteAheadLog(_db, "[RequestJournal]");
+        migrateSchema(_db, "[RequestJournal]", SCHEMA_VERSION, [this](int) {
+            exec(
+                "CREATE TABLE answers (player TEXT NOT NULL, request_id TEXT NOT NULL, fingerprint TEXT NOT "
+                "NULL, answer BLOB, at_ms REAL NOT NULL, PRIMARY KEY (player, request_id));");
+            exec("CREATE INDEX answers_by_age ON answers (at_ms);");
+            exec("CREATE INDEX answers_by_player_age ON answers (player, at_ms);");
+        });
+        sweep(now());
+    } catch (...) {
         sqlite3_close(_db);
-        throw std::runtime_error("[RequestJournal] schema version " + std::to_string(found) +
-                                 " is newer than this server");
-    }
-    if (found < SCHEMA_VERSION) {
-        exec("BEGIN;");
-        exec(
-            "CREATE TABLE answers (player TEXT NOT NULL, request_id TEXT NOT NULL, fingerprint TEXT NOT "
-            "NULL, "
-            "answer BLOB, at_ms REAL NOT NULL, PRIMARY KEY (player, request_id));");
-        exec("CREATE INDEX answers_by_age ON answers (at_ms);");
-        exec("CREATE INDEX answers_by_player_age ON answers (player, at_ms);");
-        exec("PRAGMA user_version = 1;");
-        exec("COMMIT;");
+        throw;
     }
 }
 
@@ -175,32 +172,65 @@ rt::Value RequestJournal::once(const std::string& player, const std::string& req
     }
     keepAnswer = keepAnswer && bytes.size() <= _limits.answerBytes;
     try {
-        Statement keep(
-            _db,
-            "INSERT OR REPLACE INTO answers (player, request_id, fingerprint, answer, at_ms) VALUES "
-            "(?, ?, ?, ?, ?);");
-        keep.bind(player).bind(requestId).bind(print).bindBlob(keepAnswer ? &bytes : nullptr);
-        keep.bind(at).step();
-        prune(player, at);
+        // The answer and the player's bound in one transaction: one commit a call.
+        exec("BEGIN;");
+        try {
+            Statement stale(_db, "DELETE FROM answers WHERE player = ? AND request_id = ?;");
+            stale.bind(player).bind(requestId).step();
+            _rows -= int64_t(sqlite3_changes(_db));
+            Statement keep(_db,
+                           "INSERT INTO answers (player, request_id, fingerprint, answer, at_ms) VALUES (?, "
+                           "?, ?, ?, ?);");
+            keep.bind(player).bind(requestId).bind(print).bindBlob(keepAnswer ? &bytes : nullptr);
+            keep.bind(at).step();
+            ++_rows;
+            prune(player, at);
+            exec("COMMIT;");
+        } catch (...) {
+            sqlite3_exec(_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+            throw;
+        }
     } catch (const std::exception& e) {
         // The call was acted on, so its answer goes out all the same; only a repeat would act again.
         std::fprintf(stderr, "[RequestJournal] the answer to %s was not kept: %s\n", operation.c_str(),
                      e.what());
+        _recount = true;
     }
     return answer;
 }
 
 void RequestJournal::prune(const std::string& player, double at) {
+    // The player's oldest beyond the bound (his answers are few: counted on his index).
+    Statement count(_db, "SELECT count(*) FROM answers WHERE player = ?;");
+    count.bind(player);
+    int64_t mine = count.step() ? count.integer(0) : 0;
+    if (mine > _limits.perPlayer) {
+        Statement oldest(_db,
+                         "DELETE FROM answers WHERE rowid IN (SELECT rowid FROM answers WHERE player = ? "
+                         "ORDER BY at_ms, rowid LIMIT ?);");
+        oldest.bind(player).bind(mine - _limits.perPlayer).step();
+        _rows -= int64_t(sqlite3_changes(_db));
+    }
+    // Expired answers are never answered from, so they go in batches, every SWEEP_EVERY calls.
+    if (_recount || ++_sinceSweep >= SWEEP_EVERY) sweep(at);
+    // The oldest of all beyond the bound, counted without reading the table.
+    if (_rows > _limits.total) {
+        Statement oldest(_db,
+                         "DELETE FROM answers WHERE rowid IN (SELECT rowid FROM answers ORDER BY at_ms, "
+                         "rowid LIMIT ?);");
+        oldest.bind(_rows - _limits.total).step();
+        _rows -= int64_t(sqlite3_changes(_db));
+    }
+}
+
+void RequestJournal::sweep(double at) {
     Statement expired(_db, "DELETE FROM answers WHERE at_ms <= ?;");
     expired.bind(at - _limits.ttlMs).step();
-    Statement mine(_db,
-                   "DELETE FROM answers WHERE player = ? AND rowid NOT IN (SELECT rowid FROM answers WHERE "
-                   "player = ? ORDER BY at_ms DESC, rowid DESC LIMIT ?);");
-    mine.bind(player).bind(player).bind(int64_t(_limits.perPlayer)).step();
-    Statement all(_db,
-                  "DELETE FROM answers WHERE rowid IN (SELECT rowid FROM answers ORDER BY at_ms, rowid LIMIT "
-                  "max(0, (SELECT count(*) FROM answers) - ?));");
-    all.bind(int64_t(_limits.total)).step();
+    // Counted afresh: another server on the same data folder may have added its own.
+    Statement count(_db, "SELECT count(*) FROM answers;");
+    _rows = count.step() ? count.integer(0) : 0;
+    _sinceSweep = 0;
+    _recount = false;
 }
 
 size_t RequestJournal::size(const std::string& player) {

@@ -4,7 +4,8 @@
 // another operation or other arguments is refused with Reused.
 //
 // Kept in SQLite, in the table "answers" of "quillmere-journal.sqlite" in the data folder (in memory
-// without one). Bounded and expiring (Limits): an answer is kept for a day of the journal's clock, at
+// without one; a write-ahead log with synchronous=NORMAL on disk, one commit a call). Bounded and
+// expiring (Limits): an answer is kept for a day of the journal's clock, at
 // most 256 per player (the oldest go first, so one player cannot push out another's) and 100000 in
 // all. An answer larger than 256 KiB (or one that cannot be encoded) is not kept, only the fact that
 // the call was acted on: a repeat of it is refused with AnswerNotKept rather than acted on twice.
@@ -69,11 +70,18 @@ private:
     double now() const;
     void exec(const char* sql);
     void prune(const std::string& player, double now);
+    void sweep(double now);  // drops the expired answers and counts the rest
+
+    // Expired answers are dropped once in this many calls (and at the start).
+    static constexpr int SWEEP_EVERY = 256;
 
     Clock _clock;
     Limits _limits;
     std::mutex _mutex;
     sqlite3* _db = nullptr;
+    int64_t _rows = 0;      // answers in the table, expired or not
+    bool _recount = false;  // after a failed write: counted again at the next call
+    int _sinceSweep = 0;
 };
 
 }  // namespace qlmserver

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "SchemaMigration.h"
+
 namespace qlmserver::dev {
 
 namespace {
@@ -73,7 +75,7 @@ ServiceStore::ServiceStore(const std::string& dataDir) {
         sqlite3_close(_db);
         throw std::runtime_error("[ServiceStore] cannot open " + path + ": " + msg);
     }
-    sqlite3_busy_timeout(_db, 2000);
+    sqlite3_busy_timeout(_db, SQLITE_BUSY_WAIT_MS);
     migrate();
 }
 
@@ -96,23 +98,9 @@ int ServiceStore::schemaVersion() {
 }
 
 void ServiceStore::migrate() {
-    int version = schemaVersion();
     const auto& list = migrations();
-    if (version > int(list.size()))
-        throw std::runtime_error("[ServiceStore] schema version " + std::to_string(version) +
-                                 " is newer than this server");
     std::lock_guard lock(_mutex);
-    for (int v = version; v < int(list.size()); ++v) {
-        run("BEGIN;");
-        try {
-            run(list[size_t(v)]);
-            run("PRAGMA user_version = " + std::to_string(v + 1) + ";");
-            run("COMMIT;");
-        } catch (...) {
-            run("ROLLBACK;");
-            throw;
-        }
-    }
+    migrateSchema(_db, "[ServiceStore]", int(list.size()), [&](int v) { run(list[size_t(v)]); });
 }
 
 std::vector<ServiceStore::Row> ServiceStore::query(const std::string& sql,

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "SchemaMigration.h"
+
 namespace qlmserver::game {
 
 namespace {
@@ -130,7 +132,7 @@ void GameStore::open(const std::string& dataDir, const std::string& fileName) {
         sqlite3_close(_db);
         throw std::runtime_error("[GameStore] cannot open " + path + ": " + msg);
     }
-    sqlite3_busy_timeout(_db, 2000);
+    sqlite3_busy_timeout(_db, SQLITE_BUSY_WAIT_MS);
 }
 
 GameStore::~GameStore() {
@@ -181,28 +183,16 @@ int GameStore::schemaVersion() {
 }
 
 void GameStore::migrate(const std::vector<StoreMigration>& list) {
-    int version = schemaVersion();
-    if (version > static_cast<int>(list.size()))
-        throw std::runtime_error("[GameStore] schema version " + std::to_string(version) +
-                                 " is newer than this server");
-    for (int v = version; v < static_cast<int>(list.size()); ++v) {
+    migrateSchema(_db, "[GameStore]", static_cast<int>(list.size()), [&](int v) {
         const Migration& m = list[static_cast<size_t>(v)];
-        try {
-            exec("BEGIN;");
-            char* err = nullptr;
-            if (!m.sql.empty() && sqlite3_exec(_db, m.sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-                std::string msg = err ? err : "?";
-                sqlite3_free(err);
-                throw std::runtime_error(msg);
-            }
-            if (m.data) m.data(*this);
-            exec("PRAGMA user_version = " + std::to_string(v + 1) + ";");
-            exec("COMMIT;");
-        } catch (const std::exception& e) {
-            sqlite3_exec(_db, "ROLLBACK;", nullptr, nullptr, nullptr);
-            throw std::runtime_error("[GameStore] migration " + std::to_string(v + 1) + ": " + e.what());
+        char* err = nullptr;
+        if (!m.sql.empty() && sqlite3_exec(_db, m.sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string msg = err ? err : "?";
+            sqlite3_free(err);
+            throw std::runtime_error(msg);
         }
-    }
+        if (m.data) m.data(*this);
+    });
 }
 
 int64_t GameStore::asInt(const SqlValue& v) {

@@ -174,24 +174,48 @@ rt::Value PlatformService::issueLogin(int64_t accountId, double now) {
     return envelope(rt::toValue(r));
 }
 
+namespace {
+
+std::string accountScope(int64_t accountId) {
+    return "account:" + std::to_string(accountId);
+}
+
+std::string accountAndPeerScope(int64_t accountId, const std::string& peer) {
+    return "account:" + std::to_string(accountId) + "@" + peer;
+}
+
+}  // namespace
+
 bool PlatformService::overLoginLimit(Ctx& c, int64_t accountId) {
     double since = c.now - LIMIT_WINDOW_MS;
-    auto count = [&](const std::string& scope) {
-        auto rows =
-            _store.query("SELECT COUNT(*) FROM login_failures WHERE scope = ? AND at > ?;", {scope, since});
-        return rows.empty() ? 0 : GameStore::asInt(rows[0][0]);
+    // The failures of a scope in the window, and the time of the last.
+    auto failures = [&](const std::string& scope) {
+        auto rows = _store.query("SELECT COUNT(*), MAX(at) FROM login_failures WHERE scope = ? AND at > ?;",
+                                 {scope, since});
+        int64_t n = rows.empty() ? 0 : GameStore::asInt(rows[0][0]);
+        const auto* at = n ? std::get_if<double>(&rows[0][1]) : nullptr;
+        double last = at ? *at : 0;
+        return std::pair{n, last};
     };
-    if (accountId && count("account:" + std::to_string(accountId)) >= LOGIN_FAILURES_PER_ACCOUNT) return true;
-    return !c.call.peer.empty() && count("peer:" + c.call.peer) >= LOGIN_FAILURES_PER_PEER;
+    const std::string& peer = c.call.peer;
+    if (!peer.empty() && failures("peer:" + peer).first >= LOGIN_FAILURES_PER_PEER) return true;
+    if (!accountId) return false;
+    auto [mine, myLast] = failures(accountAndPeerScope(accountId, peer));
+    if (mine >= LOGIN_FAILURES_PER_ACCOUNT_AND_PEER) return true;
+    return mine > 0 && myLast > c.now - LOGIN_SLOW_MS &&
+           failures(accountScope(accountId)).first >= LOGIN_FAILURES_PER_ACCOUNT;
 }
 
 void PlatformService::recordLoginFailure(Ctx& c, int64_t accountId) {
     _store.exec("DELETE FROM login_failures WHERE at < ?;", {c.now - LIMIT_WINDOW_MS});
-    if (accountId)
-        _store.exec("INSERT INTO login_failures (scope, at) VALUES (?, ?);",
-                    {"account:" + std::to_string(accountId), c.now});
-    if (!c.call.peer.empty())
-        _store.exec("INSERT INTO login_failures (scope, at) VALUES (?, ?);", {"peer:" + c.call.peer, c.now});
+    std::vector<std::string> scopes;
+    if (!c.call.peer.empty()) scopes.push_back("peer:" + c.call.peer);
+    if (accountId) {
+        scopes.push_back(accountScope(accountId));
+        scopes.push_back(accountAndPeerScope(accountId, c.call.peer));
+    }
+    for (auto& scope : scopes)
+        _store.exec("INSERT INTO login_failures (scope, at) VALUES (?, ?);", {scope, c.now});
 }
 
 std::optional<PlatformIdentity> PlatformService::takeGameLogin(const std::string& sessionKey,

@@ -5,7 +5,9 @@
 // Accounts hold an e-mail, a user name, the password and the device secret (both only as salted slow
 // hashes: PBKDF2-HMAC-SHA256 with a random salt), the bound social id and the game player the account
 // maps to. Logins (by e-mail and password, by e-mail and device secret, by social token) are limited
-// per account and per peer address; each success issues a fresh random session key and nonce.
+// per account and peer address together and per peer address; an account as a whole is only slowed,
+// so that a stranger's wrong passwords never lock its owner out. Each success issues a fresh random
+// session key and nonce.
 //
 // Platform sessions: an operation that acts for a player finds the caller by the session key carried
 // in the remoting message header "PlatformSessionKey" (never in an address). A missing, unknown or
@@ -57,8 +59,13 @@ public:
     static constexpr const char* DESTINATION = "platformService";
     static constexpr const char* STORE_ITEMS_FILE = "platform/store_items.json";
     static constexpr const char* HOME_PAGE = "/platform/home";
-    static constexpr int LOGIN_FAILURES_PER_ACCOUNT = 10;  // in LIMIT_WINDOW_MS
+    // Login failures in LIMIT_WINDOW_MS: an account from one peer, then refused to that peer; a peer
+    // over all accounts, then refused; an account from all peers, then slowed: each peer's next try
+    // at it waits LOGIN_SLOW_MS after that peer's last failure at it.
+    static constexpr int LOGIN_FAILURES_PER_ACCOUNT_AND_PEER = 10;
     static constexpr int LOGIN_FAILURES_PER_PEER = 50;
+    static constexpr int LOGIN_FAILURES_PER_ACCOUNT = 10;
+    static constexpr double LOGIN_SLOW_MS = 30 * 1000.0;
     static constexpr int RESETS_PER_ADDRESS = 3;
     static constexpr double LIMIT_WINDOW_MS = 15 * 60 * 1000.0;
     static constexpr int64_t MAX_SHARE_AMOUNT = 1000;  // what one redeemed share request may grant
@@ -116,7 +123,8 @@ private:
     rt::Value sharedUser(int64_t accountId);
     std::string hashSecret(const std::string& secret) const;
     static bool matches(const std::string& secret, const std::string& stored);
-    // Failures of a login in the window, for the account and for the peer: refused when over a limit.
+    // Failures of a login in the window, for the account with the peer, for the peer, and for the
+    // account (then slowed): refused when over a limit.
     bool overLoginLimit(Ctx& c, int64_t accountId);
     void recordLoginFailure(Ctx& c, int64_t accountId);
 

@@ -257,6 +257,19 @@ TEST_P(QuillmereEmbeddedServer, EndsWithTheClient) {
         << output(home.path());
 }
 
+TEST(QuillmereCommand, OneScreenStartsNoServer) {
+    qlmtest::TempFolder home;
+    pid_t client = startClient(home.path(), {"--headless", "--width", "320", "--height", "240", "--frames",
+                                             "3", "--screen", "small-popup"});
+    ASSERT_GT(client, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(client, &status, 0), client);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ":\n"
+                                                               << output(home.path());
+    EXPECT_FALSE(printed(home.path(), "host")) << output(home.path());
+    EXPECT_FALSE(fs::exists(home.path() / "quillmere" / "server")) << "a server's data folder was made";
+}
+
 INSTANTIATE_TEST_SUITE_P(Endings, QuillmereEmbeddedServer,
                          ::testing::Values(Ending{"Quit", 0, false}, Ending{"Killed", SIGKILL, false},
                                            Ending{"Crashed", SIGSEGV, false},

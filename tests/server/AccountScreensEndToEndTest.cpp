@@ -30,6 +30,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/io/LocalStorage.h"
+#include "server/LinkHeaders.h"
 #include "server/platform/PlatformServerFixture.h"
 #include "support/CompiledContent.h"
 #include "support/TempFolder.h"
@@ -147,7 +148,7 @@ protected:
             });
         }
         _gameAnswer.reset();
-        _game->getOperation(operation)->send(std::move(args));
+        _game->getOperation(operation)->send(std::move(args), qlmtest::linkHeaders());
         return await(_gameAnswer, operation.c_str());
     }
     // The game server's login with the platform session just made: the player's record.

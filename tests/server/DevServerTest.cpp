@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <latch>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
 
+#include "RawPeer.h"
 #include "ServerFixture.h"
 #include "runtime/remoting/AcknowledgeMessage.h"
 #include "runtime/remoting/AmfPacket.h"
@@ -129,6 +132,85 @@ TEST_F(DevServerTest, StateSurvivesARestartAndSigtermStopsCleanly) {
     _server = std::make_unique<rt::LocalServerProcess>(o);
     auto calls = nlohmann::json::parse(request("GET", "/control/calls").text());
     EXPECT_EQ(calls.size(), 1u);
+}
+
+// Clients that open connections and send nothing, or the start of a request and then no more, take
+// no worker from a normal call: it is answered while they all still hold their connections.
+TEST_F(DevServerTest, SlowAndIdleClientsDoNotStarveANormalCall) {
+    const int port = _server->port();
+    std::vector<std::unique_ptr<RawPeer>> idle, slow;
+    for (int i = 0; i < 1000; ++i) {
+        idle.push_back(std::make_unique<RawPeer>(port));
+        ASSERT_TRUE(idle.back()->connected()) << "fixture: idle connection " << i;
+    }
+    for (int i = 0; i < 300; ++i) {
+        slow.push_back(std::make_unique<RawPeer>(port));
+        ASSERT_TRUE(slow.back()->send("POST /qlm-service/amf HTTP/1.1\r\nHost: 127.0.0.1\r\n"))
+            << "fixture: slow connection " << i;
+    }
+    // A header line more on each, as a client does that sends one every few seconds.
+    for (auto& s : slow) s->send("X-Slow: 1\r\n");
+    RawPeer normal(port);
+    ASSERT_TRUE(
+        normal.send(RawPeer::post("/qlm-service/amf", RawPeer::amfCall("qlmService", "getCurrentTime", {}))));
+    RawPeer::Answer answer = normal.read();
+    ASSERT_EQ(answer.status, 200) << "no answer while slow and idle clients hold their connections";
+    EXPECT_TRUE(rt::AcknowledgeMessage::isAcknowledge(RawPeer::messageOf(answer)));
+}
+
+// Servers started at the same moment on one fresh data folder (a player opening the game twice) each
+// bring the folder up to date or wait for the other, and all serve.
+TEST_F(DevServerTest, ServersStartedTogetherOnOneFreshDataFolderAllServe) {
+    constexpr int SERVERS = 3;
+    const std::string data = (_dir / "shared-data").string();
+    std::latch started(SERVERS);
+    std::latch checked(1);
+    std::vector<int> ports(SERVERS, 0), statuses(SERVERS, -1);
+    std::vector<std::string> errors(SERVERS);
+    std::vector<std::thread> threads;
+    // Each server is stopped by the thread that started it (a child goes when its starter ends).
+    for (int i = 0; i < SERVERS; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                rt::LocalServerProcess::Options o;
+                o.binary = serverBinary();
+                o.args = {"--data", data};
+                o.startTimeoutMs = 120000;
+                rt::LocalServerProcess server(o);
+                ports[size_t(i)] = server.port();
+                started.count_down();
+                checked.wait();
+                statuses[size_t(i)] = server.stop();
+            } catch (const std::exception& e) {
+                errors[size_t(i)] = e.what();
+                started.count_down();
+            }
+        });
+    started.wait();
+    for (int i = 0; i < SERVERS; ++i) {
+        SCOPED_TRACE("server " + std::to_string(i));
+        EXPECT_EQ(errors[size_t(i)], "");
+        if (!ports[size_t(i)]) continue;
+        rt::HttpClient plain;
+        rt::HttpRequest req;
+        req.url = "http://127.0.0.1:" + std::to_string(ports[size_t(i)]) + "/control/calls";
+        std::optional<rt::HttpResponse> got;
+        plain.send(req, [&](const rt::HttpResponse& r) { got = r; });
+        for (int round = 0; round < 4000 && !got; ++round) {
+            plain.wait(5);
+            plain.poll();
+        }
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->status, 200);
+    }
+    checked.count_down();
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < SERVERS; ++i) {
+        if (!errors[size_t(i)].empty()) continue;
+        SCOPED_TRACE("server " + std::to_string(i));
+        ASSERT_TRUE(WIFEXITED(statuses[size_t(i)]));
+        EXPECT_EQ(WEXITSTATUS(statuses[size_t(i)]), 0);
+    }
 }
 
 // The compiled content is served as the loader asks for it: the asset map at its logical path, then

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "GameServerFixture.h"
+#include "LinkHeaders.h"
 #include "qlm/events/DatabaseServiceErrorEvent.h"
 #include "qlm/persist/BasicUser.h"
 #include "qlm/persist/BoughtStaff.h"
@@ -446,8 +447,15 @@ TEST_F(GameServerTest, ARepeatedRequestIdIsAnsweredFromTheJournal) {
          "req-3",
          "INSUFFICIENT_MONEY",
          10},
-        {"without an id", "purchaseItem", {"pack_swapper_5", true}, none, "NONE", 5},
-        {"without an id again: acted on again", "purchaseItem", {"pack_swapper_5", true}, none, "NONE", 0},
+        {"without an id: not acted on",
+         "purchaseItem",
+         {"pack_swapper_5", true},
+         none,
+         "Server.Request.Invalid",
+         10},
+        {"a null id", "purchaseItem", {"pack_swapper_5", true}, Value::null(), "Server.Request.Invalid", 10},
+        {"an empty id", "purchaseItem", {"pack_swapper_5", true}, "", "Server.Request.Invalid", 10},
+        {"a read-only call needs none", "getSales", {}, none, "NONE", 10},
     };
     for (auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -474,7 +482,7 @@ TEST_F(GameServerTest, SigningInElsewhereEndsTheSessionHere) {
         otherAnswer = static_cast<rt::ResultEvent&>(e).result();
     });
     Value second = control("issueSession", {"acct-1", Value::null(), "Ada Lovelace"});
-    other.getOperation("login")->send({second.get("sessionKey"), second.get("nonce"), "IOS"});
+    other.getOperation("login")->send({second.get("sessionKey"), second.get("nonce"), "IOS"}, linkHeaders());
     ASSERT_TRUE(pollUntil([&] { return otherAnswer.has_value(); }));
     EXPECT_EQ(DatabaseService::errorCodeOf(*otherAnswer), "NONE");
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <optional>
 
 #include "support/TempFolder.h"
@@ -136,6 +139,21 @@ TEST_F(RequestJournalTest, TheJournalOutlivesTheServer) {
     journal({}, dir.path().string());
     EXPECT_FALSE(acts("7", "req-1"));
     EXPECT_EQ(_journal->size(), 1u);
+}
+
+// A call costs one commit that waits for no disk: the file keeps a write-ahead log.
+TEST_F(RequestJournalTest, TheJournalFileKeepsAWriteAheadLog) {
+    qlmtest::TempFolder dir;
+    journal({}, dir.path().string());
+    EXPECT_TRUE(acts("7", "req-1"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / RequestJournal::FILE_NAME).string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode;", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 }  // namespace

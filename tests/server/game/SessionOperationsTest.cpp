@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "../GameServerFixture.h"
+#include "../LinkHeaders.h"
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/persist/Settings.h"
 #include "runtime/device/Device.h"
@@ -32,7 +33,7 @@ TEST_F(SessionOperationsTest, APlatformSessionSignsInOnce) {
     std::optional<Value> answer;
     auto sub = other.addEventListener(
         rt::ResultEvent::RESULT, [&](rt::Event& e) { answer = static_cast<rt::ResultEvent&>(e).result(); });
-    other.getOperation("login")->send(login);
+    other.getOperation("login")->send(login, linkHeaders());
     ASSERT_TRUE(pollUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(*answer), "LOGIN_ERROR");
     // A fresh session signs the same player in.

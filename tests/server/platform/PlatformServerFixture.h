@@ -27,6 +27,7 @@
 #include "runtime/remoting/FaultEvent.h"
 #include "runtime/remoting/RemoteObject.h"
 #include "runtime/remoting/ResultEvent.h"
+#include "server/LinkHeaders.h"
 
 namespace qlmtest {
 
@@ -80,6 +81,7 @@ protected:
     }
 
     std::string host() const { return "127.0.0.1:" + std::to_string(_server->port()); }
+    int port() const { return _server->port(); }
     halcyra::platform::P2& p2() { return halcyra::platform::P2::instance(); }
 
     // A fresh platform client for the facade, connected as the mobile shell does (a restart).
@@ -147,7 +149,7 @@ protected:
             });
         }
         _gameAnswer.reset();
-        _game->getOperation(operation)->send(std::move(args));
+        _game->getOperation(operation)->send(std::move(args), linkHeaders());
         return await(_gameAnswer, operation.c_str());
     }
     // The game server's "login" with these arguments: the code of its answer.

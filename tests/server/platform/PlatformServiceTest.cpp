@@ -11,6 +11,7 @@
 #include "runtime/services/DeferredCalls.h"
 #include "runtime/services/LocalSocialExtension.h"
 #include "runtime/services/ServerGraphTransport.h"
+#include "server/RawPeer.h"
 #include "server/platform/PlatformServerFixture.h"
 
 namespace {
@@ -251,6 +252,47 @@ TEST_F(PlatformServiceTest, RepeatedWrongPasswordsAreLimitedPerAccount) {
         ASSERT_EQ(attempt("wrong-horse"), "LOGIN_ERROR_INCORRECT_PASSWORD") << i;
     EXPECT_EQ(attempt("correct-horse"), "LOGIN_ERROR_RATE_LIMIT_EXCEEDED")
         << "even the right password, for a while";
+}
+
+// Wrong passwords from strangers (other peers: every 127.x.y.z is this machine) hold off those peers
+// and slow the account, but never keep its owner out.
+TEST_F(PlatformServiceTest, AStrangersWrongPasswordsNeverLockTheOwnerOut) {
+    using qlmserver::platform::PlatformService;
+    ASSERT_EQ(
+        login([&](auto cb) { p2().createAccount("ada@example.com", "ada", "correct-horse", DEVICE, cb); }),
+        "ok");
+    // The first error of a password login from `peer`, or "signed in".
+    auto attempt = [&](const char* peer, const char* password) -> std::string {
+        qlmtest::RawPeer raw(port(), peer);
+        if (!raw.connected()) return "fixture: no connection from " + std::string(peer);
+        raw.send(qlmtest::RawPeer::post(
+            "/p/flex/amf", qlmtest::RawPeer::amfCall(PlatformService::DESTINATION, "loginEmailAndPassword",
+                                                     {"ada@example.com", password, "", 25})));
+        rt::Value answer = qlmtest::RawPeer::messageOf(raw.read()).get("body");
+        std::string code = read(answer);
+        return answer.get("data").isObject() ? "signed in" : code;
+    };
+    const std::string wrong = "LOGIN_ERROR_INCORRECT_PASSWORD", limited = "LOGIN_ERROR_RATE_LIMIT_EXCEEDED";
+    for (int i = 0; i < PlatformService::LOGIN_FAILURES_PER_ACCOUNT_AND_PEER; ++i)
+        ASSERT_EQ(attempt("127.0.0.2", "wrong-horse"), wrong) << i;
+    struct Row {
+        const char* name;
+        const char* peer;
+        const char* password;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"the stranger is held off, even with the right password", "127.0.0.2", "correct-horse", limited},
+        {"the owner from elsewhere signs in", "127.0.0.4", "correct-horse", "signed in"},
+        {"a second stranger's first guess is checked", "127.0.0.3", "wrong-horse", wrong},
+        {"and his next must wait: the account is slowed", "127.0.0.3", "wrong-horse", limited},
+        {"the owner still signs in", "127.0.0.4", "correct-horse", "signed in"},
+        {"and from the first address", "127.0.0.1", "correct-horse", "signed in"},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(attempt(row.peer, row.password), row.expected);
+    }
 }
 
 TEST_F(PlatformServiceTest, TheSocialStandInsNextLoginFollowsTheSetting) {
