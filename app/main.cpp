@@ -35,6 +35,7 @@
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/core/StageFrameTicker.h"
+#include "com/tarnwick/sound/SoundManager.h"
 #include "com/tarnwick/ui/AnimButton.h"
 #include "qlm/AndroidCacheManager.h"
 #include "qlm/AndroidPaymentHandler.h"
@@ -96,21 +97,23 @@ struct Arguments {
     bool offline = false;  // no server at all
     bool dev = false;      // the embedded server in development mode, under a "-dev" name
     std::string screen;    // an interface screen on the compiled content instead of the game
+    bool help = false;     // the usage asked for: printed on standard output, and nothing run
 };
 
-void usage() {
+void usage(std::FILE* out) {
     std::fputs(
-        "usage: quillmere [--headless] [--width W] [--height H] [--frames N] [--screenshot FILE.png]\n"
+        "usage: quillmere [--help] [--headless] [--width W] [--height H] [--frames N] [--screenshot "
+        "FILE.png]\n"
         "                 [--host HOST:PORT | --offline] [--dev] [--device NAME]\n"
         "                 [--screen small-popup|panel-list|realms-map|scene-entry|scene-results|level-up|\n"
         "                           "
         "rose-list|gold-cant-afford|upsell|sale-pack|staffing|loading|hog-loading]\n"
         "devices: ",
-        stderr);
+        out);
     std::fputs((rt::DeviceProfile::knownNames() + " (default " +
                 std::string(rt::DeviceProfile::DEFAULT_NAME) + ")\n")
                    .c_str(),
-               stderr);
+               out);
 }
 
 std::optional<Arguments> parse(int argc, char** argv) {
@@ -124,7 +127,9 @@ std::optional<Arguments> parse(int argc, char** argv) {
     };
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            args.help = true;
+        } else if (a == "--headless") {
             args.app.headless = true;
         } else if (a == "--width" || a == "--height") {
             auto v = number(i, 64, 8192);
@@ -252,8 +257,12 @@ void stockStore(rt::LocalGooglePlayBilling& billing, const std::filesystem::path
 int main(int argc, char** argv) {
     auto args = parse(argc, argv);
     if (!args) {
-        usage();
+        usage(stderr);
         return 2;
+    }
+    if (args->help) {
+        usage(stdout);
+        return 0;
     }
     installStopHandlers();
     try {
@@ -274,6 +283,7 @@ int main(int argc, char** argv) {
         fitWindowToDevice(*args, device.profile());
         std::printf("quillmere: window %dx%d\n", args->app.width, args->app.height);
         rt::Application app(args->app);
+        if (!app.audioNote().empty()) std::printf("quillmere: %s\n", app.audioNote().c_str());
         // The quill is the window's pointer, its hot spot at the nib (headless runs have none).
         app.setArrowCursorPicture(rt::embedded::QuillCursorBytes(), 2, 2);
         app.setOnActivate([&device] { device.activate(); });
@@ -290,6 +300,8 @@ int main(int argc, char** argv) {
         // The game root and what it stands on, in the order they must go.
         auto ticker = std::make_shared<tarnwick::core::StageFrameTicker>(app.stage());
         tarnwick::core::FrameTicker::setCurrent(ticker);
+        // Every sound the game plays goes to the application's mixer; the player's mutes act on it.
+        tarnwick::sound::SoundManager::instance().setEngine(&app.audio(), ticker.get());
         std::unique_ptr<rt::HttpClient> http;
         std::unique_ptr<rt::RemoteObject> gameRemote;
         std::unique_ptr<qlm::services::RemoteObjectEndpoint> endpoint;

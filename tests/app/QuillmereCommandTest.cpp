@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,12 +64,16 @@ TEST(QuillmereCommand, HeadlessRunWritesTheDemonstrationStage) {
     EXPECT_GT(drawn, 1000) << "the stage must show more than its background";
 }
 
-TEST(QuillmereCommand, BadArgumentsAndUnwritableScreenshotsFail) {
+TEST(QuillmereCommand, HelpSucceedsWhileBadArgumentsAndUnwritableScreenshotsFail) {
     struct Row {
         const char* arguments;
         int status;
     };
     const Row rows[] = {
+        {"--help", 0},
+        {"-h", 0},
+        {"--headless --help", 0},
+        {"--help --bogus", 2},
         {"--bogus", 2},
         {"--headless --frames", 2},
         {"--headless --frames zero", 2},
@@ -84,6 +89,15 @@ TEST(QuillmereCommand, BadArgumentsAndUnwritableScreenshotsFail) {
         {"--headless --frames 1 --screenshot /nonexistent/folder/out.png", 1},
     };
     for (const Row& row : rows) EXPECT_EQ(runQuillmere(row.arguments), row.status) << row.arguments;
+    // The usage asked for is the program's answer, on standard output.
+    std::string command = quillmereBinary() + " --help 2>/dev/null";
+    std::string text;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+        pclose(out);
+    }
+    EXPECT_NE(text.find("usage: quillmere"), std::string::npos) << text;
 }
 
 // The screens `--help` offers: the choices of "--screen a|b|...".
@@ -175,16 +189,25 @@ std::vector<pid_t> processesMentioning(const std::string& marker) {
 }
 
 // quillmere with the embedded server, its data folder (and so the server's command line) inside
-// `home`, its standard output in home/out.txt.
-pid_t startClient(const fs::path& home, const std::vector<std::string>& arguments) {
+// `home`, its standard output in home/out.txt; `extraEnv` ("NAME=value") adds to its environment
+// or replaces what it names.
+pid_t startClient(const fs::path& home, const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> args{quillmereBinary()};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env{"XDG_DATA_HOME=" + home.string()};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    auto replaced = [&](std::string_view entry) {
+        return std::any_of(env.begin(), env.end(), [&](const std::string& mine) {
+            return entry.substr(0, entry.find('=') + 1) ==
+                   std::string_view(mine).substr(0, mine.find('=') + 1);
+        });
+    };
     for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0) env.emplace_back(*e);
+        if (!replaced(*e)) env.emplace_back(*e);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -268,6 +291,34 @@ TEST(QuillmereCommand, OneScreenStartsNoServer) {
                                                                << output(home.path());
     EXPECT_FALSE(printed(home.path(), "host")) << output(home.path());
     EXPECT_FALSE(fs::exists(home.path() / "quillmere" / "server")) << "a server's data folder was made";
+}
+
+// A cold start, headless, with SDL_AUDIODRIVER naming SDL's disk driver: the run opens that
+// device, and the music of the first-login prompt is written to the driver's file.
+TEST(QuillmereSound, AHeadlessRunPlaysOnTheDeviceThatSdlAudioDriverNames) {
+    qlmtest::TempFolder home;
+    fs::path heard = home.path() / "heard.f32";
+    pid_t client = startClient(home.path(), {"--headless", "--frames", "100000000"},
+                               {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard.string(),
+                                "XDG_CACHE_HOME=" + (home.path() / "cache").string(),
+                                "XDG_CONFIG_HOME=" + (home.path() / "config").string()});
+    ASSERT_GT(client, 0);
+    std::shared_ptr<void> reaper(nullptr, [&](void*) {
+        kill(client, SIGKILL);
+        waitpid(client, nullptr, 0);
+    });
+    // The device writes silence from the start; the prompt's music makes it something else.
+    std::streamoff read = 0;
+    auto somethingHeard = [&] {
+        std::ifstream in(heard, std::ios::binary);
+        in.seekg(read);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        read += static_cast<std::streamoff>(bytes.size());
+        return std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; });
+    };
+    EXPECT_TRUE(eventually(somethingHeard, 180000)) << "nothing was heard:\n" << output(home.path());
+    EXPECT_FALSE(printed(home.path(), "dummy")) << output(home.path());
+    EXPECT_FALSE(printed(home.path(), "Sound.play returned null")) << output(home.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, QuillmereEmbeddedServer,

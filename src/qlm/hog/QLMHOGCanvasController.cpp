@@ -155,11 +155,11 @@ void QLMHOGCanvasController::startScene() {
     auto& loader = GlobalLoader::instance();
     const std::string& musicKey = _selection.scene.musicKey;
     if (!musicKey.empty()) {
-        if (auto sound = loader.getSound(musicKey, true)) {
-            auto& sounds = tarnwick::sound::SoundManager::instance();
-            sounds.registerSound(sound, musicKey);
-            _music = sounds.playMusic(musicKey, 0, 9999);
-        }
+        auto& sounds = tarnwick::sound::SoundManager::instance();
+        if (auto sound = loader.getSound(musicKey, true)) sounds.registerSound(sound, musicKey);
+        // A sound the loader took as data is registered with the manager when its batch ends, and the
+        // loader keeps no copy of it.
+        if (sounds.isSoundRegistered(musicKey)) _music = sounds.playMusic(musicKey, 0, 9999);
     }
 
     _hog = std::make_unique<QLMHiddenObjectGame>(std::move(_pendingMode), _hud.get());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 
 #include "runtime/app/KeyMapping.h"
 #include "runtime/io/ImageCodec.h"
@@ -41,7 +42,7 @@ Application::Options Application::Options::fitting(int screenWidth, int screenHe
     return options;
 }
 
-Application::Application(const Options& options) {
+Application::Application(const Options& options) : _frameRate(std::max(options.frameRate, 1)) {
     int w = std::max(options.width, 1), h = std::max(options.height, 1);
     int sw = options.screenWidth > 0 ? options.screenWidth : w;
     int sh = options.screenHeight > 0 ? options.screenHeight : h;
@@ -71,6 +72,7 @@ Application::Application(const Options& options) {
         SDL_QuitSubSystem(_sdlSystems);
         throw;
     }
+    openAudio(options.headless);
     _overlay = std::make_unique<StatsOverlay>(*_backend);
     // Filters render their objects offscreen on the software renderer.
     Painter::setDefaultOffscreenFactory([] { return createSoftwareBackend(); });
@@ -87,6 +89,7 @@ Application::Application(const Options& options) {
         std::vector<Poll> polls = _polls;
         for (const Poll& poll : polls)
             if (poll.fn) poll.fn();
+        _audio.poll();
     });
     TextInput::setKeyboardHook([this](bool open, Rect bounds) {
         _stage->setSoftKeyboardOpen(open);
@@ -100,6 +103,26 @@ Application::Application(const Options& options) {
             SDL_StopTextInput();
         }
     });
+}
+
+void Application::openAudio(bool headless) {
+    const char* named = SDL_getenv("SDL_AUDIODRIVER");
+    if (headless && !(named && *named)) {
+        _audioNote = "no audio device in a headless run (SDL_AUDIODRIVER names none): sound is mixed unheard";
+        return;
+    }
+    if (_audio.openDevice()) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        if (driver && std::string_view(driver) == "dummy")
+            _audioNote = "sound on SDL's dummy audio driver: nothing is heard";
+        return;
+    }
+    std::string why = _audio.lastError();
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (_audio.openDevice())
+        _audioNote = why + "; sound plays on SDL's dummy audio driver: nothing is heard";
+    else
+        _audioNote = why + "; no audio driver either: sound is mixed unheard";
 }
 
 Application::~Application() {
@@ -145,11 +168,10 @@ Bitmap Application::screenshot() {
                         std::max(1, static_cast<int>(std::lround(frame.height() / _screenPerWindowY))));
 }
 
-Point Application::toStage(int windowX, int windowY) const {
-    int ww = windowWidth(), wh = windowHeight();
-    float sx = ww > 0 ? static_cast<float>(_stage->stageWidth()) / ww : 1.0f;
-    float sy = wh > 0 ? static_cast<float>(_stage->stageHeight()) / wh : 1.0f;
-    return {windowX * sx, windowY * sy};
+Point Application::toStage(float windowX, float windowY) const {
+    int sw = _stage->stageWidth(), sh = _stage->stageHeight();
+    SDL_Rect area = SdlRenderBackend::fitted(sw, sh, windowWidth(), windowHeight());
+    return {(windowX - area.x) * sw / area.w, (windowY - area.y) * sh / area.h};
 }
 
 Point Application::mirror(Point p) const {
@@ -157,7 +179,7 @@ Point Application::mirror(Point p) const {
 }
 
 Point Application::fingerToStage(float x, float y) const {
-    return {x * _stage->stageWidth(), y * _stage->stageHeight()};
+    return toStage(x * windowWidth(), y * windowHeight());
 }
 
 int Application::fingerId(SDL_FingerID finger, bool create) {
@@ -349,19 +371,40 @@ void Application::frame(double seconds) {
     _overlay->setVisible(_stage->showStats());
     _overlay->tick(seconds);
     _stage->advanceFrame(seconds, _overlay.get());
+    if (!_audio.hasDevice()) {
+        // No device pulls the mixer: it is pulled here, so that sounds run on the frame clock.
+        _handMix.resize(
+            static_cast<size_t>(std::lround(std::clamp(seconds, 0.0, 0.25) * Sound::SAMPLE_RATE)) *
+            Sound::CHANNELS);
+        if (!_handMix.empty()) _audio.mix(_handMix.data(), _handMix.size() / Sound::CHANNELS);
+    }
     ++_frames;
 }
 
 void Application::run(Clock& clock, uint64_t maxFrames) {
     constexpr double HEADLESS_STEP = 1.0 / 60.0;
+    const double period = 1.0 / _frameRate;
+    // Vsync may be missing, or faster than the stage: each frame keeps to its turn on the clock.
+    const bool paced = !headless() || maxFrames == 0;
     double last = clock.applicationSeconds();
+    double due = last;
     while (!_quit && (maxFrames == 0 || _frames < maxFrames)) {
         double now = clock.applicationSeconds();
         double dt = headless() ? HEADLESS_STEP : std::clamp(now - last, 0.0, 0.25);
         last = now;
         frame(dt);
-        // Without vsync to pace it, an endless headless run would spin a core.
-        if (headless() && maxFrames == 0) SDL_Delay(16);
+        if (!paced) continue;
+        due += period;
+        double early = due - clock.applicationSeconds();
+        if (early > 0) {
+            if (_frameWait)
+                _frameWait(early);
+            else
+                SDL_Delay(static_cast<Uint32>(early * 1000));
+        } else if (early < -period) {
+            // Far behind (a slow frame, a stop in a debugger): start counting again from now.
+            due = clock.applicationSeconds();
+        }
     }
 }
 

@@ -23,7 +23,18 @@
 // With the stage's `showStats` the statistics box is drawn over the frame (StatsOverlay).
 // The stage's full-screen state is applied to the window (desktop full screen) before each frame,
 // and the pointer becomes a hand over objects that ask for it (after the input of each frame).
-// Window pixels map onto the whole stage (the frame is stretched over the window).
+// The frame keeps the stage's shape in any window: it is shown as large as the window allows,
+// centred, with black bars on the window's longer side, and window pixels map onto the stage
+// through that same area (a press on a bar lies outside the stage).
+//
+// Frames are paced to the stage's frame rate (`Options::frameRate`): a frame that ends early waits
+// for its turn, so a window without vsync (or with a faster one) does not spin a core. Endless
+// headless runs are paced the same way; headless runs of a set number of frames are not.
+//
+// Sound: the application owns the audio engine. A window opens SDL's audio device; a headless run
+// opens it only when SDL_AUDIODRIVER names a driver (SDL's "disk" driver writes what plays to a
+// file). Where no device opens, the dummy driver takes its place; `audioNote()` says so in one
+// line. Without any device the frame loop mixes by hand, so sounds still end on the frame clock.
 //
 // The stage stands for the device's full screen, which need not be the window's size: a tablet of
 // 2048 x 1536 is shown in a window of 1024 x 768, its stage and native size staying 2048 x 1536, so
@@ -40,6 +51,7 @@
 #include <vector>
 
 #include "runtime/app/StatsOverlay.h"
+#include "runtime/audio/AudioEngine.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/TouchProcessor.h"
 #include "runtime/render/SdlRenderBackend.h"
@@ -63,6 +75,8 @@ public:
         // window's size.
         int screenWidth = 0;
         int screenHeight = 0;
+        // The stage's frames per second, which the frame loop paces to.
+        int frameRate = 60;
 
         // A window for a screen of `screenWidth` x `screenHeight`: the screen shrunk to fit within
         // `maxWidth` x `maxHeight` with its shape kept, never enlarged.
@@ -80,6 +94,10 @@ public:
     TouchProcessor& touches() { return *_touches; }
     SDL_Window* window() const { return _window; }
     bool headless() const { return _window == nullptr; }
+    AudioEngine& audio() { return _audio; }
+    // One line on the sound output when it is not a real device (the dummy driver, or none at all);
+    // empty when sound goes to a device.
+    const std::string& audioNote() const { return _audioNote; }
 
     // Hooks run once a frame after input, in the order added (network clients poll here).
     using PollId = uint64_t;
@@ -96,8 +114,10 @@ public:
     uint64_t frames() const { return _frames; }
 
     // Frames on the clock until quit, or until `maxFrames` frames when above 0. Headless runs step
-    // a fixed 1/60 s each frame so that they are repeatable.
+    // a fixed 1/60 s each frame so that they are repeatable. A paced frame that ends early waits
+    // (through `setFrameWait`, SDL_Delay by default) until the next frame is due on the clock.
     void run(Clock& clock, uint64_t maxFrames = 0);
+    void setFrameWait(std::function<void(double seconds)> wait) { _frameWait = std::move(wait); }
     bool quitRequested() const { return _quit; }
     void requestQuit() { _quit = true; }
 
@@ -119,7 +139,8 @@ public:
     int windowHeight() const;
 
 private:
-    Point toStage(int windowX, int windowY) const;
+    Point toStage(float windowX, float windowY) const;
+    void openAudio(bool headless);
     Point fingerToStage(float x, float y) const;
     Point mirror(Point p) const;
     void pumpEvents();
@@ -149,6 +170,11 @@ private:
     int _headlessWidth = 1, _headlessHeight = 1;
     double _screenPerWindowX = 1, _screenPerWindowY = 1;
     std::optional<Point> _pinchCentre;
+    int _frameRate = 60;
+    std::function<void(double)> _frameWait;
+    AudioEngine _audio;
+    std::string _audioNote;
+    std::vector<float> _handMix;
     FullScreenState _fullScreenApplied = FullScreenState::Normal;
     bool _quit = false;
     uint64_t _frames = 0;

@@ -1,6 +1,8 @@
 #include "runtime/render/SdlRenderBackend.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 
@@ -41,6 +43,27 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::forWindow(SDL_Window* window
     if (SDL_SetRenderDrawBlendMode(backend->_renderer, screen) == 0) backend->_screenMode = screen;
     SDL_SetRenderDrawBlendMode(backend->_renderer, SDL_BLENDMODE_BLEND);
     return backend;
+}
+
+SDL_Rect SdlRenderBackend::fitted(int frameWidth, int frameHeight, int outWidth, int outHeight) {
+    frameWidth = std::max(frameWidth, 1);
+    frameHeight = std::max(frameHeight, 1);
+    outWidth = std::max(outWidth, 1);
+    outHeight = std::max(outHeight, 1);
+    // Compared in integers, so that an output of the frame's own shape has no bar at all.
+    int64_t wide = static_cast<int64_t>(outWidth) * frameHeight,
+            tall = static_cast<int64_t>(outHeight) * frameWidth;
+    SDL_Rect area{0, 0, outWidth, outHeight};
+    if (wide > tall) {
+        area.w = std::max(
+            1, static_cast<int>(std::lround(static_cast<double>(outHeight) * frameWidth / frameHeight)));
+        area.x = (outWidth - area.w) / 2;
+    } else if (tall > wide) {
+        area.h = std::max(
+            1, static_cast<int>(std::lround(static_cast<double>(outWidth) * frameHeight / frameWidth)));
+        area.y = (outHeight - area.h) / 2;
+    }
+    return area;
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::headless() {
@@ -171,11 +194,14 @@ void SdlRenderBackend::beginFrame(int width, int height, uint32_t clearArgb) {
         SDL_SetRenderTarget(_renderer, _frame);
         SDL_RenderSetScale(_renderer, 1.0f, 1.0f);
     } else {
-        // No offscreen targets: draw straight to the window, stretched to its size.
+        // No offscreen targets: draw straight to the window, fitted to it as a frame would be.
         SDL_SetRenderTarget(_renderer, nullptr);
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(_renderer, &outW, &outH);
-        SDL_RenderSetScale(_renderer, static_cast<float>(outW) / width, static_cast<float>(outH) / height);
+        SDL_Rect area = fitted(width, height, outW, outH);
+        SDL_RenderSetViewport(_renderer, &area);
+        SDL_RenderSetScale(_renderer, static_cast<float>(area.w) / width,
+                           static_cast<float>(area.h) / height);
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_Color c = toSdlColor(clearArgb);
@@ -333,7 +359,10 @@ void SdlRenderBackend::endFrame() {
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderClear(_renderer);
         SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+        SDL_Rect area = fitted(_frameWidth, _frameHeight, outW, outH);
+        SDL_RenderCopy(_renderer, _frame, nullptr, &area);
     }
     SDL_RenderPresent(_renderer);
 }

@@ -56,6 +56,9 @@ public:
     static std::unique_ptr<SdlRenderBackend> forWindow(SDL_Window* window, bool vsync = true);
     // SDL's software renderer on a memory surface.
     static std::unique_ptr<SdlRenderBackend> headless();
+    // Where a frame of `frameWidth` x `frameHeight` shows on an output of `outWidth` x `outHeight`:
+    // as large as fits with its shape kept, centred, the bars on the output's longer side.
+    static SDL_Rect fitted(int frameWidth, int frameHeight, int outWidth, int outHeight);
 
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;

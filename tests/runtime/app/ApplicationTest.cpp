@@ -13,6 +13,7 @@
 #include "runtime/io/ImageCodec.h"
 #include "runtime/text/TextInput.h"
 #include "runtime/tween/DelayedCall.h"
+#include "runtime/tween/ManualClock.h"
 
 namespace rt {
 namespace {
@@ -226,6 +227,70 @@ TEST_F(ApplicationTest, WindowPixelsMapOntoTheStage) {
     app.stage().setStageSize(640, 480);  // a stage twice the window's size
     auto seen = phasesOn(*box, {mouse(SDL_MOUSEBUTTONDOWN, 30, 30), mouse(SDL_MOUSEBUTTONUP, 30, 30)});
     EXPECT_EQ(seen.size(), 2u) << "window (30, 30) is stage (60, 60), inside the box";
+}
+
+// A window of another shape than the stage shows the whole stage, its shape kept, with bars on the
+// window's longer side; presses map through the same area, and one on a bar lies off the stage.
+TEST_F(ApplicationTest, AResizedWindowKeepsTheStagesShapeWithBarsOnTheLongerSide) {
+    struct Row {
+        int windowWidth, windowHeight;
+        SDL_Rect area;         // where the 320 x 240 stage shows
+        int pressX, pressY;    // a window point
+        float stageX, stageY;  // the stage point it maps to
+    } rows[] = {
+        {320, 240, {0, 0, 320, 240}, 160, 120, 160, 120},
+        {640, 240, {160, 0, 320, 240}, 160, 120, 0, 120},  // wider: bars left and right
+        {640, 240, {160, 0, 320, 240}, 480, 240, 320, 240},
+        {640, 240, {160, 0, 320, 240}, 100, 120, -60, 120},  // on the left bar
+        {320, 480, {0, 120, 320, 240}, 160, 120, 160, 0},    // taller: bars above and below
+        {640, 960, {0, 240, 640, 480}, 320, 480, 160, 120},
+        {1000, 500, {166, 0, 667, 500}, 500, 250, 160, 120},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.windowWidth) + "x" + std::to_string(row.windowHeight));
+        SDL_Rect area = SdlRenderBackend::fitted(320, 240, row.windowWidth, row.windowHeight);
+        EXPECT_EQ(area.x, row.area.x);
+        EXPECT_EQ(area.y, row.area.y);
+        EXPECT_EQ(area.w, row.area.w);
+        EXPECT_EQ(area.h, row.area.h);
+        app.handleEvent(window(SDL_WINDOWEVENT_SIZE_CHANGED, row.windowWidth, row.windowHeight));
+        Point seen{-1000, -1000};
+        auto sub = app.stage().addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+            for (const Touch& t : static_cast<TouchEvent&>(e).touches())
+                if (t.phase() == TouchPhase::Began) seen = {t.globalX(), t.globalY()};
+        });
+        app.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, row.pressX, row.pressY));
+        app.handleEvent(mouse(SDL_MOUSEBUTTONUP, row.pressX, row.pressY));
+        EXPECT_NEAR(seen.x, row.stageX, 0.5f);
+        EXPECT_NEAR(seen.y, row.stageY, 0.5f);
+    }
+}
+
+// Frames keep to the stage's frame rate on the clock: a frame that ends early waits for its turn,
+// a late one waits not at all, and one far behind starts the count again.
+TEST(ApplicationPacing, FramesWaitForTheirTurnOnTheClock) {
+    Application app(Application::Options{160, 120, true});
+    ManualClock clock;
+    std::vector<double> work(60, 0.005);
+    work[20] = 0.030;  // a slow frame: the next is due at once
+    work[40] = 0.200;  // far behind
+    std::vector<double> waits;
+    app.setFrameWait([&](double seconds) {
+        waits.push_back(seconds);
+        clock.advance(seconds);
+    });
+    auto sub = app.stage().addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        clock.advance(work[app.frames()]);
+        if (app.frames() + 1 == work.size()) app.requestQuit();
+    });
+    app.run(clock);
+    ASSERT_EQ(app.frames(), work.size());
+    const double period = 1.0 / 60;
+    ASSERT_GE(waits.size(), 50u);
+    EXPECT_NEAR(waits.front(), period - 0.005, 1e-6);
+    for (double w : waits) EXPECT_LE(w, period + 1e-9);
+    // 60 frames take a second, but for the frame far behind, whose lateness is not made up.
+    EXPECT_NEAR(clock.applicationSeconds(), 60 * period + 0.200 - period, 1e-3);
 }
 
 TEST_F(ApplicationTest, KeysReachTheStageWithTheGameCodes) {
