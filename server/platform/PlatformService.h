@@ -18,10 +18,12 @@
 // Password resets are limited per e-mail address; the mail (with its link) goes to the outbox table,
 // never to a log. Store items come from the content file "platform/store_items.json", offer providers
 // from "offer_providers.json" in the data folder (none by default). Social tokens are the social
-// stand-in's (DevServices). Share requests and their redemptions are kept here; a redemption of a
-// request typed "<silver|gold|xp>;<amount>", or with the game's own kinds "quillmere:ShareCurrency"
-// (silver), "quillmere:SharePremium" (gold) and "quillmere:ShareXP" (amount 1 to MAX_SHARE_AMOUNT),
-// credits the redeemer, and the game server pays that credit out, never more.
+// stand-in's (DevServices). Share requests and their redemptions are kept here. A request of the
+// game's own kinds "quillmere:ShareCurrency" (silver), "quillmere:SharePremium" (gold) and
+// "quillmere:ShareXP" (or "silver", "gold", "xp") is priced by this server's table of kinds, whatever
+// amount its text names, and allows at most the game's 10 redemptions; each redemption credits the
+// redeemer that price, once per request and at most SHARE_REDEMPTIONS_PER_DAY times a server day, and
+// the game server pays that credit out, never more.
 #pragma once
 
 #include <functional>
@@ -68,7 +70,12 @@ public:
     static constexpr double LOGIN_SLOW_MS = 30 * 1000.0;
     static constexpr int RESETS_PER_ADDRESS = 3;
     static constexpr double LIMIT_WINDOW_MS = 15 * 60 * 1000.0;
-    static constexpr int64_t MAX_SHARE_AMOUNT = 1000;  // what one redeemed share request may grant
+    // What one redemption of a share request grants, by the currency its kind names.
+    static constexpr int64_t SHARE_SILVER = 500;
+    static constexpr int64_t SHARE_GOLD = 5;
+    static constexpr int64_t SHARE_XP = 50;
+    static constexpr int64_t SHARE_REDEMPTIONS_PER_REQUEST = 10;  // as the game's share requests ask
+    static constexpr int64_t SHARE_REDEMPTIONS_PER_DAY = 5;       // by one redeemer
 
     struct Options {
         std::string contentDir;

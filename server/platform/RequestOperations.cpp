@@ -1,20 +1,51 @@
-// Share requests: made by a player for a type and an amount, redeemed by friends a limited number of
-// times, each redeemer once, never by its maker.
+// Share requests: made by a player for a kind, priced by the server's own table, redeemed by friends
+// a limited number of times, each redeemer once and a few times a day, never by its maker.
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <tuple>
 
 #include "PlatformContext.h"
 #include "com/halcyra/platform/dto/PlatformRecords.h"
 
 namespace qlmserver::platform {
 
+namespace {
+
+constexpr double DAY_MS = 86400000.0;
+
+struct SharePrice {
+    std::string kind, currency;
+    int64_t amount = 0;
+};
+
+// The price of a share request by the kind before the first ";" of its type; none for a kind that
+// pays nothing.
+std::optional<SharePrice> sharePrice(const std::string& type) {
+    std::string kind = type.substr(0, type.find(';'));
+    for (auto [k, currency, amount] :
+         {std::tuple{"quillmere:ShareCurrency", "silver", PlatformService::SHARE_SILVER},
+          std::tuple{"quillmere:SharePremium", "gold", PlatformService::SHARE_GOLD},
+          std::tuple{"quillmere:ShareXP", "xp", PlatformService::SHARE_XP},
+          std::tuple{"silver", "silver", PlatformService::SHARE_SILVER},
+          std::tuple{"gold", "gold", PlatformService::SHARE_GOLD},
+          std::tuple{"xp", "xp", PlatformService::SHARE_XP}})
+        if (kind == k) return SharePrice{kind, currency, amount};
+    return std::nullopt;
+}
+
+}  // namespace
+
 void PlatformService::registerRequestOperations(HandlerTable& table) {
     // (type, social id, redemptions): the new request's id. The maker is the caller; the social id
-    // must be the caller's own.
+    // must be the caller's own. A paying kind is stored with the table's price as its amount, so that
+    // the redeemer's client credits what the server grants.
     add(
         table, "createRequest",
         [this](Ctx& c) {
             std::string type = c.text(0, 128), socialId = c.text(1, 64);
-            int64_t redemptions = c.integer(2, 1, 1000);
+            int64_t redemptions = c.integer(2, 1, SHARE_REDEMPTIONS_PER_REQUEST);
+            if (auto price = sharePrice(type)) type = price->kind + ";" + std::to_string(price->amount);
             auto own = _store.query("SELECT social_id FROM accounts WHERE id = ?;", {c.accountId});
             if (own.empty() || GameStore::asText(own[0][0]) != socialId || socialId.empty())
                 return failure("USER_NOT_FOUND");
@@ -63,39 +94,30 @@ void PlatformService::registerRequestOperations(HandlerTable& table) {
             if (GameStore::asInt(req[0][3]) == 0) return answer("REQUEST_INACTIVE");
             if (GameStore::asText(req[0][0]) == redeemer) return answer("CANNOT_REDEEM_OWN_REQUEST");
             if (!_store
-                     .query("SELECT 1 FROM redemptions WHERE request_id = ? AND social_id = ?;",
-                            {id, redeemer})
+                     .query("SELECT 1 FROM redemptions WHERE request_id = ? AND (social_id = ? OR account_id "
+                            "= ?);",
+                            {id, redeemer, c.accountId})
                      .empty())
                 return answer("REQUEST_ALREADY_REDEEMED");
             auto count = _store.query("SELECT COUNT(*) FROM redemptions WHERE request_id = ?;", {id});
-            if (GameStore::asInt(count[0][0]) >= GameStore::asInt(req[0][2]))
+            if (GameStore::asInt(count[0][0]) >=
+                std::min(GameStore::asInt(req[0][2]), SHARE_REDEMPTIONS_PER_REQUEST))
+                return answer("REQUEST_MAX_REDEEMED");
+            // One redeemer's redemptions of this server day, whoever made the requests.
+            double dayStart = std::floor(c.now / DAY_MS) * DAY_MS;
+            auto today = _store.query("SELECT COUNT(*) FROM redemptions WHERE account_id = ? AND at >= ?;",
+                                      {c.accountId, dayStart});
+            if (GameStore::asInt(today[0][0]) >= SHARE_REDEMPTIONS_PER_DAY)
                 return answer("REQUEST_MAX_REDEEMED");
             _store.exec(
                 "INSERT INTO redemptions (request_id, social_id, account_id, at) VALUES (?, ?, ?, ?);",
                 {id, redeemer, c.accountId, c.now});
-            // The credit the type names, when it is one the game pays and within bounds.
-            std::string type = *r.type;
-            auto cut = type.find(';');
-            std::string currency = cut == std::string::npos ? "" : type.substr(0, cut);
-            // The game's share screens name the kinds as the game does.
-            if (currency == "quillmere:ShareCurrency")
-                currency = "silver";
-            else if (currency == "quillmere:SharePremium")
-                currency = "gold";
-            else if (currency == "quillmere:ShareXP")
-                currency = "xp";
-            std::string amountText = cut == std::string::npos ? "" : type.substr(cut + 1);
-            bool digits = !amountText.empty() && amountText.size() <= 6 &&
-                          std::all_of(amountText.begin(), amountText.end(),
-                                      [](char ch) { return ch >= '0' && ch <= '9'; });
-            int64_t amount = digits ? std::stoll(amountText) : 0;
-            if ((currency == "silver" || currency == "gold" || currency == "xp") && amount >= 1 &&
-                amount <= MAX_SHARE_AMOUNT)
+            // The credit of the request's kind, at the server's own price.
+            if (auto price = sharePrice(*r.type))
                 _store.exec(
                     "INSERT INTO share_credits (account_id, currency, amount) VALUES (?, ?, ?) ON "
-                    "CONFLICT(account_id, "
-                    "currency) DO UPDATE SET amount = amount + excluded.amount;",
-                    {c.accountId, currency, amount});
+                    "CONFLICT(account_id, currency) DO UPDATE SET amount = amount + excluded.amount;",
+                    {c.accountId, price->currency, price->amount});
             return answer(nullptr);
         },
         true);

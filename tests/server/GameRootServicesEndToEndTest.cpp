@@ -190,7 +190,8 @@ TEST_F(GameRootServicesEndToEnd, AnOffersTokenIsRedeemedOnceAndRefusedWhenReplay
 TEST_F(GameRootServicesEndToEnd, ASocialRequestIsRedeemedOnceAndRefusedTheSecondTime) {
     using qlmserver::dev::DevServices;
     ASSERT_NO_FATAL_FAILURE(signInSocially(DevServices::TEST_USER_BEN));
-    // Ben shares gold as the game's share screens do.
+    // Ben shares gold as the game's share screens do; the server prices the share by its kind (500
+    // gold), whatever amount the request names.
     std::optional<int64_t> request;
     halcyra::platform::P2::instance().createRequest(
         std::string(qlm::services::RequestTypes::SHARE_CURRENCY) + ";50", DevServices::TEST_USER_BEN, 5,
@@ -220,7 +221,7 @@ TEST_F(GameRootServicesEndToEnd, ASocialRequestIsRedeemedOnceAndRefusedTheSecond
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->titleTxt()->text(), loc.getString("SOCIAL_REQUEST_SUCCESS_TITLE"));
     runFor(500);
-    EXPECT_EQ(user().gameCurrency, gold + 50);
+    EXPECT_EQ(user().gameCurrency, gold + 500);
     EXPECT_EQ(control("userState", {user().userId}).get("gameCurrency").toInt(), user().gameCurrency)
         << "the server's gold differs from the model's";
     first->close();
@@ -230,8 +231,8 @@ TEST_F(GameRootServicesEndToEnd, ASocialRequestIsRedeemedOnceAndRefusedTheSecond
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->messageTxt()->text(), loc.getString("SOCIAL_REQUEST_ALREADY_REDEEMED_MESSAGE"));
     runFor(500);
-    EXPECT_EQ(user().gameCurrency, gold + 50) << "a refused request credited the model";
-    EXPECT_EQ(control("userState", {user().userId}).get("gameCurrency").toInt(), gold + 50);
+    EXPECT_EQ(user().gameCurrency, gold + 500) << "a refused request credited the model";
+    EXPECT_EQ(control("userState", {user().userId}).get("gameCurrency").toInt(), gold + 500);
 }
 
 TEST_F(GameRootServicesEndToEnd, TheFriendsScreenOpensWhetherThePermissionIsGrantedOrRefused) {
@@ -240,7 +241,7 @@ TEST_F(GameRootServicesEndToEnd, TheFriendsScreenOpensWhetherThePermissionIsGran
     ASSERT_NO_FATAL_FAILURE(waitForTheFirstScene());
     runFor(500);
     leaveTheTutorialOut();
-    _root->hogController()->cheatWin(1000);
+    winTheScene();
     ASSERT_NO_FATAL_FAILURE(closeTheResults());
     runFor(600);
     closeWhatTheTownShows();

@@ -499,10 +499,16 @@ protected:
         qlm::ui::QLMPopupManager::instance().closeAllPopups(true);
         runFor(600);
     }
+    // Wins the running scene with the debug command; the server's clock is first moved on by a
+    // play's length, since the server takes no completion sooner after the start than a play lasts.
+    void winTheScene(int score = 1000) {
+        control("advanceClock", {2000.0});
+        _root->hogController()->cheatWin(score);
+    }
     // From the first-login prompt through the first scene (won at once) and its results to the town.
     void newcomerInTheTown() {
         ASSERT_NO_FATAL_FAILURE(playTheFirstSceneWithoutTheTutorial(500));
-        _root->hogController()->cheatWin(1000);
+        winTheScene();
         ASSERT_NO_FATAL_FAILURE(closeTheResults());
     }
     // Waits for the results screen, closes it and waits for the town.

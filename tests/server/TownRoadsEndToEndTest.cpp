@@ -120,7 +120,7 @@ TEST_F(TownRoadsEndToEnd, LevelUpsDuringTheResultsAndBehindTheTownsLoadingScreen
     current<qlm::hog::HOGEntryScreen>()->onPlay();
     ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }));
     runFor(1000);
-    _root->hogController()->cheatWin(1000);
+    winTheScene();
     ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }));
     users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
     runFor(200);

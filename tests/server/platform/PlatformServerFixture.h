@@ -137,7 +137,8 @@ protected:
     rt::Value gameCall(const std::string& operation, std::vector<rt::Value> args) {
         if (!_game) {
             _game = std::make_unique<rt::RemoteObject>(
-                "qlmService", std::vector<std::string>{"login", "redeemSilver", "redeemToken2"});
+                "qlmService",
+                std::vector<std::string>{"login", "redeemSilver", "redeemGold", "redeemXp", "redeemToken2"});
             auto set = std::make_shared<rt::ChannelSet>(*http);
             set->addChannel("qlm-amf", _server->baseUrl() + "/qlm-service/amf");
             _game->setChannelSet(set);

@@ -386,7 +386,7 @@ TEST_F(PlatformServiceTest, SharesFriendsAndTheSocialSwitch) {
     EXPECT_EQ(await(friends, "getFriends"), std::string(DevServices::TEST_USER_BEN) + " ")
         << "friends who play";
 
-    // A redeemed share of gold pays the redeemer's player as much as the request named, never more.
+    // A redeemed share of gold pays the redeemer's player the server's price of its kind, never more.
     rt::Value player = gameCall("login", {*p2().session()->sessionKey, p2().session()->nonce, "ANDROID"});
     int gold = player.get("data").get("gameCurrency").toInt();
     newClient();
@@ -397,10 +397,10 @@ TEST_F(PlatformServiceTest, SharesFriendsAndTheSocialSwitch) {
     newClient();
     p2().setAccessToken(ada);
     ASSERT_EQ(login([&](auto cb) { p2().loginSocial(cb); }), "ok");
-    EXPECT_EQ(redeem(DevServices::TEST_USER_ADA), "ok silver;50");
-    EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(gameCall("redeemSilver", {500})), "NONE");
+    EXPECT_EQ(redeem(DevServices::TEST_USER_ADA), "ok silver;500");
+    EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(gameCall("redeemSilver", {5000})), "NONE");
     rt::Value after = gameCall("login", {*p2().session()->sessionKey, p2().session()->nonce, "ANDROID"});
-    EXPECT_EQ(after.get("data").get("gameCurrency").toInt(), gold + 50);
+    EXPECT_EQ(after.get("data").get("gameCurrency").toInt(), gold + 500);
 
     // Ada's device keeps its progress and takes Ben's social account over.
     std::optional<rt::Value> check;
@@ -412,6 +412,69 @@ TEST_F(PlatformServiceTest, SharesFriendsAndTheSocialSwitch) {
     ASSERT_EQ(login([&](auto cb) { p2().switchUser(ben, cb); }), "ok");
     EXPECT_EQ(p2().userData()->userId, adaAccount);
     EXPECT_EQ(p2().userData()->socialId, DevServices::TEST_USER_BEN);
+}
+
+// A share request is priced by its kind from the server's own table, whatever amount its text names;
+// it allows the game's ten redemptions at most, and one redeemer redeems a few requests a day.
+TEST_F(PlatformServiceTest, ShareRequestsArePricedByTheirKindAndRedeemedWithinLimits) {
+    std::string ben = socialToken(DevServices::TEST_USER_BEN), ada = socialToken(DevServices::TEST_USER_ADA);
+    auto as = [&](const std::string& token) {
+        newClient();
+        p2().setAccessToken(token);
+        ASSERT_EQ(login([&](auto cb) { p2().loginSocial(cb); }), "ok");
+    };
+    auto create = [&](const std::string& type, int redemptions) {
+        return data([&](auto cb) { p2().createRequest(type, DevServices::TEST_USER_BEN, redemptions, cb); });
+    };
+    auto redeem = [&](int request) {
+        std::optional<std::string> got;
+        p2().redeemRequest(request, DevServices::TEST_USER_ADA,
+                           [&](const halcyra::platform::ShareRedemption& r) {
+                               got = r.error.value_or("ok") + " " + r.type.value_or("");
+                           });
+        return await(got, "redeemRequest");
+    };
+    struct Case {
+        const char* type;
+        const char* redeemed;  // the outcome and the type the redeemer's client reads
+        const char* operation;
+        const char* figure;
+        int granted;
+    } kinds[] = {
+        {"quillmere:SharePremium;1000", "ok quillmere:SharePremium;5", "redeemGold", "premiumCurrency", 5},
+        {"quillmere:ShareCurrency;100000", "ok quillmere:ShareCurrency;500", "redeemSilver", "gameCurrency",
+         500},
+        {"quillmere:ShareXP;1", "ok quillmere:ShareXP;50", "redeemXp", "xp", 50},
+    };
+    ASSERT_NO_FATAL_FAILURE(as(ben));
+    std::string tooMany = create("quillmere:SharePremium;5", 11);
+    EXPECT_TRUE(tooMany.empty() || !std::isdigit(static_cast<unsigned char>(tooMany[0])))
+        << "eleven redemptions: " << tooMany;
+    std::vector<int> requests;
+    for (auto& k : kinds) requests.push_back(std::stoi(create(k.type, 10)));
+    // Three more, past the redeemer's daily limit of five.
+    for (int i = 0; i < 3; ++i) requests.push_back(std::stoi(create("quillmere:ShareXP;50", 10)));
+
+    ASSERT_NO_FATAL_FAILURE(as(ada));
+    rt::Value before = gameCall("login", {*p2().session()->sessionKey, p2().session()->nonce, "ANDROID"});
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        SCOPED_TRACE(kinds[i].type);
+        EXPECT_EQ(redeem(requests[i]), kinds[i].redeemed);
+        EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(gameCall(kinds[i].operation, {1000000})),
+                  "NONE");
+    }
+    EXPECT_EQ(redeem(requests[3]), "ok quillmere:ShareXP;50");
+    EXPECT_EQ(redeem(requests[4]), "ok quillmere:ShareXP;50");
+    EXPECT_EQ(redeem(requests[5]), "REQUEST_MAX_REDEEMED quillmere:ShareXP;50") << "a sixth redemption today";
+    EXPECT_EQ(qlm::services::DatabaseService::errorCodeOf(gameCall("redeemXp", {1000000})), "NONE");
+    ASSERT_NO_FATAL_FAILURE(as(ada));
+    rt::Value after = gameCall("login", {*p2().session()->sessionKey, p2().session()->nonce, "ANDROID"});
+    for (auto& k : kinds) {
+        SCOPED_TRACE(k.figure);
+        int extra = std::string(k.figure) == "xp" ? 2 * 50 : 0;  // the two further shares of experience
+        EXPECT_EQ(after.get("data").get(k.figure).toInt() - before.get("data").get(k.figure).toInt(),
+                  k.granted + extra);
+    }
 }
 
 TEST_F(PlatformServiceTest, ASwitchAnswersTheLastCheckAndABoundAccountBindsNoOtherSocialAccount) {
