@@ -770,14 +770,38 @@ bool Value::remove(std::string_view name) const {
     return false;
 }
 
+namespace {
+
+// The most collections a list may be wrapped in. A collection wraps its source, which may be another
+// collection; bytes from outside can make a source refer back to its own collection, or nest
+// collections without end: past this many wrappers the value is no list.
+constexpr size_t MAX_LIST_WRAPPERS = 4;
+
+// The array or vector a list holds its items in (the value itself, or the source of its
+// collections), or nullptr when it is no list. The wrappers are followed in a loop, never by
+// recursion.
+const Value* listBody(const Value& list) {
+    const Value* v = &list;
+    for (size_t wrappers = 0;; ++wrappers) {
+        if (v->isArray() || v->isVector()) return v;
+        if (!v->isObject() || v->asObject().className != "flex.messaging.io.ArrayCollection" ||
+            wrappers == MAX_LIST_WRAPPERS)
+            return nullptr;
+        v = &v->get("source");
+    }
+}
+
+}  // namespace
+
 const Value& Value::at(size_t index) const {
-    if (auto* a = composite<ArrayData>()) {
-        if (index < a->dense.size()) return a->dense[index];
-    } else if (auto* v = composite<VectorData>()) {
-        if (index < v->items.size()) return v->items[index];
-    } else if (auto* o = composite<ObjectData>()) {
-        if (o->externalizable && o->className == "flex.messaging.io.ArrayCollection")
-            return get("source").at(index);
+    const Value* body = listBody(*this);
+    if (!body) return undefinedValue();
+    if (body->isArray()) {
+        auto& dense = body->asArray().dense;
+        if (index < dense.size()) return dense[index];
+    } else {
+        auto& items = body->asVector().items;
+        if (index < items.size()) return items[index];
     }
     return undefinedValue();
 }
@@ -804,16 +828,13 @@ Value& Value::push(Value v) const {
 }
 
 bool Value::isList() const {
-    if (isArray() || isVector()) return true;
-    auto* o = composite<ObjectData>();
-    return o && o->className == "flex.messaging.io.ArrayCollection" && get("source").isList();
+    return listBody(*this) != nullptr;
 }
 
 std::vector<Value> Value::listItems() const {
-    if (auto* a = composite<ArrayData>()) return a->dense;
-    if (auto* v = composite<VectorData>()) return v->items;
-    if (isList()) return get("source").listItems();
-    return {};
+    const Value* body = listBody(*this);
+    if (!body) return {};
+    return body->isArray() ? body->asArray().dense : body->asVector().items;
 }
 
 bool Value::sameRef(const Value& other) const {

@@ -17,8 +17,11 @@ void require(bool ok, const std::string& what, const std::error_code& ec) {
     if (!ok || ec) throw std::runtime_error("[CacheFolder] " + what + (ec ? ": " + ec.message() : ""));
 }
 
+// The longest name a file system holds in one component (NAME_MAX on Linux and most others).
+constexpr size_t MAX_NAME_BYTES = 255;
+
 bool isSafeComponent(std::string_view part) {
-    return !part.empty() && part != "." && part != "..";
+    return !part.empty() && part != "." && part != ".." && part.size() <= MAX_NAME_BYTES;
 }
 
 }  // namespace
@@ -63,7 +66,7 @@ bool CacheFolder::isSafeRelativePath(std::string_view relative) {
         size_t end = relative.find('/', start);
         if (end == std::string_view::npos) end = relative.size();
         last = relative.substr(start, end - start);
-        if (last == "..") return false;
+        if (last == ".." || last.size() > MAX_NAME_BYTES) return false;
         start = end + 1;
     }
     // The path must end in a name: "." or "art/" would stand for a folder, even the whole cache.
@@ -90,7 +93,8 @@ fs::path CacheFolder::confined(std::string_view relative, bool followLast) {
     // resolves it has to stay below the folder as well.
     std::error_code ec;
     fs::path real = fs::weakly_canonical(followLast ? full : full.parent_path(), ec);
-    fs::path inside = ec ? fs::path() : real.lexically_relative(_realRoot);
+    require(true, "cannot resolve \"" + std::string(relative) + "\"", ec);
+    fs::path inside = real.lexically_relative(_realRoot);
     if (inside.empty() || *inside.begin() == "..")
         throw CachePathError("[CacheFolder] path \"" + std::string(relative) +
                              "\" leads out of the cache folder");

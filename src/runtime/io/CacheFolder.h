@@ -5,10 +5,10 @@
 // folder (older versions' caches) is deleted and the version folder created. Every path a caller
 // gives is relative to the version folder, names an entry inside it and is confined to it: an
 // empty path, an absolute path, a ".." component, a backslash, a NUL, a drive prefix ("C:"), a
-// path that names no entry ("." or one ending in "/") and one that a symlink inside the folder
-// leads out of it throw `CachePathError`. Removing a symlink removes the link itself. Writes are
-// atomic (temporary file, then rename). Other failures (disk full, permissions) throw
-// `std::runtime_error`; reads are bounded in size.
+// path that names no entry ("." or one ending in "/"), a name longer than a file system holds
+// (255 bytes) and one that a symlink inside the folder leads out of it throw `CachePathError`. Removing a
+// symlink removes the link itself. Writes are atomic (temporary file, then rename). Other failures (disk
+// full, permissions) throw `std::runtime_error`; reads are bounded in size.
 
 #include <cstddef>
 #include <cstdint>

@@ -109,6 +109,18 @@ TEST_F(RecordTypeTest, DecodingIsLenientAboutWhatPeersSend) {
     EXPECT_EQ(p.id, 0);  // missing: default
 }
 
+TEST_F(RecordTypeTest, AListFieldThatHoldsItselfDecodesAsNoItems) {
+    // A player whose "tiles" is a collection whose source is that collection, as a peer can send it.
+    std::string bytes = std::string("\x0A\x0B\x01", 3) + "\x0Btiles" + "\x0A\x07\x43" +
+                        "flex.messaging.io.ArrayCollection" + std::string("\x0A\x02", 2) + "\x09name" +
+                        "\x06\x07"
+                        "Ada" +
+                        std::string("\x01", 1);
+    Player p = fromValue<Player>(AmfCodec::decode(Bytes(bytes.begin(), bytes.end())));
+    EXPECT_TRUE(p.tiles.empty());
+    EXPECT_EQ(p.name, "Ada") << "the fields beside it still decode";
+}
+
 TEST_F(RecordTypeTest, AnAliasBelongsToOneType) {
     ClassAliasRegistry::instance().registerClassAlias<Tile>("srv.RemoteUser");
     EXPECT_EQ(aliasOf<Player>(), "");

@@ -283,5 +283,44 @@ TEST(Value, ListsIncludeArrayCollections) {
     EXPECT_FALSE(Value::object().isList());
 }
 
+// A collection's source may be another collection; what arrives from outside may make one hold
+// itself, or nest them without end. Such a value is no list, and reading it ends.
+TEST(Value, CollectionsThatHoldThemselvesOrNestTooDeepAreNoLists) {
+    auto wrapped = [](Value inner, size_t wrappers) {
+        for (size_t i = 0; i < wrappers; ++i) {
+            Value ac = Value::object("flex.messaging.io.ArrayCollection");
+            ac.asObject().externalizable = true;
+            ac.set("source", inner);
+            inner = ac;
+        }
+        return inner;
+    };
+    // An externalizable collection, its class name inline, then its source.
+    const std::string collection = std::string("\x0A\x07\x43") + "flex.messaging.io.ArrayCollection";
+    auto decoded = [](const std::string& bytes) {
+        return AmfCodec::decode(Bytes(bytes.begin(), bytes.end()), AmfFormat::Amf3);
+    };
+    struct Row {
+        const char* name;
+        Value v;
+        size_t items;  // when a list
+        bool list;
+    } rows[] = {
+        {"a collection whose source is itself", decoded(collection + std::string("\x0A\x00", 2)), 0, false},
+        {"two collections, each the other's source", decoded(collection + std::string("\x0A\x01\x0A\x00", 4)),
+         0, false},
+        {"four collections around a list", wrapped(Value::array({1, 2}), 4), 2, true},
+        {"five collections", wrapped(Value::array({1, 2}), 5), 0, false},
+        {"a collection around a vector", wrapped(Value::vector(VectorType::Int, {1, 2, 3}), 1), 3, true},
+        {"a collection around an object", wrapped(Value::object({{"0", 1}}), 1), 0, false},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.v.isList(), r.list);
+        EXPECT_EQ(r.v.listItems().size(), r.items);
+        EXPECT_EQ(r.v.at(0).isUndefined(), !r.list);
+    }
+}
+
 }  // namespace
 }  // namespace rt

@@ -43,6 +43,15 @@ TEST(CacheFolder, PathsThatLeaveTheFolderAreRefused) {
         EXPECT_THROW(cache.exists(path), CachePathError);
     }
     EXPECT_THROW(cache.resolve(std::string("a\0b", 3)), CachePathError);
+    // A name no file system holds, first or below a folder that is there: refused as a path, not
+    // taken for one that leads out.
+    cache.makeFolders("art");
+    for (std::string path :
+         {std::string(256, 'a'), "art/" + std::string(256, 'a'), "x/" + std::string(256, 'a')}) {
+        EXPECT_FALSE(CacheFolder::isSafeRelativePath(path));
+        EXPECT_THROW(cache.resolve(path), CachePathError);
+    }
+    EXPECT_EQ(cache.resolve(std::string(255, 'a')), cache.root() / std::string(255, 'a'));
     EXPECT_EQ(cache.resolve("a/./b//c.png"), cache.root() / "a" / "b" / "c.png");
     EXPECT_EQ(cache.resolve("a..b/c"), cache.root() / "a..b" / "c");
     EXPECT_THROW(CacheFolder(dir.path(), "..", "1"), CachePathError);
