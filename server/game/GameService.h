@@ -12,16 +12,20 @@
 // was: each call runs in one transaction that a refusal rolls back.
 //
 // Nothing the client names is trusted: coordinates and counts are range-checked before any
-// arithmetic (cells inside the 63 x 63 grid); prices come from the server's catalogues alone (an
-// item is sold in a currency only where the catalogue prices it there, staff at the price of the
-// requirement's own landmark, land for all of its price, sun gems included, a skipped quest task at
-// its script's price); a quest pays only once each of its tasks is done by the record or by the
-// server's log of the player's play since the quest became active, or bought; a sale pays the object's sell
-// value and takes back the experience its purchase brought; share redemptions grant at most what the server's
-// own record of the redeemed share requests holds, and a scene completion grants at most the experience and
-// gold the server computes for that play and refuses a score above the scene's maximum. Gifts, sun-gem and
-// staffing requests go to friends only, never to the sender, each friend once a day; towns and account
-// summaries are shown to friends only; a platform session signs in once. Social ids are text throughout.
+// arithmetic (cells inside the 63 x 63 grid, land plots too); prices come from the server's
+// catalogues alone (an item is sold in a currency only where the catalogue prices it there, staff at
+// the price of the requirement's own landmark, land for all of its price, sun gems included, a
+// skipped quest task at its script's price); a landmark is placed only once its quest is complete,
+// once per town; a stored object keeps its build time and staffing; a quest pays only once each of
+// its tasks is done by the record or by the server's log of the player's play since the quest
+// became active, or bought; a sale pays the object's sell value and takes back the experience its
+// purchase brought; share redemptions grant at most what the server's own record of the redeemed
+// share requests holds; only a scene open to the player starts, and its completion is refused
+// sooner than a play can end or above the scene's maximum score, grants at most the experience and
+// gold the server computes for that play, and the tutorial's plays pay once per player. Gifts,
+// sun-gem and staffing requests go to friends only, never to the sender, each friend once a day;
+// towns and account summaries are shown to friends only; a platform session signs in once. Social
+// ids are text throughout.
 //
 // The debug operations are registered only in development mode, as is the test destination
 // ("qlmTest"): session keys, status injection, the log of received arguments (secrets masked),
