@@ -244,6 +244,9 @@ void GameService::registerTestControl(HandlerTable& table) {
         rt::Value flags = arg(c, 5);
         for (const char* flag : {"platformRefillReceived", "hasGottenFreeEnergy"})
             if (!flags.get(flag).isNullish()) u[flag] = flags.get(flag).toBool();
+        // Quests the player completed before, without their rewards (a landmark earned, say).
+        for (const auto& q : flags.get("completedQuests").listItems())
+            if (q.isString() && _content.quest(q.asString())) u["completedQuests"].push_back(q.asString());
         saveUser(id, u);
         return rt::Value(true);
     });

@@ -142,9 +142,13 @@ GameContent::GameContent(const std::string& contentDir) {
             q.reported = !reward || (!q.rewardType.empty() && q.rewardType != "none");
             q.rewardValue = quest.child("reward_value").text().get();
             q.rewardQuantity = quest.child("reward_quantity").text().as_int(0);
-            _quests[textAttr(quest, "id")] = std::move(q);
-            for (auto action : quest.children("action"))
+            for (auto action : quest.children("action")) {
                 _questActions[textAttr(action, "id")] = action.child("premiumCost").text().as_int(0);
+                q.tasks.push_back({textAttr(action, "id"), textAttr(action, "type"),
+                                   action.child("object").text().get(),
+                                   action.child("value").text().as_int(0)});
+            }
+            _quests[textAttr(quest, "id")] = std::move(q);
         }
     };
     for (int chapter = 1; chapter < 100; ++chapter) {

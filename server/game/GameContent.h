@@ -66,15 +66,26 @@ public:
     // The item whose cost is the gold price of one staff position of a landmark: "Staff_" and its
     // chapter, the landmark's place in the staffing file counted from 1; empty for no landmark.
     std::string staffItem(const std::string& tileId) const;
-    // A quest of the scripts as the server pays it: its triggers and its reward.
+    // A task of a quest: its id, its type name, the script's `value` and `object`.
+    struct TaskDef {
+        std::string id, type, object;
+        int value = 0;
+    };
+    // A quest of the scripts as the server pays it: its triggers, its tasks and its reward.
     struct QuestDef {
         std::vector<std::string> triggers;
+        std::vector<TaskDef> tasks;
         std::string rewardType, rewardValue;
         int rewardQuantity = 0;
         // Whether completing it calls the server: every reward but "none" and the empty text.
         bool reported = true;
     };
     const QuestDef* quest(const std::string& questId) const;
+    // Whether completing that quest awards the landmark of that type.
+    bool questAwardsLandmark(const std::string& questId, const std::string& tileId) const {
+        const QuestDef* q = quest(questId);
+        return q && q->rewardType == "iso" && q->rewardValue == tileId;
+    }
     // The rose price of skipping a quest task (an action of the quest scripts); none for no such task.
     std::optional<int> questActionCost(const std::string& actionId) const;
     // The table level reached with this experience (0 for a new player).

@@ -12,15 +12,20 @@
 // was: each call runs in one transaction that a refusal rolls back.
 //
 // Nothing the client names is trusted: coordinates and counts are range-checked before any
-// arithmetic (cells inside the 63 x 63 grid); prices come from the server's catalogues alone (an
-// item is sold in a currency only where the catalogue prices it there, staff at the price of the
-// requirement's own landmark, land for all of its price, sun gems included, a skipped quest task at
-// its script's price); a sale pays the object's sell value and takes back the experience its purchase
-// brought; share redemptions grant at most what the server's own record of the redeemed share
-// requests holds, and a scene completion grants at most the experience and gold the server computes
-// for that play and refuses a score above the scene's maximum. Gifts, sun-gem and staffing requests
-// go to friends only, never to the sender, each friend once a day; towns and account summaries are
-// shown to friends only; a platform session signs in once. Social ids are text throughout.
+// arithmetic (cells inside the 63 x 63 grid, land plots too); prices come from the server's
+// catalogues alone (an item is sold in a currency only where the catalogue prices it there, staff at
+// the price of the requirement's own landmark, land for all of its price, sun gems included, a
+// skipped quest task at its script's price); a landmark is placed only once its quest is complete,
+// once per town; a stored object keeps its build time and staffing; a quest pays only once each of
+// its tasks is done by the record or by the server's log of the player's play since the quest
+// became active, or bought; a sale pays the object's sell value and takes back the experience its
+// purchase brought; share redemptions grant at most what the server's own record of the redeemed
+// share requests holds; only a scene open to the player starts, and its completion is refused
+// sooner than a play can end or above the scene's maximum score, grants at most the experience and
+// gold the server computes for that play, and the tutorial's plays pay once per player. Gifts,
+// sun-gem and staffing requests go to friends only, never to the sender, each friend once a day;
+// towns and account summaries are shown to friends only; a platform session signs in once. Social
+// ids are text throughout.
 //
 // The debug operations are registered only in development mode, as is the test destination
 // ("qlmTest"): session keys, status injection, the log of received arguments (secrets masked),
@@ -58,14 +63,22 @@ public:
     static constexpr int RECHARGE_INTERVAL_S = 240;  // one ink every 4 minutes of the server's clock
     static constexpr int RECHARGE_AMOUNT = 1;
     // Land comes in plots of 3 x 3 cells, as the town engine owns it. A plot is named by its corner
-    // of largest x and z, a multiple of 3 from 3 to 63: plots begin at cell 1 and cell 0 is never
+    // of largest x and z, a multiple of 3 from 3 to 60: plots begin at cell 1 and cell 0 is never
     // owned. A player owns exactly the plots of their land records, the starting ones included.
+    // Every plot lies inside the grid: the last corner is 60, and cells 61 and 62 are never owned.
     static constexpr int PLOT_CELLS = 3;
     static constexpr int GRID_CELLS = 63;  // cells 0 .. 62 on each axis
-    static constexpr int LAST_PLOT_CORNER = 63;
+    static constexpr int LAST_PLOT_CORNER = (GRID_CELLS - 1) / PLOT_CELLS * PLOT_CELLS;  // 60
     // The land a new player starts with: the four plots of cells 28 .. 33 each way, in the middle of
     // the town, so that the first view shows it whole and every side has plots left to buy.
     static constexpr int STARTING_PLOT_CORNERS[][2] = {{30, 30}, {33, 30}, {30, 33}, {33, 33}};
+    // A scene's play ends when its last find's flight has landed, 1.75 s after the find at the
+    // soonest: a completion sooner after its start is refused.
+    static constexpr double MIN_PLAY_MS = 1750;
+    // The tutorial plays its scene twice; those plays pay once per player, however often the
+    // tutorial is started again before it is complete.
+    static constexpr const char* TUTORIAL_SCENE = "scnrabbithole";
+    static constexpr int TUTORIAL_SCENES = 2;
     static constexpr size_t MAX_FRIENDS_PER_CALL = 1000;  // social ids in one gift or request
     static constexpr double CLOCK_SHIFT_MAX_MS = 1e13;    // a player's own clock shift, either way
     static constexpr int FIGURE_MAX = 1000000000;         // gold, roses, experience, counts
@@ -186,6 +199,13 @@ private:
     // The guide character's town, which every player may visit.
     std::vector<rt::Value> guideTown();
     void addItems(nlohmann::json& u, const std::string& itemId, int quantity);
+    // The server's own log of what a player did that quest tasks count (scenes started and
+    // completed, objects placed and built, land bought, friends visited), the last ACTIVITY_KEPT.
+    static constexpr size_t ACTIVITY_KEPT = 1000;
+    static void logActivity(nlohmann::json& u, const char* kind, const std::string& id, double now);
+    // Whether a quest task is done by the player's record, or by the log since `sinceMs`, when the
+    // quest became active.
+    bool taskDone(const nlohmann::json& u, const GameContent::TaskDef& task, double sinceMs) const;
     // Experience earned, with the rewards of every level it reaches (a rose and two magnifying
     // glasses a level, as the client's player model grants them).
     void addXp(nlohmann::json& u, int64_t amount);

@@ -128,17 +128,27 @@ inline rt::Value list(std::vector<rt::Value> items) {
 
 // Every placed or stored unit of a town object keeps the experience its purchase brought ("xp" of a
 // tile; the "storedXp" stacks by object), so that selling it takes that experience back and no
-// buy-and-sell round trip leaves the player with more than before.
-inline void stackStoredXp(json& u, const std::string& tileId, int xp) {
-    u["storedXp"][tileId].push_back(xp);
+// buy-and-sell round trip leaves the player with more than before. A stored unit that was not
+// finished also keeps how long it had been built ("builtMs") and its staffing record ("staffing").
+inline void stackStored(json& u, const std::string& tileId, json unit) {
+    u["storedXp"][tileId].push_back(std::move(unit));
+}
+// The last stored unit of an object, taken off its stack ({} when none); a bare number is the
+// experience of a finished unit.
+inline json unstackStored(json& u, const std::string& tileId) {
+    if (!u.contains("storedXp") || !u["storedXp"].contains(tileId)) return json::object();
+    json& stack = u["storedXp"][tileId];
+    json unit = json::object();
+    if (!stack.empty()) {
+        unit = stack.back().is_object() ? stack.back() : json{{"xp", stack.back()}};
+        stack.erase(stack.size() - 1);
+    }
+    if (stack.empty()) u["storedXp"].erase(tileId);
+    return unit;
 }
 inline int unstackStoredXp(json& u, const std::string& tileId) {
-    if (!u.contains("storedXp") || !u["storedXp"].contains(tileId)) return 0;
-    json& stack = u["storedXp"][tileId];
-    int xp = stack.empty() ? 0 : stack.back().get<int>();
-    if (!stack.empty()) stack.erase(stack.size() - 1);
-    if (stack.empty()) u["storedXp"].erase(tileId);
-    return xp;
+    json unit = unstackStored(u, tileId);
+    return unit.contains("xp") && unit["xp"].is_number() ? unit["xp"].get<int>() : 0;
 }
 inline void takeBackXp(json& u, int xp) {
     u["xp"] = std::max(0, u["xp"].get<int>() - std::max(0, xp));

@@ -16,6 +16,95 @@ namespace qlmserver::game {
 
 using namespace qlm::persist;
 
+void GameService::logActivity(json& u, const char* kind, const std::string& id, double now) {
+    json& log = u["activity"];
+    if (!log.is_array()) log = json::array();
+    log.push_back({{"k", kind}, {"id", id}, {"ms", now}});
+    if (log.size() > ACTIVITY_KEPT) log.erase(log.begin(), log.begin() + (log.size() - ACTIVITY_KEPT));
+}
+
+bool GameService::taskDone(const json& u, const GameContent::TaskDef& task, double since) const {
+    const std::string& type = task.type;
+    // Entries of the log since the quest became active, of a kind, with the id `id` (any when empty),
+    // or passing `pass`.
+    auto logged = [&](const char* kind, auto pass) {
+        int n = 0;
+        if (u.contains("activity"))
+            for (auto& e : u["activity"])
+                if (e["ms"].get<double>() >= since && e["k"] == kind && pass(e["id"].get<std::string>())) ++n;
+        return n;
+    };
+    auto is = [](const std::string& want) { return [want](const std::string& id) { return id == want; }; };
+    auto masteryLevel = [&](const SceneDef& s) {
+        auto it = u["masteries"].find(baseScene(s.name));
+        double sum = it == u["masteries"].end() ? 0 : (*it)["sumPoints"].get<double>();
+        int level = 0;
+        for (int l : s.levels) level += l > 0 && sum >= l;
+        return level;
+    };
+    auto inTown = [&](const std::string& tileId, bool built) {
+        int n = 0;
+        for (auto& t : u["tiles"])
+            if (t["tileId"] == tileId && (!built || !t["completedMs"].is_null())) ++n;
+        return n;
+    };
+    auto isBeacon = [this](const std::string& tileId) {
+        auto* o = _content.townObject(tileId);
+        return o && std::find(o->subgroups.begin(), o->subgroups.end(), "beacon") != o->subgroups.end();
+    };
+    if (type == "CompleteSceneAction") return logged("scene", is(task.object)) > 0;
+    if (type == "StartSceneAction") return logged("start", is(task.object)) > 0;
+    if (type == "SceneMasteryAction") {
+        auto* s = _content.scene(task.object);
+        return s && masteryLevel(*s) >= task.value;
+    }
+    if (type == "ChapterMasteryAction") {
+        int sum = 0;
+        for (auto& s : _content.scenes())
+            if (!s.premium && std::to_string(s.chapter) == task.object) sum += masteryLevel(s);
+        return sum >= task.value;
+    }
+    if (type == "BuildSubgroupAction")
+        return logged("build", [&](const std::string& id) {
+                   auto* o = _content.townObject(id);
+                   return o && std::find(o->subgroups.begin(), o->subgroups.end(), task.object) !=
+                                   o->subgroups.end();
+               }) >= task.value;
+    // The two object counts take the objects already in the town as the client seeds them; a
+    // landmark counts once whatever the value.
+    if (type == "BuildTileAction") {
+        if (task.object.empty()) return true;
+        if (isBeacon(task.object)) return inTown(task.object, true) > 0;
+        return std::max(logged("build", is(task.object)), inTown(task.object, true)) >= task.value;
+    }
+    if (type == "PlaceTileAction") {
+        if (isBeacon(task.object)) return inTown(task.object, false) > 0;
+        return std::max(logged("place", is(task.object)), inTown(task.object, false)) >= task.value;
+    }
+    if (type == "AppealValueAction") return u["maxAppeal"].get<int>() >= task.value;
+    if (type == "MoneyValueAction") return u["gold"].get<int64_t>() >= task.value;
+    if (type == "ReturnUserAction") return u["consecutive"]["days"].get<int>() >= task.value;
+    if (type == "ExpandGridAction") return logged("expand", [](const std::string&) { return true; }) > 0;
+    if (type == "VisitNeighborAction") {
+        std::vector<std::string> seen;
+        logged("visit", [&](const std::string& id) {
+            if ((task.object.empty() || id == task.object) &&
+                std::find(seen.begin(), seen.end(), id) == seen.end())
+                seen.push_back(id);
+            return true;
+        });
+        return static_cast<int>(seen.size()) >= task.value;
+    }
+    // The tutorial's task ends with the tutorial, which reports its quest before itself: its scene
+    // played is what the record shows of it.
+    if (type == "TutorialAction")
+        return u["tutorialComplete"].get<bool>() || u.value("tutorialPlaysPaid", 0) > 0;
+    // A versus win is a scene won against a friend: a completed play stands for it.
+    if (type == "WinVersusChallengeAction")
+        return logged("scene", [](const std::string&) { return true; }) >= task.value;
+    return false;  // "QLMAction" and any other: only bought
+}
+
 void GameService::registerQuestOperations(HandlerTable& table) {
     // Quests.
     // A skipped quest task costs the rose price its script gives, once; the server records it.
@@ -31,8 +120,10 @@ void GameService::registerQuestOperations(HandlerTable& table) {
         return rt::Value();
     });
     // A completed quest is paid from the server's own copy of its script, once. The client names
-    // the quest and nothing else: a quest whose triggers the record does not hold is refused, and
-    // a repeat is answered "NONE" without paying again.
+    // the quest and nothing else: a quest whose triggers the record does not hold, or one of whose
+    // tasks is neither done nor bought, is refused, and a repeat is answered "NONE" without paying
+    // again. A quest is active from its last trigger's completion (from the player's creation
+    // without one): only what the log holds since then counts for it.
     add(table, "completeQuest", [this](Ctx& c) {
         std::string id = c.text(0);
         const auto* quest = _content.quest(id);
@@ -43,13 +134,22 @@ void GameService::registerQuestOperations(HandlerTable& table) {
         };
         c.extra.set("data2", rt::Value::null());
         if (holds(id)) return rt::Value();
+        double since = 0;
         for (const auto& trigger : quest->triggers) {
             const auto* before = _content.quest(trigger);
             // Quests without a reward never report their completion; they cannot be checked.
             if (before && before->reported && !holds(trigger))
                 refuse("UNKNOWN", "the quest's triggers are open");
+            if (c.user.contains("questDoneMs") && c.user["questDoneMs"].contains(trigger))
+                since = std::max(since, c.user["questDoneMs"][trigger].get<double>());
         }
+        auto& bought = c.user["questActions"];
+        for (const auto& task : quest->tasks)
+            if (std::find(bought.begin(), bought.end(), task.id) == bought.end() &&
+                !taskDone(c.user, task, since))
+                refuse("UNKNOWN", "the quest's task " + task.id + " is not done");
         done.push_back(id);
+        c.user["questDoneMs"][id] = c.now;
         const std::string& type = quest->rewardType;
         auto amount = [&quest] {
             char* end = nullptr;

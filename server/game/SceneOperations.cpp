@@ -12,11 +12,25 @@ namespace qlmserver::game {
 
 using namespace qlm::persist;
 
+namespace {
+
+// Whether a scene is open to the player as the client's scene catalogue reckons it: a standard scene
+// once the town's highest appeal reaches its cost, any scene once bought (by its base name).
+bool unlocked(const json& u, const SceneDef& s) {
+    if (s.appealCost >= 0 && u["maxAppeal"].get<int>() >= s.appealCost) return true;
+    for (auto& b : u["boughtScenes"])
+        if (b.is_string() && baseScene(b.get<std::string>()) == baseScene(s.name)) return true;
+    return false;
+}
+
+}  // namespace
+
 void GameService::registerSceneOperations(HandlerTable& table) {
-    // Scenes.
+    // Scenes. Only a scene open to the player starts.
     add(table, "startScene", [this](Ctx& c) {
         auto* s = _content.scene(c.text(0));
         if (!s) refuse("NO_SUCH_SCENE", "no such scene");
+        if (!unlocked(c.user, *s)) refuse("NO_SUCH_SCENE", "the scene is locked for the player");
         if (c.user["energy"].get<int>() < s->energy) refuse("INSUFFICIENT_ENERGY", "not enough ink");
         c.user["energy"] = c.user["energy"].get<int>() - s->energy;
         // The free first refill: the first start that leaves less ink than the scene costs fills the
@@ -27,6 +41,7 @@ void GameService::registerSceneOperations(HandlerTable& table) {
         }
         c.user["startedScene"] = s->name;
         c.user["startedMs"] = c.now;
+        logActivity(c.user, "start", s->name, c.now);
         return rt::Value();
     });
     add(table, "completeScene", [this](Ctx& c) {
@@ -41,6 +56,16 @@ void GameService::registerSceneOperations(HandlerTable& table) {
             refuse("POINTS_OVER_SCENE_MAX", "score above the scene's maximum");
         c.user["startedScene"] = nullptr;
         if (xp == 0 && gold == 0 && score == 0) return rt::Value();  // left early
+        // No play ends before its first find's flight has landed.
+        if (c.now - c.user["startedMs"].get<double>() < MIN_PLAY_MS)
+            refuse("POINTS_OVER_SCENE_MAX", "the scene was completed faster than it can be played");
+        logActivity(c.user, "scene", s->name, c.now);
+        // The tutorial's plays pay once per player: a tutorial started again pays nothing more.
+        if (!c.user["tutorialComplete"].get<bool>() && s->name == TUTORIAL_SCENE) {
+            int paid = c.user.value("tutorialPlaysPaid", 0);
+            if (paid >= TUTORIAL_SCENES) return rt::Value();
+            c.user["tutorialPlaysPaid"] = paid + 1;
+        }
         // The client computes the rewards; the server grants at most what it computes itself for this
         // play: gold 300 + total crowns before the play + crowns the play gains, experience half of that.
         std::string key = baseScene(name);
@@ -66,9 +91,7 @@ void GameService::registerSceneOperations(HandlerTable& table) {
         auto& bought = c.user["boughtScenes"];
         // Only a locked scene is sold: neither bought nor reached by the town's highest appeal (a
         // premium scene, without an appeal cost, only by buying it).
-        bool reached = s->appealCost >= 0 && c.user["maxAppeal"].get<int>() >= s->appealCost;
-        if (reached || std::find(bought.begin(), bought.end(), s->name) != bought.end())
-            refuse("NO_SUCH_SCENE", "the scene is already unlocked");
+        if (unlocked(c.user, *s)) refuse("NO_SUCH_SCENE", "the scene is already unlocked");
         if (c.user["roses"].get<int>() < s->premiumCost) refuse("INSUFFICIENT_MONEY", "cannot pay the scene");
         c.user["roses"] = c.user["roses"].get<int>() - s->premiumCost;
         bought.push_back(s->name);

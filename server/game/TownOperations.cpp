@@ -130,11 +130,24 @@ void GameService::registerTownOperations(HandlerTable& table) {
             json t = {{"id", nextId("tile")}, {"tileId", tileId},    {"x", x}, {"z", z}, {"flipped", false},
                       {"createdMs", c.now},   {"completedMs", c.now}};
             u["expansions"].push_back(t);
+            logActivity(u, "expand", tileId, c.now);
             return townTile(c.userId, t);
         }
         auto* o = _content.townObject(tileId);
         if (!o) refuse("NO_SUCH_ITEM", "no such town object");
         int x = c.cell(1), z = c.cell(2);
+        // A landmark is no ware: it is its quest's reward, placed once per town, and the shop offers
+        // it at no cost only to a player who completed that quest and holds none of it yet.
+        if (std::find(o->subgroups.begin(), o->subgroups.end(), "beacon") != o->subgroups.end()) {
+            auto& done = u["completedQuests"];
+            if (std::none_of(done.begin(), done.end(), [&](const json& q) {
+                    return q.is_string() && _content.questAwardsLandmark(q.get<std::string>(), tileId);
+                }))
+                refuse("NO_SUCH_ITEM", "the landmark was not earned");
+            bool held = u["items"].value(tileId, 0) > 0;
+            for (auto& t : u["tiles"]) held = held || t["tileId"] == tileId;
+            if (held) refuse("ITEM_ALREADY_PLACED_THERE", "the town has that landmark");
+        }
         int level = _content.levelForXp(u["xp"].get<int>());
         std::string purse = "gold";
         int price = o->cost;
@@ -166,6 +179,8 @@ void GameService::registerTownOperations(HandlerTable& table) {
                   {"completedMs", done ? json(c.now) : json(nullptr)},
                   {"xp", o->xp}};
         u["tiles"].push_back(t);
+        logActivity(u, "place", tileId, c.now);
+        if (done) logActivity(u, "build", tileId, c.now);
         if (staff > 0)
             u["staffing"].push_back({{"id", nextId("staffing")},
                                      {"tileRowId", t["id"]},
@@ -204,20 +219,34 @@ void GameService::registerTownOperations(HandlerTable& table) {
             refuse("NO_SUCH_ITEM", "nothing of that in store");
         checkPlacement(c.user, tileId, x, z, flipped, -1);
         addItems(c.user, tileId, -1);
-        int xp = unstackStoredXp(c.user, tileId);
+        // A unit stored unfinished goes on building from where it stood, with its staff.
+        json unit = unstackStored(c.user, tileId);
+        bool unfinished = unit.contains("builtMs") && unit["builtMs"].is_number();
+        double builtMs = unfinished ? std::max(0.0, unit["builtMs"].get<double>()) : 0.0;
         json t = {{"id", nextId("tile")},
                   {"tileId", tileId},
                   {"x", x},
                   {"z", z},
                   {"flipped", flipped},
-                  {"createdMs", c.now},
-                  {"completedMs", c.now},
+                  {"createdMs", c.now - builtMs},
+                  {"completedMs", unfinished ? json(nullptr) : json(c.now)},
                   {"fromInventory", true},
-                  {"xp", xp}};
+                  {"xp", unit.contains("xp") && unit["xp"].is_number() ? unit["xp"].get<int>() : 0}};
         c.user["tiles"].push_back(t);
+        if (unfinished && _content.staffPositions(tileId) > 0) {
+            json r = unit.contains("staffing") && unit["staffing"].is_object()
+                         ? unit["staffing"]
+                         : json{{"id", nextId("staffing")},
+                                {"createdMs", c.now},
+                                {"helpRequests", json::array()},
+                                {"bought", json::array()}};
+            r["tileRowId"] = t["id"];
+            c.user["staffing"].push_back(r);
+        }
         c.user["maxAppeal"] = std::max(c.user["maxAppeal"].get<int>(), appealOf(c.user));
         return townTile(c.userId, t);
     });
+    // Takes a tile out of the town with its staffing record (given in the tile's "staffing").
     auto removeTile = [](json& u, int64_t id) {
         auto& tiles = u["tiles"];
         for (auto it = tiles.begin(); it != tiles.end(); ++it)
@@ -227,6 +256,7 @@ void GameService::registerTownOperations(HandlerTable& table) {
                 auto& reqs = u["staffing"];
                 for (auto r = reqs.begin(); r != reqs.end(); ++r)
                     if ((*r)["tileRowId"].get<int64_t>() == id) {
+                        tile["staffing"] = *r;
                         reqs.erase(r);
                         break;
                     }
@@ -238,7 +268,12 @@ void GameService::registerTownOperations(HandlerTable& table) {
         json tile = removeTile(c.user, c.integer(0));
         std::string tileId = tile["tileId"].get<std::string>();
         addItems(c.user, tileId, 1);
-        stackStoredXp(c.user, tileId, tile.value("xp", 0));
+        json unit = {{"xp", tile.value("xp", 0)}};
+        if (tile["completedMs"].is_null()) {
+            unit["builtMs"] = std::max(0.0, c.now - tile["createdMs"].get<double>());
+            if (tile.contains("staffing")) unit["staffing"] = tile["staffing"];
+        }
+        stackStored(c.user, tileId, unit);
         return rt::Value();
     });
     // A sale pays the object's sell value in gold and takes back the experience its purchase
@@ -267,6 +302,7 @@ void GameService::registerTownOperations(HandlerTable& table) {
             if (!built) refuse("UNKNOWN", "the object is still being built");
             if (!staffed) refuse("UNKNOWN", "the object still needs staff");
             (*t)["completedMs"] = c.now;
+            logActivity(c.user, "build", (*t)["tileId"].get<std::string>(), c.now);
         }
         c.user["maxAppeal"] = std::max(c.user["maxAppeal"].get<int>(), appealOf(c.user));
         return townTile(c.userId, *t);
@@ -281,6 +317,7 @@ void GameService::registerTownOperations(HandlerTable& table) {
             c.user["roses"] = c.user["roses"].get<int>() - cost;
             (*t)["completedMs"] = c.now;
             (*t)["viaGold"] = true;
+            logActivity(c.user, "build", (*t)["tileId"].get<std::string>(), c.now);
         }
         c.user["maxAppeal"] = std::max(c.user["maxAppeal"].get<int>(), appealOf(c.user));
         return townTile(c.userId, *t);
@@ -298,6 +335,7 @@ void GameService::registerTownOperations(HandlerTable& table) {
             for (auto& t : f["tiles"]) tiles.push_back(townTile(friendId, t));
             for (auto& t : f["expansions"]) tiles.push_back(townTile(friendId, t));
         }
+        logActivity(c.user, "visit", std::to_string(friendId), c.now);
         json& visited = today(c.user, "visits", c.now);
         bool first = std::find(visited.begin(), visited.end(), friendId) == visited.end();
         if (first) {

@@ -334,7 +334,7 @@ TEST_F(GameRootEndToEnd, AReplayLoadsTheSceneAgainWithoutTheEntryScreenTwice) {
     for (int replay = 1; replay <= 2; ++replay) {
         SCOPED_TRACE("replay " + std::to_string(replay));
         auto* before = _root->hogController();
-        before->cheatWin(1000);
+        winTheScene();
         ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }));
         auto* results = current<qlm::hog::HOGResultsScreen>();
         runUntil([&] { return results->revealed(); }, 2000);

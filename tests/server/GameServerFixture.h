@@ -250,6 +250,12 @@ protected:
         return out;
     }
     rt::Bytes stateOf(double userId) { return rt::AmfCodec::encode(control("userState", {userId})); }
+    // The first chapter's landmark earned: the quest that awards it recorded as completed, without
+    // its rewards, so that the shop's free landmark may be placed once.
+    void earnTheFirstLandmark(double userId) {
+        control("seedTown", {userId, rt::Value::array(), rt::Value::array(), rt::Value(), rt::Value::object(),
+                             rt::Value::object({{"completedQuests", rt::Value::array({"complete_c1s4"})}})});
+    }
 
     // A fresh platform session and the login with it; the player's id.
     double signIn(const std::string& account = "acct-1", const std::string& socialId = "",

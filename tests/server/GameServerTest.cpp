@@ -85,6 +85,7 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
     EXPECT_TRUE(records<MessageCenter>(go("messageCenterInitialize")).empty());
     EXPECT_TRUE(records<MessageCenter>(go("messageCenterUpdate", {Value::null()})).empty());
 
+    earnTheFirstLandmark(me);
     auto beacon =
         record<UserTownTile>(go("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false}));
     EXPECT_EQ(beacon.isoTile->item->internalId, "teapotHouse");
@@ -126,6 +127,7 @@ TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
     EXPECT_EQ(records<UserItem>(redeemed, "data2").size(), 2u);
 
     expectBare(go("startScene", {"scnrabbithole"}));
+    control("advanceClock", {2000.0});  // a play's length
     expectBare(go("completeScene", {"scnrabbithole", 100, 200, 5000}));
     data(go("buyScene", {"scnteaparty"}));
     EXPECT_TRUE(records<RemoteScene>(go("getCurrentBlitzScenes")).empty());
@@ -243,6 +245,7 @@ TEST_F(GameServerTest, RefusalsAnswerTheirCodeAndLeaveTheStateAlone) {
     // A score above the scene's maximum is refused; the started scene stays started.
     call("updateUser", {0, 50, 250, 10, false, false});
     expectBare(call("startScene", {"scnrabbithole"}));
+    control("advanceClock", {2000.0});  // a play's length
     before = state(me);
     expectBare(call("completeScene", {"scnrabbithole", 10, 10, 101401}), "POINTS_OVER_SCENE_MAX");
     EXPECT_EQ(state(me), before);
@@ -259,6 +262,7 @@ TEST_F(GameServerTest, ClientChosenAmountsAreCappedByTheServersOwnRecords) {
 
     // Scene rewards: at most 300 gold + crowns, and half of that in experience, for this player.
     expectBare(call("startScene", {"scnrabbithole"}));
+    control("advanceClock", {2000.0});  // a play's length
     expectBare(call("completeScene", {"scnrabbithole", 99999, 99999, 25000}));
     RemoteUser after = figures();
     EXPECT_EQ(after.gameCurrency - start.gameCurrency, 301) << "300 + the first crown the play gained";
@@ -308,11 +312,13 @@ TEST_F(GameServerTest, LoginOfAPlayerWithAFullTownRoundTrips) {
     double me = signIn("acct-town", "2001", "Cleo Park");
     call("updateUser", {1200, 40, 50000, 100, true, false});
     call("buyAndPlaceTownTile", {"Expansion", land(9), land(3), false, false});
+    earnTheFirstLandmark(me);
     call("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false});
     call("buyAndPlaceTownTile", {"cottage", land(9), land(2), true, false});
     call("buyAndPlaceTownTile", {"fountain", land(4), land(4), false, true});
     call("purchaseItem", {"pack_swapper_5", true});
     call("startScene", {"scnrabbithole"});
+    control("advanceClock", {2000.0});  // a play's length
     call("completeScene", {"scnrabbithole", 10, 10, 1000});
     call("buyScene", {"scnteaparty"});
     call("updateStoryProgress", {"<quests><q id='1'/></quests>"});
@@ -404,14 +410,15 @@ TEST_F(GameServerTest, ARepeatedRequestIdIsAnsweredFromTheJournal) {
     link();
     double me = signIn();
     // Straight through the remote object, request ids by hand: the same client, so the same player.
-    std::map<const rt::AsyncToken*, std::string> outcomes;
+    // Outcomes are keyed by each message's own id, which no later message takes over.
+    std::map<std::string, std::string> outcomes;
     auto r = _gameRemote->addEventListener(rt::ResultEvent::RESULT, [&](rt::Event& e) {
         auto& ev = static_cast<rt::ResultEvent&>(e);
-        outcomes[ev.token().get()] = DatabaseService::errorCodeOf(ev.result());
+        outcomes[ev.token()->messageId()] = DatabaseService::errorCodeOf(ev.result());
     });
     auto f = _gameRemote->addEventListener(rt::FaultEvent::FAULT, [&](rt::Event& e) {
         auto& ev = static_cast<rt::FaultEvent&>(e);
-        outcomes[ev.token().get()] = ev.fault().faultCode;
+        outcomes[ev.token()->messageId()] = ev.fault().faultCode;
     });
     struct Row {
         const char* name;
@@ -462,8 +469,8 @@ TEST_F(GameServerTest, ARepeatedRequestIdIsAnsweredFromTheJournal) {
         Value headers = Value::object();
         if (!row.requestId.isUndefined()) headers.set(rt::RemotingMessage::REQUEST_ID_HEADER, row.requestId);
         auto token = _gameRemote->getOperation(row.operation)->send(row.args, headers);
-        ASSERT_TRUE(pollUntil([&] { return outcomes.count(token.get()) > 0; }));
-        EXPECT_EQ(outcomes[token.get()], row.outcome);
+        ASSERT_TRUE(pollUntil([&] { return outcomes.count(token->messageId()) > 0; }));
+        EXPECT_EQ(outcomes[token->messageId()], row.outcome);
         EXPECT_EQ(control("userState", {me}).get("premiumCurrency").toNumber(), row.roses);
     }
 }

@@ -81,6 +81,7 @@ protected:
 TEST_F(QuestEndToEndTest, AClaimedQuestIsPaidOnceAndItsStateComesBackAtTheNextLogin) {
     link();
     double me = signIn();
+    call("completeTutorial");  // the server pays the tutorial's quest only for a tutorial played
     int xp = figures(me).xp;
     auto& e = login(me);
     QuestDispatcher::instance().dispatchEventWith(TutorialQuestEvent::TUTORIAL_COMPLETE);
@@ -103,6 +104,9 @@ TEST_F(QuestEndToEndTest, AClaimedQuestIsPaidOnceAndItsStateComesBackAtTheNextLo
 TEST_F(QuestEndToEndTest, ServerOnlyAndStoryOnlyCompletionsEndConsistentAndPaidOnce) {
     link();
     double me = signIn();
+    // The two quests' tasks done on the server: the tutorial played, the scene's task bought.
+    call("completeTutorial");
+    ASSERT_EQ(codeOf(call("buyQuestAction", {"c1intro_play"})), "NONE");
     int xp = figures(me).xp, gold = figures(me).gameCurrency;
     // Completed on the server only (the client's state was lost).
     ASSERT_EQ(codeOf(call("completeQuest", {"c1_tutorial_1"})), "NONE");

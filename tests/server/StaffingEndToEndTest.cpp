@@ -132,6 +132,7 @@ TEST_F(StaffingEndToEndTest, AFriendsYesReachesTheNextPopupWithTheKeepAliveAndHi
     me = signIn("acct-a", "1001", "Ada Lovelace");
     control("befriend", {me, bob});
     control("befriend", {me, cleo});
+    earnTheFirstLandmark(me);
     ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false})), "NONE");
     Answer reqs = call("getStaffingRequirements");
     data::StaffingLibrary::instance().setReqs(reqs.result.get("data"));

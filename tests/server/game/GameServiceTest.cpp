@@ -64,6 +64,10 @@ TEST_F(GameServiceTest, AHostileSessionGainsNothingTheCatalogueDoesNotPriceAndTh
         {"a score above the scene", "completeScene", {"scnrabbithole", 99999, 99999, 1e12}},
         {"sun gems sold back", "sellItem", {"Deed"}},
         {"a share never redeemed", "redeemSilver", {1000000}},
+        // Value for play never played.
+        {"a landmark never earned", "buyAndPlaceTownTile", {"teapotHouse", land(3), land(3), false, false}},
+        {"a quest whose task was never done", "completeQuest", {"c1_tutorial_1"}},
+        {"a locked scene", "startScene", {"scnfrogpond"}},
         // Replayed nonce.
         {"a replayed login", "login", credentials},
     };
@@ -71,11 +75,8 @@ TEST_F(GameServiceTest, AHostileSessionGainsNothingTheCatalogueDoesNotPriceAndTh
         SCOPED_TRACE(t.name);
         call(t.operation, t.args);  // refused, or granted at the catalogue's price (checked below)
     }
-    // A client-named staff price: a free item named, the chapter's own price taken.
-    call("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false});
-    auto req = rt::fromValue<StaffingRequirement>(call("getStaffingRequirements").result.get("data").at(0));
-    call("purchaseAllStaffing", {"Energy2", req.id, false});
-    // Fifty rounds of buying and selling a free beacon, and of storing and selling one.
+    // Fifty rounds of buying and selling an earned beacon, and of storing and selling one.
+    earnTheFirstLandmark(me);
     int granted = 0;
     for (int round = 0; round < 50; ++round) {
         Answer bought = call("buyAndPlaceTownTile", {"teapotHouse", land(5), land(2), false, false});
@@ -85,6 +86,10 @@ TEST_F(GameServiceTest, AHostileSessionGainsNothingTheCatalogueDoesNotPriceAndTh
         if (round % 2 == 0) granted += codeOf(call("sellItem", {"teapotHouse"})) == "NONE";
     }
     EXPECT_EQ(granted, 125) << "every buy and sale of the loop went through";
+    // A client-named staff price: a free item named, the chapter's own price taken.
+    call("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false});
+    auto req = rt::fromValue<StaffingRequirement>(call("getStaffingRequirements").result.get("data").at(0));
+    call("purchaseAllStaffing", {"Energy2", req.id, false});
 
     // Every figure is what the catalogue says: a beacon standing (5 experience, its two posts bought
     // at Staff_1's 250 gold) and the fountain bought for its 4 roses; nothing else.

@@ -35,6 +35,7 @@ TEST_F(GameStoreTest, SocialIdsStoredAsNumbersBecomeText) {
     double pal = signIn("acct-f", "9007199254740993", "Fay Friend");
     double me = signIn("acct-m", "1001", "Mo Player");
     control("befriend", {me, pal});
+    earnTheFirstLandmark(me);
     call("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false});
     auto req = rt::fromValue<StaffingRequirement>(call("getStaffingRequirements").result.get("data").at(0));
     ASSERT_EQ(codeOf(call("sendHelpRequest", {req.id, 1, Value::array({"9007199254740993"})})), "NONE");

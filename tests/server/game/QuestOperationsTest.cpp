@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../GameServerFixture.h"
 
 namespace qlmtest {
@@ -31,6 +33,12 @@ TEST_F(QuestOperationsTest, ASkippedQuestTaskCostsItsScriptsRosePriceOnce) {
 TEST_F(QuestOperationsTest, ACompletedQuestIsPaidFromTheScriptOnce) {
     link();
     double me = signIn();
+    call("completeTutorial");
+    call("updateUser", {0, 50, 1000, 100, false, false});
+    // The tasks of chapter 1 bought, so that only the triggers and the rewards are at stake here.
+    for (const char* task : {"c1intro_play", "c1s2_play", "c1build_decorate", "c1s3_play", "c1s3_croquet",
+                             "complete_c1s4_build"})
+        ASSERT_EQ(codeOf(call("buyQuestAction", {task})), "NONE") << task;
     RemoteUser start = figures(me);
     struct Refusal {
         const char* quest;
@@ -59,11 +67,57 @@ TEST_F(QuestOperationsTest, ACompletedQuestIsPaidFromTheScriptOnce) {
     EXPECT_TRUE(call("completeQuest", {"complete_c1s4"}).result.get("data2").isNullish());
 }
 
+// A quest pays only once each of its tasks is done or bought: what the record shows is read from it,
+// what only play shows is counted from the server's log since the quest became active.
+TEST_F(QuestOperationsTest, AQuestPaysOnlyWhenEachOfItsTasksIsDoneOrBought) {
+    link();
+    double me = signIn();
+    call("updateUser", {0, 50, 1000, 100, false, false});
+    auto play = [&](const char* scene) {
+        ASSERT_EQ(codeOf(call("startScene", {scene})), "NONE");
+        control("advanceClock", {2000.0});
+        ASSERT_EQ(codeOf(call("completeScene", {scene, 10, 20, 1300})), "NONE");
+    };
+    auto buyStatue = [&](int x) {
+        ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {"statue", x, land(4), false, true})), "NONE");
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> done;  // what the player does before asking
+        const char* quest;
+        const char* code;
+    } steps[] = {
+        {"the tutorial's task before its scene", [] {}, "c1_tutorial_1", "UNKNOWN"},
+        {"a play of the scene before its quest was active", [&] { play("scnrabbithole"); }, "c1intro",
+         "UNKNOWN"},
+        {"the tutorial's task after its scene", [] {}, "c1_tutorial_1", "NONE"},
+        {"the scene not played since", [] {}, "c1intro", "UNKNOWN"},
+        {"the scene played since", [&] { play("scnrabbithole"); }, "c1intro", "NONE"},
+        {"a locked scene's task", [] {}, "c1s2", "UNKNOWN"},
+        {"that task bought", [&] { call("buyQuestAction", {"c1s2_play"}); }, "c1s2", "NONE"},
+        {"one decoration of two built", [&] { buyStatue(land(1)); }, "c1build", "UNKNOWN"},
+        {"the second one built", [&] { buyStatue(land(2)); }, "c1build", "NONE"},
+        {"one task of two bought", [&] { call("buyQuestAction", {"c1s3_play"}); }, "c1s3", "UNKNOWN"},
+        {"both bought", [&] { call("buyQuestAction", {"c1s3_croquet"}); }, "c1s3", "NONE"},
+        {"a bakery never built", [] {}, "complete_c1s4", "UNKNOWN"},
+    };
+    for (auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.done();
+        rt::Bytes before = stateOf(me);
+        EXPECT_EQ(codeOf(call("completeQuest", {s.quest})), s.code);
+        if (std::string(s.code) != "NONE") {
+            EXPECT_EQ(stateOf(me), before) << "a refusal changed the player";
+        }
+    }
+}
+
 // Experience from a quest that reaches a level brings that level's rewards, as on the client.
 TEST_F(QuestOperationsTest, AQuestsExperienceReachingALevelPaysTheLevelsRewards) {
     link();
     double me = signIn();
     call("updateUser", {190, 50, 1000, 7, false, false});
+    call("completeTutorial");
     RemoteUser start = figures(me);
     ASSERT_EQ(codeOf(call("completeQuest", {"c1_tutorial_1"})), "NONE");
     RemoteUser after = figures(me);

@@ -15,6 +15,19 @@ using rt::Value;
 
 class SceneOperationsTest : public GameServerFixture {
 protected:
+    // A player past the tutorial, whose plays of its scene pay as any other.
+    double signInPastTheTutorial(const std::string& account = "acct-1", const std::string& socialId = "",
+                                 const std::string& name = "Ada Lovelace") {
+        double id = signIn(account, socialId, name);
+        call("completeTutorial");
+        return id;
+    }
+    // A start, and the server's clock moved on by a play's length.
+    std::string start(const std::string& scene, double playMs = 2000) {
+        std::string code = codeOf(call("startScene", {scene}));
+        control("advanceClock", {playMs});
+        return code;
+    }
     double sumPoints(const RemoteUser& u, const std::string& scene) {
         for (auto& m : u.sceneMasteries)
             for (auto& s : m.scenes)
@@ -25,10 +38,10 @@ protected:
 
 TEST_F(SceneOperationsTest, ACompletionIsTakenOnlyAfterItsStartAndWithinTheServersReckoning) {
     link();
-    double me = signIn();
+    double me = signInPastTheTutorial();
     call("updateUser", {0, 100, 1000, 20, false, false});
     EXPECT_EQ(codeOf(call("completeScene", {"scnrabbithole", 150, 300, 7800})), "SCENE_NOT_STARTED");
-    ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
+    ASSERT_EQ(start("scnrabbithole"), "NONE");
     rt::Bytes before = stateOf(me);
     EXPECT_EQ(codeOf(call("completeScene", {"scnrabbithole", 150, 300, 9999999})), "POINTS_OVER_SCENE_MAX")
         << "the win command's score is over the scene's maximum";
@@ -42,10 +55,11 @@ TEST_F(SceneOperationsTest, ACompletionIsTakenOnlyAfterItsStartAndWithinTheServe
         {"gold and experience above 300 at no mastery and no level", 999, 999, 7800, 150, 300},
         {"the play as the client reckons it, one level gained", 150, 301, 20000, 150, 301},
         {"less than the reckoning", 10, 20, 100, 10, 20},
+        {"the scene's maximum score, two more levels", 151, 303, 101400, 151, 303},
     };
     for (auto& c : asked) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
+        ASSERT_EQ(start("scnrabbithole"), "NONE");
         RemoteUser start = figures(me);
         ASSERT_EQ(codeOf(call("completeScene", {"scnrabbithole", c.xp, c.gold, c.score})), "NONE");
         RemoteUser after = figures(me);
@@ -56,20 +70,89 @@ TEST_F(SceneOperationsTest, ACompletionIsTakenOnlyAfterItsStartAndWithinTheServe
             << "one start, one completion";
     }
     RemoteUser after = figures(me);
-    // Leaving early: three zeros, nothing granted.
+    // Leaving early: three zeros, nothing granted, however soon.
     ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
     ASSERT_EQ(codeOf(call("completeScene", {"scnrabbithole", 0, 0, 0})), "NONE");
     EXPECT_EQ(figures(me).gameCurrency, after.gameCurrency);
 }
 
+// A play is over at the soonest when its first find's flight has landed, 1.75 s after its start;
+// the server's clock runs on in real time under the test's moves, so no row stands just below that.
+TEST_F(SceneOperationsTest, ACompletionSoonerThanAPlayCanEndIsRefused) {
+    link();
+    double me = signInPastTheTutorial();
+    struct Case {
+        const char* name;
+        double playMs;
+        const char* code;
+    } cases[] = {
+        {"at once", 0, "POINTS_OVER_SCENE_MAX"},
+        {"after one second", 1000, "POINTS_OVER_SCENE_MAX"},
+        {"after the first flight's landing", 1750, "NONE"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(start("scnrabbithole", c.playMs), "NONE");
+        rt::Bytes before = stateOf(me);
+        EXPECT_EQ(codeOf(call("completeScene", {"scnrabbithole", 150, 300, 101400})), c.code);
+        if (std::string(c.code) != "NONE") {
+            EXPECT_EQ(stateOf(me), before);
+        }
+    }
+}
+
+// Only a scene open to the player starts: reached by the town's highest appeal or bought.
+TEST_F(SceneOperationsTest, ALockedSceneDoesNotStart) {
+    link();
+    double me = signInPastTheTutorial();
+    call("updateUser", {0, 50, 1000, 45, false, false});
+    rt::Bytes before = stateOf(me);
+    EXPECT_EQ(codeOf(call("startScene", {"scnfrogpond"})), "NO_SUCH_SCENE") << "a chapter-7 scene";
+    EXPECT_EQ(codeOf(call("startScene", {"scnteaparty"})), "NO_SUCH_SCENE") << "appeal 75 of 0";
+    EXPECT_EQ(stateOf(me), before) << "a refused start took ink";
+    EXPECT_EQ(codeOf(call("completeScene", {"scnfrogpond", 150, 300, 7800})), "SCENE_NOT_STARTED");
+    ASSERT_EQ(codeOf(call("buyScene", {"scnfrogpond"})), "NONE");
+    EXPECT_EQ(codeOf(call("startScene", {"scnfrogpond"})), "NONE") << "bought";
+    EXPECT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE") << "appeal 0";
+}
+
+// The tutorial plays its scene twice; started again before it is complete, its plays pay nothing
+// more, and once it is complete the scene pays as any other.
+TEST_F(SceneOperationsTest, TheTutorialsPlaysPayOncePerPlayer) {
+    link();
+    double me = signIn();
+    call("updateUser", {0, 50, 1000, 10, false, false});
+    struct Case {
+        const char* name;
+        bool tutorialComplete;
+        bool paid;
+    } plays[] = {
+        {"the tutorial's first play", false, true},
+        {"its second play", false, true},
+        {"the first play again, the tutorial started anew", false, false},
+        {"after the tutorial", true, true},
+    };
+    for (auto& p : plays) {
+        SCOPED_TRACE(p.name);
+        if (p.tutorialComplete) call("completeTutorial");
+        ASSERT_EQ(start("scnrabbithole"), "NONE");
+        RemoteUser before = figures(me);
+        ASSERT_EQ(codeOf(call("completeScene", {"scnrabbithole", 150, 300, 7800})), "NONE");
+        RemoteUser after = figures(me);
+        EXPECT_EQ(after.gameCurrency - before.gameCurrency, p.paid ? 300 : 0);
+        EXPECT_EQ(after.xp - before.xp, p.paid ? 150 : 0);
+        EXPECT_EQ(sumPoints(after, "scnrabbithole") - sumPoints(before, "scnrabbithole"), p.paid ? 7800 : 0);
+    }
+}
+
 TEST_F(SceneOperationsTest, TheFriendsBoardHoldsThePlayersOwnMasteryAndTheFriends) {
     link();
     double pal = signIn("acct-f", "2002", "Fay Friend");
-    ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
+    ASSERT_EQ(start("scnrabbithole"), "NONE");
     ASSERT_EQ(codeOf(call("completeScene", {"scnrabbithole", 10, 20, 4000})), "NONE");
     double me = signIn("acct-m", "1001", "Mo Player");
     control("befriend", {me, pal});
-    ASSERT_EQ(codeOf(call("startScene", {"scnrabbithole"})), "NONE");
+    ASSERT_EQ(start("scnrabbithole"), "NONE");
     ASSERT_EQ(codeOf(call("completeScene", {"scnrabbithole", 10, 20, 900})), "NONE");
     std::map<double, double> points;
     for (auto& v :

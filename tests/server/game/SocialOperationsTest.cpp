@@ -23,6 +23,7 @@ protected:
         pal = signIn("acct-f", FRIEND_SID, "Fay Friend");
         me = signIn("acct-m", "1001", "Mo Player");
         control("befriend", {me, pal});
+        earnTheFirstLandmark(me);
     }
     std::vector<MessageCenter> inboxOf(double user) {
         call("loadUser", {user});
@@ -86,6 +87,33 @@ TEST_F(SocialOperationsTest, AFriendIsAskedForTheSunGemOnceADayAndGivesOne) {
     // The next day the friend can be asked again.
     call("cheatTime", {86400});
     EXPECT_TRUE(call("getFriendsAlreadyRequestedDeeds").result.get("data").listItems().empty());
+}
+
+// A gift and a sun-gem request each reach a friend once a server day, however often they are sent.
+TEST_F(SocialOperationsTest, AFriendGetsOneGiftAndOneRequestADay) {
+    struct Case {
+        const char* operation;
+        std::vector<Value> args;
+        const char* messageType;
+    } cases[] = {
+        {"sendGift", {Value::array({FRIEND_SID}), 1}, "SGIFT"},
+        {"requestDeed", {Value::array({FRIEND_SID}), "Deed"}, "RDEED"},
+    };
+    auto received = [&](const char* type) {
+        size_t n = 0;
+        for (auto& m : inboxOf(pal)) n += m.messageType == type;
+        call("loadUser", {me});
+        return n;
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        ASSERT_EQ(codeOf(call(c.operation, c.args)), "NONE");
+        ASSERT_EQ(codeOf(call(c.operation, c.args)), "NONE");
+        EXPECT_EQ(received(c.messageType), 1u) << "twice on one day";
+        call("cheatTime", {86400});
+        ASSERT_EQ(codeOf(call(c.operation, c.args)), "NONE");
+        EXPECT_EQ(received(c.messageType), 2u) << "again the next day";
+    }
 }
 
 TEST_F(SocialOperationsTest, GiftsReachAFriendWhoseSocialIdIsAboveTwoToThe53) {

@@ -84,6 +84,7 @@ TEST_F(TownOperationsTest, CoordinatesOutsideTheGridAreRefusedBeforeAnyArithmeti
 TEST_F(TownOperationsTest, ABuyAndSellRoundTripGivesNothingTheCatalogueDoesNotPrice) {
     link();
     double me = signIn();
+    earnTheFirstLandmark(me);
     call("updateUser", {0, 50, 5000, 100, false, false});
     struct Case {
         const char* name;
@@ -321,6 +322,7 @@ TEST_F(TownOperationsTest, ASaleLowersARosePriceButNeverMakesItFreeOrHigher) {
 TEST_F(TownOperationsTest, StaffIsPricedByTheRequirementsOwnLandmark) {
     link();
     double me = signIn();
+    earnTheFirstLandmark(me);
     call("updateUser", {0, 50, 5000, 100, false, false});
     call("buyAndPlaceTownTile", {"teapotHouse", land(2), land(2), false, false});
     auto reqs = rt::fromValue<StaffingRequirement>(call("getStaffingRequirements").result.get("data").at(0));
@@ -337,6 +339,7 @@ TEST_F(TownOperationsTest, StaffIsPricedByTheRequirementsOwnLandmark) {
 TEST_F(TownOperationsTest, CompletionsWaitForTheServersClockAndStaffAndHappenOnce) {
     link();
     double me = signIn();
+    earnTheFirstLandmark(me);
     call("updateUser", {0, 50, 5000, 4, false, false});
     auto buy = [&](const char* id, int x, int z, bool premium) {
         return call("buyAndPlaceTownTile", {id, x, z, false, premium})
@@ -447,6 +450,95 @@ TEST_F(TownOperationsTest, LandCostsItsGoldAndItsSunGems) {
     EXPECT_EQ(figures(me).expansionTiles.size(), 6u);
 }
 
+// Storing an unfinished object and placing it again neither finishes it nor drops its staff: its build
+// time goes on from where it stood (the time in store not counted), its staffing record with it.
+TEST_F(TownOperationsTest, AStoredObjectKeepsItsBuildTimeLeftAndItsStaffing) {
+    link();
+    double me = signIn();
+    earnTheFirstLandmark(me);
+    call("updateUser", {0, 50, 5000, 4, false, false});
+    auto idOf = [](const Answer& a) { return a.result.get("data").get("id").toNumber(); };
+    Answer fountain = call("buyAndPlaceTownTile", {"fountain", land(2), land(2), false, true});  // 600 s
+    Answer beacon = call("buyAndPlaceTownTile", {"teapotHouse", land(6), land(2), false, false});
+    ASSERT_EQ(codeOf(fountain), "NONE");
+    ASSERT_EQ(codeOf(beacon), "NONE");
+    int appeal = figures(me).maxAppeal;
+    call("cheatTime", {300});
+    ASSERT_EQ(codeOf(call("storeTownTile", {idOf(fountain)})), "NONE");
+    ASSERT_EQ(codeOf(call("storeTownTile", {idOf(beacon)})), "NONE");
+    call("cheatTime", {1000});
+    fountain = call("placeStoredTile", {"fountain", land(4), land(4), false});
+    beacon = call("placeStoredTile", {"teapotHouse", land(6), land(2), false});
+    ASSERT_EQ(codeOf(fountain), "NONE");
+    ASSERT_EQ(codeOf(beacon), "NONE");
+    EXPECT_TRUE(fountain.result.get("data").get("completedDate").isNullish()) << "placed back finished";
+    EXPECT_TRUE(beacon.result.get("data").get("completedDate").isNullish()) << "placed back finished";
+    EXPECT_EQ(figures(me).maxAppeal, appeal) << "an unfinished object's appeal counted";
+
+    Value reqs = call("getStaffingRequirements").result.get("data");
+    ASSERT_EQ(reqs.size(), 1u) << "the beacon's staffing went with its storing";
+    EXPECT_TRUE(rt::fromValue<StaffingRequirement>(reqs.at(0)).isoTile.has_value())
+        << "the requirement is not the placed beacon's";
+    EXPECT_EQ(codeOf(call("completeTownTile", {idOf(beacon)})), "UNKNOWN") << "no staff yet";
+
+    // 300 s built before the store; the server's clock runs on in real time, so "early" keeps room.
+    call("cheatTime", {200});
+    EXPECT_EQ(codeOf(call("completeTownTile", {idOf(fountain)})), "UNKNOWN") << "500 of 600 s";
+    call("cheatTime", {150});
+    EXPECT_EQ(codeOf(call("completeTownTile", {idOf(fountain)})), "NONE");
+}
+
+// A landmark is its quest's reward: the shop's free landmark is placed only by a player who earned it,
+// and once per town (standing or in store); sold, it may be placed again.
+TEST_F(TownOperationsTest, AFreeLandmarkIsPlacedOnlyWhenEarnedAndOncePerTown) {
+    link();
+    double me = signIn();
+    auto buy = [&](int x) { return call("buyAndPlaceTownTile", {"teapotHouse", x, land(2), false, false}); };
+    rt::Bytes before = stateOf(me);
+    EXPECT_EQ(codeOf(buy(land(2))), "NO_SUCH_ITEM") << "not earned";
+    EXPECT_EQ(stateOf(me), before);
+    earnTheFirstLandmark(me);
+    Answer first = buy(land(2));
+    ASSERT_EQ(codeOf(first), "NONE");
+    int xp = figures(me).xp;
+    EXPECT_EQ(codeOf(buy(land(4))), "ITEM_ALREADY_PLACED_THERE") << "a second one standing";
+    double id = first.result.get("data").get("id").toNumber();
+    ASSERT_EQ(codeOf(call("storeTownTile", {id})), "NONE");
+    EXPECT_EQ(codeOf(buy(land(4))), "ITEM_ALREADY_PLACED_THERE") << "one in store";
+    ASSERT_EQ(codeOf(call("sellItem", {"teapotHouse"})), "NONE");
+    EXPECT_EQ(codeOf(buy(land(4))), "NONE") << "sold, then placed again";
+    EXPECT_EQ(figures(me).xp, xp) << "the sale took back what the placement gave";
+}
+
+// The grid's cells run 0 .. 62: the last plot is the one of corner 60, so no land reaches past it.
+TEST_F(TownOperationsTest, TheLastPlotEndsInsideTheGrid) {
+    link();
+    signIn();
+    restartServer([&] {
+        std::ofstream(contentFile("xml/expansions.xml"))
+            << R"(<Expansions><Expansion plot="2" goldCost="1" crownReq="0" gemCost="0" tiles="9" roseCost="1"/></Expansions>)";
+    });
+    double me = signIn();
+    control("seedTown", {me, Value::array(), Value::array({Value::object({{"x", 57}, {"z", 30}})}), Value(),
+                         Value::object({{"gold", 100}})});
+    struct Case {
+        const char* name;
+        int x;
+        const char* code;
+    } plots[] = {
+        {"the last plot, cells 58 .. 60", 60, "NONE"},
+        {"a plot over cells 61 .. 63", 63, "BAD_EXPANSION_TILES"},
+    };
+    for (auto& p : plots) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(codeOf(call("buyAndPlaceTownTile", {"Expansion", p.x, 30, false, false})), p.code);
+    }
+    call("cheatGiveItems", {"fountain", 1});
+    EXPECT_EQ(codeOf(call("placeStoredTile", {"fountain", 61, 30, false})), "BAD_PLACEMENT")
+        << "cell 61 lies in no plot";
+    EXPECT_EQ(figures(me).expansionTiles.size(), 6u);
+}
+
 }  // namespace
 }  // namespace qlmtest
 
@@ -467,15 +559,17 @@ TEST_F(TownOperationsTest, ASaleLowersAGoldPriceTooButNotALockedCost) {
         int gold, rosesTaken;
     } cases[] = {{"gold object on sale", "cottage", 240, false, 240, 0},
                  {"gold object, a sale of 0", "cottage", 0, false, 300, 0},
-                 {"above the level, on sale", "statue", 50, true, 0, 6}};
+                 {"above the level, on sale", "statue", 50, true, 0, 6},
+                 {"above the level, a sale below its locked cost", "statue", 2, true, 0, 6}};
     // Two-by-two objects cover the cell given and the ones before it.
-    int x = land(2);
+    int x = land(2), z = land(3);
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         control("setSale", {c.id, c.sale});
         auto before = figures(me);
-        ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {c.id, x, land(3), false, c.roses})), "NONE");
+        ASSERT_EQ(codeOf(call("buyAndPlaceTownTile", {c.id, x, z, false, c.roses})), "NONE");
         x += 2;
+        if (x > land(6)) x = land(2), z += 3;
         auto after = figures(me);
         EXPECT_EQ(before.gameCurrency - after.gameCurrency, c.gold);
         EXPECT_EQ(before.premiumCurrency - after.premiumCurrency, c.rosesTaken);
