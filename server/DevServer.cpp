@@ -79,8 +79,10 @@ DevServer::DevServer(ServerOptions options)
         rt::Value args = rt::Value::array(c.arguments);
         return c.arguments.size() == 1 ? c.arguments[0] : args;
     });
-    // A connection kept alive delays shutdown by up to this long.
-    _http->set_keep_alive_timeout(1);
+    // A connection kept alive delays shutdown by up to this long. Clients reuse a connection only while
+    // it has been idle for less than a second: the second more keeps the server from closing one just
+    // as a request is sent on it, even when a loaded machine delays either side.
+    _http->set_keep_alive_timeout(2);
     // Without it a reused connection waits on Nagle's algorithm and the peer's delayed ack per answer.
     _http->set_tcp_nodelay(true);
     // Request bodies are held whole in memory before decoding: larger ones are refused (413).
