@@ -80,8 +80,10 @@ DevServer::DevServer(ServerOptions options)
         rt::Value args = rt::Value::array(c.arguments);
         return c.arguments.size() == 1 ? c.arguments[0] : args;
     });
-    // A connection kept alive delays shutdown by up to this long.
-    _http->set_keep_alive_timeout(1);
+    // A connection kept alive delays shutdown by up to this long. Clients reuse a connection only while
+    // it has been idle for less than a second: the second more keeps the server from closing one just
+    // as a request is sent on it, even when a loaded machine delays either side.
+    _http->set_keep_alive_timeout(2);
     // A client that stops sending or reading mid-request is let go (the head of a request has its own
     // bound, whatever its pace: see HttpFront).
     _http->set_read_timeout(2);

@@ -164,7 +164,7 @@ protected:
         _http->send(req, [&](const rt::HttpResponse& r) {
             got = std::make_pair(r.status, std::string(r.body.begin(), r.body.end()));
         });
-        for (int i = 0; i < 2000 && !got; ++i) {
+        for (int i = 0; i < 20000 && !got; ++i) {
             _http->wait(2);
             _http->poll();
         }

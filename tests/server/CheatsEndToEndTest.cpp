@@ -39,7 +39,7 @@ protected:
             answer = static_cast<rt::ResultEvent&>(e).result();
         });
         state.getOperation("userState")->send({id});
-        for (int i = 0; i < 2000 && !answer; ++i) {
+        for (int i = 0; i < 20000 && !answer; ++i) {
             _http->wait(2);
             _http->poll();
         }

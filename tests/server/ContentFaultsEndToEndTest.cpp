@@ -1,6 +1,7 @@
 // The game's start-up while the content server misbehaves: a lost answer of the asset map or of a
 // library is fetched again and the road goes on; a content server that stays down ends at the
-// loading-error notice, and the game started again once it is back reaches the first-login prompt.
+// loading-error notice, and the game started again once it is back reaches the first-login prompt; a
+// scene's picture that cannot be had shows the same notice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +81,19 @@ TEST_F(ContentFaultsEndToEnd, AContentServerThatStaysDownEndsAtTheNoticeAndTheGa
     startScripted();
     EXPECT_TRUE(runUntil([&] { return atThePrompt(); })) << "the first-login prompt never opened";
     EXPECT_EQ(current<qlm::popups::LoadingErrorPopup>(), nullptr);
+}
+
+TEST_F(ContentFaultsEndToEnd, ASceneTextureThatCannotBeHadEndsAtTheNoticeAboveTheScene) {
+    auto paths = versionedPaths({"art/hog/scenes/chapter1/RabbitHole.png"});
+    ASSERT_EQ(paths.size(), 1u) << "fixture: the first scene's picture is not in the compiled content";
+    ASSERT_NO_FATAL_FAILURE(serverFaults({"/" + paths[0] + "=error:500"}));
+    startRoot();
+    ASSERT_NO_FATAL_FAILURE(playFromThePrompt());
+    EXPECT_TRUE(runUntil([&] { return current<qlm::popups::LoadingErrorPopup>() != nullptr; }))
+        << "no loading-error notice for the scene's picture";
+    runFor(3000);
+    EXPECT_NE(current<qlm::popups::LoadingErrorPopup>(), nullptr) << "the notice went away by itself";
+    EXPECT_EQ(timesServed(paths[0]), 4) << "one request and three re-sends";
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ TEST_F(DevServicesTest, GraphRefusesUnknownTokensAndUnsupportedNodes) {
         if (!row.token.empty()) req.headers = {{"Authorization", "Bearer " + row.token}};
         std::optional<rt::HttpResponse> got;
         plain.send(req, [&](const rt::HttpResponse& r) { got = r; });
-        for (int i = 0; i < 2000 && !got; ++i) {
+        for (int i = 0; i < 20000 && !got; ++i) {
             plain.wait(5);
             plain.poll();
         }

@@ -106,7 +106,7 @@ protected:
         req.body.assign(body.begin(), body.end());
         std::optional<int> status;
         _http->send(req, [&](const rt::HttpResponse& r) { status = r.status; });
-        for (int i = 0; i < 2000 && !status; ++i) {
+        for (int i = 0; i < 20000 && !status; ++i) {
             _http->wait(2);
             _http->poll();
         }

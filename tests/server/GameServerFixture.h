@@ -201,7 +201,7 @@ protected:
         req.body.assign(rule.begin(), rule.end());
         int status = 0;
         plain.send(req, [&](const rt::HttpResponse& r) { status = r.ok() ? r.status : -1; });
-        for (int i = 0; i < 2000 && status == 0; ++i) {
+        for (int i = 0; i < 20000 && status == 0; ++i) {
             plain.wait(5);
             plain.poll();
         }

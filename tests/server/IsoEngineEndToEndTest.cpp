@@ -31,6 +31,7 @@
 #include "runtime/render/RenderBackend.h"
 #include "support/FreshState.h"
 #include "support/IsoTrialTown.h"
+#include "support/SceneContent.h"
 #include "support/TouchDriver.h"
 
 namespace fs = std::filesystem;
@@ -68,13 +69,8 @@ protected:
         FreshState::TearDown();
     }
     template <class Pred>
-    bool pump(Pred done, int rounds = 6000) {
-        auto& loader = GlobalLoader::instance();
-        for (int i = 0; i < rounds && !done(); ++i) {
-            loader.httpClient().wait(5);
-            loader.poll();
-        }
-        return done();
+    bool pump(Pred done) {
+        return qlmtest::pumpLoader(done);
     }
     bool runQueue() {
         int before = _queueComplete;

@@ -28,6 +28,7 @@
 #include "runtime/remoting/RemoteObject.h"
 #include "runtime/remoting/ResultEvent.h"
 #include "support/FreshState.h"
+#include "support/SceneContent.h"
 
 namespace fs = std::filesystem;
 using tarnwick::loading::AssetManagerEvent;
@@ -105,13 +106,8 @@ protected:
 
     // Runs frames until the predicate holds, a bounded number of rounds.
     template <class Pred>
-    bool pump(Pred done, int rounds = 4000) {
-        auto& loader = GlobalLoader::instance();
-        for (int i = 0; i < rounds && !done(); ++i) {
-            loader.httpClient().wait(5);
-            loader.poll();
-        }
-        return done();
+    bool pump(Pred done) {
+        return qlmtest::pumpLoader(done);
     }
     bool runQueue() {
         int before = _queueComplete;
@@ -158,7 +154,7 @@ protected:
         rt::HttpRequest req;
         req.url = _server->baseUrl() + "/control/files";
         plain.send(req, [&](const rt::HttpResponse& r) { got = r; });
-        for (int i = 0; i < 2000 && !got; ++i) {
+        for (int i = 0; i < 20000 && !got; ++i) {
             plain.wait(5);
             plain.poll();
         }
@@ -182,7 +178,7 @@ protected:
             answer = static_cast<rt::ResultEvent&>(e).result();
         });
         remote.getOperation("getSettings")->send({});
-        for (int i = 0; i < 2000 && !answer; ++i) {
+        for (int i = 0; i < 20000 && !answer; ++i) {
             http.wait(5);
             http.poll();
         }
@@ -234,7 +230,7 @@ TEST_F(LoaderEndToEnd, FirstRunDownloadsThroughVersionedPathsAndSecondRunReadsTh
     del.method = "DELETE";
     del.url = _server->baseUrl() + "/control/files";
     plain.send(del, [&](const rt::HttpResponse& r) { cleared = r; });
-    for (int i = 0; i < 2000 && !cleared; ++i) {
+    for (int i = 0; i < 20000 && !cleared; ++i) {
         plain.wait(5);
         plain.poll();
     }

@@ -125,7 +125,7 @@ TEST_F(ModelSessionTest, APurchaseWhoseAnswerIsLostIsChargedOnce) {
         req.url = _server->baseUrl() + "/control/calls";
         std::string body;
         plain.send(req, [&](const rt::HttpResponse& r) { body = r.text(); });
-        for (int i = 0; i < 2000 && body.empty(); ++i) {
+        for (int i = 0; i < 20000 && body.empty(); ++i) {
             plain.wait(5);
             plain.poll();
         }

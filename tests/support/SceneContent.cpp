@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/loading/AssetManagerEvent.h"
 #include "com/tarnwick/loading/AssetXmlParser.h"
@@ -88,13 +89,21 @@ ServedContent::~ServedContent() {
     fs::remove_all(_dir, ec);
 }
 
-bool ServedContent::pump(const std::function<bool()>& done) {
+bool pumpLoader(const std::function<bool()>& done, int rounds) {
     auto& loader = GlobalLoader::instance();
-    for (int i = 0; i < 4000 && !done(); ++i) {
+    for (int i = 0; i < rounds && !done(); ++i) {
         loader.httpClient().wait(5);
         loader.poll();
+        if (loader.waitingResends() > 0)
+            if (auto* manual =
+                    dynamic_cast<tarnwick::core::ManualFrameTicker*>(&tarnwick::core::FrameTicker::current()))
+                manual->advance(100);
     }
     return done();
+}
+
+bool ServedContent::pump(const std::function<bool()>& done) {
+    return pumpLoader(done);
 }
 
 bool ServedContent::runQueue() {

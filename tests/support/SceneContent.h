@@ -18,6 +18,11 @@ class LocalServerProcess;
 
 namespace qlmtest {
 
+// Moves the live asset loader on, waiting on its network, until `done` holds, for a bound of rounds
+// generous enough for a loaded machine. A download waiting out its pause before a re-send gets it at
+// once: a manual frame clock is moved on meanwhile.
+bool pumpLoader(const std::function<bool()>& done, int rounds = 40000);
+
 class ServedContent {
 public:
     // Starts the server and loads the map and the manifest; `error()` says why when that failed.

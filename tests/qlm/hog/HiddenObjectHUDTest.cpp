@@ -94,12 +94,8 @@ protected:
                                              [this](rt::Event&) { closed = true; });
         stage.addChildAt(controller->asset(), 0);
         controller->loadScene(selection, std::move(names));
-        auto& loader = tarnwick::loading::GlobalLoader::instance();
-        for (int i = 0; i < 4000 && !controller->hog(); ++i) {
-            loader.httpClient().wait(5);
-            loader.poll();
-        }
-        ASSERT_TRUE(controller->hog()) << "the play did not start";
+        ASSERT_TRUE(qlmtest::pumpLoader([&] { return controller->hog() != nullptr; }))
+            << "the play did not start";
         hud = dynamic_cast<HiddenObjectHUD*>(controller->hud());
         ASSERT_TRUE(hud);
         ASSERT_TRUE(hud->arranged());

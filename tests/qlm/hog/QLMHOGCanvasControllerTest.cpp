@@ -159,12 +159,8 @@ protected:
     void startPlay() {
         stage->addChild(controller->asset());
         controller->loadScene(selection);
-        auto& loader = GlobalLoader::instance();
-        for (int i = 0; i < 4000 && !controller->hog(); ++i) {
-            loader.httpClient().wait(5);
-            loader.poll();
-        }
-        ASSERT_TRUE(controller->hog()) << "the play did not start";
+        ASSERT_TRUE(qlmtest::pumpLoader([&] { return controller->hog() != nullptr; }))
+            << "the play did not start";
     }
     std::optional<rt::Point> tapPointOf(const std::string& name) const {
         auto* view = controller->sceneView();
