@@ -42,6 +42,7 @@
 #include "runtime/device/Device.h"
 #include "runtime/display/Image.h"
 #include "runtime/display/Quad.h"
+#include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/Texture.h"
 #include "runtime/events/TouchEvent.h"
@@ -381,16 +382,20 @@ void QLMStageAndroid::onLibraryLoaded(std::shared_ptr<rt::anim::Library> library
 
 // ------------------------------------------------------------------ the splash picture
 
-void QLMStageAndroid::showSplash() {
-    if (_env.splashPicture.empty()) return;
-    rt::Bitmap picture;
+std::optional<rt::Bitmap> QLMStageAndroid::decodeSplash() {
+    if (_env.splashPicture.empty()) return std::nullopt;
     try {
-        picture = rt::ImageCodec::decode(std::span(_env.splashPicture.data(), _env.splashPicture.size()));
+        return rt::ImageCodec::decode(std::span(_env.splashPicture.data(), _env.splashPicture.size()));
     } catch (const std::exception& e) {
         trace(std::string("the splash picture could not be read: ") + e.what());
-        return;
+        return std::nullopt;
     }
-    _splash = std::make_shared<rt::Image>(rt::Texture::fromBitmap(std::move(picture)));
+}
+
+void QLMStageAndroid::showSplash() {
+    auto picture = decodeSplash();
+    if (!picture) return;
+    _splash = std::make_shared<rt::Image>(rt::Texture::fromBitmap(std::move(*picture)));
     _splash->setName("splash");
     rt::Stage* stage = _env.stage;
     auto stretch = [stage, weak = std::weak_ptr<rt::Image>(_splash)] {
@@ -421,9 +426,21 @@ void QLMStageAndroid::hideSplash() {
 
 void QLMStageAndroid::prepareVideo(std::function<void()> callback) {
     _videoCallback = std::move(callback);
-    auto surface =
-        std::make_shared<rt::Quad>(static_cast<float>(std::max(_env.stage->nativeWidth(), 1)),
-                                   static_cast<float>(std::max(_env.stage->nativeHeight(), 1)), 0x000000);
+    const float width = static_cast<float>(std::max(_env.stage->nativeWidth(), 1));
+    const float height = static_cast<float>(std::max(_env.stage->nativeHeight(), 1));
+    auto surface = std::make_shared<rt::Sprite>();
+    surface->addChild(std::make_shared<rt::Quad>(width, height, 0x000000));
+    // The player decodes no pictures: what the video shows is the splash picture, as large as the
+    // surface holds with its shape kept, on the surface's black.
+    if (auto picture = decodeSplash(); picture && !picture->empty()) {
+        auto still = std::make_shared<rt::Image>(rt::Texture::fromBitmap(std::move(*picture)));
+        still->setName("introVideoPicture");
+        float fit = std::min(width / still->width(), height / still->height());
+        still->setWidth(still->width() * fit);
+        still->setHeight(still->height() * fit);
+        still->setPosition((width - still->width()) / 2, (height - still->height()) / 2);
+        surface->addChild(still);
+    }
     surface->setName("introVideo");
     surface->setVisible(false);
     _videoSurface = surface;

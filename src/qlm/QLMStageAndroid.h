@@ -22,6 +22,7 @@
 #include "qlm/QLMStage.h"
 #include "qlm/StorePaymentHandler.h"
 #include "qlm/services/PlatformFacade.h"
+#include "runtime/render/Bitmap.h"
 #include "runtime/video/VideoPlayer.h"
 
 namespace rt {
@@ -87,6 +88,7 @@ public:
     void skipMovie();
     rt::VideoPlayer* video() const { return _video.get(); }
     bool videoOnStage() const { return _videoSurface && _videoSurface->parent(); }
+    const std::shared_ptr<rt::DisplayObject>& videoSurface() const { return _videoSurface; }
 
     void restart() override;
 
@@ -152,6 +154,8 @@ private:
     void listenForExtension();
     // The splash picture over the whole stage, until `hideSplash`; a picture that does not decode
     // is logged and none shows.
+    // The splash picture's pixels; none when there is no picture or it does not decode.
+    std::optional<rt::Bitmap> decodeSplash();
     void showSplash();
     void hideSplash();
     void addVideoToStage();

@@ -208,6 +208,12 @@ TEST_F(GameRootEndToEnd, TheSplashCoversTheStageUntilTheFirstScreen) {
             EXPECT_TRUE(qlm::popups::ConnectionLostPopup::isInstantiated());
         } else if (row.video.rfind("QLMVIDEO", 0) == 0) {
             EXPECT_TRUE(_root->videoOnStage());
+            // What the stand-in shows while the video plays is the splash picture, not black.
+            auto backend = rt::SdlRenderBackend::headless();
+            stage.render(*backend);
+            EXPECT_EQ(backend->readPixels().getPixel(stage.stageWidth() / 2, stage.stageHeight() / 2),
+                      0xFF3040A0u);
+            stage.releasePainter();
         } else {
             EXPECT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }));
         }

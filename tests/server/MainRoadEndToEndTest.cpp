@@ -29,6 +29,7 @@
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/IsoWorldView.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
+#include "com/tarnwick/sound/SoundManager.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "qlm/AndroidCacheManager.h"
 #include "qlm/QLMConfig.h"
@@ -47,6 +48,7 @@
 #include "qlm/tutorial/TutorialController.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "runtime/audio/AudioEngine.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/DeviceProfile.h"
 #include "runtime/display/Sprite.h"
@@ -70,11 +72,16 @@ using qlm::QLMStage;
 class MainRoadEndToEnd : public RootFixture {
 protected:
     void shot(const std::string& name) { RootFixture::shot("main_road_" + name); }
+    // The sounds play on a mixer, as the program's do; nothing pulls it, so what plays stays playing.
+    rt::AudioEngine audio;
 };
 
 TEST_F(MainRoadEndToEnd, ANewcomerGoesFromThePromptThroughTheFirstSceneToTheTown) {
     std::vector<std::string> logged;
     tarnwick::debug::TraceLog::setSink([&](const std::string& line) { logged.push_back(line); });
+    configureRoot = [this](QLMStage::Environment& env) {
+        tarnwick::sound::SoundManager::instance().setEngine(&audio, env.ticker);
+    };
     startRoot();
     qlm::QLMConfig::DEBUG_MODE = true;  // every debug line reaches the log
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }))
@@ -150,6 +157,13 @@ TEST_F(MainRoadEndToEnd, ANewcomerGoesFromThePromptThroughTheFirstSceneToTheTown
         SCOPED_TRACE(secret);
         for (const auto& line : logged) EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
+    // A clean start warns of nothing on the way: no string looked up for no key, no town description
+    // asked for before its group is in, no sound without a channel. (The holiday quest's trigger
+    // "none" names no quest on purpose, and the quest engine says so as it must.)
+    for (const auto& line : logged)
+        for (const char* warning : {"Null string for key", "[QLMStageIsoCanvas] The asset",
+                                    "Sound.play returned null", "Sound not loaded"})
+            EXPECT_EQ(line.find(warning), std::string::npos) << line;
     tarnwick::debug::TraceLog::setSink({});
 
     auto log = serverLog();

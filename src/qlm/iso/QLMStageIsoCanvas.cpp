@@ -46,13 +46,11 @@ void trackGame(const char* action) {
     tarnwick::analytics::Analytics::instance().track({{"category", "Game"}, {"action", action}});
 }
 
+// The town's descriptions loaded so far. A canvas made at the login of a newcomer, who starts in a
+// scene, comes before the town's assets: the town's building hands them over once they are in.
 pugi::xml_node rootOf(const std::string& id) {
     auto document = tarnwick::loading::LoadedXml::find(id);
-    if (!document) {
-        tarnwick::debug::TraceLog::write("[QLMStageIsoCanvas] The asset " + id + " is not loaded.");
-        return {};
-    }
-    return document->document_element();
+    return document ? document->document_element() : pugi::xml_node();
 }
 }  // namespace
 

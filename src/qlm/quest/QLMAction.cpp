@@ -1,6 +1,7 @@
 #include "qlm/quest/QLMAction.h"
 
 #include <limits>
+#include <string_view>
 
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/quest/QLMQuestEngine.h"
@@ -22,7 +23,9 @@ QLMAction::QLMAction(tarnwick::quest::QuestEngine& engine, pugi::xml_node action
                    : std::numeric_limits<double>::quiet_NaN();
     _object = childText(actionXml, "object");
     if (auto cost = actionXml.child("premiumCost")) _premiumCost = cost.text().as_int(0);
-    _details = tarnwick::utils::Localization::instance().getString(actionXml.child("details").text().get());
+    // A quest has no details of its own: only a task's are looked up.
+    if (std::string_view key = actionXml.child("details").text().get(); !key.empty())
+        _details = tarnwick::utils::Localization::instance().getString(key);
     _hint = childText(actionXml, "hint");
     _intro = childText(actionXml, "intro");
     triggers().clear();
