@@ -1,6 +1,7 @@
 // Feeds an untrusted storage file to the local storage: whatever the file holds, the store opens
-// (a corrupt file is kept aside), every object and key reads, and what it writes opens again to the
-// same content without being taken for corrupt.
+// (a corrupt file is kept aside), every object and key reads, what it loaded it writes back (a failed
+// write is the disk's only when the disk takes no file either), and what it writes opens again to
+// the same content without being taken for corrupt.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,18 @@ std::vector<std::string> objectNames(const std::string& text) {
     if (json.is_object() && json.contains("objects") && json["objects"].is_object())
         for (auto& [name, object] : json["objects"].items()) names.push_back(name);
     return names;
+}
+
+// Whether a file can be written in `dir` now, as the store writes its own.
+bool diskTakesAFile(const std::filesystem::path& dir) {
+    const std::filesystem::path probe = dir / "probe";
+    std::ofstream out(probe, std::ios::binary);
+    out << "probe";
+    out.close();
+    bool written = !out.fail();
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    return written;
 }
 
 }  // namespace
@@ -47,7 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
         store.set("fuzz", "written", 1);
-        if (!store.flush()) return 0;  // the disk refused; not the store's fault
+        if (!store.flush()) {
+            // The disk may refuse; a store that cannot write back what it loaded where a file can be
+            // written has failed on its own.
+            if (diskTakesAFile(dir)) std::abort();
+            return 0;
+        }
     }
     rt::LocalStorage again(file);
     if (again.recoveredFile()) std::abort();
