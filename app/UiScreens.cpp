@@ -100,13 +100,15 @@ bool UiScreens::isStoreScreen(const std::string& name) {
            name == "staffing";
 }
 
-UiScreens::UiScreens(rt::Stage& stage, const fs::path& contentRoot, const std::string& name)
+UiScreens::UiScreens(rt::Stage& stage, const fs::path& contentRoot, const std::string& name,
+                     const rt::DeviceProfile& device)
     : _stage(stage), _stats(std::make_unique<DemoStats>()) {
     if (!known(name)) throw std::invalid_argument("[UiScreens] no screen named " + name);
     auto map = nlohmann::json::parse(readFile(contentRoot / "asset_map.json"));
     tarnwick::ui::StageContext::setStage(&stage);
     tarnwick::ui::AnimText::defaultFont = "PT Serif";
     tarnwick::conf::PellSettings::uiScale = 1;
+    tarnwick::conf::PellSettings::setDefaults(device);
     qlm::ui::PlayerStats::setCurrent(_stats.get());
     tarnwick::ui::UiLibraries::setLibrary("GENERIC_POPUP",
                                           compiledLibrary(contentRoot, map, "art/ui/GenericPopup_atf.zip"));
@@ -328,6 +330,7 @@ void UiScreens::showSmallPopup() {
 void UiScreens::showPanelList() {
     auto frame = std::make_shared<rt::Sprite>();
     frame->setPosition(200, 200);
+    frame->setScale(static_cast<float>(tarnwick::conf::PellSettings::uiScale));
     _layer->addChild(frame);
     _list = std::make_unique<tarnwick::ui::AnimPanelList>(frame, 2, 4);
     auto lib = tarnwick::ui::UiLibraries::library("GENERIC_UI");

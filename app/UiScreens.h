@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/device/DeviceProfile.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 
@@ -33,8 +34,10 @@ public:
     static bool known(const std::string& name);
     static bool isStoreScreen(const std::string& name);
 
-    // Throws std::runtime_error when the compiled content is missing.
-    UiScreens(rt::Stage& stage, const std::filesystem::path& contentRoot, const std::string& name);
+    // Laid out for the device as the game lays itself out (its interface scale). Throws
+    // std::runtime_error when the compiled content is missing.
+    UiScreens(rt::Stage& stage, const std::filesystem::path& contentRoot, const std::string& name,
+              const rt::DeviceProfile& device);
     ~UiScreens();
 
 private:

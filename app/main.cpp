@@ -396,8 +396,8 @@ int main(int argc, char** argv) {
             root = std::make_unique<qlm::QLMStageAndroid>(std::move(env));
             app.stage().addChild(root->display());
         } else {
-            screen =
-                std::make_unique<quillmere::UiScreens>(app.stage(), buildTree() / "content", args->screen);
+            screen = std::make_unique<quillmere::UiScreens>(app.stage(), buildTree() / "content",
+                                                            args->screen, device.profile());
         }
         app.run(clock, args->frames);
         if (!args->screenshot.empty()) {

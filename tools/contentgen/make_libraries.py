@@ -420,31 +420,32 @@ def celebrations(lib):
         {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 36, "fill": PARCHMENT, "stroke": "#8b5e34", "line": 8},
         {"op": "frame", "x": 16, "y": 16, "w": W - 32, "h": H - 32, "radius": 24, "color": "#c49a6c", "line": 4}],
         origin=[W / 2, H / 2])
-    lib.placeholder("BigText", 600, 120, origin=[300, 60])
-    lib.placeholder("MidText", 500, 44, origin=[250, 22])
-    lib.placeholder("LevelDigits", 260, 170, origin=[130, 85])
-    lib.placeholder("FrameText", 170, 40, origin=[85, 20])
+    lib.placeholder("BigText", 600, 96, origin=[300, 48])
+    lib.placeholder("MidText", 500, 40, origin=[250, 20])
+    lib.placeholder("LevelDigits", 200, 170, origin=[100, 85])
+    lib.placeholder("FrameText", 190, 36, origin=[95, 18])
     lib.placeholder("ButtonLabel", 180, 44, origin=[90, 22])
-    lib.image("Characters", 300, 200, [{"op": "emoji", "char": "🐇", "x": 70, "y": 120, "size": 110},
-                                       {"op": "emoji", "char": "🦉", "x": 230, "y": 110, "size": 100}],
-              origin=[150, 100])
+    # The rabbit and the owl stand either side of the level number.
+    lib.image("CastRabbit", 120, 120, [{"op": "emoji", "char": "🐇", "x": 60, "y": 60, "size": 100}], origin=[60, 60])
+    lib.image("CastOwl", 120, 120, [{"op": "emoji", "char": "🦉", "x": 60, "y": 60, "size": 90}], origin=[60, 60])
+    lib.movie("Characters", [layer("rabbit", "CastRabbit", -230, -40), layer("owl", "CastOwl", 230, -40)])
     lib.movie("LevelCharacters", [{"name": "cast", "keyframes": [
         {"ref": "Characters", "duration": 6, "loc": [0, 20], "alpha": 0, "tweened": True},
         {"ref": "Characters", "duration": 1, "loc": [0, 0], "alpha": 1}]},
-        layer("Title", "BigText", 0, -210), layer("LevelUp", "MidText", 0, -130),
-        layer("NowAvailableText", "MidText", 0, 120)])
+        layer("Title", "BigText", 0, -214), layer("LevelUp", "MidText", 0, -134),
+        layer("NowAvailableText", "MidText", 0, 54)])
     lib.image("LeafRow", 820, 120, [{"op": "emoji", "char": "🍃", "x": 60 + i * 140, "y": 60, "size": 60}
                                    for i in range(6)], origin=[410, 60])
     lib.movie("Leaves", [{"name": "leaves", "keyframes": [
         {"ref": "LeafRow", "duration": 8, "loc": [0, -20], "alpha": 0, "tweened": True},
         {"ref": "LeafRow", "duration": 1, "loc": [0, 0], "alpha": 1}]}])
-    lib.image("RewardFrame", 170, 170, [{"op": "panel", "x": 0, "y": 0, "w": 170, "h": 170, "radius": 24,
+    lib.image("RewardFrame", 100, 100, [{"op": "panel", "x": 0, "y": 0, "w": 100, "h": 100, "radius": 18,
                                          "fill": ["#fff8e1", "#ffe0b2"], "stroke": "#8b5e34", "line": 5}],
-              origin=[85, 85])
-    lib.image("HintReward", 90, 90, [{"op": "emoji", "char": "🔍", "x": 45, "y": 45, "size": 76}], origin=[45, 45])
-    lib.image("RoseReward", 90, 90, [{"op": "emoji", "char": "🌹", "x": 45, "y": 45, "size": 76}], origin=[45, 45])
-    lib.image("ObjectPlace", 90, 90, [{"op": "panel", "x": 0, "y": 0, "w": 90, "h": 90, "fill": "#00000000"}],
-              origin=[45, 45], trim=False)
+              origin=[50, 50])
+    lib.image("HintReward", 70, 70, [{"op": "emoji", "char": "🔍", "x": 35, "y": 35, "size": 58}], origin=[35, 35])
+    lib.image("RoseReward", 70, 70, [{"op": "emoji", "char": "🌹", "x": 35, "y": 35, "size": 58}], origin=[35, 35])
+    lib.image("ObjectPlace", 70, 70, [{"op": "panel", "x": 0, "y": 0, "w": 70, "h": 70, "fill": "#00000000"}],
+              origin=[35, 35], trim=False)
     lib.image("WideButtonFace", 220, 70, [{"op": "panel", "x": 0, "y": 0, "w": 220, "h": 70, "radius": 22,
                                            "fill": ["#66bb6a", "#2e7d32"], "stroke": "#1b5e20", "line": 4}],
               origin=[110, 35])
@@ -458,15 +459,16 @@ def celebrations(lib):
     lib.movie("LevelUp", [
         layer("Panel", "CelebrationPanel", W / 2, H / 2),
         layer("SunBeam", "SunBeamAnim", W / 2, 0),
-        layer("AnimLeaves", "Leaves", W / 2, 40),
+        layer("AnimLeaves", "Leaves", W / 2, 0),
         layer("animCharacters", "LevelCharacters", W / 2, H / 2),
-        layer("LevelNumber", "LevelDigits", W / 2, 190),
-        layer("IconFrame1", "RewardFrame", W / 2 - 210, 360), layer("Reward1", "HintReward", W / 2 - 210, 350),
-        layer("IconFrame1TextBox", "FrameText", W / 2 - 210, 425),
-        layer("IconFrame2", "RewardFrame", W / 2, 360), layer("Reward2", "RoseReward", W / 2, 350),
-        layer("IconFrame2TextBox", "FrameText", W / 2, 425),
-        layer("IconFrame3", "RewardFrame", W / 2 + 210, 360), layer("Reward3", "ObjectPlace", W / 2 + 210, 350),
-        layer("IconFrame3TextBox", "FrameText", W / 2 + 210, 425),
+        # The number grows in at twice its box's size from the box's corner.
+        layer("LevelNumber", "LevelDigits", W / 2, 152),
+        layer("IconFrame1", "RewardFrame", W / 2 - 210, 392), layer("Reward1", "HintReward", W / 2 - 210, 392),
+        layer("IconFrame1TextBox", "FrameText", W / 2 - 210, 446),
+        layer("IconFrame2", "RewardFrame", W / 2, 392), layer("Reward2", "RoseReward", W / 2, 392),
+        layer("IconFrame2TextBox", "FrameText", W / 2, 446),
+        layer("IconFrame3", "RewardFrame", W / 2 + 210, 392), layer("Reward3", "ObjectPlace", W / 2 + 210, 392),
+        layer("IconFrame3TextBox", "FrameText", W / 2 + 210, 446),
         layer("shareBtn", "WideButton", W / 2, H - 40), layer("share_txt", "ButtonLabel", W / 2, H - 40),
         layer("closeBtn", "RoundClose", W - 30, 30),
     ])
@@ -1547,7 +1549,8 @@ def hog_results_screen(lib):
               [layer("ReplayBtn", "ReplayButton", 330, -90)])
     lib.movie("HogResultsScreen", [
         layer("ScoreCard", "ScoreCardPiece", 400, 330),
-        layer("Leaderboard", "LeaderboardPiece", 850, 300),
+        # Drawn at 1.3 times its size: its right edge stays inside the frame.
+        layer("Leaderboard", "LeaderboardPiece", 812, 330),
         layer("BottomBar", "ResultsBottomBar", 512, 768),
     ])
     # The cleared banner: a leaf ribbon with its text, sized by the invisible guide "template".
@@ -1563,7 +1566,9 @@ def hog_results_screen(lib):
                          {"name": "Leaf", "keyframes": [
                              {"ref": "BannerLeaf", "duration": 8, "loc": [512, 300], "scale": [0.1, 0.1], "tweened": True},
                              {"ref": "BannerLeaf", "duration": 8, "loc": [512, 300], "scale": [1.1, 1.1], "tweened": True},
-                             {"ref": "BannerLeaf", "duration": 1, "loc": [512, 300], "scale": [1, 1]}]}])
+                             {"ref": "BannerLeaf", "duration": 30, "loc": [512, 300], "scale": [1, 1], "tweened": True},
+                             # The ribbon rises over the score card, where it stays until the reveal.
+                             {"ref": "BannerLeaf", "duration": 1, "loc": [512, 68], "scale": [0.6, 0.6]}]}])
 
 
 def leaderboard_piece(lib):
@@ -1646,16 +1651,17 @@ CHAPTER_COLOURS = {"Doz": "#c0392b", "Green": "#43a047", "Blue": "#1e88e5", "Yel
 def popups():
     lib = Library("art/ui/Popups")
     crown_movie(lib)
-    # One scene button: a round frame in the chapter's colour around the scene's thumbnail.
-    BW, BH = 200, 200
+    # One scene button: a round frame in the chapter's colour around the scene's thumbnail, wide
+    # enough for the label under the figure.
+    BW, BH = 204, 204
     for name, colour in CHAPTER_COLOURS.items():
         for locked in (False, True):
             c = "#8a8a8a" if locked else colour
             image = name if not locked else ("Red_Locked" if name == "Doz" else name + "_Locked")
             lib.image("Face_" + image, BW, BH, [
-                {"op": "circle", "x": 100, "y": 90, "r": 82, "fill": {"radial": [shade(c, 1.3), c]},
+                {"op": "circle", "x": 102, "y": 102, "r": 96, "fill": {"radial": [shade(c, 1.3), c]},
                  "stroke": shade(c, 0.5), "line": 6},
-                {"op": "circle", "x": 100, "y": 90, "r": 66, "fill": "#00000060"}], origin=[100, 90])
+                {"op": "circle", "x": 102, "y": 102, "r": 78, "fill": "#00000060"}], origin=[102, 102])
     lib.image("ThumbPlaceholder", 120, 90, [{"op": "panel", "x": 0, "y": 0, "w": 120, "h": 90, "radius": 10,
                                              "fill": ["#d7ccc8", "#a1887f"]},
                                             {"op": "emoji", "char": "🖼", "x": 60, "y": 45, "size": 40}],
@@ -1694,9 +1700,9 @@ def popups():
         layer("HogHoverState", "PlayHover", 0, -10),
         layer("BuyHoverState", "BuyHover", 0, -10),
         layer("ComingSoonHoverState", "SoonHover", 0, -10),
-        layer("EnchantmentIcon", "EnchantIcon", -50, 40),
-        layer("EnchantmentText", "AppealPlaceholder", -34, 62),
-        layer("LeftToUnlockText", "LabelPlaceholder", 0, 40),
+        layer("EnchantmentIcon", "EnchantIcon", -50, 12),
+        layer("EnchantmentText", "AppealPlaceholder", -34, 34),
+        layer("LeftToUnlockText", "LabelPlaceholder", 0, 52),
         layer("MapTopLine_txt", "TopLinePlaceholder", 0, -40),
         layer("MapBottomLine_txt", "BottomLinePlaceholder", 0, 0),
         layer("SceneNameText", "NamePlaceholder", 0, 96),
@@ -2024,7 +2030,8 @@ def shop_ui():
     emoji("InkIcon", "🖋")
     emoji("Inkwell_icon", "🖋")
     emoji("SunGem", "☀")
-    emoji("SaleIcon", "🏷", 60)
+    lib.image("SaleIcon", 96, 40, [{"op": "panel", "x": 0, "y": 0, "w": 96, "h": 40, "radius": 14,
+                                    "fill": ["#ef5350", "#b71c1c"], "stroke": "#5d0f0f", "line": 2}], origin=[48, 20])
     lib.image("RedLine", 10, 4, [{"op": "panel", "x": 0, "y": 0, "w": 10, "h": 4, "fill": "#d32f2f"}], trim=False)
     lib.image("FadeLayer", 32, 32, [{"op": "panel", "x": 0, "y": 0, "w": 32, "h": 32, "fill": "#000000"}],
               origin=[16, 16], trim=False)
@@ -2051,14 +2058,14 @@ def shop_ui():
     button(lib, "Buy_btn", 220, 70, "#d0506e", radius=22)
     panel = [layer("card", "OfferCard", 0, 0)]
     for prefix, count in (("Rose", 6), ("Gold", 6), ("Ink", 3)):
-        panel += [layer(f"{prefix}{i}", f"{prefix}{i}", 0, -110) for i in range(1, count + 1)]
+        panel += [layer(f"{prefix}{i}", f"{prefix}{i}", 0, -95) for i in range(1, count + 1)]
     panel += [layer("AmountText", "TextBox", -40, -30), layer("RoseIcon", "RoseIcon", 100, -30),
               layer("GoldIcon", "GoldIcon", 100, -30), layer("InkIcon", "InkIcon", 100, -30),
-              layer("TitleText", "TextBox", 0, -175),
+              layer("TitleText", "TextBox", 0, -152),
               layer("GoldBonusPanel", "Banner", 0, 40), layer("GoldBonusText", "TextBox", 0, 40),
               layer("sungem", "SunGem", -100, 85), layer("sungem_txt", "TextBox", 10, 85),
-              layer("HotGraphic", "HotGraphic", -110, -190), layer("SaleIcon", "SaleIcon", 110, -190),
-              layer("SaleText", "BadgeText", 110, -190),
+              layer("HotGraphic", "HotGraphic", -100, -186), layer("SaleIcon", "SaleIcon", 96, -186),
+              layer("SaleText", "BadgeText", 96, -186),
               layer("BuyButton", "BuyButton_btn", 0, 160), layer("BuyText", "TextBox", 0, 160),
               layer("CurrencyTypeRose", "RoseIcon", 60, 160),
               layer("GoldCostText", "TextBox", 0, 160), layer("RoseCostText", "TextBox", 0, 160)]
@@ -2197,8 +2204,8 @@ def upsell_popup(lib):
                layer("Continue_btn", "Buy_btn", bx, 165), layer("Continue_txt", "OrderButtonText", bx, 160),
                layer("UpsellIcon", "Rose6", 110, 360),
                layer("UpsellTitle_txt", "OrderLine", 190, 320), layer("UpsellSubtitle_txt", "OrderLine", 190, 362),
-               layer("Sungem_2", "SunGem", 262, 405), layer("AmountGems2_txt", "GemCount", 236, 405),
-               layer("Free2_txt", "FreeWord", 290, 405),
+               layer("Sungem_2", "SunGem", 262, 392), layer("AmountGems2_txt", "GemCount", 236, 392),
+               layer("Free2_txt", "FreeWord", 290, 392),
                layer("Upsell_btn", "Buy_btn", bx, 365), layer("Upsell_txt", "OrderButtonText", bx, 360),
                layer("Close_btn", "Close_btn", W - 25, 25)]
     lib.movie("UpsellPopup", layers)

@@ -120,6 +120,10 @@ HOGResultsScreen::HOGResultsScreen(const popups::events::SceneSelectEvent& event
         _clearedEmitter->setPosition(_bottomBar->x(), _bottomBar->y());
     }
     _purchase = std::make_unique<PowerupPurchase>(*this, [this] { QLMPopup::close(); });
+    // The screen is laid out on the 1024 x 768 frame of its scale guide; the banner and the
+    // bottom bar's plate reach past the pieces, so their bounds would shift and squeeze it.
+    setBounds(rt::Rect{0, 0, DESIGN_WIDTH, DESIGN_HEIGHT});
+    scaleAndCenterPopup();
     _subs += asset()->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) { onStage(); });
 }
 
@@ -261,14 +265,20 @@ void HOGResultsScreen::buildInterface() {
                 if (i == 2) onMagnifyingGlassBuy();
             });
 
-    // The score starts large, centred on the stage and below its place; the bonus line and the
-    // skip hint stand under it.
+    // The score starts large, centred on the card and a little below its place, as wide as the
+    // card's plate allows; the bonus line and the skip hint stand under it, above the card's
+    // buttons.
     auto* card = dynamic_cast<rt::DisplayObjectContainer*>(_scoreCard.get());
-    rt::Point centre = _scoreCard->globalToLocal({StageContext::stageWidth() / 2, 0});
-    _scoreTxt->setScaleX(2);
-    _scoreTxt->setScaleY(2);
+    float plateWidth = 0;
+    if (auto plate = part(_scoreCard, "plate")) plateWidth = plate->width();
+    float big = 2;
+    if (plateWidth > 0 && _scoreTxt->width() > 0)
+        big = std::min(big, 0.95f * plateWidth / _scoreTxt->width());
+    rt::Point centre{_scoreHome.x + _scoreTxt->width() / 2, 0};
+    _scoreTxt->setScaleX(big);
+    _scoreTxt->setScaleY(big);
     _scoreTxt->setX(centre.x - _scoreTxt->width() / 2);
-    _scoreTxt->setY(_scoreHome.y + 60);
+    _scoreTxt->setY(_scoreHome.y + 20);
     std::string skipKey =
         ScreenNeighbours::instance().version() == "FACEBOOK" ? "CLICK_TO_SKIP" : "TAP_TO_SKIP";
     _bonusTxt = QLMTextField::create(nullptr, "", {.size = 30, .bold = true, .hAlign = rt::HAlign::Center});
@@ -277,7 +287,7 @@ void HOGResultsScreen::buildInterface() {
     _skipTxt =
         QLMTextField::create(nullptr, loc.getString(skipKey), {.size = 20, .hAlign = rt::HAlign::Center});
     _skipTxt->setSize(_scoreTxt->width(), 30);
-    _skipTxt->setPosition(_bonusTxt->x(), _bonusTxt->y() + 44);
+    _skipTxt->setPosition(_bonusTxt->x(), _bonusTxt->y() + 40);
     if (card) {
         card->addChild(_bonusTxt);
         card->addChild(_skipTxt);
@@ -312,17 +322,8 @@ void HOGResultsScreen::buildInterface() {
 void HOGResultsScreen::bannerStage() {
     if (_bannerStarted) return;
     _bannerStarted = true;
-    if (auto guide = part(_banner, "template")) {
-        float gw = guide->width(), gh = guide->height();
-        float h = StageContext::stageHeight();
-        if (gh > 0) {
-            float scale = h / gh;
-            _banner->setScaleX(scale);
-            _banner->setScaleY(scale);
-            _banner->setX((StageContext::stageWidth() - gw * scale) / 2 - guide->x() * scale);
-        }
-        guide->setVisible(false);
-    }
+    fitBanner();
+    if (auto guide = part(_banner, "template")) guide->setVisible(false);
     _hogWinTimer = std::make_unique<ExtendedTimer>(BANNER_MS, 1);
     _timerSubs +=
         _hogWinTimer->addEventListener(TimerEvent::TIMER_COMPLETE, [this](rt::Event&) { scoreStage(); });
@@ -371,6 +372,10 @@ void HOGResultsScreen::scoreStage() {
         show(o, true);
     for (auto* t : {_xpTxt.get(), _goldTxt.get(), _fablesTxt.get(), _shareTxt.get()})
         if (t) t->setVisible(true);
+    // The amounts stand where the large score counts; they come in at their own steps.
+    for (auto& o : {_xpIcon, _goldIcon}) show(o, true, 0.f);
+    for (auto* t : {_xpTxt.get(), _goldTxt.get()})
+        if (t) t->setAlpha(0);
     if (_shareBtn) _shareBtn->setVisible(false);
     if (_fablesBtn) _fablesBtn->setVisible(false);
     handleResize();
@@ -445,10 +450,9 @@ void HOGResultsScreen::endCount() {
     _crowns->setVisible(true);
     _crowns->setAlpha(0);
     _crowns->setScale(CROWNS_FILL_SCALE);
-    // The middle crown goes to the stage's centre line, the row to where the bonus line was.
+    // The middle crown goes to the card's centre line, the row to where the bonus line was.
     if (auto middle = part(_scoreCard, "Crown3"); middle && _bonusTxt) {
-        rt::Point centre = _scoreCard->globalToLocal({StageContext::stageWidth() / 2, 0});
-        _crowns->moveX(centre.x - middle->x());
+        _crowns->moveX(_bonusTxt->x() + _bonusTxt->width() / 2 - middle->x());
         _crowns->setY(_bonusTxt->y() + _bonusTxt->height() / 2);
     }
     auto t = tween(nullptr, 0.25, [this] { startCrownFill(); });
@@ -797,8 +801,26 @@ void HOGResultsScreen::fit() {
     if (_leaderboardPiece) unstretchUniform(*_leaderboardPiece, 1.3f);
     if (_scoreCard) unstretchUniform(*_scoreCard);
     if (_clearedEmitter && _bottomBar) _clearedEmitter->setPosition(_bottomBar->x(), _bottomBar->y());
-    if (_banner && StageContext::stageHeight() > 0)
-        _banner->setWidth(_banner->height() * StageContext::stageWidth() / StageContext::stageHeight());
+    fitBanner();
+}
+
+// The banner's scale guide fills the stage's height with its own shape, centred on the stage,
+// or its width where the stage is narrower than the guide. The screen itself may be stretched to
+// the stage, so the banner undoes that stretch.
+void HOGResultsScreen::fitBanner() {
+    auto guide = part(_banner, "template");
+    if (!_banner || !guide) return;
+    _banner->setScaleX(1);
+    _banner->setScaleY(1);
+    rt::Rect g = guide->getBounds(_banner.get());
+    auto [sx, sy] = ancestorScale(*_banner);
+    if (g.width <= 0 || g.height <= 0 || sx <= 0 || sy <= 0) return;
+    float onStage = std::min(StageContext::stageHeight() / g.height, StageContext::stageWidth() / g.width);
+    _banner->setScaleX(onStage / sx);
+    _banner->setScaleY(onStage / sy);
+    // The guide's centre on the screen's centre.
+    _banner->setX(DESIGN_WIDTH / 2 - (g.x + g.width / 2) * _banner->scaleX());
+    _banner->setY(DESIGN_HEIGHT / 2 - (g.y + g.height / 2) * _banner->scaleY());
 }
 
 void HOGResultsScreen::handleResize() {

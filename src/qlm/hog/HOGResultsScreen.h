@@ -41,6 +41,8 @@ public:
     static constexpr std::string_view ON_CLOSE = "ON_CLOSE";
     static constexpr double BANNER_MS = 4000;
     static constexpr int COUNT_TICKS = 100;
+    // The frame the screen's pieces are placed on.
+    static constexpr float DESIGN_WIDTH = 1024, DESIGN_HEIGHT = 768;
     static constexpr double COUNT_TICK_MS = 10;
     static constexpr double REPLAY_GUARD_MS = 1000;
     // The crowns fill at this size during their stage, then shrink back with the settle.
@@ -111,6 +113,7 @@ private:
     void reveal();
     void afterReveal();
     void fit();
+    void fitBanner();
     void showScore(double value);
 
     void armTap(std::function<void()> onTap);

@@ -216,8 +216,9 @@ TEST_F(HOGResultsScreenTest, CrownsFillAtDoubleSizeAndSettleBackAtTheirPlace) {
         EXPECT_FLOAT_EQ(screen->crowns()->scale(), HOGResultsScreen::CROWNS_FILL_SCALE);
         EXPECT_FLOAT_EQ(first->scaleX(), size * 2);
         EXPECT_NEAR(last->x() - first->x(), span * 2, 0.01);
+        // On the card's centre line, where the count stood: the doubled row stays on the card.
         rt::Point centre = middle->parent()->localToGlobal({middle->x(), middle->y()});
-        EXPECT_NEAR(centre.x, tarnwick::ui::StageContext::stageWidth() / 2, 0.5);
+        EXPECT_NEAR(centre.x, card->localToGlobal({0, 0}).x, 0.5);
         if (tap) tapAnywhere();
         toTheEnd();
         EXPECT_FLOAT_EQ(screen->crowns()->scale(), 1);

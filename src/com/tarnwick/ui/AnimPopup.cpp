@@ -1,5 +1,6 @@
 #include "com/tarnwick/ui/AnimPopup.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "com/tarnwick/conf/PellSettings.h"
@@ -52,7 +53,10 @@ void AnimPopup::scaleAndCenterPopup() {
         float s = (r.width / r.height >= vw / vh) ? vw / r.width : vh / r.height;
         a.setScale(s);
     } else {
-        a.setScale(static_cast<float>(conf::PellSettings::uiScale));
+        // The device's interface scale, as far as the stage holds the popup.
+        float s = static_cast<float>(conf::PellSettings::uiScale);
+        if (r.width > 0 && r.height > 0 && vw > 0 && vh > 0) s = std::min({s, vw / r.width, vh / r.height});
+        a.setScale(s);
     }
 }
 
