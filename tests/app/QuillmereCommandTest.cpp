@@ -176,13 +176,15 @@ std::vector<pid_t> processesMentioning(const std::string& marker) {
 
 // quillmere with the embedded server, its data folder (and so the server's command line) inside
 // `home`, its standard output in home/out.txt.
-pid_t startClient(const fs::path& home, const std::vector<std::string>& arguments) {
+pid_t startClient(const fs::path& home, const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& extraEnvironment = {}) {
     std::vector<std::string> args{quillmereBinary()};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env{"XDG_DATA_HOME=" + home.string()};
+    env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
     for (char** e = environ; *e; ++e)
         if (std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0) env.emplace_back(*e);
     std::vector<char*> envp;
@@ -265,5 +267,39 @@ INSTANTIATE_TEST_SUITE_P(Endings, QuillmereEmbeddedServer,
                                            Ending{"StoppedDuringStartUp", SIGTERM, true},
                                            Ending{"KilledDuringStartUp", SIGKILL, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// An exception that leaves the frame loop takes the game down in order: the message, a failed
+// status, no memory fault on the way out, and the embedded server gone with the client.
+TEST(QuillmereCommand, AFaultInAFrameEndsTheClientInOrderAndStopsTheServer) {
+    qlmtest::TempFolder home;
+    std::string marker = home.path().string();
+    pid_t client =
+        startClient(home.path(), {"--headless", "--width", "320", "--height", "240", "--frames", "600"},
+                    {"QUILLMERE_FAULT_AT_FRAME=30"});
+    ASSERT_GT(client, 0);
+    int status = 0;
+    bool reaped = false;
+    std::shared_ptr<void> reaper(nullptr, [&](void*) {
+        if (reaped) return;
+        kill(client, SIGKILL);
+        waitpid(client, nullptr, 0);
+    });
+    ASSERT_TRUE(eventually([&] { return reaped || (reaped = waitpid(client, &status, WNOHANG) == client); }))
+        << "the client did not end:\n"
+        << output(home.path());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status << "\n"
+                                                               << output(home.path());
+    std::string out = output(home.path());
+    EXPECT_NE(out.find("quillmere: a fault injected at a frame"), std::string::npos) << out;
+    for (const char* fault : {"AddressSanitizer", "invalid pointer", "double free", "terminate called"})
+        EXPECT_EQ(out.find(fault), std::string::npos) << fault << " in:\n" << out;
+    EXPECT_TRUE(eventually([&] { return processesMentioning(marker).empty(); }))
+        << "an embedded server outlived its client:\n"
+        << out;
+}
 
 }  // namespace
