@@ -56,6 +56,7 @@
 #include "qlm/tutorial/TutorialController.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "qlm/ui/TopBarController.h"
 #include "runtime/app/Application.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/DeviceProfile.h"
@@ -343,9 +344,29 @@ protected:
         auto& p = qlm::ui::QLMPopupManager::instance().currentPopup();
         return dynamic_cast<T*>(p.get());
     }
+    // Taps the middle of what a player sees of the object. One that is off the stage, covered by
+    // something else or not touchable there fails the test: a player could not press it.
     void tapCentreOf(rt::DisplayObject& object) {
         rt::Rect r = object.getBounds(&stage);
-        touch.tap({r.x + r.width / 2, r.y + r.height / 2});
+        rt::Point at{r.x + r.width / 2, r.y + r.height / 2};
+        EXPECT_TRUE(reaches(object, at)) << "the tap at (" << at.x << ", " << at.y << ") does not reach '"
+                                         << object.name() << "': " << whatIsHitAt(at);
+        touch.tap(at);
+    }
+    // Whether a touch at the stage point lands on the object or on something inside it.
+    bool reaches(const rt::DisplayObject& object, rt::Point at) {
+        if (at.x < 0 || at.y < 0 || at.x >= stage.stageWidth() || at.y >= stage.stageHeight()) return false;
+        for (const rt::DisplayObject* hit = stage.hitTest(at); hit; hit = hit->parent())
+            if (hit == &object) return true;
+        return false;
+    }
+    std::string whatIsHitAt(rt::Point at) {
+        if (at.x < 0 || at.y < 0 || at.x >= stage.stageWidth() || at.y >= stage.stageHeight())
+            return "off the stage";
+        std::string path;
+        for (const rt::DisplayObject* hit = stage.hitTest(at); hit; hit = hit->parent())
+            path += "'" + hit->name() + "' < ";
+        return path.empty() ? "nothing" : path + "the stage";
     }
     // Runs to the first-login prompt and taps its play button, which makes the device account.
     void playFromThePrompt() {
@@ -476,7 +497,7 @@ protected:
     void leaveTheResultsForTheTown() {
         auto* results = current<qlm::hog::HOGResultsScreen>();
         ASSERT_NE(results, nullptr) << "no results screen to close";
-        results->onClose();
+        ASSERT_NO_FATAL_FAILURE(tapTheStripsClose());
         ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came";
     }
     // From the town, a quest's way to a scene: the map skipped, the scene's entry screen up.
@@ -630,6 +651,19 @@ protected:
     void tapButton(rt::DisplayObject* button) {
         ASSERT_NE(button, nullptr);
         tapCentreOf(*button);
+    }
+    // The close button of the currency strip over the current screen (the scene screens', the lists').
+    void tapTheStripsClose() {
+        auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar();
+        ASSERT_TRUE(bar && bar->closeBtn) << "no strip with a close button";
+        tapCentreOf(*bar->closeBtn->asset());
+    }
+    // The play button of the scene's entry screen.
+    void tapPlayOnTheEntryScreen() {
+        auto* entry = current<qlm::hog::HOGEntryScreen>();
+        ASSERT_TRUE(entry && entry->playButton()) << "no entry screen with a play button";
+        runFor(600);
+        tapCentreOf(*entry->playButton()->asset());
     }
 
     // The stage is the whole screen of the device the root runs on, as the window's is.
