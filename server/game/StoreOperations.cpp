@@ -18,7 +18,8 @@ void GameService::registerStoreOperations(HandlerTable& table) {
     // An item is for sale in a currency only where the catalogue prices it there: roses for a premium
     // item of a cost above 0, gold for another one. Real-money roses, gift-only ink and the packs sold
     // for real money have no such price. Ink bought is credited as ink, once (the answer carries the
-    // player's ink after it in `energy`); gold exchanges as gold; packs give their contents.
+    // player's ink after it in `energy`), and only when all of it fits below the maximum; gold
+    // exchanges as gold; packs give their contents.
     add(table, "purchaseItem", [this](Ctx& c) {
         auto* item = _content.item(c.text(0));
         bool roses = c.boolean(1);
@@ -32,6 +33,9 @@ void GameService::registerStoreOperations(HandlerTable& table) {
         auto sale = _store.query("SELECT sale_cost FROM sales WHERE item_id = ?;", {item->internalId});
         if (!sale.empty() && GameStore::asInt(sale[0][0]) >= 0) price = GameStore::asInt(sale[0][0]);
         if (c.user[purse].get<int64_t>() < price) refuse("INSUFFICIENT_MONEY", "cannot pay the item");
+        // Ink beyond the maximum would be paid for and poured away: only what fits is sold.
+        if (item->type == "NGS" && c.user["energy"].get<int>() + std::atoi(item->value.c_str()) > ENERGY_MAX)
+            refuse("NO_SUCH_ITEM", "the ink does not fit in the inkwell");
         c.user[purse] = c.user[purse].get<int64_t>() - price;
         auto grant = [&](const std::string& id, int qty) {
             auto* g = _content.item(id);

@@ -1,7 +1,9 @@
 #include "support/Screenshots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <unordered_set>
 
 #include "runtime/io/ImageCodec.h"
 
@@ -22,6 +24,17 @@ std::filesystem::path writeScreenshot(rt::Stage& stage, rt::SdlRenderBackend& ba
     auto png = rt::ImageCodec::encodePng(pixels);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
     return file;
+}
+
+int coloursIn(const rt::Bitmap& picture, rt::Rect area) {
+    int x0 = std::max(0, static_cast<int>(std::floor(area.x)));
+    int y0 = std::max(0, static_cast<int>(std::floor(area.y)));
+    int x1 = std::min(picture.width(), static_cast<int>(std::ceil(area.right())));
+    int y1 = std::min(picture.height(), static_cast<int>(std::ceil(area.bottom())));
+    std::unordered_set<uint32_t> seen;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) seen.insert(picture.getPixel(x, y));
+    return static_cast<int>(seen.size());
 }
 
 }  // namespace qlmtest

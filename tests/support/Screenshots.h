@@ -6,6 +6,7 @@
 #include <string>
 
 #include "qlm/ui/PlayerStats.h"
+#include "runtime/display/Rect.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/SdlRenderBackend.h"
 
@@ -33,5 +34,9 @@ private:
 // With a window width the picture is what a window of that width shows: the stage shrunk to it.
 std::filesystem::path writeScreenshot(rt::Stage& stage, rt::SdlRenderBackend& backend,
                                       const std::string& name, int frames = 30, int windowWidth = 0);
+
+// The number of different colours inside `area` (stage pixels, clipped to the picture): drawn art and
+// text show many, a flat or empty area one or two.
+int coloursIn(const rt::Bitmap& picture, rt::Rect area);
 
 }  // namespace qlmtest

@@ -124,20 +124,41 @@ void MessageLibrary::removeMessageByMessageId(int id) {
         QLMConfig::traceString("WARNING: could NOT remove message by messageId   id: " + std::to_string(id));
 }
 
+std::function<void(bool)> MessageLibrary::restoreUnlessAgreed(const Message& m) {
+    std::weak_ptr<int> life = _life;
+    return [this, life, m](bool agreed) {
+        if (!agreed && !life.expired()) restore(m);
+    };
+}
+
+void MessageLibrary::restore(const Message& m) {
+    if (std::any_of(_messages.begin(), _messages.end(), [&](const Message& held) { return held.id == m.id; }))
+        return;
+    auto at = std::upper_bound(_messages.begin(), _messages.end(), m, [](const Message& a, const Message& b) {
+        return a.timestampTime() < b.timestampTime();
+    });
+    _messages.insert(at, m);
+    dispatchEventWith(MessageLibraryEvent::MESSAGE_RESTORED);
+}
+
 void MessageLibrary::acceptMessage(const Message& m) {
     const std::string& t = m.type;
+    auto answered = restoreUnlessAgreed(m);
+    auto byCode = [answered](const rt::Value& result) {
+        answered(services::DatabaseService::errorCodeOf(result) == "NONE");
+    };
     if (t == MessageTypes::GIFT_SENT_TO_USER || t == MessageTypes::GIFT_REQUEST_RESPONSE) {
-        model::UserManager::instance().redeemGift(m.id);
+        model::UserManager::instance().redeemGift(m.id, answered);
     } else if (t == MessageTypes::STAFFING_REQUESTED_FROM_USER) {
-        db().call("respondToHelpRequestByMessageCenterId", nullptr, m.id, true);
+        db().call("respondToHelpRequestByMessageCenterId", byCode, m.id, true);
     } else if (t == MessageTypes::DEED_REQUESTED_FROM_USER) {
-        db().call("responseToGiftRequest", nullptr, m.id, true);
+        db().call("responseToGiftRequest", byCode, m.id, true);
     } else if (t == MessageTypes::CHALLENGE_SENT_TO_USER) {
         auto c = rt::fromValue<persist::Challenge>(m.data);
         if (c.scene && c.scene->item) SceneLibrary::instance().markChallengedScene(c.scene->item->internalId);
-        db().call("acceptChallengeByMessageCenterId", nullptr, m.id);
+        db().call("acceptChallengeByMessageCenterId", byCode, m.id);
     } else if (t == MessageTypes::CHALLENGE_RESULT) {
-        db().call("seenChallengeResponseByMessageCenterId", nullptr, m.id);
+        db().call("seenChallengeResponseByMessageCenterId", byCode, m.id);
         auto c = rt::fromValue<persist::Challenge>(m.data);
         if (c.uPoints > c.rPoints) challengeWin(c);
     }

@@ -3,6 +3,8 @@
 // the quest bus. The store lives for the whole process; the root empties it before a fresh import.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,8 @@ namespace qlm::data {
 
 struct MessageLibraryEvent {
     static constexpr std::string_view MESSAGES_RETRIEVED = "MessageLibraryEvent:MESSAGES_RETRIEVED";
+    // An accepted message the server refused is back in the list.
+    static constexpr std::string_view MESSAGE_RESTORED = "MessageLibraryEvent:MESSAGE_RESTORED";
     static constexpr std::string_view MESSAGE_CENTER_LAUNCH = "MessageCenterEvent:MESSAGE_CENTER_LAUNCH";
     static constexpr std::string_view MESSAGE_JUMP_TO_RAID = "MessageCenterEvent:MESSAGE_JUMP_TO_RAID";
     static constexpr std::string_view MESSAGE_JUMP_TO_CHALLENGE =
@@ -43,13 +47,18 @@ public:
     void removeAllMessages() { _messages.clear(); }
     // Appends a message made in the client (the debug cheats' fake ones); nothing goes to the server.
     void addMessage(Message message) { _messages.push_back(std::move(message)); }
+    // Sends the acceptance; the caller takes the message out of the list. The library keeps a copy
+    // until the server agrees: a refusal puts it back in its place (MESSAGE_RESTORED).
     void acceptMessage(const Message& message);
     void declineMessage(const Message& message);
 
 private:
     void challengeWin(const persist::Challenge& challenge);
+    std::function<void(bool agreed)> restoreUnlessAgreed(const Message& message);
+    void restore(const Message& message);
 
     std::vector<Message> _messages;
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 
 }  // namespace qlm::data

@@ -320,7 +320,7 @@ void HintButton::purchase(const data::Item& pack) {
             _recharge->makeReady();
             animateIcon();
         },
-        std::string(pack.internalId), true);
+        std::string(pack.internalId), pack.premium);
 }
 
 void HintButton::animateIcon() {

@@ -77,7 +77,7 @@ void PowerupPurchase::onConfirmClosed(const data::Item& pack, const PowerupKind&
                                                                   pack.premium);
             if (!life.expired() && purchased) purchased();
         },
-        std::string(pack.internalId), true);
+        std::string(pack.internalId), pack.premium);
 }
 
 }  // namespace qlm::hog

@@ -61,7 +61,7 @@ std::shared_ptr<QLMIsoObjectTile> QLMIsoObjectTile::parse(const pugi::xml_node& 
     }
     return std::make_shared<QLMIsoObjectTile>(tarnwick::iso::xml::intAttr(element, "x"),
                                               tarnwick::iso::xml::intAttr(element, "z"), std::move(info),
-                                              !element.attribute("flipped").empty(), created);
+                                              element.attribute("flipped").as_bool(), created);
 }
 
 pugi::xml_node QLMIsoObjectTile::toXml(const QLMIsoObjectTile& tile, pugi::xml_node parent) {

@@ -589,15 +589,6 @@ void UserManager::recordCompletion(const std::string& operation, const TownTile&
         record->id);
 }
 
-void UserManager::refundTileCost(const TownTile& tile) {
-    if (!_user) return;
-    auto info = neighbours().townObject(tile.objectId).value_or(data::TownObjectInfo{});
-    if (info.premium)
-        updateUserPremiumCurrency(_user->premiumCurrency + info.cost);
-    else
-        updateUserGameCurrency(_user->gameCurrency + info.cost);
-}
-
 // ---- Items ----
 
 bool UserManager::canConsumeItem(const data::Item& item) const {
@@ -605,7 +596,11 @@ bool UserManager::canConsumeItem(const data::Item& item) const {
            _user && _user->energy() < QLMConstants::ENERGY_MAX;
 }
 
-bool UserManager::consumeItem(const data::Item& item) {
+bool UserManager::canStartPour(const data::Item& item) const {
+    return canConsumeItem(item) && _user->energy() + _inkOnItsWay < QLMConstants::ENERGY_MAX;
+}
+
+bool UserManager::consumeItem(const data::Item& item, std::function<void(bool agreed)> answered) {
     if (!canConsumeItem(item)) {
         auto& loc = tarnwick::utils::Localization::instance();
         neighbours().smallPopup(loc.getString("OOPS"), loc.getString("ENERGY_FULL_ALREADY"), false);
@@ -616,9 +611,10 @@ bool UserManager::consumeItem(const data::Item& item) {
     std::weak_ptr<int> life = _life;
     db().call(
         "consumeItem",
-        [this, life, id](const rt::Value& result) {
+        [this, life, id, answered](const rt::Value& result) {
             if (life.expired() || !_user) return;
-            if (ok(result)) {
+            bool agreed = ok(result);
+            if (agreed) {
                 const rt::Value& energy =
                     result.has("energy") ? result.get("energy") : result.get("data").get("energy");
                 if (energy.isNumber()) updateUserEnergy(energy.toInt());
@@ -627,6 +623,7 @@ bool UserManager::consumeItem(const data::Item& item) {
             }
             if (auto* entry = _user->getUserItemByName(id); entry && entry->quantity <= 0)
                 _user->removeUserItem(id, 0);
+            if (answered) answered(agreed);
         },
         id);
     return true;
@@ -958,14 +955,17 @@ void UserManager::redeemGold(int amount) {
     db().call("redeemGold", nullptr, amount);
 }
 
-void UserManager::redeemGift(int messageId) {
+void UserManager::redeemGift(int messageId, std::function<void(bool agreed)> answered) {
     std::weak_ptr<int> life = _life;
     db().call(
         "redeemGift",
-        [this, life](const rt::Value& result) {
-            if (life.expired() || !ok(result)) return;
-            const rt::Value& data = result.get("data");
-            if (data.isObject()) redeemAGift(rt::fromValue<persist::UserItem>(data));
+        [this, life, answered](const rt::Value& result) {
+            bool agreed = ok(result);
+            if (!life.expired() && agreed) {
+                const rt::Value& data = result.get("data");
+                if (data.isObject()) redeemAGift(rt::fromValue<persist::UserItem>(data));
+            }
+            if (answered) answered(agreed);
         },
         messageId);
 }

@@ -8,6 +8,7 @@
 // gold exchange, a placement from storage), the local change is put back.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -103,7 +104,6 @@ public:
     using CompletionAnswer = std::function<void(bool agreed)>;
     void onTownTileComplete(const TownTile& tile, int appeal, CompletionAnswer answered = {});
     void onTownTileBuildPurchased(const TownTile& tile, int appeal, CompletionAnswer answered = {});
-    void refundTileCost(const TownTile& tile);
     bool pendingBuyTileCalls() const { return _pendingBuy.has_value(); }
     bool pendingSellTileCalls() const { return _pendingSell; }
     size_t buyQueueLength() const { return _buyQueue.size(); }
@@ -118,7 +118,16 @@ public:
 
     // Items.
     bool canConsumeItem(const data::Item& item) const;
-    bool consumeItem(const data::Item& item);
+    // One off the item, then "consumeItem"; false (and the "ENERGY_FULL_ALREADY" popup) when the item
+    // may not be used. `answered` hears whether the server agreed (a refusal has given the item back).
+    bool consumeItem(const data::Item& item, std::function<void(bool agreed)> answered = {});
+    // Ink bottles poured from the satchel: the ink of each is on its way from the press to the
+    // consumption. Another bottle may be started only while the ink and the ink on its way stay
+    // below the maximum.
+    bool canStartPour(const data::Item& item) const;
+    void startPour(int ink) { _inkOnItsWay += ink; }
+    void endPour(int ink) { _inkOnItsWay = std::max(_inkOnItsWay - ink, 0); }
+    int inkOnItsWay() const { return _inkOnItsWay; }
     void showFreeEnergyLimitExceededPopup();
     void onSellItem(const std::string& objectId);
     void handleUserItemSold(int itemId);
@@ -162,7 +171,8 @@ public:
     void redeemSilver(int amount);
     void redeemXP(int amount);
     void redeemGold(int amount);
-    void redeemGift(int messageId);
+    // `answered` hears whether the server agreed (not called when the outcome stays unknown).
+    void redeemGift(int messageId, std::function<void(bool agreed)> answered = {});
     void redeemAGift(const persist::UserItem& entry);
     void handleGiftSent();
     void handleGiftFailed();
@@ -208,6 +218,7 @@ private:
     std::string _shareTitle, _shareBody, _shareImage;
     std::set<std::string> _redeemedTokens;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
+    int _inkOnItsWay = 0;
 };
 
 }  // namespace qlm::model

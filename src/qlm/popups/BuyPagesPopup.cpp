@@ -41,10 +41,18 @@ BuyPagesPopup::~BuyPagesPopup() = default;
 
 void BuyPagesPopup::handlePurchase(const data::Item& item, int price) {
     auto* user = model::UserManager::instance().user();
-    if (item.type == ITEM_TYPE && user && user->energy() >= QLMConstants::ENERGY_MAX) {
-        auto& strings = tarnwick::utils::Localization::instance();
+    int room = user ? QLMConstants::ENERGY_MAX - user->energy() : QLMConstants::ENERGY_MAX;
+    auto& strings = tarnwick::utils::Localization::instance();
+    if (item.type == ITEM_TYPE && room <= 0) {
         addOverlay(std::make_shared<ui::GenericSmallPopup>(strings.getString("PURCHASE_INK_FULL"),
                                                            strings.getString("PURCHASE_INK_FULL_MSG")));
+        return;
+    }
+    // Ink beyond the maximum would be paid for and poured away: only a pack that fits is sold.
+    if (item.type == ITEM_TYPE && item.valueAsInt() > room) {
+        addOverlay(std::make_shared<ui::GenericSmallPopup>(
+            strings.getString("PURCHASE_INK_NO_ROOM"),
+            strings.getString("PURCHASE_INK_NO_ROOM_MSG", {{"room", std::to_string(room)}})));
         return;
     }
     std::weak_ptr<bool> alive = _alive;

@@ -77,6 +77,12 @@ FriendsPopup::FriendsPopup(std::string startPanel)
         _subs += _menu->addEventListener(FriendsSubgroupSelectEvent::GIFT_CLICK,
                                          [this](rt::Event&) { showGiftPanels(); });
     }
+    // An accept the server refused brings its message back into the list.
+    _subs += data::MessageLibrary::instance().addEventListener(data::MessageLibraryEvent::MESSAGE_RESTORED,
+                                                               [this](rt::Event&) {
+                                                                   if (_tab == MESSAGES)
+                                                                       refreshMessagePanels();
+                                                               });
 
     auto clip = part("ScrollContainerClipRect");
     if (auto holder = part("ScrollContainer")) {

@@ -283,6 +283,11 @@ void NewspaperPopup::onClaimAnswer(const rt::Value& result, int day) {
     // Only a granted claim is mirrored: the server credited nothing otherwise.
     if (code != "NONE") {
         QLMConfig::traceString("[NewspaperPopup : Error] Cannot claim consecutive day reward: " + code);
+        // The slot was marked at the tap: it is the day to claim again, with its button.
+        if (!isDisposed() && _canRedeem && day == std::min(_redeemDay, NUM_DAYS - 1) &&
+            static_cast<size_t>(day) < _dayViews.size()) {
+            enableRewards();
+        }
         return;
     }
     const persist::ConsecutiveReward* record = nullptr;

@@ -382,19 +382,23 @@ void StaffingPopup::onFriendsSelectedForGift(const std::vector<persist::QLMFrien
     if (!ids.empty()) {
         std::vector<rt::Value> list(ids.begin(), ids.end());
         std::weak_ptr<bool> alive = _alive;
+        const auto* description = info();
+        std::string building = description ? description->display() : tileId();
+        // The friends hear of the request only once the server has recorded it, whether or not this
+        // popup is still there.
         services::DatabaseService::instance().call(
             "sendHelpRequest",
-            [this, alive](const rt::Value& result) {
+            [this, alive, ids, building](const rt::Value& result) {
+                if (services::DatabaseService::errorCodeOf(result) != "NONE") return;
+                services::FacebookService::instance().sendStaffingRequest(ids, building);
+                tarnwick::analytics::Analytics::instance().track(
+                    {{"category", "Social"},
+                     {"action", "Beacon Staffing Requested"},
+                     {"label", "Staffing requests sent"},
+                     {"value", static_cast<double>(ids.size())}});
                 if (!alive.expired()) onHelpRequested(result);
             },
             _requirement.id, 1, rt::Value::array(std::move(list)));
-        const auto* description = info();
-        services::FacebookService::instance().sendStaffingRequest(
-            ids, description ? description->display() : tileId());
-        tarnwick::analytics::Analytics::instance().track({{"category", "Social"},
-                                                          {"action", "Beacon Staffing Requested"},
-                                                          {"label", "Staffing requests sent"},
-                                                          {"value", static_cast<double>(ids.size())}});
     }
     if (auto chooser = _chooser.lock()) chooser->close();
 }

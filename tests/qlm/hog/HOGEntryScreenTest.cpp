@@ -209,7 +209,7 @@ TEST_F(HOGEntryScreenTest, PowerupPacksAreTestedAndChargedInTheirOwnCurrency) {
             } else {
                 ASSERT_EQ(remote.sentCount("purchaseItem"), 1u);
                 EXPECT_EQ(remote.sent.back().args.at(0).asString(), "pack_swapper_5");
-                EXPECT_TRUE(remote.sent.back().args.at(1).asBool());
+                EXPECT_EQ(remote.sent.back().args.at(1).asBool(), !c.gold) << "paid in roses";
                 settle();
                 EXPECT_EQ(stats->itemQuantity("swapperHint"), owned + 5);
                 EXPECT_EQ(screen->buyButton(1).btnText()->text(), std::to_string(owned + 5));

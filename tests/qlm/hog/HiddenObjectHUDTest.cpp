@@ -16,6 +16,7 @@
 #include "com/tarnwick/sound/SoundObject.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/utils/Localization.h"
+#include "com/tarnwick/utils/StringUtils.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/hog/HiddenObjectAnimation.h"
 #include "qlm/hog/HiddenObjectHUD.h"
@@ -268,6 +269,29 @@ TEST_F(HiddenObjectHUDTest, AFindFliesToItsSlotHandsTheComboOffAtOneSecondAndLan
     run(1500);
     EXPECT_EQ(hud->scoreText()->text(), "1,300");
     EXPECT_FLOAT_EQ(hud->slotText(slot)->alpha(), 1);
+}
+
+TEST_F(HiddenObjectHUDTest, TheRisingPointsOfAFindAreItsPointsTimesTheCombo) {
+    startPlay();
+    auto* game = controller->hog();
+    for (int combo : {1, 3}) {
+        SCOPED_TRACE(combo);
+        if (combo > 1) game->incrementComboCount(0);  // as the multiplier does: 2, and the find makes 3
+        auto active = game->gameMode()->scene()->activeObjects();
+        ASSERT_FALSE(active.empty());
+        HiddenObject* object = find(active.back());
+        ASSERT_TRUE(object);
+        EXPECT_EQ(game->comboCount(), combo);
+        std::string shown =
+            "+" + tarnwick::utils::StringUtils::addCommas(std::to_string(object->pointValue() * combo));
+        int risen = 0;
+        hud->layer().broadcast([&](rt::DisplayObject& o) {
+            auto* text = dynamic_cast<ui::QLMTextField*>(&o);
+            if (text && text->text().starts_with("+")) risen += text->text() == shown ? 1 : 100;
+        });
+        EXPECT_EQ(risen, 1) << "one rising " << shown;
+        run(3000);
+    }
 }
 
 // While a find's burst, points and combo figure play over the picture, a tap beneath them still

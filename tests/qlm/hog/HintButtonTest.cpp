@@ -143,7 +143,11 @@ TEST_F(HintButtonTest, APackIsPaidInTheCurrencyItIsPricedIn) {
             run(500);
             settle();
             bool bought = c.confirm && std::string(c.answer) == "NONE";
-            EXPECT_EQ(remote.sentCount("purchaseItem"), c.confirm ? 1u : 0u);
+            ASSERT_EQ(remote.sentCount("purchaseItem"), c.confirm ? 1u : 0u);
+            if (c.confirm) {
+                EXPECT_EQ(remote.sent.back().args.at(0).asString(), "pack_swapper_5");
+                EXPECT_EQ(remote.sent.back().args.at(1).asBool(), !c.gold) << "paid in roses";
+            }
             EXPECT_EQ(b.quantity(), bought ? 5 : 0);
             EXPECT_TRUE(!bought || b.ready());
             EXPECT_EQ(b.buyButton()->asset()->visible(), !bought);

@@ -31,7 +31,19 @@ using tarnwick::iso::IsoWorld;
 class QLMIsoEngineTest : public qlmtest::iso::TownEngineFixture {};
 
 TEST_F(QLMIsoEngineTest, TownLandIsOwnedInBlocksOfThree) {
-    EXPECT_EQ(IsoWorld::EXPANSION_SIZE, 3);
+    // The town engine sets the block size itself: no helper that sets it is used here.
+    auto w = makeWorld(20, 3);
+    world = w;
+    town->addWorld(w, std::nullopt, 5);
+    town->addExpansion({8, 8});
+    stage.juggler().advanceTime(QLMIsoEngine::FADE_SECONDS);
+    for (int x = 3; x <= 11; ++x)
+        for (int z = 3; z <= 11; ++z) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(z));
+            EXPECT_EQ(world->isOwned(x, z), x >= 6 && x <= 8 && z >= 6 && z <= 8);
+        }
+    EXPECT_TRUE(world->isOwned(0, 0));
+    EXPECT_TRUE(world->isOwned(2, 2));
 }
 
 TEST_F(QLMIsoEngineTest, SnowStandsAwayFromOwnedLandAndEachTownKeepsItsOwn) {

@@ -74,8 +74,17 @@ TEST_F(QLMIsoObjectTileTest, XmlRoundTripsFlipAndCreationTime) {
     }
 }
 
-TEST_F(QLMIsoObjectTileTest, ReadingTakesAnyFlipAttributeButNotForPathsAndRefusesBadInput) {
-    EXPECT_TRUE(parsed(R"(<IsoTile x="1" z="2" id="barn" flipped="false"/>)")->flipped());
+TEST_F(QLMIsoObjectTileTest, ReadingFlipsOnlyForATrueValueButNeverForPathsAndRefusesBadInput) {
+    const struct {
+        const char* attribute;
+        bool flipped;
+    } rows[] = {{R"(flipped="true")", true}, {R"(flipped="1")", true}, {R"(flipped="false")", false},
+                {R"(flipped="0")", false},   {R"(flipped="")", false}, {"", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.attribute);
+        std::string barn = std::string(R"(<IsoTile x="1" z="2" id="barn" )") + row.attribute + "/>";
+        EXPECT_EQ(parsed(barn)->flipped(), row.flipped);
+    }
     EXPECT_FALSE(parsed(R"(<IsoTile x="1" z="2" id="cobbles" flipped="true"/>)")->flipped());
     EXPECT_FALSE(parsed(R"(<IsoTile x="1" z="2" id="barn"/>)")->timeCreated.has_value());
     EXPECT_THROW(parsed(R"(<IsoTile x="1" z="2" id="barn" timeCreated="yesterday"/>)"),

@@ -129,16 +129,43 @@ TEST_F(UserManagerTest, MasteriesShareOneRecordPerBaseName) {
     EXPECT_EQ(user().sceneMasteries.size(), 40u) << "one empty record per standard scene";
 }
 
-TEST_F(UserManagerTest, ExperienceAcrossTwoLevelsPaysTheRewards) {
+TEST_F(UserManagerTest, ExperienceAcrossLevelsPaysARoseAndTwoGlassesALevelAndOneLevelUp) {
+    // Level 2 begins at 200 experience, level 3 between 250 and 600.
+    const struct {
+        const char* name;
+        int from, to, levels;
+    } rows[] = {
+        {"short of the next level", 150, 199, 0},
+        {"exactly onto the next level", 150, 200, 1},
+        {"one level", 150, 250, 1},
+        {"one level from inside a level", 250, 600, 1},
+        {"two levels", 150, 600, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        login(fixturePlayer(row.from, 1000, 20));
+        seen.clear();
+        sounds.clear();
+        auto* before = user().getUserItemByName("magnifyingGlassHint");
+        int glasses = before ? before->quantity : 0;
+        um().updateUserXp(row.to);
+        std::vector<std::string> expected{"UserStatChangeEvent:XP_CHANGE " + std::to_string(row.from) + "->" +
+                                          std::to_string(row.to)};
+        if (row.levels > 0) {
+            expected.push_back("UserStatChangeEvent:ROSES_CHANGE 20->" + std::to_string(20 + row.levels));
+            expected.push_back("UserEvent:LEVEL_UP");
+        }
+        EXPECT_EQ(seen, expected) << "exactly one level-up whatever the levels crossed";
+        EXPECT_EQ(user().premiumCurrency, 20 + row.levels);
+        auto* after = user().getUserItemByName("magnifyingGlassHint");
+        EXPECT_EQ(after ? after->quantity : 0, glasses + 2 * row.levels);
+        EXPECT_TRUE(sounds.empty()) << "receiving roses plays nothing";
+    }
+}
+
+TEST_F(UserManagerTest, ExperienceSetWithoutRewardsOrLoweredOnlyChangesTheExperience) {
     login(fixturePlayer(150, 1000, 20));
     um().updateUserXp(600);
-    EXPECT_EQ(seen,
-              (std::vector<std::string>{"UserStatChangeEvent:XP_CHANGE 150->600",
-                                        "UserStatChangeEvent:ROSES_CHANGE 20->22", "UserEvent:LEVEL_UP"}));
-    ASSERT_NE(user().getUserItemByName("magnifyingGlassHint"), nullptr);
-    EXPECT_EQ(user().getUserItemByName("magnifyingGlassHint")->quantity, 4);
-    EXPECT_TRUE(sounds.empty()) << "receiving roses plays nothing";
-
     seen.clear();
     um().updateUserXP(1200);
     EXPECT_EQ(seen, std::vector<std::string>{"UserStatChangeEvent:XP_CHANGE 600->1200"});

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -242,12 +244,21 @@ TEST_F(DodevEdoroOfferSliderTest, ARedeemedTokenOfAnInkPackUsesItAndThanksThePla
     }
 }
 
-TEST_F(DodevEdoroOfferSliderTest, Screenshot) {
+TEST_F(DodevEdoroOfferSliderTest, ScreenshotShowsTheSliderInWithItsButtonAndNothingBeside) {
     make();
     hud->setX(800);
     at(2000);
     auto backend = rt::SdlRenderBackend::headless();
     qlmtest::writeScreenshot(stage, *backend, "sponsored-offer-slider", 1);
+    rt::Bitmap picture = backend->readPixels();
+    rt::Rect shown = movie->getBounds(&stage);
+    EXPECT_GT(shown.width, 0);
+    EXPECT_LE(shown.right(), stage.stageWidth() + 0.5f) << "fully in at 2 s";
+    EXPECT_GT(qlmtest::coloursIn(picture, shown), 8) << "the slider is drawn";
+    EXPECT_GT(qlmtest::coloursIn(picture, slider->watchButton()->asset()->getBounds(&stage)), 4)
+        << "its watch button is drawn";
+    EXPECT_LE(qlmtest::coloursIn(picture, rt::Rect{0, 0, std::max(shown.x - 1, 1.f), 200}), 1)
+        << "nothing is drawn beside it";
     stage.releasePainter();
 }
 

@@ -121,12 +121,28 @@ TEST_F(ExplanationPopupsTest, ATutorialEventAsksForTheEnchantmentExplanation) {
         std::dynamic_pointer_cast<EnchantmentExplanationPopup>(QLMPopupManager::instance().currentPopup()));
 }
 
-TEST_F(ExplanationPopupsTest, Screenshot) {
+TEST_F(ExplanationPopupsTest, ScreenshotShowsTheTitleMessageAndButtonDrawnOnTheStage) {
     tarnwick::ui::UiLibraries::setLibrary("LINKED_LIBRARY",
                                           qlmtest::compiledLibrary("art/ui/LinkedLibrary_atf.zip"));
-    QLMPopupManager::instance().showPopup(std::make_shared<EnchantmentExplanationPopup>());
+    auto popup = std::make_shared<EnchantmentExplanationPopup>();
+    QLMPopupManager::instance().showPopup(popup);
     auto backend = rt::SdlRenderBackend::headless();
     qlmtest::writeScreenshot(stage, *backend, "enchantment-explanation", 60);
+    rt::Bitmap picture = backend->readPixels();
+    ASSERT_TRUE(popup->titleTxt() && popup->message("messageText") && popup->continueBtn());
+    const std::pair<const char*, const rt::DisplayObject*> parts[] = {
+        {"title", popup->titleTxt().get()},
+        {"message", popup->message("messageText")},
+        {"button", popup->continueBtn()->asset().get()},
+    };
+    for (auto [what, part] : parts) {
+        SCOPED_TRACE(what);
+        rt::Rect b = part->getBounds(&stage);
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.right() <= stage.stageWidth() &&
+                    b.bottom() <= stage.stageHeight())
+            << "on the stage";
+        EXPECT_GT(qlmtest::coloursIn(picture, b), 8) << "drawn, not a flat area";
+    }
     stage.releasePainter();
 }
 

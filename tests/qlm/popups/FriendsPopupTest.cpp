@@ -181,6 +181,19 @@ TEST_F(FriendsPopupTest, AnAcceptRemovesTheMessageAtOnceAndAsksForNewOnes) {
     seconds(0.1);
 }
 
+TEST_F(FriendsPopupTest, AnAcceptTheServerRefusesBringsTheMessageBackToItsPlace) {
+    sevenKinds();
+    auto screen = open("messages");
+    remote.answer("respondToHelpRequestByMessageCenterId",
+                  qlmtest::FakeRemoteEndpoint::status("NO_SUCH_ITEM"));
+    click(screen->messagePanels()[1]->button());
+    EXPECT_EQ(listedIds(*screen), (std::vector<int>{1, 3, 4, 5, 6, 7}));
+    settle();
+    EXPECT_EQ(qlm::data::MessageLibrary::instance().messages().size(), 7u);
+    EXPECT_EQ(listedIds(*screen), (std::vector<int>{1, 2, 3, 4, 5, 6, 7})) << "kept for the session";
+    seconds(0.1);
+}
+
 TEST_F(FriendsPopupTest, ClaimAllUnderTheRequestsFilterAnswersEveryKind) {
     sevenKinds();
     auto screen = open("messages");

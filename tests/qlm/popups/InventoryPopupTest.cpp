@@ -141,6 +141,41 @@ TEST_F(InventoryPopupTest, ABottleIsUsedAfterItsInkFliesAndItsLastPanelGoes) {
     EXPECT_TRUE(big.expired()) << "the replaced panel is released after its event";
 }
 
+TEST_F(InventoryPopupTest, TwoPanelsPouringAtOnceStayBelowTheMaximum) {
+    own("Energy10", 2, "NGS", "10");
+    own("Energy2", 2, "NGS", "2");
+    auto satchel = open();
+    auto* ten = panelOf(*satchel, "Energy10");
+    auto* two = panelOf(*satchel, "Energy2");
+    ASSERT_TRUE(ten && two);
+    click(ten->useBtn());
+    EXPECT_EQ(ten->nameTxt()->text(), "Energy10 (x1)");
+    click(two->useBtn());
+    EXPECT_EQ(two->nameTxt()->text(), "Energy2 (x2)") << "45 and the 10 on its way fill the inkwell";
+    EXPECT_FALSE(two->canUse());
+    seconds(1.6);
+    settle();
+    EXPECT_EQ(remote.sentCount("consumeItem"), 1u) << "only the first bottle is poured";
+    EXPECT_EQ(user().getUserItemByName("Energy2")->quantity, 2);
+    EXPECT_EQ(ten->nameTxt()->text(), "Energy10 (x1)");
+}
+
+TEST_F(InventoryPopupTest, ABottleTheServerRefusesIsBackOnItsPanel) {
+    own("Energy2", 2, "NGS", "2");
+    auto satchel = open();
+    auto* bottle = panelOf(*satchel, "Energy2");
+    ASSERT_NE(bottle, nullptr);
+    remote.answer("consumeItem", qlmtest::FakeRemoteEndpoint::status("NO_SUCH_ITEM"));
+    click(bottle->useBtn());
+    EXPECT_EQ(bottle->nameTxt()->text(), "Energy2 (x1)");
+    seconds(1.6);
+    settle();
+    EXPECT_EQ(remote.sentCount("consumeItem"), 1u);
+    EXPECT_EQ(user().getUserItemByName("Energy2")->quantity, 2);
+    EXPECT_EQ(bottle->nameTxt()->text(), "Energy2 (x2)") << "the refused bottle is shown again";
+    EXPECT_EQ(user().energy(), 45);
+}
+
 TEST_F(InventoryPopupTest, UseButtonsFollowTheInk) {
     own("Energy2", 1, "NGS", "2");
     qlm::model::UserManager::instance().updateUserEnergy(50);

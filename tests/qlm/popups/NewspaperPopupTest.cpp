@@ -421,7 +421,18 @@ TEST_F(NewspaperPopupTest, AClaimCreditsTheModelOnlyWhenTheServerGrantsIt) {
         EXPECT_EQ(tracedLine(std::string("[NewspaperPopup : Error] Cannot claim consecutive day reward: ") +
                              c.code),
                   std::string(c.code) != "NONE");
-        EXPECT_EQ(describe(*page->dayViews()[slot]).substr(0, 14), "complete+check");
+        bool granted = std::string(c.code) == "NONE";
+        EXPECT_EQ(describe(*page->dayViews()[slot]).substr(0, granted ? 14 : 12),
+                  granted ? "complete+check" : "active+claim")
+            << "a refused claim is offered again";
+        if (!granted) {
+            remote.answer("redeemNextConsecutiveDay", FakeRemoteEndpoint::status("NONE"));
+            click(*page->dayViews()[slot]->claimButton());
+            settle();
+            EXPECT_EQ(remote.sentCount("redeemNextConsecutiveDay"), 2u);
+            EXPECT_EQ(describe(*page->dayViews()[slot]).substr(0, 14), "complete+check");
+            EXPECT_GT(um.user()->gameCurrency, gold) << "the second claim is granted";
+        }
         remote.sent.clear();
     }
 }

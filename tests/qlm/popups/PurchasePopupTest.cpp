@@ -256,6 +256,36 @@ TEST_F(PurchasePopupTest, ShortRosesOpenTheCantAffordPopupAndItsOkTheRoseList) {
     }
 }
 
+TEST_F(PurchasePopupTest, RosesEqualToThePriceOpenTheConfirmationAndBuy) {
+    const struct {
+        const char* name;
+        bool ink;
+        const char* id;
+        int price;
+    } cases[] = {{"ink list", true, "Energy22", 6}, {"gold list", false, "GoldConversion7", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        um().updateUserEnergy(20);
+        user().premiumCurrency = c.price;
+        remote.sent.clear();
+        std::shared_ptr<PurchasePopup> list;
+        if (c.ink)
+            list = open(std::make_shared<BuyPagesPopup>());
+        else
+            list = open(std::make_shared<BuyGoldPopup>());
+        touchOffer(*list, c.id);
+        EXPECT_EQ(overlay<CantAffordPopup>(*list), nullptr) << "the exact price is enough";
+        ASSERT_NE(overlay<SaleConfirmPopup>(*list), nullptr);
+        answerOverlay(*list, true);
+        settle();
+        seconds(2);
+        EXPECT_EQ(remote.sentCount("purchaseItem"), 1u);
+        EXPECT_EQ(user().premiumCurrency, 0);
+        QLMPopupManager::instance().closeAllPopups();
+        seconds(1);
+    }
+}
+
 // The confirmation shows the sale price; the same price is tested and taken.
 TEST_F(PurchasePopupTest, TheGoldExchangeTakesTheConfirmedSalePrice) {
     qlm::data::SaleItem sale;
@@ -282,11 +312,13 @@ TEST_F(PurchasePopupTest, InkIsCreditedAndTheListClosedAfterTheAnimationOrAtOnce
         int ink;
         bool closeFirst;
         int inkAfter;
-        bool refused;
+        const char* refusal;  // the message of the refusal (the strings are keys here), none when sold
     };
-    const Case cases[] = {{"credited at 1.5 s", 20, false, 42, false},
-                          {"a full inkwell is refused", 50, false, 50, true},
-                          {"answer after the list has gone", 20, true, 42, false}};
+    const Case cases[] = {{"credited at 1.5 s", 20, false, 42, nullptr},
+                          {"filling the inkwell exactly", 28, false, 50, nullptr},
+                          {"a full inkwell is refused", 50, false, 50, "PURCHASE_INK_FULL_MSG"},
+                          {"a pack that does not fit is refused", 45, false, 45, "PURCHASE_INK_NO_ROOM_MSG"},
+                          {"answer after the list has gone", 20, true, 42, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         um().updateUserEnergy(c.ink);
@@ -295,9 +327,13 @@ TEST_F(PurchasePopupTest, InkIsCreditedAndTheListClosedAfterTheAnimationOrAtOnce
         auto list = open(std::make_shared<BuyPagesPopup>());
         touchOffer(*list, "Energy22");
         answerOverlay(*list, true);
-        if (c.refused) {
+        if (c.refusal) {
             EXPECT_EQ(remote.sentCount("purchaseItem"), 0u);
-            ASSERT_NE(list->overlay(), nullptr) << "the ink-full message";
+            auto* message = overlay<qlm::ui::GenericSmallPopup>(*list);
+            ASSERT_NE(message, nullptr) << "the refusal's message";
+            ASSERT_NE(message->messageTxt(), nullptr);
+            EXPECT_EQ(message->messageTxt()->text(), c.refusal);
+            EXPECT_EQ(user().premiumCurrency, 20);
             QLMPopupManager::instance().closeAllPopups();
             seconds(1);
             continue;

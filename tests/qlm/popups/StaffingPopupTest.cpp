@@ -386,43 +386,59 @@ TEST_F(StaffingPopupTest, EveryFriendLeftOutShowsTheNoMoreRequestsText) {
     EXPECT_EQ(popup->chooser()->noFriendsTxt()->text(), "Nobody left");
 }
 
-TEST_F(StaffingPopupTest, TwoFriendsChosenMakeOneHelpRequestOneAppRequestAndTheCountTwo) {
-    givePlayers(3);
-    platform.statuses["user_friends"] = "granted";
-    auto popup = openOn(beacon("castleTower", 2, {.id = 44}));
-    click(popup->helpButton());
-    seconds(0.5);
-    remote.answer("getCurrentTime", rt::Value(rt::Date{NOW}));
-    settle();
-    seconds(0.5);
-    auto* chooser = popup->chooser();
-    ASSERT_NE(chooser, nullptr);
-    auto panels = chooser->panels();
-    ASSERT_EQ(panels.size(), 3u);
-    click(panels[2]);
-    click(panels[0]);
-    tracker->events.clear();
-    platform.log.clear();
-    UserHelpRequest made;
-    made.id = 8;
-    made.messageCenterResponses = {answer("5001", std::nullopt, 0), answer("5003", std::nullopt, 0)};
-    remote.answer("sendHelpRequest", FakeRemoteEndpoint::envelope("NONE", rt::toValue(made)));
-    click(chooser->doneBtn());
-    ASSERT_EQ(remote.sentCount("sendHelpRequest"), 1u);
-    EXPECT_EQ(remote.sent.back().args,
-              (std::vector<rt::Value>{rt::Value(44), rt::Value(1),
-                                      rt::Value::array({rt::Value("5001"), rt::Value("5003")})}));
-    auto requests = appRequests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_NE(requests[0].find("5001,5003"), std::string::npos) << requests[0];
-    ASSERT_EQ(tracker->events.size(), 1u);
-    EXPECT_EQ(tarnwick::core::propToText(tracker->events[0]["action"]), "Beacon Staffing Requested");
-    EXPECT_EQ(tarnwick::core::propToText(tracker->events[0]["value"]), "2");
-    settle();
-    seconds(0.5);
-    EXPECT_EQ(current(), popup.get()) << "the chooser closed and the staffing popup is back";
-    ASSERT_EQ(popup->requirement().helpRequests.size(), 1u);
-    EXPECT_EQ(popup->requirement().helpRequests[0].id, 8);
+TEST_F(StaffingPopupTest,
+       TwoFriendsChosenMakeOneHelpRequestAndOnceTheServerAgreesOneAppRequestAndTheCountTwo) {
+    for (const char* code : {"NONE", "NO_SUCH_ITEM"}) {
+        SCOPED_TRACE(code);
+        bool agreed = std::string(code) == "NONE";
+        givePlayers(3);
+        platform.statuses["user_friends"] = "granted";
+        auto popup = openOn(beacon("castleTower", 2, {.id = 44}));
+        click(popup->helpButton());
+        seconds(0.5);
+        remote.answer("getCurrentTime", rt::Value(rt::Date{NOW}));
+        settle();
+        seconds(0.5);
+        auto* chooser = popup->chooser();
+        ASSERT_NE(chooser, nullptr);
+        auto panels = chooser->panels();
+        ASSERT_EQ(panels.size(), 3u);
+        click(panels[2]);
+        click(panels[0]);
+        tracker->events.clear();
+        platform.log.clear();
+        remote.sent.clear();
+        UserHelpRequest made;
+        made.id = 8;
+        made.messageCenterResponses = {answer("5001", std::nullopt, 0), answer("5003", std::nullopt, 0)};
+        remote.answer("sendHelpRequest",
+                      FakeRemoteEndpoint::envelope(code, agreed ? rt::toValue(made) : rt::Value{}));
+        click(chooser->doneBtn());
+        ASSERT_EQ(remote.sentCount("sendHelpRequest"), 1u);
+        EXPECT_EQ(remote.sent.back().args,
+                  (std::vector<rt::Value>{rt::Value(44), rt::Value(1),
+                                          rt::Value::array({rt::Value("5001"), rt::Value("5003")})}));
+        EXPECT_TRUE(appRequests().empty()) << "nobody is asked before the server has recorded the request";
+        settle();
+        seconds(0.5);
+        auto requests = appRequests();
+        ASSERT_EQ(requests.size(), agreed ? 1u : 0u);
+        if (agreed) {
+            EXPECT_NE(requests[0].find("5001,5003"), std::string::npos) << requests[0];
+        }
+        ASSERT_EQ(tracker->events.size(), agreed ? 1u : 0u);
+        if (agreed) {
+            EXPECT_EQ(tarnwick::core::propToText(tracker->events[0]["action"]), "Beacon Staffing Requested");
+            EXPECT_EQ(tarnwick::core::propToText(tracker->events[0]["value"]), "2");
+        }
+        EXPECT_EQ(current(), popup.get()) << "the chooser closed and the staffing popup is back";
+        ASSERT_EQ(popup->requirement().helpRequests.size(), agreed ? 1u : 0u);
+        if (agreed) {
+            EXPECT_EQ(popup->requirement().helpRequests[0].id, 8);
+        }
+        popup->close();
+        seconds(0.5);
+    }
 }
 
 TEST_F(StaffingPopupTest, AReplacedTileViewPricesAndRefreshesTheNewView) {

@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& f, auto&) { f.raise(VersusEvent::VERSUS_WIN); }, true, "3 of 2", "3", 0},
         TaskCase{"VersusCountsWins", "WinVersusChallengeAction", "2", nullptr, nothing, nullptr,
                  [](auto& f, auto&) { f.raise(VersusEvent::VERSUS_WIN); }, false, "1 of 2", "1", 1},
+        TaskCase{"VersusRestoredOneWinShortCompletesWithTheNextWin", "WinVersusChallengeAction", "2", nullptr,
+                 nothing, "1", [](auto& f, auto&) { f.raise(VersusEvent::VERSUS_WIN); }, true, "2 of 2", "2", 0},
         TaskCase{"ChapterMasterySumsTheChapter", "ChapterMasteryAction", "3", "1",
                  [](auto& w) {
                      w.chapterScenes[1] = {"scnA", "scnB"};

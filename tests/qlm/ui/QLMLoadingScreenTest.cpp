@@ -506,20 +506,38 @@ TEST_F(QLMHOGLoadingScreenTest, ASceneWithoutExcerptSaysSo) {
     EXPECT_EQ(panel.body()->text(), l10n("HOG_EXCERPT_SCNRABBITHOLE"));
 }
 
-TEST_F(QLMLoadingScreenTest, Screenshots) {
+TEST_F(QLMLoadingScreenTest, ScreenshotsShowTheEnterButtonAndThenTheScenesTitleAndExcerptDrawn) {
     loadStrings();
     rt::Random::shared().reseed(3);
     auto backend = rt::SdlRenderBackend::headless();
     QLMLoadingScreen::setNewspaperFactory(nullptr);
+    const rt::Rect onStage{0, 0, static_cast<float>(stage.stageWidth()),
+                           static_cast<float>(stage.stageHeight())};
+    auto drawn = [&](const rt::Bitmap& picture, const rt::DisplayObject& part, const char* what) {
+        SCOPED_TRACE(what);
+        rt::Rect b = part.getBounds(&stage);
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.right() <= onStage.right() && b.bottom() <= onStage.bottom())
+            << "on the stage";
+        EXPECT_GT(qlmtest::coloursIn(picture, b), 8) << "drawn, not a flat area";
+    };
     make();
     screen->loadTipXML();
     screen->start();
     screen->setProgress(0.6);
     screen->signalLoadComplete();
     qlmtest::writeScreenshot(stage, *backend, "loading-screen-enter");
+    ASSERT_TRUE(screen->enterButtonVisible());
+    drawn(backend->readPixels(), *screen->enterButton()->asset(), "the enter button");
+
     screen->start("hog", "scnrabbithole");
     screen->setProgress(0.45);
     qlmtest::writeScreenshot(stage, *backend, "loading-screen-scene", 60);
+    auto* panel = screen->hogPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->header()->text(), "The Rabbit Hole");
+    rt::Bitmap picture = backend->readPixels();
+    drawn(picture, *panel->header(), "the scene's title");
+    drawn(picture, *panel->body(), "the scene's excerpt");
     stage.releasePainter();
 }
 

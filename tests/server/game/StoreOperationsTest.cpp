@@ -56,9 +56,31 @@ TEST_F(StoreOperationsTest, InkBoughtWithRosesIsCreditedOnceAsInk) {
     EXPECT_EQ(after.energy, 42);
     EXPECT_EQ(after.premiumCurrency, 100 - 6);
     EXPECT_EQ(held(after, "Energy22"), 0) << "no bottle beside the ink";
-    // Never above the maximum.
-    call("purchaseItem", {"Energy22", true});
-    EXPECT_EQ(figures(me).energy, 50);
+}
+
+TEST_F(StoreOperationsTest, InkIsSoldOnlyWhenAllOfItFitsBelowTheMaximum) {
+    link();
+    double me = signIn();
+    const struct {
+        const char* name;
+        int ink;
+        const char* item;
+        const char* code;
+        int inkAfter, rosesAfter;
+    } cases[] = {
+        {"fills the inkwell exactly", 28, "Energy22", "NONE", 50, 100 - 6},
+        {"one page too many", 29, "Energy22", "NO_SUCH_ITEM", 29, 100},
+        {"a large pack at 45", 45, "Energy48", "NO_SUCH_ITEM", 45, 100},
+        {"more than an inkwell holds", 0, "Energy200", "NO_SUCH_ITEM", 0, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        call("updateUser", {0, c.ink, 0, 100, false, false});
+        EXPECT_EQ(codeOf(call("purchaseItem", {c.item, true})), c.code);
+        RemoteUser after = figures(me);
+        EXPECT_EQ(after.energy, c.inkAfter);
+        EXPECT_EQ(after.premiumCurrency, c.rosesAfter) << "no roses for ink poured away";
+    }
 }
 
 TEST_F(StoreOperationsTest, AnInkBottleRaisesTheInkToTheMaximumAndIsKeptAtFullInk) {

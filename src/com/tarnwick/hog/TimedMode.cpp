@@ -29,8 +29,10 @@ TimedMode::~TimedMode() {
 }
 
 std::string TimedMode::clockText(int secondsLeft) {
-    if (secondsLeft < 10) return "0" + std::to_string(std::max(secondsLeft, 0));
-    return std::to_string(secondsLeft).substr(0, 2);
+    auto twoDigits = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    secondsLeft = std::max(secondsLeft, 0);
+    if (secondsLeft < 60) return twoDigits(secondsLeft);
+    return std::to_string(secondsLeft / 60) + ":" + twoDigits(secondsLeft % 60);
 }
 
 void TimedMode::stopTimer() {

@@ -23,7 +23,7 @@ public:
 
     void stopTimer();
     int seconds() const { return _seconds; }
-    // "07" for 7, "45" for 45, the first two digits of three ("12" for 125).
+    // Two digits under a minute ("07", "45"), minutes and seconds from one minute on ("2:05" for 125).
     static std::string clockText(int secondsLeft);
     void dispose() override;
 

@@ -15,7 +15,7 @@ std::shared_ptr<IsoTile> IsoTile::clone() const {
 std::shared_ptr<IsoTile> IsoTile::parse(const pugi::xml_node& element) {
     auto info = IsoTileLibrary::instance().getTileInfo(element.attribute("id").as_string());
     return std::make_shared<IsoTile>(xml::intAttr(element, "x"), xml::intAttr(element, "z"), std::move(info),
-                                     !element.attribute("flipped").empty());
+                                     element.attribute("flipped").as_bool());
 }
 
 pugi::xml_node IsoTile::toXml(const IsoTile& tile, pugi::xml_node parent) {
@@ -36,7 +36,7 @@ std::shared_ptr<IsoTile> IsoTerrainTile::clone() const {
 std::shared_ptr<IsoTerrainTile> IsoTerrainTile::parse(const pugi::xml_node& element) {
     auto info = IsoTileLibrary::instance().getTileInfo(element.attribute("id").as_string());
     return std::make_shared<IsoTerrainTile>(xml::intAttr(element, "x"), xml::intAttr(element, "z"),
-                                            std::move(info), !element.attribute("flipped").empty());
+                                            std::move(info), element.attribute("flipped").as_bool());
 }
 
 std::shared_ptr<IsoTile> IsoBorderTile::clone() const {

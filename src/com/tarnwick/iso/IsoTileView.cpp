@@ -6,7 +6,6 @@
 
 #include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/iso/IsoConfig.h"
-#include "com/tarnwick/iso/IsoZoomController.h"
 #include "com/tarnwick/iso/TileAssetProvider.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextureAtlas.h"
@@ -30,6 +29,17 @@ std::unordered_map<std::string, CachedArt>& cache() {
 rt::Juggler*& clock() {
     static rt::Juggler* j = nullptr;
     return j;
+}
+// The frames of one movie: the names that are the stem followed by nothing but frame digits, so that
+// "Tree" never takes the frames of "TreeBig0001".
+std::vector<std::shared_ptr<rt::Texture>> framesOf(const rt::TextureAtlas& atlas, const std::string& stem) {
+    std::vector<std::shared_ptr<rt::Texture>> frames;
+    for (const auto& name : atlas.getTextureNames(stem)) {
+        std::string_view rest = std::string_view(name).substr(stem.size());
+        if (std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            frames.push_back(atlas.getTexture(name));
+    }
+    return frames;
 }
 bool& debugFlag() {
     static bool on = false;
@@ -122,9 +132,9 @@ void IsoTileView::setAsset(std::shared_ptr<rt::TextureAtlas> atlas, bool) {
         if (layered) {
             int layers = _inStore ? 3 : 10;
             for (int n = 0; n < layers; ++n)
-                addMovie(atlas->getTextures(id + "_SW_0" + std::to_string(n)), !_model->flipped());
+                addMovie(framesOf(*atlas, id + "_SW_0" + std::to_string(n)), !_model->flipped());
         } else {
-            addMovie(atlas->getTextures(id), false);
+            addMovie(framesOf(*atlas, id), false);
         }
     }
     if (_container->numChildren() > 0) {
@@ -218,9 +228,10 @@ void IsoTileView::flip() {
 
 float IsoTileView::depthY() const {
     const auto& info = *_model->info();
+    // The view's y is in layer space, and so is the footprint's reach: the zoom scales the layer, not
+    // the order of what is on it.
     float th = static_cast<float>(IsoConfig::instance().tileHeight());
-    float zoom = static_cast<float>(IsoZoomController::instance().currentZoom());
-    return y() - static_cast<float>(std::max(info.width(), info.depth()) - 1) * th / 2 * zoom;
+    return y() - static_cast<float>(std::max(info.width(), info.depth()) - 1) * th / 2;
 }
 
 rt::Rect IsoTileView::artBounds() const {

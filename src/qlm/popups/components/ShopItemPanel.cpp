@@ -126,18 +126,39 @@ void ShopItemPanel::hideUse() {
 
 void ShopItemPanel::onUse() {
     if (!_item || !_useBtn || _useBtn->disabled()) return;
+    auto& users = model::UserManager::instance();
+    // A bottle poured from another panel already fills the inkwell.
+    if (!users.canStartPour(data::Item::fromRemoteItem(*_item))) {
+        hideUse();
+        return;
+    }
     _quantity -= 1;
     refreshName();
     rt::Point from{0, 0};
     if (auto icon = part("EnergyIcon")) from = InkUseAnimation::topCentreOf(*icon);
     int value = std::atoi(_item->value.c_str());
-    auto* user = model::UserManager::instance().user();
-    if (user && static_cast<long long>(user->energy()) + value >= QLMConstants::ENERGY_MAX) hideUse();
+    auto* user = users.user();
+    if (user &&
+        static_cast<long long>(user->energy()) + users.inkOnItsWay() + value >= QLMConstants::ENERGY_MAX)
+        hideUse();
+    users.startPour(value);
     _useBtn->disable();
     std::weak_ptr<bool> alive = _alive;
     persist::RemoteItem bottle = *_item;
-    InkUseAnimation::play(from, inkIcon, [this, alive, bottle] {
-        model::UserManager::instance().consumeItem(data::Item::fromRemoteItem(bottle));
+    // A bottle the model or the server refuses is the panel's again.
+    auto giveBack = [this, alive] {
+        auto a = alive.lock();
+        if (!a || !*a || isDisposed()) return;
+        _quantity += 1;
+        refreshName();
+    };
+    InkUseAnimation::play(from, inkIcon, [this, alive, bottle, value, giveBack] {
+        auto& manager = model::UserManager::instance();
+        manager.endPour(value);
+        bool used = manager.consumeItem(data::Item::fromRemoteItem(bottle), [giveBack](bool agreed) {
+            if (!agreed) giveBack();
+        });
+        if (!used) giveBack();
         auto a = alive.lock();
         if (!a || !*a || isDisposed()) return;
         if (_quantity <= 0) {

@@ -57,6 +57,17 @@ TEST_F(HiddenObjectGameTest, SecondFindOpensTheWindowAtOnce) {
     EXPECT_EQ(display.combo.back(), (std::pair<double, int>{1, 0}));
 }
 
+TEST_F(HiddenObjectGameTest, TwoFindsOpenTheWindowAndItsEndClosesTheCombo) {
+    find();
+    display.landAll();
+    find();
+    ASSERT_EQ(game->comboCount(), 2) << "the fixture's scene must list a second object";
+    clock.advance(20000);
+    EXPECT_EQ(game->comboCount(), 0) << "a 2x combo ends with its window";
+    ASSERT_FALSE(display.combo.empty());
+    EXPECT_EQ(display.combo.back(), (std::pair<double, int>{1, 0}));
+}
+
 TEST_F(HiddenObjectGameTest, MisclicksStopAtTheGameAndTheLimitGoesOn) {
     for (int i = 0; i < 5; ++i) view.misclick();
     auto lines = events.take();

@@ -17,11 +17,12 @@ namespace {
 
 class TimedModeTest : public qlmtest::FreshState {};
 
-TEST_F(TimedModeTest, ClockShowsTwoCharacters) {
+TEST_F(TimedModeTest, ClockShowsSecondsUnderAMinuteAndMinutesAndSecondsFromOne) {
     struct Case {
         int seconds;
         const char* text;
-    } cases[] = {{125, "12"}, {45, "45"}, {7, "07"}, {0, "00"}};
+    } cases[] = {{125, "2:05"}, {600, "10:00"}, {60, "1:00"}, {59, "59"},
+                 {45, "45"},    {7, "07"},      {0, "00"},    {-3, "00"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(TimedMode::clockText(c.seconds), c.text);

@@ -22,6 +22,7 @@ protected:
             art.add("tall_SW_0" + std::to_string(n) + "01", 10, 10)
                 .add("tall_SW_0" + std::to_string(n) + "02", 10, 10);
         art.frames("lamp", 15, 10, 20);
+        art.frames("lampPost", 2, 10, 20);
         // Green on the left, a black stroke, transparent on the right.
         art.add("rock0001", 20, 20, [](int x, int) {
             return x < 10 ? 0xFF40A040u : x < 14 ? 0xFF000000u : 0u;
@@ -30,6 +31,7 @@ protected:
         hut = qlmtest::iso::addObject("hut", 2, 3);
         tall = qlmtest::iso::addObject("tall", 1, 1);
         lamp = qlmtest::iso::addObject("lamp", 1, 1);
+        lampPost = qlmtest::iso::addObject("lampPost", 1, 1);
         rock = qlmtest::iso::addObject("rock", 1, 1);
         empty = qlmtest::iso::addObject("nothingDrawn", 1, 1);
     }
@@ -37,7 +39,7 @@ protected:
                                       bool store = false) {
         return std::make_shared<IsoTileView>(std::make_shared<IsoTile>(0, 0, info, flipped), store);
     }
-    std::shared_ptr<IsoTileInfo> hut, tall, lamp, rock, empty;
+    std::shared_ptr<IsoTileInfo> hut, tall, lamp, lampPost, rock, empty;
 };
 
 TEST_F(IsoTileViewTest, LayersZeroAndTwoGiveTwoMoviesAndTheFirstIsTheAsset) {
@@ -76,6 +78,14 @@ TEST_F(IsoTileViewTest, PlainArtFlipsAboutItsOwnExtent) {
     EXPECT_FLOAT_EQ(after.width, before.width);
 }
 
+TEST_F(IsoTileViewTest, AnIdTakesItsOwnFramesAndNotThoseOfALongerId) {
+    auto shorter = view(lamp), longer = view(lampPost);
+    ASSERT_EQ(shorter->movies().size(), 1u);
+    ASSERT_EQ(longer->movies().size(), 1u);
+    EXPECT_EQ(shorter->movies()[0]->numFrames(), 15) << "lamp must not take lampPost0001 and lampPost0002";
+    EXPECT_EQ(longer->movies()[0]->numFrames(), 2);
+}
+
 TEST_F(IsoTileViewTest, FrameBeyondTheArtChangesNothing) {
     auto v = view(lamp);
     v->setCurrentFrame(3);
@@ -85,11 +95,11 @@ TEST_F(IsoTileViewTest, FrameBeyondTheArtChangesNothing) {
     EXPECT_EQ(v->movies()[0]->currentFrame(), 3);
 }
 
-TEST_F(IsoTileViewTest, DepthYTakesTheFootprintAtTheCurrentZoom) {
+TEST_F(IsoTileViewTest, DepthYTakesTheFootprintWhateverTheZoom) {
     struct Row {
         double zoom;
         float depthY;
-    } rows[] = {{1, 250}, {0.4, 280}};
+    } rows[] = {{1, 250}, {0.4, 250}, {2, 250}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.zoom);
         IsoZoomController::instance().setZoom(row.zoom);

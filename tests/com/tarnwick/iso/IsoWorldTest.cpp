@@ -89,16 +89,29 @@ TEST_F(IsoWorldTest, FlairNeverBlocksButANeighboursBuildingDoes) {
     EXPECT_FALSE(w.hasObjectAt(7, 6));
 }
 
-TEST_F(IsoWorldTest, FlippedAttributeFlipsWhateverItsValueAndIsWrittenOnlyWhenFlipped) {
-    pugi::xml_document doc;
-    doc.load_string(R"(<IsoTile x="2" z="3" id="lamp" flipped="false"/>)");
-    auto t = IsoTile::parse(doc.document_element());
-    EXPECT_TRUE(t->flipped());
-    EXPECT_EQ(t->x(), 2);
-    EXPECT_EQ(t->z(), 3);
-    pugi::xml_document out;
-    IsoTile::toXml(IsoTile(1, 1, lamp), out);
-    EXPECT_TRUE(out.child("IsoTile").attribute("flipped").empty());
+TEST_F(IsoWorldTest, OnlyATrueFlippedAttributeFlipsAndItIsWrittenOnlyWhenFlipped) {
+    const struct {
+        const char* attribute;
+        bool flipped;
+    } rows[] = {
+        {R"(flipped="true")", true}, {R"(flipped="false")", false}, {R"(flipped="")", false}, {"", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.attribute);
+        pugi::xml_document doc;
+        doc.load_string((std::string(R"(<IsoTile x="2" z="3" id="lamp" )") + row.attribute + "/>").c_str());
+        auto t = IsoTile::parse(doc.document_element());
+        auto terrain = IsoTerrainTile::parse(doc.document_element());
+        EXPECT_EQ(t->flipped(), row.flipped);
+        EXPECT_EQ(terrain->flipped(), row.flipped);
+        EXPECT_EQ(t->x(), 2);
+        EXPECT_EQ(t->z(), 3);
+    }
+    for (bool flipped : {false, true}) {
+        pugi::xml_document out;
+        IsoTile::toXml(IsoTile(1, 1, lamp, flipped), out);
+        EXPECT_EQ(out.child("IsoTile").attribute("flipped").empty(), !flipped);
+        EXPECT_EQ(IsoTile::parse(out.child("IsoTile"))->flipped(), flipped) << "what is written reads back";
+    }
     EXPECT_EQ(CoordinateKey::createKey(3, -1), "3_-1");
 }
 

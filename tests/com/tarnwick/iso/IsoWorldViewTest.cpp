@@ -8,6 +8,7 @@
 #include "com/tarnwick/iso/IsoLayerView.h"
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/IsoViewFixture.h"
+#include "com/tarnwick/iso/IsoZoomController.h"
 #include "com/tarnwick/iso/TileFactory.h"
 #include "runtime/display/Quad.h"
 
@@ -86,15 +87,20 @@ TEST_F(IsoWorldViewTest, OneColumnToTheRightHidesAndShowsTheStrips) {
     EXPECT_TRUE(alsoEntering->visible());
 }
 
-TEST_F(IsoWorldViewTest, LargerFootprintsSortAsFarBackAsTheirBackRow) {
+TEST_F(IsoWorldViewTest, LargerFootprintsSortAsFarBackAsTheirBackRowAtEveryZoom) {
     auto building = make(hall, 6, 6), front = make(lamp, 8, 3), tie = make(lamp, 5, 5);
     for (const auto& v : {front, building, tie}) objects->addTileView(v);
-    objects->sortTilesByY();
-    ASSERT_EQ(objects->tileViews().size(), 3u);
-    EXPECT_EQ(objects->tileViews()[0], tie);
-    EXPECT_EQ(objects->tileViews()[1], building);
-    EXPECT_EQ(objects->tileViews()[2], front);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(objects->getChildIndex(objects->tileViews()[i].get()), i);
+    for (double zoom : {1.0, 0.4, 2.0}) {
+        SCOPED_TRACE(zoom);
+        IsoZoomController::instance().setZoom(zoom);
+        objects->sortTilesByY();
+        ASSERT_EQ(objects->tileViews().size(), 3u);
+        EXPECT_EQ(objects->tileViews()[0], tie);
+        EXPECT_EQ(objects->tileViews()[1], building);
+        EXPECT_EQ(objects->tileViews()[2], front);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(objects->getChildIndex(objects->tileViews()[i].get()), i);
+    }
+    IsoZoomController::instance().setZoom(1);
 }
 
 TEST_F(IsoWorldViewTest, ViewAtATakenCellReplacesTheOldOneWithoutTrace) {

@@ -101,22 +101,47 @@ TEST_F(MessagePanelTest, TheSendersNameFillsItsTitleOnlyAndLeaksIntoNoLaterText)
     panel->dispose();
 }
 
-TEST_F(MessagePanelTest, AcceptingAnswersTheLibraryRemovesTheMessageAndRaisesTheAccept) {
-    auto panel = shown("SGIFT", item("swapperHint"));
-    int accepts = 0;
-    int acceptedId = 0;
-    rt::Subscription heard =
-        panel->addEventListener(qlm::popups::events::MessageResponseEvent::MESSAGE_ACCEPT, [&](rt::Event& e) {
-            ++accepts;
-            acceptedId = dynamic_cast<qlm::popups::events::MessageResponseEvent&>(e).message().id;
-        });
-    click(panel->button());
-    EXPECT_TRUE(qlm::data::MessageLibrary::instance().messages().empty())
-        << "removed before the server answers";
-    EXPECT_EQ(sent("redeemGift"), 1u);
-    EXPECT_EQ(accepts, 1);
-    EXPECT_EQ(acceptedId, 7);
-    panel->dispose();
+TEST_F(MessagePanelTest, AcceptingAnswersTheLibraryRaisesTheAcceptAndKeepsTheMessageUntilTheServerAgrees) {
+    const struct {
+        const char* type;
+        const char* operation;
+        const char* answer;
+        bool kept;
+    } cases[] = {
+        {"SGIFT", "redeemGift", "NONE", false},
+        {"SGIFT", "redeemGift", "NO_SUCH_ITEM", true},
+        {"RSTAF", "respondToHelpRequestByMessageCenterId", "NONE", false},
+        {"RSTAF", "respondToHelpRequestByMessageCenterId", "UNKNOWN", true},
+        {"RDEED", "responseToGiftRequest", "NO_SUCH_ITEM", true},
+    };
+    auto& library = qlm::data::MessageLibrary::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " answered " + c.answer);
+        remote.sent.clear();
+        auto panel = shown(c.type, std::string(c.type) == "SGIFT" ? item("swapperHint") : rt::Value{});
+        int accepts = 0, acceptedId = 0, restored = 0;
+        rt::Subscription heard = panel->addEventListener(
+            qlm::popups::events::MessageResponseEvent::MESSAGE_ACCEPT, [&](rt::Event& e) {
+                ++accepts;
+                acceptedId = dynamic_cast<qlm::popups::events::MessageResponseEvent&>(e).message().id;
+            });
+        rt::Subscription back = library.addEventListener(qlm::data::MessageLibraryEvent::MESSAGE_RESTORED,
+                                                         [&](rt::Event&) { ++restored; });
+        remote.answer(c.operation, qlmtest::FakeRemoteEndpoint::status(c.answer));
+        click(panel->button());
+        EXPECT_TRUE(library.messages().empty()) << "out of the list while the server answers";
+        EXPECT_EQ(sent(c.operation), 1u);
+        EXPECT_EQ(accepts, 1);
+        EXPECT_EQ(acceptedId, 7);
+        settle();
+        ASSERT_EQ(library.messages().size(), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_EQ(library.messages()[0].id, 7);
+        }
+        EXPECT_EQ(restored, c.kept ? 1 : 0);
+        panel->dispose();
+        settle();
+    }
 }
 
 TEST_F(MessagePanelTest, TheClickSurvivesTheListenerDisposingThePanel) {
