@@ -84,9 +84,10 @@ DevServer::DevServer(ServerOptions options)
     // it has been idle for less than a second: the second more keeps the server from closing one just
     // as a request is sent on it, even when a loaded machine delays either side.
     _http->set_keep_alive_timeout(2);
-    // A client that stops sending or reading mid-request is let go (the head of a request has its own
-    // bound, whatever its pace: see HttpFront).
-    _http->set_read_timeout(2);
+    // A client that stops sending or reading mid-request is let go (the head and the body of a request
+    // have their own bounds, whatever their pace: see HttpFront). Waiting clients hold no worker, so
+    // these need not be short.
+    _http->set_read_timeout(5);
     _http->set_write_timeout(5);
     // Without it a reused connection waits on Nagle's algorithm and the peer's delayed ack per answer.
     _http->set_tcp_nodelay(true);

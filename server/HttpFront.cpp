@@ -73,8 +73,9 @@ namespace {
 // A connection as httplib reads and writes it: what the poller read first, then the socket.
 class ConnectionStream : public httplib::Stream {
 public:
-    ConnectionStream(HttpFront::Connection& c, int readMs, int writeMs)
-        : _c(c), _readMs(readMs), _writeMs(writeMs) {}
+    // Reads wait at most `readMs` each and end at `until` (a body may not trickle for ever either).
+    ConnectionStream(HttpFront::Connection& c, int readMs, int writeMs, int64_t until)
+        : _c(c), _readMs(readMs), _writeMs(writeMs), _until(until) {}
 
     bool is_readable() const override { return !_c.buffer.empty() || ready(_c.fd, POLLIN, _readMs); }
     bool is_writable() const override { return ready(_c.fd, POLLOUT, _writeMs); }
@@ -87,7 +88,8 @@ public:
             return ssize_t(n);
         }
         for (;;) {
-            if (!ready(_c.fd, POLLIN, _readMs)) return -1;
+            int64_t left = _until - nowMs();
+            if (left <= 0 || !ready(_c.fd, POLLIN, int(std::min<int64_t>(_readMs, left)))) return -1;
             ssize_t n = ::recv(_c.fd, ptr, size, MSG_DONTWAIT);
             if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
             return n;
@@ -113,6 +115,7 @@ public:
 private:
     HttpFront::Connection& _c;
     int _readMs, _writeMs;
+    int64_t _until;
 };
 
 }  // namespace
@@ -269,7 +272,7 @@ void HttpFront::work() {
 
 void HttpFront::serve(std::unique_ptr<Connection> c) {
     ConnectionStream stream(*c, toMs(read_timeout_sec_, read_timeout_usec_),
-                            toMs(write_timeout_sec_, write_timeout_usec_));
+                            toMs(write_timeout_sec_, write_timeout_usec_), nowMs() + _limits.bodyMs);
     bool last = c->served + 1 >= keep_alive_max_count_;
     bool closed = false;
     bool ok = process_request(stream, last, closed, [](httplib::Request&) {});

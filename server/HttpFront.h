@@ -7,9 +7,9 @@
 // Bounds: at most `maxConnections` open at once (a connection beyond is closed at once); a request's
 // head must arrive within `headMs` of its first byte and hold at most `headBytes`; a connection with
 // no request begun is closed after the keep-alive time-out (the first request after the read
-// time-out); a body read waits at most the read time-out for each part and a write the write
-// time-out (set_read_timeout, set_write_timeout, set_keep_alive_timeout and
-// set_keep_alive_max_count of httplib::Server apply).
+// time-out); a body must arrive within `bodyMs` of its head, waiting at most the read time-out for
+// each part, and a write waits at most the write time-out (set_read_timeout, set_write_timeout,
+// set_keep_alive_timeout and set_keep_alive_max_count of httplib::Server apply).
 //
 // `stop` (httplib's) ends the accepting; `close` then closes every connection kept and joins the
 // workers, after the answers they are writing (call it before what the handlers use goes).
@@ -33,6 +33,7 @@ public:
         int workers = 32;
         int maxConnections = 4096;
         int headMs = 10000;
+        int bodyMs = 30000;
         size_t headBytes = size_t(64) << 10;
     };
 
