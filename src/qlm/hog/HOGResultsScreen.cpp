@@ -274,7 +274,7 @@ void HOGResultsScreen::buildInterface() {
     float big = 2;
     if (plateWidth > 0 && _scoreTxt->width() > 0)
         big = std::min(big, 0.95f * plateWidth / _scoreTxt->width());
-    rt::Point centre{_scoreHome.x + _scoreTxt->width() / 2, 0};
+    rt::Point centre{cardMiddle(), 0};
     _scoreTxt->setScaleX(big);
     _scoreTxt->setScaleY(big);
     _scoreTxt->setX(centre.x - _scoreTxt->width() / 2);
@@ -452,7 +452,7 @@ void HOGResultsScreen::endCount() {
     _crowns->setScale(CROWNS_FILL_SCALE);
     // The middle crown goes to the card's centre line, the row to where the bonus line was.
     if (auto middle = part(_scoreCard, "Crown3"); middle && _bonusTxt) {
-        _crowns->moveX(_bonusTxt->x() + _bonusTxt->width() / 2 - middle->x());
+        _crowns->moveX(cardMiddle() - middle->x());
         _crowns->setY(_bonusTxt->y() + _bonusTxt->height() / 2);
     }
     auto t = tween(nullptr, 0.25, [this] { startCrownFill(); });
@@ -807,6 +807,14 @@ void HOGResultsScreen::fit() {
 // The banner's scale guide fills the stage's height with its own shape, centred on the stage,
 // or its width where the stage is narrower than the guide. The screen itself may be stretched to
 // the stage, so the banner undoes that stretch.
+// The score card's vertical centre line, in the card's space.
+float HOGResultsScreen::cardMiddle() const {
+    auto plate = part(_scoreCard, "plate");
+    if (!plate) return 0;
+    rt::Rect r = plate->getBounds(_scoreCard.get());
+    return r.x + r.width / 2;
+}
+
 void HOGResultsScreen::fitBanner() {
     auto guide = part(_banner, "template");
     if (!_banner || !guide) return;

@@ -114,6 +114,7 @@ private:
     void afterReveal();
     void fit();
     void fitBanner();
+    float cardMiddle() const;
     void showScore(double value);
 
     void armTap(std::function<void()> onTap);
