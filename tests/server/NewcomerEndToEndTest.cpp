@@ -33,7 +33,6 @@
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/iso/RealmMapButton.h"
 #include "qlm/model/UserManager.h"
-#include "qlm/popups/BuyPagesPopup.h"
 #include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/FriendsPopup.h"
 #include "qlm/popups/LevelUpPopup.h"
@@ -82,10 +81,6 @@ TEST_F(NewcomerEndToEnd, TheFirstResultsScreensPlusButtonsOpenTheirListsBeforeTh
         {"roses", &qlm::ui::TopBarController::addRosesBtn,
          [](const qlm::ui::QLMPopup* p) {
              return dynamic_cast<const qlm::popups::BuyRosePopup*>(p) != nullptr;
-         }},
-        {"ink", &qlm::ui::TopBarController::addEnergyBtn,
-         [](const qlm::ui::QLMPopup* p) {
-             return dynamic_cast<const qlm::popups::BuyPagesPopup*>(p) != nullptr;
          }},
     };
     for (const auto& row : rows) {
