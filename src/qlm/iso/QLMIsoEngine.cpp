@@ -430,8 +430,12 @@ bool QLMIsoEngine::liftSelection() {
     auto view = _selection;
     auto* multi = multiController();
     _moveOrigins.clear();
-    if (multi && _multiSelection && !_multiSelection->empty()) {
-        auto group = *_multiSelection;
+    // A row handed in may name a cell with no object: only the views there are lifted.
+    TileViews group;
+    if (_multiSelection)
+        for (const auto& member : *_multiSelection)
+            if (member) group.push_back(member);
+    if (multi && !group.empty()) {
         std::vector<std::shared_ptr<tarnwick::iso::IsoTileInfo>> infos;
         for (const auto& member : group) {
             member->deselect();
@@ -482,8 +486,12 @@ void QLMIsoEngine::rotateSelected() {
     if (!_selection) return;
     auto view = _selection;
     _moveOrigins.clear();
-    if (multi && _multiSelection && !_multiSelection->empty()) {
-        auto group = *_multiSelection;
+    // A row handed in may name a cell with no object: only the views there are lifted.
+    TileViews group;
+    if (_multiSelection)
+        for (const auto& member : *_multiSelection)
+            if (member) group.push_back(member);
+    if (multi && !group.empty()) {
         std::vector<std::shared_ptr<tarnwick::iso::IsoTileInfo>> infos;
         for (const auto& member : group) {
             infos.push_back(member->model()->info());
