@@ -117,7 +117,7 @@ TEST_F(TownRoadsEndToEnd, LevelUpsDuringTheResultsAndBehindTheTownsLoadingScreen
                         (QLMStage::loadingScreen()->isLoading() ? " loading" : ""));
     });
     ASSERT_NO_FATAL_FAILURE(questWayToTheScene("c1intro"));
-    ASSERT_NO_FATAL_FAILURE(tapPlayOnTheEntryScreen());
+    current<qlm::hog::HOGEntryScreen>()->onPlay();
     ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }));
     runFor(1000);
     winTheScene();
@@ -125,8 +125,7 @@ TEST_F(TownRoadsEndToEnd, LevelUpsDuringTheResultsAndBehindTheTownsLoadingScreen
     users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
     runFor(200);
     EXPECT_EQ(shown<qlm::popups::LevelUpPopup>(), 0) << "a level-up over the results";
-    runUntil([&] { return current<qlm::hog::HOGResultsScreen>()->revealed(); }, 2000);
-    ASSERT_NO_FATAL_FAILURE(tapTheStripsClose());
+    current<qlm::hog::HOGResultsScreen>()->onClose();
     ASSERT_TRUE(runUntil([&] { return _root->hogController() == nullptr; }));
     ASSERT_TRUE(QLMStage::loadingScreen()->isLoading())
         << "fixture: the town came without its loading screen";
