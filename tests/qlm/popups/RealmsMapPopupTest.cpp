@@ -197,13 +197,14 @@ TEST_F(RealmsMapPopupTest, PageButtonsShowOnlyWhereTheyLead) {
 TEST_F(RealmsMapPopupTest, DraggingCoastsAndStaysWhereItStops) {
     QLMConstants::NUM_CHAPTERS = 10;
     open();
-    rt::Point start{300, 300};
+    // A drag that begins on the map's ground, between the scene buttons.
+    rt::Point start{500, 300};
     touch.began(start);
-    touch.moved({300, 340});
+    touch.moved({500, 340});
     ticker.advance(10);
-    touch.moved({300, 380});
+    touch.moved({500, 380});
     ticker.advance(10);
-    touch.ended({300, 385});
+    touch.ended({500, 385});
     float released = y();
     EXPECT_GT(released, 60);
     run(600);
@@ -218,7 +219,7 @@ TEST_F(RealmsMapPopupTest, DraggingCoastsAndStaysWhereItStops) {
     run(500);
     EXPECT_NEAR(y(), static_cast<int>(h() / 2), 0.5);
     // Dragging the other way is clamped at 0.
-    touch.drag({300, 600}, {300, 0}, 6);
+    touch.drag({500, 600}, {500, 0}, 6);
     run(1000);
     EXPECT_FLOAT_EQ(y(), 0);
     EXPECT_FALSE(map->pageDownButton()->visible());
