@@ -281,12 +281,10 @@ void RootTutorialWorld::setScenePictureTouchable(bool touchable) {
 void RootTutorialWorld::setPowerupsEnabled(bool enabled) {
     auto* hud = sceneHudOf(root());
     if (!hud) return;
-    if (enabled) {
+    if (enabled)
         hud->enablePowerups();
-        hud->lendMagnifyingGlass();
-    } else {
+    else
         hud->disablePowerups();
-    }
 }
 
 void RootTutorialWorld::disableAllSlots() {

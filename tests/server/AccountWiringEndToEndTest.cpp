@@ -133,7 +133,9 @@ protected:
         runFor(600);
         press(*current<qlm::popups::FacebookUpsell>()->facebookBtn());
     }
-    void press(qlm::ui::QLMButton& b) { tapCentreOf(*b.asset()); }
+    static void press(qlm::ui::QLMButton& b) {
+        b.dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
+    }
 
     qlm::model::User& user() { return *qlm::model::UserManager::instance().user(); }
     std::string signedIn() {

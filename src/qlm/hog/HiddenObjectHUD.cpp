@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <utility>
 
 #include "com/tarnwick/analytics/Analytics.h"
 #include "com/tarnwick/conf/PellSettings.h"
@@ -751,10 +750,8 @@ void HiddenObjectHUD::onMagnifyingGlassTouch() {
     }
     _hintParticle = std::move(record);
 
-    if (!std::exchange(_magnifyingGlassLent, false)) {
-        consume(MagnifyingGlassHintButton::MAGNIFYING_GLASS_HINT_ITEM_ID);
-        lowerStock(MagnifyingGlassHintButton::MAGNIFYING_GLASS_HINT_ITEM_ID);
-    }
+    consume(MagnifyingGlassHintButton::MAGNIFYING_GLASS_HINT_ITEM_ID);
+    lowerStock(MagnifyingGlassHintButton::MAGNIFYING_GLASS_HINT_ITEM_ID);
     if (_magnifyingGlassPowerup) {
         _magnifyingGlassPowerup->selectedObject = target;
         _cooldownSub = _magnifyingGlassPowerup->addEventListener(
@@ -934,12 +931,6 @@ void HiddenObjectHUD::disablePowerups() {
 
 void HiddenObjectHUD::enablePowerups() {
     if (_magnifyingGlassPowerup) _magnifyingGlassPowerup->unlock();
-}
-
-void HiddenObjectHUD::lendMagnifyingGlass() {
-    if (!_magnifyingGlassPowerup || _magnifyingGlassPowerup->quantity() > 0) return;
-    _magnifyingGlassLent = true;
-    _magnifyingGlassPowerup->lend(1);
 }
 
 tarnwick::ui::AnimButton* HiddenObjectHUD::getButton(std::string_view name) const {

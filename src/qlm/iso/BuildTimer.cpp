@@ -17,8 +17,8 @@
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/engine/events/BuildEvent.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/CantAffordPopup.h"
-#include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/popups/SkipBuildTimerPopup.h"
 #include "qlm/ui/ChoicePopup.h"
 #include "qlm/ui/QLMButton.h"
@@ -53,9 +53,7 @@ BuildTimer::Popups defaultPopups() {
     p.cantAfford = [](const std::string& item, bool premium, int shortBy, BuildTimer::Closed closed) {
         showAndHear(std::make_shared<popups::CantAffordPopup>(item, premium, shortBy), std::move(closed));
     };
-    p.roseList = [] {
-        popups::ScreenNeighbours::instance().showPurchaseList(popups::PurchaseList::Roses, nullptr);
-    };
+    p.roseList = [] { ui::QLMPopupManager::instance().showPopup(std::make_shared<popups::BuyRosePopup>()); };
     return p;
 }
 

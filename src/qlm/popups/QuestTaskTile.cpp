@@ -67,10 +67,7 @@ void QuestTaskTile::onSkipClick() {
 
 void QuestTaskTile::onGoClick() {
     if (!_goAnswers) return;
-    // Most ways close the details, and the details free their rows.
-    auto alive = watch();
-    bool answers = route();
-    if (!alive.ended()) _goAnswers = answers;
+    _goAnswers = route();
 }
 
 void QuestTaskTile::raise(std::string_view type, std::optional<std::string> sceneID,

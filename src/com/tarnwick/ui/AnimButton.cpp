@@ -154,8 +154,6 @@ void AnimButton::hoverLook() {
 void AnimButton::onButtonTouched(rt::TouchEvent& event) {
     if (_locked) return;
     if (!_clickThrough) event.stopPropagation();
-    // A click can close the screen that owns the button and free the button with it.
-    auto alive = watch();
     rt::DisplayObject* movie = asset().get();
     auto began = event.getTouch(movie, rt::TouchPhase::Began);
     auto ended = event.getTouch(movie, rt::TouchPhase::Ended);
@@ -165,7 +163,7 @@ void AnimButton::onButtonTouched(rt::TouchEvent& event) {
         pressedLook();
         _userClicking = true;
         dispatchEventWith(AnimButtonEvent::BUTTON_DOWN);
-        if (alive.ended()) return;
+        if (isDisposed()) return;
         followPress(*began);
         if (dispatchNativeClick)
             _nativeSub = lockState().native.addEventListener(NATIVE_RELEASE,
@@ -176,7 +174,7 @@ void AnimButton::onButtonTouched(rt::TouchEvent& event) {
         releasedLook();
         if (_userClicking) {
             dispatchEventWith(AnimButtonEvent::BUTTON_CLICK);
-            if (alive.ended()) return;
+            if (isDisposed()) return;
             setIsUserClicking(false);
         }
     }
@@ -188,12 +186,12 @@ void AnimButton::onButtonTouched(rt::TouchEvent& event) {
     }
     if (hover && !_rolledOver) {
         dispatchEventWith(AnimButtonEvent::BUTTON_ENTER);
-        if (alive.ended()) return;
+        if (isDisposed()) return;
         _rolledOver = true;
         hoverLook();
     } else if (!hover && !began && !ended && !moved && _rolledOver) {
         dispatchEventWith(AnimButtonEvent::BUTTON_EXIT);
-        if (alive.ended()) return;
+        if (isDisposed()) return;
         _rolledOver = false;
     }
     if (!_userClicking && !hover && movie->touchable()) releasedLook();
