@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "ListedScreens.h"
 #include "runtime/device/DeviceProfile.h"
 #include "runtime/io/ImageCodec.h"
 #include "support/TempFolder.h"
@@ -100,28 +101,11 @@ TEST(QuillmereCommand, HelpSucceedsWhileBadArgumentsAndUnwritableScreenshotsFail
     EXPECT_NE(text.find("usage: quillmere"), std::string::npos) << text;
 }
 
-// The screens `--help` offers: the choices of "--screen a|b|...".
-std::vector<std::string> listedScreens() {
-    std::string command = quillmereBinary() + " --help 2>&1";
-    std::string text;
-    if (FILE* out = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
-        pclose(out);
-    }
-    std::smatch found;
-    std::vector<std::string> screens;
-    if (!std::regex_search(text, found, std::regex(R"(--screen ([a-z0-9|-]+))"))) return screens;
-    std::stringstream choices(found[1].str());
-    for (std::string name; std::getline(choices, name, '|');) screens.push_back(name);
-    return screens;
-}
-
 class QuillmereScreens : public ::testing::TestWithParam<rt::DeviceProfile> {};
 
 TEST_P(QuillmereScreens, EveryListedScreenRunsItsFramesAtTheDevicesSize) {
     const rt::DeviceProfile& device = GetParam();
-    std::vector<std::string> screens = listedScreens();
+    std::vector<std::string> screens = qlmtest::listedScreens(quillmereBinary());
     ASSERT_FALSE(screens.empty()) << "--help lists no screens";
     qlmtest::TempFolder folder;
     for (const std::string& screen : screens) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ListedScreens.h"
 #include "UiScreens.h"
 #include "com/tarnwick/conf/PellSettings.h"
 #include "com/tarnwick/core/StageFrameTicker.h"
@@ -27,34 +28,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The screens of "[--screen a|b|...]" in the usage text, which may run over several lines.
-std::vector<std::string> listedScreens() {
-    std::string command = std::string(QLM_BINARY_DIR) + "/app/quillmere --help 2>&1";
-    std::string text;
-    if (FILE* out = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
-        pclose(out);
-    }
-    std::smatch found;
-    std::vector<std::string> screens;
-    if (!std::regex_search(text, found, std::regex(R"(\[--screen ([^\]]+)\])"))) return screens;
-    std::string choices = found[1].str();
-    std::replace_if(
-        choices.begin(), choices.end(), [](char c) { return c == '\n' || c == ' '; }, '|');
-    std::stringstream list(choices);
-    for (std::string name; std::getline(list, name, '|');)
-        if (!name.empty()) screens.push_back(name);
-    return screens;
-}
-
 class ScreenLayout : public qlmtest::FreshState {};
 
 // The moments a screen is looked at: while it opens, while its sequences run, and settled.
 constexpr double LOOKS[] = {0.5, 2, 4, 8, 16};
 
 TEST_F(ScreenLayout, EveryListedScreenLiesInsideTheStageOnEveryDevice) {
-    std::vector<std::string> screens = listedScreens();
+    std::vector<std::string> screens = qlmtest::listedScreens(std::string(QLM_BINARY_DIR) + "/app/quillmere");
     ASSERT_GE(screens.size(), 13u) << "--help lists too few screens";
     fs::path content = fs::path(QLM_BINARY_DIR) / "content";
     if (!fs::exists(content / "asset_map.json")) GTEST_SKIP() << "the sample content is not compiled";
