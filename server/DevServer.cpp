@@ -240,8 +240,15 @@ void DevServer::routes() {
         }
         auto [r, f] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
         if (r != root.end() || !fs::is_regular_file(file, ec)) return;
+        // One read of the whole file: a byte at a time is slow in the sanitizer builds that the
+        // tests run beside many others.
+        auto size = fs::file_size(file, ec);
         std::ifstream in(file, std::ios::binary);
-        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string data(ec ? 0 : static_cast<size_t>(size), '\0');
+        if (ec || !in.read(data.data(), static_cast<std::streamsize>(data.size()))) {
+            res.status = 500;
+            return;
+        }
         res.status = 200;
         res.set_content(std::move(data), contentType(file).c_str());
     });

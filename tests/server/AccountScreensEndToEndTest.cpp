@@ -80,7 +80,7 @@ protected:
     std::string l10n(const char* key) { return tarnwick::utils::Localization::instance().getString(key); }
     // The network, the retry clock and the stage move on until `done` holds (bounded).
     bool settle(const std::function<bool()>& done) {
-        for (int i = 0; i < 3000 && !done(); ++i) {
+        for (int i = 0; i < qlmtest::NETWORK_ROUNDS && !done(); ++i) {
             http->wait(5);
             http->poll();
             ticker.advance(0);

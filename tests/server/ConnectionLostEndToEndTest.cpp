@@ -70,7 +70,7 @@ TEST_F(ConnectionLostEndToEndTest, TheScreenCountsDownThenRetryAfterTheRestartSe
     std::vector<std::string> answers;
     db.call("getCurrentTime", [&](const rt::Value& r) { answers.push_back(r.isDate() ? "date" : "other"); });
     std::vector<std::string> shown;
-    for (int i = 0; i < 200 && status() != l10n("CONNECTION_LOST"); ++i) {
+    for (int i = 0; i < qlmtest::NETWORK_ROUNDS && status() != l10n("CONNECTION_LOST"); ++i) {
         _http->wait(5);
         _http->poll();
         if (ConnectionLostPopup::isInstantiated() && (shown.empty() || shown.back() != status()))

@@ -126,10 +126,10 @@ TEST_F(DevServerTest, StateSurvivesARestartAndSigtermStopsCleanly) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(std::filesystem::exists(_dir / "data" / "quillmere-server.sqlite"));
 
-    rt::LocalServerProcess::Options o;
+    auto o = qlmtest::serverOptions();
     o.binary = serverBinary();
     o.args = {"--data", (_dir / "data").string()};
-    _server = std::make_unique<rt::LocalServerProcess>(o);
+    _server = qlmtest::startServer(o);
     auto calls = nlohmann::json::parse(request("GET", "/control/calls").text());
     EXPECT_EQ(calls.size(), 1u);
 }
@@ -172,10 +172,9 @@ TEST_F(DevServerTest, ServersStartedTogetherOnOneFreshDataFolderAllServe) {
     for (int i = 0; i < SERVERS; ++i)
         threads.emplace_back([&, i] {
             try {
-                rt::LocalServerProcess::Options o;
+                auto o = qlmtest::serverOptions();
                 o.binary = serverBinary();
                 o.args = {"--data", data};
-                o.startTimeoutMs = 120000;
                 rt::LocalServerProcess server(o);
                 ports[size_t(i)] = server.port();
                 started.count_down();
@@ -196,7 +195,7 @@ TEST_F(DevServerTest, ServersStartedTogetherOnOneFreshDataFolderAllServe) {
         req.url = "http://127.0.0.1:" + std::to_string(ports[size_t(i)]) + "/control/calls";
         std::optional<rt::HttpResponse> got;
         plain.send(req, [&](const rt::HttpResponse& r) { got = r; });
-        for (int round = 0; round < 4000 && !got; ++round) {
+        for (int round = 0; round < qlmtest::NETWORK_ROUNDS && !got; ++round) {
             plain.wait(5);
             plain.poll();
         }
@@ -222,10 +221,10 @@ TEST_F(DevServerTest, ServesTheCompiledContentThroughItsAssetMap) {
     for (bool named : {true, false}) {
         SCOPED_TRACE(named ? "--content given" : "default content folder");
         _server->stop();
-        rt::LocalServerProcess::Options o;
+        auto o = qlmtest::serverOptions();
         o.binary = serverBinary();
         if (named) o.args = {"--content", built.string()};
-        _server = std::make_unique<rt::LocalServerProcess>(o);
+        _server = qlmtest::startServer(o);
         rt::HttpResponse map = request("GET", "/asset_map.json");
         ASSERT_EQ(map.status, 200);
         auto json = nlohmann::json::parse(map.text(), nullptr, false);
@@ -281,10 +280,10 @@ TEST_F(DevServerTest, AContentPathFailsAsItsRuleSaysForItsCountThenServesAgain) 
 
 TEST_F(DevServerTest, FaultRulesFromTheCommandLine) {
     _server->stop();
-    rt::LocalServerProcess::Options o;
+    auto o = qlmtest::serverOptions();
     o.binary = serverBinary();
     o.args = {"--fault", "echo=error:Server.FromCli*1"};
-    _server = std::make_unique<rt::LocalServerProcess>(o);
+    _server = qlmtest::startServer(o);
     makeRemote({{"qlm-amf", amfUrl()}});
     _remote->getOperation("echo")->send({rt::Value(1)});
     _remote->getOperation("echo")->send({rt::Value(2)});
@@ -298,7 +297,7 @@ TEST(LocalServerProcess, ConfiguredHostIsUsedAsItIs) {
     std::unique_ptr<rt::LocalServerProcess> started;
     EXPECT_EQ(rt::LocalServerProcess::hostFor("game.example.com", started, {}), "game.example.com");
     EXPECT_FALSE(started);
-    rt::LocalServerProcess::Options o;
+    auto o = qlmtest::serverOptions();
     o.binary = ServerFixture::serverBinary();
     std::string host = rt::LocalServerProcess::hostFor("", started, o);
     ASSERT_TRUE(started);
@@ -307,7 +306,7 @@ TEST(LocalServerProcess, ConfiguredHostIsUsedAsItIs) {
 
 TEST(LocalServerProcess, AStopAskedForDuringStartUpAbandonsItAndTheServer) {
     qlmtest::TempFolder data;
-    rt::LocalServerProcess::Options o;
+    auto o = qlmtest::serverOptions();
     o.binary = ServerFixture::serverBinary();
     o.args = {"--data", data.path().string()};
     int asked = 0;
@@ -322,9 +321,8 @@ TEST(LocalServerProcess, AStopAskedForDuringStartUpAbandonsItAndTheServer) {
 }
 
 TEST(LocalServerProcess, AProgramThatPrintsNoPortFailsToStart) {
-    rt::LocalServerProcess::Options o;
+    auto o = qlmtest::serverOptions();
     o.binary = "/bin/true";
-    o.startTimeoutMs = 5000;
     EXPECT_THROW(rt::LocalServerProcess{o}, std::runtime_error);
     o.binary = "/no/such/program";
     EXPECT_THROW(rt::LocalServerProcess{o}, std::runtime_error);

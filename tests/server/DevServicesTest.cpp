@@ -59,7 +59,7 @@ protected:
     // Moves the HTTP exchanges and the stand-ins' frames on until `done` holds, a bounded number of rounds.
     template <class Pred>
     bool pump(Pred done) {
-        for (int i = 0; i < 3000 && !done(); ++i) {
+        for (int i = 0; i < qlmtest::NETWORK_ROUNDS && !done(); ++i) {
             _http->wait(5);
             _http->poll();
             _deferred.advance(16);
@@ -73,7 +73,7 @@ protected:
     }
     std::string publicKey() { return request("GET", "/dev/billing/public-key").text(); }
     rt::LocalServerProcess::Options options(const std::filesystem::path& data) {
-        rt::LocalServerProcess::Options o;
+        auto o = qlmtest::serverOptions();
         o.binary = serverBinary();
         o.args = {"--data", data.string(), "--content", (_dir / "content").string()};
         return o;
@@ -165,7 +165,7 @@ TEST_F(DevServicesTest, ATokenTheServerForgotIsDroppedAndTheNextRequestSignsInAf
     _server->stop();
     auto o = options(_dir / "fresh-data");
     o.args.insert(o.args.end(), {"--port", port});
-    _server = std::make_unique<rt::LocalServerProcess>(o);
+    _server = qlmtest::startServer(o);
     auto refused = ask();
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.error, "Invalid OAuth access token.");
@@ -310,7 +310,7 @@ TEST_F(DevServicesTest, AMissingKeyIsGeneratedOnFirstUseOnceAndReusedAcrossResta
     std::string pem = readFile(keyFile);
 
     _server->stop();
-    _server = std::make_unique<rt::LocalServerProcess>(options(_dir / "data"));
+    _server = qlmtest::startServer(options(_dir / "data"));
     EXPECT_EQ(publicKey(), first);
     EXPECT_EQ(readFile(keyFile), pem);
 
@@ -319,7 +319,7 @@ TEST_F(DevServicesTest, AMissingKeyIsGeneratedOnFirstUseOnceAndReusedAcrossResta
     _server->stop();
     auto o = options(_dir / "other-data");
     o.args.insert(o.args.end(), {"--billing-key", (_dir / "given.pem").string()});
-    _server = std::make_unique<rt::LocalServerProcess>(o);
+    _server = qlmtest::startServer(o);
     EXPECT_EQ(publicKey(), first);
     EXPECT_FALSE(std::filesystem::exists(_dir / "other-data" / "billing-key.pem"));
 

@@ -32,7 +32,9 @@
 #include "runtime/remoting/FaultEvent.h"
 #include "runtime/remoting/RemoteObject.h"
 #include "runtime/remoting/ResultEvent.h"
+#include "support/NetworkWaits.h"
 #include "support/RecordingLinkPopups.h"
+#include "support/TestServer.h"
 
 namespace qlmtest {
 
@@ -135,11 +137,11 @@ protected:
     std::vector<std::string> _serverArgs;
     // Starts the development server on the test's data and content, the store kept from a run before.
     void startServer() {
-        rt::LocalServerProcess::Options o;
+        auto o = qlmtest::serverOptions();
         o.binary = binaryDir() + "/server/quillmere-server";
         o.args = {"--dev", "--data", (_dir / "data").string(), "--content", (_dir / "content").string()};
         o.args.insert(o.args.end(), _serverArgs.begin(), _serverArgs.end());
-        _server = std::make_unique<rt::LocalServerProcess>(o);
+        _server = qlmtest::startServer(o);
         _url = _server->baseUrl() + "/qlm-service/amf";
     }
     void connectControl() {
@@ -171,7 +173,7 @@ protected:
 
     // Moves the transport and the retry clock on until `done` holds, a bounded number of rounds.
     template <class Pred>
-    bool pollUntil(Pred done, int rounds = 4000) {
+    bool pollUntil(Pred done, int rounds = qlmtest::NETWORK_ROUNDS) {
         for (int i = 0; i < rounds && !done(); ++i) {
             _http->wait(5);
             _http->poll();
@@ -201,7 +203,7 @@ protected:
         req.body.assign(rule.begin(), rule.end());
         int status = 0;
         plain.send(req, [&](const rt::HttpResponse& r) { status = r.ok() ? r.status : -1; });
-        for (int i = 0; i < 20000 && status == 0; ++i) {
+        for (int i = 0; i < qlmtest::NETWORK_ROUNDS && status == 0; ++i) {
             plain.wait(5);
             plain.poll();
         }

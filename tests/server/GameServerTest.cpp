@@ -526,19 +526,18 @@ TEST_F(GameServerTest, AMalformedDataFileStopsTheServerNamingIt) {
     _server->stop();
     std::ofstream(_dir / "content" / "xml" / "broken.xml") << "<Items><Item internalId='a'></Items>";
     std::ofstream(_dir / "content" / "asset_map.json") << R"({"xml/items.xml": "xml/broken.xml"})";
-    rt::LocalServerProcess::Options o;
+    auto o = qlmtest::serverOptions();
     o.binary = binaryDir() + "/server/quillmere-server";
     o.args = {"--data", (_dir / "data2").string(), "--content", (_dir / "content").string()};
-    o.startTimeoutMs = 5000;
     EXPECT_THROW(rt::LocalServerProcess{o}, std::runtime_error);
 }
 
 TEST_F(GameServerTest, DebugOperationsNeedDevelopmentMode) {
     _server->stop();
-    rt::LocalServerProcess::Options o;
+    auto o = qlmtest::serverOptions();
     o.binary = binaryDir() + "/server/quillmere-server";
     o.args = {"--data", (_dir / "data").string(), "--content", (_dir / "content").string()};
-    _server = std::make_unique<rt::LocalServerProcess>(o);
+    _server = qlmtest::startServer(o);
     _endpoint->setChannels({{"qlm-amf", _server->baseUrl() + "/qlm-service/amf"}});
     link();
     for (const char* op : {"loginTestUser", "cheatGiveItems", "updateUser", "loadUser", "deleteUser"}) {

@@ -32,6 +32,7 @@
 #include "support/FreshState.h"
 #include "support/IsoTrialTown.h"
 #include "support/SceneContent.h"
+#include "support/TestServer.h"
 #include "support/TouchDriver.h"
 
 namespace fs = std::filesystem;
@@ -54,10 +55,10 @@ protected:
         fs::path compiled = fs::path(binaryDir()) / "content";
         ASSERT_TRUE(fs::exists(compiled / "asset_map.json"))
             << "fixture: no compiled content at " << compiled;
-        rt::LocalServerProcess::Options o;
+        auto o = qlmtest::serverOptions();
         o.binary = binaryDir() + "/server/quillmere-server";
         o.args = {"--data", (_dir / "data").string(), "--content", compiled.string()};
-        _server = std::make_unique<rt::LocalServerProcess>(o);
+        _server = qlmtest::startServer(o);
         tarnwick::conf::PellSettings::target = "pc";
     }
     void TearDown() override {

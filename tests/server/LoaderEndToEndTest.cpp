@@ -29,6 +29,7 @@
 #include "runtime/remoting/ResultEvent.h"
 #include "support/FreshState.h"
 #include "support/SceneContent.h"
+#include "support/TestServer.h"
 
 namespace fs = std::filesystem;
 using tarnwick::loading::AssetManagerEvent;
@@ -66,10 +67,10 @@ protected:
         fs::create_directories(_dir);
         fs::copy(compiled, _dir / "content", fs::copy_options::recursive);
         _map = nlohmann::json::parse(readFile(_dir / "content" / "asset_map.json"));
-        rt::LocalServerProcess::Options o;
+        auto o = qlmtest::serverOptions();
         o.binary = binaryDir() + "/server/quillmere-server";
         o.args = {"--data", (_dir / "data").string(), "--content", (_dir / "content").string()};
-        _server = std::make_unique<rt::LocalServerProcess>(o);
+        _server = qlmtest::startServer(o);
         tarnwick::conf::PellSettings::cache = true;
         tarnwick::conf::PellSettings::target = "pc";
     }

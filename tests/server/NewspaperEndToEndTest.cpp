@@ -95,7 +95,7 @@ protected:
     template <class Pred>
     bool pump(Pred done) {
         auto& pictures = tarnwick::loading::GlobalLoader::instance().httpClient();
-        for (int i = 0; i < 3000 && !done(); ++i) {
+        for (int i = 0; i < qlmtest::NETWORK_ROUNDS && !done(); ++i) {
             _http->wait(2);
             _http->poll();
             pictures.poll();

@@ -71,7 +71,9 @@
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/services/DeferredCalls.h"
 #include "support/FakeRemoteEndpoint.h"
+#include "support/NetworkWaits.h"
 #include "support/Screenshots.h"
+#include "support/TestServer.h"
 #include "support/TouchDriver.h"
 
 namespace qlmtest {
@@ -102,11 +104,11 @@ protected:
         _content = fs::path(binaryDir()) / "content";
         if (!fs::exists(_content / "asset_map.json")) GTEST_SKIP() << "the sample content is not compiled";
         prepareServerData(_dir / "data");
-        rt::LocalServerProcess::Options o;
+        auto o = qlmtest::serverOptions();
         o.binary = binaryDir() + "/server/quillmere-server";
         o.args = {"--dev", "--data", (_dir / "data").string(), "--content", _content.string()};
         ASSERT_TRUE(fs::exists(o.binary)) << "fixture: no server binary at " << o.binary;
-        _server = std::make_unique<rt::LocalServerProcess>(o);
+        _server = qlmtest::startServer(o);
         useManualTicker();
         _http = std::make_unique<rt::HttpClient>([this] { return static_cast<int64_t>(ticker.nowMs()); });
         _control = std::make_unique<rt::RemoteObject>("qlmTest", std::vector<std::string>{"receivedCalls"});
@@ -299,10 +301,11 @@ protected:
     // The server answers in real time while this clock is manual. A loaded machine must not turn the
     // server's latency into timeouts, so a frame with requests in flight waits a while for one of them
     // to move on; a request the test leaves unanswered still times out on the manual clock, once its
-    // stretch of waiting frames is spent.
+    // stretch of waiting frames is spent. The stretch (a minute) only bounds a hang: under the
+    // sanitizers, beside a machine's worth of other work, one answer can take many seconds.
     // `poll` moves the client's requests on (the client's own poll when none).
     static void settle(rt::HttpClient& client, int& stalledFrames, const std::function<void()>& poll = {}) {
-        constexpr int STALLED_FRAMES = 25, WAIT_MS = 200;
+        constexpr int STALLED_FRAMES = 300, WAIT_MS = 200;
         auto step = [&](int ms) {
             client.wait(ms);
             if (poll)
@@ -379,8 +382,8 @@ protected:
     std::vector<std::string> serverLog() {
         _controlAnswer.reset();
         _control->getOperation("receivedCalls")->send({});
-        for (int i = 0; i < 20000 && !_controlAnswer; ++i) {
-            _http->wait(2);
+        for (int i = 0; i < qlmtest::NETWORK_ROUNDS && !_controlAnswer; ++i) {
+            _http->wait(5);
             _http->poll();
         }
         std::vector<std::string> out;
@@ -400,8 +403,8 @@ protected:
             answer = static_cast<rt::ResultEvent&>(e).result();
         });
         remote.getOperation(operation)->send(std::move(args));
-        for (int i = 0; i < 20000 && !answer; ++i) {
-            _http->wait(2);
+        for (int i = 0; i < qlmtest::NETWORK_ROUNDS && !answer; ++i) {
+            _http->wait(5);
             _http->poll();
         }
         return answer.value_or(rt::Value());

@@ -21,6 +21,8 @@
 #include "runtime/remoting/FaultEvent.h"
 #include "runtime/remoting/RemoteObject.h"
 #include "runtime/remoting/ResultEvent.h"
+#include "support/NetworkWaits.h"
+#include "support/TestServer.h"
 
 #include <cstdlib>
 
@@ -41,7 +43,7 @@ inline rt::HttpResponse plainRequest(const std::string& baseUrl, const std::stri
     req.headers = {{"Content-Type", contentType}};
     std::optional<rt::HttpResponse> got;
     plain.send(req, [&](const rt::HttpResponse& r) { got = r; });
-    for (int i = 0; i < 20000 && !got; ++i) {
+    for (int i = 0; i < NETWORK_ROUNDS && !got; ++i) {
         plain.wait(5);
         plain.poll();
     }
@@ -63,7 +65,7 @@ protected:
 
     // Polls the transport until `done` holds, a bounded number of rounds.
     template <class Pred>
-    bool pollUntil(Pred done, int rounds = 3000) {
+    bool pollUntil(Pred done, int rounds = NETWORK_ROUNDS) {
         for (int i = 0; i < rounds && !done(); ++i) {
             _http->wait(5);
             _http->poll();
@@ -119,10 +121,10 @@ inline void ServerFixture::SetUp() {
     std::filesystem::remove_all(_dir);
     std::filesystem::create_directories(_dir / "content");
     ASSERT_TRUE(std::filesystem::exists(serverBinary())) << "fixture: no server binary at " << serverBinary();
-    rt::LocalServerProcess::Options o;
+    auto o = qlmtest::serverOptions();
     o.binary = serverBinary();
     o.args = {"--data", (_dir / "data").string(), "--content", (_dir / "content").string()};
-    _server = std::make_unique<rt::LocalServerProcess>(o);
+    _server = qlmtest::startServer(o);
     _http = std::make_unique<rt::HttpClient>([this] { return _now; });
 }
 

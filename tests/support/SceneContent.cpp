@@ -15,6 +15,7 @@
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/LocalServerProcess.h"
+#include "support/TestServer.h"
 
 namespace fs = std::filesystem;
 
@@ -45,10 +46,10 @@ ServedContent::ServedContent() {
     tarnwick::conf::PellSettings::cache = false;
     tarnwick::conf::PellSettings::target = "pc";
     try {
-        rt::LocalServerProcess::Options o;
+        auto o = qlmtest::serverOptions();
         o.binary = std::string(QLM_BINARY_DIR) + "/server/quillmere-server";
         o.args = {"--data", (fs::path(_dir) / "data").string(), "--content", compiled.string()};
-        _server = std::make_unique<rt::LocalServerProcess>(o);
+        _server = qlmtest::startServer(o);
     } catch (const std::exception& e) {
         _error = e.what();
         return;

@@ -34,6 +34,7 @@
 #include "runtime/net/HttpClient.h"
 #include "runtime/render/SdlRenderBackend.h"
 #include "support/DeviceStage.h"
+#include "support/NetworkWaits.h"
 #include "support/SceneContent.h"
 #include "support/ScreenFixture.h"
 #include "support/Screenshots.h"
@@ -668,7 +669,7 @@ TEST_F(HiddenObjectHUDTest, ABackgroundDuringTheLeavePromptKeepsThePlayPausedUnt
     controller->releaseAssets();
     controller->initializeAssets();
     auto& loader = tarnwick::loading::GlobalLoader::instance();
-    for (int i = 0; i < 4000 && root.loadingEnded == 0; ++i) {
+    for (int i = 0; i < qlmtest::NETWORK_ROUNDS && root.loadingEnded == 0; ++i) {
         loader.httpClient().wait(5);
         loader.poll();
     }

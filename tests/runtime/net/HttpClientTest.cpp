@@ -14,6 +14,8 @@
 #include <optional>
 #include <thread>
 
+#include "support/NetworkWaits.h"
+
 namespace rt {
 namespace {
 
@@ -63,7 +65,7 @@ protected:
 
     // Polls until `done` holds or the bounded number of rounds has passed.
     template <class Pred>
-    void pollUntil(HttpClient& client, Pred done, int rounds = 2000) {
+    void pollUntil(HttpClient& client, Pred done, int rounds = qlmtest::NETWORK_ROUNDS) {
         for (int i = 0; i < rounds && !done(); ++i) {
             client.wait(5);
             client.poll();

@@ -9,6 +9,8 @@
 #include <optional>
 #include <thread>
 
+#include "support/NetworkWaits.h"
+
 namespace rt {
 namespace {
 
@@ -62,7 +64,7 @@ protected:
     }
 
     template <class Pred>
-    void pollUntil(HttpClient& client, BatchLoader& loader, Pred done, int rounds = 4000) {
+    void pollUntil(HttpClient& client, BatchLoader& loader, Pred done, int rounds = qlmtest::NETWORK_ROUNDS) {
         for (int i = 0; i < rounds && !done(); ++i) {
             client.wait(5);
             loader.poll();
@@ -163,7 +165,8 @@ TEST_F(HttpTransportTest, TransportFaultsAreSentAgainAfterGrowingPausesOnTheTran
         int attempts = 0;
         for (int64_t pause : {500, 1000, 2000}) {
             ++attempts;
-            for (int i = 0; i < 4000 && !body && !failure && transport.waitingResends() == 0; ++i) {
+            for (int i = 0;
+                 i < qlmtest::NETWORK_ROUNDS && !body && !failure && transport.waitingResends() == 0; ++i) {
                 client.wait(5);
                 transport.poll();
             }
@@ -180,7 +183,7 @@ TEST_F(HttpTransportTest, TransportFaultsAreSentAgainAfterGrowingPausesOnTheTran
             transport.poll();
             EXPECT_EQ(transport.waitingResends(), 0u);
         }
-        for (int i = 0; i < 4000 && !body && !failure; ++i) {
+        for (int i = 0; i < qlmtest::NETWORK_ROUNDS && !body && !failure; ++i) {
             client.wait(5);
             transport.poll();
         }
@@ -206,7 +209,7 @@ TEST_F(HttpTransportTest, ARequestCancelledDuringItsPauseIsNotSentAgain) {
     callbacks.done = [&](std::vector<uint8_t>) { ++calls; };
     callbacks.fail = [&](const std::string&) { ++calls; };
     uint64_t handle = transport.start(url("/files/flaky.bin"), callbacks);
-    for (int i = 0; i < 4000 && transport.waitingResends() == 0; ++i) {
+    for (int i = 0; i < qlmtest::NETWORK_ROUNDS && transport.waitingResends() == 0; ++i) {
         client.wait(5);
         transport.poll();
     }

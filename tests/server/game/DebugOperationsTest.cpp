@@ -71,10 +71,10 @@ TEST_F(DebugOperationsTest, WithoutDevelopmentModeEveryCheatIsRefusedAndTheState
     std::string otherId = std::to_string(static_cast<int64_t>(other));
 
     _server->stop();
-    rt::LocalServerProcess::Options o;
+    auto o = qlmtest::serverOptions();
     o.binary = binaryDir() + "/server/quillmere-server";
     o.args = {"--data", (_dir / "data").string(), "--content", (_dir / "content").string()};
-    _server = std::make_unique<rt::LocalServerProcess>(o);
+    _server = qlmtest::startServer(o);
     _endpoint->setChannels({{"qlm-amf", _server->baseUrl() + "/qlm-service/amf"}});
     struct Case {
         const char* operation;

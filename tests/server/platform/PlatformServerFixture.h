@@ -28,6 +28,8 @@
 #include "runtime/remoting/RemoteObject.h"
 #include "runtime/remoting/ResultEvent.h"
 #include "server/LinkHeaders.h"
+#include "support/NetworkWaits.h"
+#include "support/TestServer.h"
 
 namespace qlmtest {
 
@@ -60,11 +62,11 @@ protected:
             if (e.is_regular_file()) fs::copy(e.path(), _dir / "content" / "xml" / e.path().filename());
         fs::copy(fs::path(sourceDir()) / "content" / "platform" / "store_items.json",
                  _dir / "content" / "platform" / "store_items.json");
-        rt::LocalServerProcess::Options o;
+        auto o = qlmtest::serverOptions();
         o.binary = binaryDir() + "/server/quillmere-server";
         o.args = {"--data", (_dir / "data").string(), "--content", (_dir / "content").string()};
         ASSERT_TRUE(fs::exists(o.binary)) << "fixture: no server binary at " << o.binary;
-        _server = std::make_unique<rt::LocalServerProcess>(o);
+        _server = qlmtest::startServer(o);
         http = std::make_unique<rt::HttpClient>([this] { return nowMs; });
         newClient();
     }
@@ -96,7 +98,7 @@ protected:
 
     // Moves the network and the retry clock on until `done` holds, a bounded number of rounds.
     template <class Pred>
-    bool pollUntil(Pred done, int rounds = 4000) {
+    bool pollUntil(Pred done, int rounds = qlmtest::NETWORK_ROUNDS) {
         for (int i = 0; i < rounds && !done(); ++i) {
             http->wait(5);
             http->poll();
