@@ -225,6 +225,9 @@ rt::LocalServerProcess::Options embeddedServer(bool dev) {
     options.args = {"--content", (tree / "content").string(), "--data", data.string()};
     if (dev) options.args.push_back("--dev");
     options.stopRequested = [] { return stopSignal != 0; };
+    // A busy machine can take far longer than a quiet one to start the server; a stop signal still
+    // ends the wait at once.
+    options.startTimeoutMs = 2 * 60 * 1000;
     return options;
 }
 

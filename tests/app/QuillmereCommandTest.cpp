@@ -134,8 +134,9 @@ void pause10ms() {
     nanosleep(&step, nullptr);
 }
 
-// Polls until `done`, at most `limitMs`; the limit is a bound on a hang, not a measure of speed.
-bool eventually(const std::function<bool()>& done, int limitMs = 60000) {
+// Polls until `done`, at most `limitMs`; the limit is a bound on a hang, not a measure of speed
+// (minutes: a client and its server under the sanitizers beside a machine's worth of other work).
+bool eventually(const std::function<bool()>& done, int limitMs = 5 * 60 * 1000) {
     for (int waited = 0; waited < limitMs; waited += 10) {
         if (done()) return true;
         pause10ms();

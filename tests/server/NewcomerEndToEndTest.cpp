@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,8 @@ protected:
 };
 
 TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
+    const auto wallBegan = std::chrono::steady_clock::now();
+    const double manualBegan = ticker.nowMs();
     // The first scene, found by taps.
     ASSERT_NO_FATAL_FAILURE(playTheFirstSceneWithoutTheTutorial(1500));
     EXPECT_FALSE(_root->isoLayer()->visible());
@@ -247,7 +251,17 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     auto server = control("userState", {user.userId});
     EXPECT_EQ(server.get("xp").toInt(), user.xp);
     EXPECT_EQ(server.get("gameCurrency").toInt(), user.gameCurrency);
-    EXPECT_EQ(server.get("energy").toInt(), user.energy());
+    // The server recharges ink on its own clock, which runs in real time, the client on the test's
+    // manual clock: each recharge interval by which the two clocks parted (a loaded machine makes the
+    // real one run far ahead) may give one side an ink more; half a minute covers the start-up.
+    double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallBegan).count();
+    double parted = std::abs(wallMs - (ticker.nowMs() - manualBegan));
+    int recharges = static_cast<int>(
+        std::ceil((parted + 30000) / (qlm::model::UserManager::RECHARGE_INTERVAL_S * 1000.0)));
+    EXPECT_LE(std::abs(server.get("energy").toInt() - user.energy()), recharges)
+        << "server " << server.get("energy").toInt() << ", client " << user.energy() << ", clocks "
+        << parted / 1000 << " s apart";
     EXPECT_EQ(count(log, "buyAndPlaceTownTile"), 1u);
 }
 
