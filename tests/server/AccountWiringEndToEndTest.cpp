@@ -133,9 +133,7 @@ protected:
         runFor(600);
         press(*current<qlm::popups::FacebookUpsell>()->facebookBtn());
     }
-    static void press(qlm::ui::QLMButton& b) {
-        b.dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
-    }
+    void press(qlm::ui::QLMButton& b) { tapCentreOf(*b.asset()); }
 
     qlm::model::User& user() { return *qlm::model::UserManager::instance().user(); }
     std::string signedIn() {

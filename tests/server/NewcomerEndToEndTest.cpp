@@ -17,6 +17,8 @@
 #include "com/tarnwick/iso/IsoTileInfo.h"
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/IsoWorldView.h"
+#include "com/tarnwick/loading/AssetKeys.h"
+#include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/QLMConstants.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
@@ -31,8 +33,10 @@
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/iso/RealmMapButton.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/FriendsPopup.h"
 #include "qlm/popups/LevelUpPopup.h"
+#include "qlm/popups/LoadingMessagePopup.h"
 #include "qlm/popups/QuestConversationPopup.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ShopPopup.h"
@@ -44,6 +48,7 @@
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/quest/QLMQuestEngine.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "qlm/ui/TopBarController.h"
 
 namespace qlmtest {
 namespace {
@@ -62,6 +67,51 @@ protected:
         return static_cast<size_t>(std::count(log.begin(), log.end(), op));
     }
 };
+
+// The first scene comes before the shop's library, and the results screen's strip offers the
+// currency lists built on it: the list waits for the library behind a notice, opens, and gives the
+// results screen back when it closes.
+TEST_F(NewcomerEndToEnd, TheFirstResultsScreensPlusButtonsOpenTheirListsBeforeTheShopIsLoaded) {
+    using Button = std::unique_ptr<qlm::ui::QLMButton> qlm::ui::TopBarController::*;
+    struct Row {
+        const char* name;
+        Button button;
+        bool (*isTheList)(const qlm::ui::QLMPopup*);
+    } rows[] = {
+        {"roses", &qlm::ui::TopBarController::addRosesBtn,
+         [](const qlm::ui::QLMPopup* p) {
+             return dynamic_cast<const qlm::popups::BuyRosePopup*>(p) != nullptr;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / (std::string(row.name) + ".json"));
+        ASSERT_NO_FATAL_FAILURE(playTheFirstSceneWithoutTheTutorial(500));
+        _root->hogController()->cheatWin(1000);
+        ASSERT_NO_FATAL_FAILURE(waitForTheResults());
+        auto* results = current<qlm::hog::HOGResultsScreen>();
+        ASSERT_FALSE(tarnwick::ui::UiLibraries::library(tarnwick::loading::AssetKeys::SHOP_UI))
+            << "fixture: the shop's library was to be missing still";
+        auto* bar = QLMPopupManager::instance().currentTopBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->*row.button, nullptr);
+        tapCentreOf(*(bar->*row.button)->asset());
+        bool noticeShown = false;
+        ASSERT_TRUE(runUntil([&] {
+            noticeShown = noticeShown || current<qlm::popups::LoadingMessagePopup>() != nullptr;
+            return row.isTheList(current<qlm::ui::QLMPopup>());
+        })) << "the list never opened; now "
+            << popupName();
+        EXPECT_TRUE(noticeShown) << "nothing told the player to wait";
+        runFor(600);
+        auto* listBar = QLMPopupManager::instance().currentTopBar();
+        ASSERT_TRUE(listBar && listBar->closeBtn) << "the list has no close button";
+        tapCentreOf(*listBar->closeBtn->asset());
+        EXPECT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() == results; }, 300))
+            << "the results screen did not come back; now " << popupName();
+    }
+}
 
 TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     // The first scene, found by taps.
@@ -145,8 +195,7 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     runFor(600);
 
     // The guide's town from the friends screen, and home again.
-    qlm::iso::IsoHUDEvent friends(std::string(qlm::iso::IsoHUDEvent::FRIENDS_CLICK), true);
-    _root->isoHUD->asset()->dispatchEvent(friends);
+    ASSERT_NO_FATAL_FAILURE(tapButton(_root->isoHUD->bottom()->friendsBtn()->asset().get()));
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr; }, 500))
         << "the friends screen never opened; on screen: " << popupName();
     runFor(600);

@@ -56,6 +56,7 @@
 #include "qlm/tutorial/TutorialController.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "qlm/ui/TopBarController.h"
 #include "runtime/app/Application.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/DeviceProfile.h"
@@ -476,7 +477,7 @@ protected:
     void leaveTheResultsForTheTown() {
         auto* results = current<qlm::hog::HOGResultsScreen>();
         ASSERT_NE(results, nullptr) << "no results screen to close";
-        results->onClose();
+        ASSERT_NO_FATAL_FAILURE(tapTheStripsClose());
         ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came";
     }
     // From the town, a quest's way to a scene: the map skipped, the scene's entry screen up.
@@ -630,6 +631,19 @@ protected:
     void tapButton(rt::DisplayObject* button) {
         ASSERT_NE(button, nullptr);
         tapCentreOf(*button);
+    }
+    // The close button of the currency strip over the current screen (the scene screens', the lists').
+    void tapTheStripsClose() {
+        auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar();
+        ASSERT_TRUE(bar && bar->closeBtn) << "no strip with a close button";
+        tapCentreOf(*bar->closeBtn->asset());
+    }
+    // The play button of the scene's entry screen.
+    void tapPlayOnTheEntryScreen() {
+        auto* entry = current<qlm::hog::HOGEntryScreen>();
+        ASSERT_TRUE(entry && entry->playButton()) << "no entry screen with a play button";
+        runFor(600);
+        tapCentreOf(*entry->playButton()->asset());
     }
 
     // The stage is the whole screen of the device the root runs on, as the window's is.
