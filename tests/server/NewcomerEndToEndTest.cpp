@@ -1,7 +1,8 @@
 // A newcomer's first ten minutes against quillmere-server on loopback, headless, on a manual clock
 // with scripted touches, the tutorial left out (the test does what its end does): the prompt, the
 // first scene found by taps, its results, the town, the first quest claimed, an oak tree bought in
-// the shop, dragged onto the player's land and placed, the guide's town visited and home again,
+// the shop, dragged onto the player's land and placed, the social connection the friends button
+// offers taken, the guide's town visited from the friends screen and home again,
 // and a second scene from the realms map, whose level-up shows once on the town and whose quest is
 // claimed. The display tree is checked at each stop and a screenshot written there; the server's
 // log holds what each step sent, and its figures agree with the player's at the end.
@@ -19,6 +20,7 @@
 #include "com/tarnwick/iso/IsoWorldView.h"
 #include "com/tarnwick/loading/AssetKeys.h"
 #include "com/tarnwick/ui/UiLibraries.h"
+#include "dev/DevServices.h"
 #include "qlm/QLMConstants.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
@@ -34,9 +36,11 @@
 #include "qlm/iso/RealmMapButton.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/BuyRosePopup.h"
+#include "qlm/popups/FacebookUpsell.h"
 #include "qlm/popups/FriendsPopup.h"
 #include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/LoadingMessagePopup.h"
+#include "qlm/popups/PermissionRequestPopup.h"
 #include "qlm/popups/QuestConversationPopup.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ShopPopup.h"
@@ -114,6 +118,7 @@ TEST_F(NewcomerEndToEnd, TheFirstResultsScreensPlusButtonsOpenTheirListsBeforeTh
 }
 
 TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
+    useTheSocialStandIn();
     // The first scene, found by taps.
     ASSERT_NO_FATAL_FAILURE(playTheFirstSceneWithoutTheTutorial(1500));
     EXPECT_FALSE(_root->isoLayer()->visible());
@@ -194,8 +199,36 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     _root->isoHUD->setMode(std::string(qlm::iso::IsoHUD::ISO_MODE));
     runFor(600);
 
+    // The friends button of a device player offers the social connection; connected, the player
+    // taps it again for the friends screen (the friends permission asked on the way).
+    auto* friendsBtn = _root->isoHUD->bottom()->friendsBtn()->asset().get();
+    ASSERT_TRUE(user.socialId.empty()) << "fixture: a device player";
+    ASSERT_NO_FATAL_FAILURE(nextSocialLogin(qlmserver::dev::DevServices::TEST_USER_ADA));
+    ASSERT_NO_FATAL_FAILURE(tapButton(friendsBtn));
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FacebookUpsell>() != nullptr; }, 500))
+        << "the friends button offered no connection; on screen: " << popupName();
+    runFor(600);
+    shot("08b_connect");
+    ASSERT_NO_FATAL_FAILURE(tapButton(current<qlm::popups::FacebookUpsell>()->facebookBtn()->asset().get()));
+    ASSERT_TRUE(runUntil([&] { return user.socialId == qlmserver::dev::DevServices::TEST_USER_ADA; }, 1000))
+        << "the connection never reached the game";
+    runFor(1000);
+    closeWhatTheTownShows();
+
     // The guide's town from the friends screen, and home again.
-    ASSERT_NO_FATAL_FAILURE(tapButton(_root->isoHUD->bottom()->friendsBtn()->asset().get()));
+    ASSERT_NO_FATAL_FAILURE(tapButton(friendsBtn));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            return current<qlm::popups::PermissionRequestPopup>() != nullptr ||
+                   current<qlm::popups::FriendsPopup>() != nullptr;
+        },
+        500))
+        << "the friends button opened neither the question nor the friends screen; on screen: "
+        << popupName();
+    if (auto* ask = current<qlm::popups::PermissionRequestPopup>()) {
+        runFor(600);
+        ASSERT_NO_FATAL_FAILURE(tapButton(ask->yesBtn()->asset().get()));
+    }
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr; }, 500))
         << "the friends screen never opened; on screen: " << popupName();
     runFor(600);
@@ -287,11 +320,11 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
 
     ASSERT_NO_FATAL_FAILURE(settle());
     auto log = serverLog();
-    EXPECT_TRUE(
-        inOrder(log, {"login", "startScene", "completeScene", "completeTutorial", "completeQuest",
-                      "buyAndPlaceTownTile", "visitFriend", "startScene", "completeScene", "completeQuest"}))
+    EXPECT_TRUE(inOrder(log, {"login", "startScene", "completeScene", "completeTutorial", "completeQuest",
+                              "buyAndPlaceTownTile", "login", "FacebookLoginReward", "visitFriend",
+                              "startScene", "completeScene", "completeQuest"}))
         << ::testing::PrintToString(log);
-    EXPECT_EQ(count(log, "login"), 1u);
+    EXPECT_EQ(count(log, "login"), 2u) << "the device's sign-in and the social connection's";
     EXPECT_EQ(count(log, "completeQuest"), 2u);
     auto server = control("userState", {user.userId});
     EXPECT_EQ(server.get("xp").toInt(), user.xp);

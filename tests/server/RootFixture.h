@@ -71,6 +71,8 @@
 #include "runtime/remoting/ResultEvent.h"
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/services/DeferredCalls.h"
+#include "runtime/services/LocalSocialExtension.h"
+#include "runtime/services/ServerGraphTransport.h"
 #include "support/FakeRemoteEndpoint.h"
 #include "support/Screenshots.h"
 #include "support/TouchDriver.h"
@@ -122,6 +124,8 @@ protected:
     void TearDown() override {
         tarnwick::debug::TraceLog::setSink({});
         stopRoot();
+        _graph.reset();
+        _social.reset();
         stage.releasePainter();
         _backend.reset();
         _controlSub = {};
@@ -169,6 +173,22 @@ protected:
                                     {"androidAssetMap", map},
                                     {"androidVersion", minimum}});
         return FakeRemoteEndpoint::envelope("NONE", s);
+    }
+
+    // The social network's stand-in, its logins and graph answered by the server; the next root
+    // built gets it.
+    void useTheSocialStandIn() {
+        _social = std::make_unique<rt::LocalSocialExtension>(deviceCalls);
+        _graph = std::make_unique<rt::ServerGraphTransport>(*_http, _server->baseUrl());
+        _graph->attach(*_social);
+        _graph->attachLogin(*_social);
+        configureRoot = [this](qlm::QLMStage::Environment& env) { env.social = _social.get(); };
+    }
+    // The stand-in's next login is that social test user's.
+    void nextSocialLogin(const std::string& socialId) {
+        auto answer = plainRequest(_server->baseUrl(), "POST", "/control/social/next-login",
+                                   nlohmann::json{{"userId", socialId}}.dump(), "application/json");
+        ASSERT_TRUE(answer.ok()) << "fixture: the social stand-in refused the next login";
     }
 
     // Builds the root; with `fake` the game link talks to the scripted endpoint.
@@ -670,6 +690,8 @@ protected:
     std::unique_ptr<rt::LocalStorage> _storage;
     std::unique_ptr<qlm::QLMStageAndroid> _root;
     std::unique_ptr<rt::SdlRenderBackend> _backend;
+    std::unique_ptr<rt::LocalSocialExtension> _social;
+    std::unique_ptr<rt::ServerGraphTransport> _graph;
 };
 
 }  // namespace qlmtest
