@@ -20,7 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -255,6 +257,25 @@ void stockStore(rt::LocalGooglePlayBilling& billing, const std::filesystem::path
     }
 }
 
+// Runs its action when the scope ends, by return or by exception; a fault of the action itself is
+// reported, never thrown out of the unwinding.
+class OnScopeEnd {
+public:
+    explicit OnScopeEnd(std::function<void()> action) : _action(std::move(action)) {}
+    OnScopeEnd(const OnScopeEnd&) = delete;
+    OnScopeEnd& operator=(const OnScopeEnd&) = delete;
+    ~OnScopeEnd() {
+        try {
+            _action();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "quillmere: teardown: %s\n", e.what());
+        }
+    }
+
+private:
+    std::function<void()> _action;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -321,6 +342,31 @@ int main(int argc, char** argv) {
         rt::Subscription deviceFrames;
         std::unique_ptr<rt::LocalRefreshScreen> refreshScreen;
         rt::Application::PollId httpPoll = 0;
+        // The same teardown whether the frames ran out or an exception left the frame loop: the
+        // root first, then what it stands on, the embedded server last.
+        OnScopeEnd teardown([&] {
+            if (root) root->display()->removeFromParent();
+            root.reset();
+            qlm::VeilcastConnect::setExtension(nullptr);
+            refreshScreen.reset();
+            graph.reset();
+            social.reset();
+            push.reset();
+            deviceFrames = {};
+            deviceCalls.clear();
+            // The process-wide services go before the statics they use.
+            tarnwick::core::SingletonRegistry::resetAll();
+            if (httpPoll) app.removePoll(httpPoll);
+            tarnwick::core::FrameTicker::setCurrent(nullptr);
+        });
+        // Tests make a frame throw, as a fault in a screen would.
+        rt::Subscription injectedFault;
+        if (const char* at = std::getenv("QUILLMERE_FAULT_AT_FRAME")) {
+            injectedFault = app.stage().addEventListener(
+                rt::Event::ENTER_FRAME, [&app, frame = std::strtoull(at, nullptr, 10)](rt::Event&) {
+                    if (app.frames() >= frame) throw std::runtime_error("a fault injected at a frame");
+                });
+        }
         if (args->screen.empty()) {
             http = std::make_unique<rt::HttpClient>();
             httpPoll = app.addPoll([&http] { http->poll(); });
@@ -408,19 +454,6 @@ int main(int argc, char** argv) {
             std::printf("wrote %s after %llu frames\n", args->screenshot.c_str(),
                         static_cast<unsigned long long>(app.frames()));
         }
-        if (root) root->display()->removeFromParent();
-        root.reset();
-        qlm::VeilcastConnect::setExtension(nullptr);
-        refreshScreen.reset();
-        graph.reset();
-        social.reset();
-        push.reset();
-        deviceFrames = {};
-        deviceCalls.clear();
-        // The process-wide services go before the statics they use.
-        tarnwick::core::SingletonRegistry::resetAll();
-        if (httpPoll) app.removePoll(httpPoll);
-        tarnwick::core::FrameTicker::setCurrent(nullptr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmere: %s\n", e.what());
         return stopSignal != 0 ? 128 + stopSignal : 1;

@@ -81,9 +81,11 @@
 #include "qlm/popups/LevelUpPopup.h"
 #include "qlm/popups/LoaderPopupParts.h"
 #include "qlm/popups/LoadingErrorPopup.h"
+#include "qlm/popups/LoadingMessagePopup.h"
 #include "qlm/popups/NewspaperPopup.h"
 #include "qlm/popups/PermissionRequestPopup.h"
 #include "qlm/popups/PlatformSwitchReminder.h"
+#include "qlm/popups/PurchasePopup.h"
 #include "qlm/popups/PurchaseRoot.h"
 #include "qlm/popups/QuestConversationPopup.h"
 #include "qlm/popups/QuestListPopup.h"
@@ -105,6 +107,7 @@
 #include "qlm/services/FacebookService.h"
 #include "qlm/services/P2PlatformFacade.h"
 #include "qlm/tutorial/TutorialController.h"
+#include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/QLMLoadingScreen.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
@@ -269,6 +272,20 @@ QLMStage::QLMStage(Environment env)
     };
     // Prices, sale values and levels of town objects, for placements and sales.
     neighbours.townObject = &iso::TownObjectCatalogue::find;
+    // The player model's notices (a pack bought, ink already full, a cell that cannot be bought).
+    neighbours.showSmallPopup = [](const std::string& title, const std::string& body, bool atBottom) {
+        std::shared_ptr<ui::GenericSmallPopup> popup;
+        try {
+            popup = std::make_shared<ui::GenericSmallPopup>(title, body);
+        } catch (const std::exception& e) {
+            QLMConfig::traceString(std::string(TAG) + "no notice '" + title + "': " + e.what());
+            return;
+        }
+        if (atBottom)
+            QLMPopupManager::instance().showAtDeepest(popup);
+        else
+            QLMPopupManager::instance().showPopup(popup);
+    };
     // What the scene screens and the realms map open of the root's: the store's popups, the lists,
     // the map, the build's word and the tutorial's flag.
     auto& screens = popups::ScreenNeighbours::instance().hooks;
@@ -277,22 +294,16 @@ QLMStage::QLMStage(Environment env)
     screens.showRealmsMap = [weak] {
         if (auto self = weak.lock()) (*self)->showRealmsMap();
     };
-    screens.showPurchaseList = [](popups::PurchaseList list, std::shared_ptr<ui::QLMPopup> from) {
-        std::shared_ptr<ui::QLMPopup> popup;
-        switch (list) {
-            case popups::PurchaseList::Ink:
-                popup = std::make_shared<popups::BuyPagesPopup>(std::move(from));
-                break;
-            case popups::PurchaseList::Roses:
-                popup = std::make_shared<popups::BuyRosePopup>(std::move(from));
-                break;
-            case popups::PurchaseList::Gold:
-                popup = std::make_shared<popups::BuyGoldPopup>(std::move(from));
-                break;
-        }
-        ui::QLMPopupManager::instance().showPopup(popup);
+    screens.showPurchaseList = [weak](popups::PurchaseList list, std::shared_ptr<ui::QLMPopup> from) {
+        if (auto self = weak.lock()) (*self)->openPurchaseList(list, std::move(from));
     };
     screens.tutorialActive = [] { return tutorial::TutorialController::isActive(); };
+    // The level-up's new object and the social upsell's reward are found in the town's catalogue.
+    screens.townCatalogue = &iso::TownObjectCatalogue::all;
+    screens.shareChapterComplete = [weak](int chapter) {
+        auto self = weak.lock();
+        if (self && (*self)->questEngine()) (*self)->questEngine()->shareChapterComplete(chapter);
+    };
     neighbours.questDispatch = [](rt::Event& e) {
         tarnwick::quest::QuestDispatcher::instance().dispatchEvent(e);
     };
@@ -451,6 +462,71 @@ void QLMStage::makePlatformClient() {
 bool QLMStage::gameBarRequestIgnored(std::string_view library, bool shown) const {
     return tutorial::TutorialController::isActive() || !tarnwick::ui::UiLibraries::library(library) ||
            _qlmhog || (_loadingScreen && _loadingScreen->isLoading()) || shown;
+}
+
+namespace {
+// The asset group that brings the shop's library.
+constexpr const char* SHOP_GROUP = "permanent_notNeededForTut";
+constexpr double SHOP_POLL_SECONDS = 0.1;
+
+std::shared_ptr<ui::QLMPopup> makePurchaseList(popups::PurchaseList list,
+                                               std::shared_ptr<ui::QLMPopup> from) {
+    switch (list) {
+        case popups::PurchaseList::Ink:
+            return std::make_shared<popups::BuyPagesPopup>(std::move(from));
+        case popups::PurchaseList::Roses:
+            return std::make_shared<popups::BuyRosePopup>(std::move(from));
+        case popups::PurchaseList::Gold:
+            break;
+    }
+    return std::make_shared<popups::BuyGoldPopup>(std::move(from));
+}
+}  // namespace
+
+void QLMStage::openPurchaseList(popups::PurchaseList list, std::shared_ptr<ui::QLMPopup> from) {
+    if (tarnwick::ui::UiLibraries::library(tarnwick::loading::AssetKeys::SHOP_UI)) {
+        QLMPopupManager::instance().showPopup(makePurchaseList(list, std::move(from)));
+        return;
+    }
+    // The caller parks its screen as the list would have it parked.
+    if (from) from->dontDispose = true;
+    auto& loader = GlobalLoader::instance();
+    if (loader.requireAssets(SHOP_GROUP)) loader.start();
+    std::shared_ptr<ui::QLMPopup> notice;
+    try {
+        auto& loc = tarnwick::utils::Localization::instance();
+        notice = std::make_shared<popups::LoadingMessagePopup>(
+            loc.getString("PURCHASE_LIST_WAIT_TITLE"), loc.getString("PURCHASE_LIST_WAIT_BODY"), true);
+        QLMPopupManager::instance().showPopup(notice);
+    } catch (const std::exception& e) {
+        trace(std::string("no notice while the shop's library loads: ") + e.what());
+    }
+    awaitTheShopLibrary(list, std::move(from), notice, false);
+}
+
+void QLMStage::awaitTheShopLibrary(popups::PurchaseList list, std::shared_ptr<ui::QLMPopup> from,
+                                   std::weak_ptr<ui::QLMPopup> notice, bool processed) {
+    later(SHOP_POLL_SECONDS,
+          [this, list, from = std::move(from), notice = std::move(notice), processed]() mutable {
+              auto shown = notice.lock();
+              if (shown && shown->closed()) {
+                  // The player gave up waiting.
+                  if (from) popups::PurchasePopup::returnTo(std::move(from));
+                  return;
+              }
+              auto& loader = GlobalLoader::instance();
+              if (tarnwick::ui::UiLibraries::library(tarnwick::loading::AssetKeys::SHOP_UI)) {
+                  if (shown) shown->close();
+                  QLMPopupManager::instance().showPopup(makePurchaseList(list, std::move(from)));
+                  return;
+              }
+              // Downloaded while the first scene holds processing back: processed now, once.
+              if (!processed && loader.isLoaded(std::string(tarnwick::loading::AssetKeys::SHOP_UI))) {
+                  processed = true;
+                  loader.processAssets();
+              }
+              awaitTheShopLibrary(list, std::move(from), std::move(notice), processed);
+          });
 }
 
 void QLMStage::tryBuyRoses() {

@@ -25,6 +25,7 @@
 #include "qlm/debug/DebugSettings.h"
 #include "qlm/hog/IScenePlayNeighbours.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
+#include "qlm/popups/ScreenNeighbours.h"
 #include "runtime/amf/Value.h"
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/events/Subscription.h"
@@ -220,6 +221,10 @@ public:
     void onSessionExpiredClose();
     bool sessionExpiredShown() const { return _sessionExpiredShown; }
     void showRealmsMap(const rt::Event* hudEvent = nullptr);
+    // A currency list; `from` is the screen it returns to. The lists are built on the shop's
+    // library, which a newcomer's first scene comes without: it is fetched first, behind a notice
+    // whose Continue gives up and returns to `from`.
+    void openPurchaseList(popups::PurchaseList list, std::shared_ptr<ui::QLMPopup> from = nullptr);
     // A level-up of the player: its popup now, or on the town's return when in a scene.
     void onLevelUp();
     void showLevelUpPopup();
@@ -395,6 +400,8 @@ protected:
 private:
     void makePlatformClient();
     bool gameBarRequestIgnored(std::string_view library, bool shown) const;
+    void awaitTheShopLibrary(popups::PurchaseList list, std::shared_ptr<ui::QLMPopup> from,
+                             std::weak_ptr<ui::QLMPopup> notice, bool processed);
 
     bool _rosesPopupIsShown = false;
     bool _giftPopupIsShown = false;

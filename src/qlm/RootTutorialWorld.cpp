@@ -281,10 +281,12 @@ void RootTutorialWorld::setScenePictureTouchable(bool touchable) {
 void RootTutorialWorld::setPowerupsEnabled(bool enabled) {
     auto* hud = sceneHudOf(root());
     if (!hud) return;
-    if (enabled)
+    if (enabled) {
         hud->enablePowerups();
-    else
+        hud->lendMagnifyingGlass();
+    } else {
         hud->disablePowerups();
+    }
 }
 
 void RootTutorialWorld::disableAllSlots() {

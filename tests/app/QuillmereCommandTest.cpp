@@ -316,3 +316,37 @@ INSTANTIATE_TEST_SUITE_P(Endings, QuillmereEmbeddedServer,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// An exception that leaves the frame loop takes the game down in order: the message, a failed
+// status, no memory fault on the way out, and the embedded server gone with the client.
+TEST(QuillmereCommand, AFaultInAFrameEndsTheClientInOrderAndStopsTheServer) {
+    qlmtest::TempFolder home;
+    std::string marker = home.path().string();
+    pid_t client =
+        startClient(home.path(), {"--headless", "--width", "320", "--height", "240", "--frames", "600"},
+                    {"QUILLMERE_FAULT_AT_FRAME=30"});
+    ASSERT_GT(client, 0);
+    int status = 0;
+    bool reaped = false;
+    std::shared_ptr<void> reaper(nullptr, [&](void*) {
+        if (reaped) return;
+        kill(client, SIGKILL);
+        waitpid(client, nullptr, 0);
+    });
+    ASSERT_TRUE(eventually([&] { return reaped || (reaped = waitpid(client, &status, WNOHANG) == client); }))
+        << "the client did not end:\n"
+        << output(home.path());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status << "\n"
+                                                               << output(home.path());
+    std::string out = output(home.path());
+    EXPECT_NE(out.find("quillmere: a fault injected at a frame"), std::string::npos) << out;
+    for (const char* fault : {"AddressSanitizer", "invalid pointer", "double free", "terminate called"})
+        EXPECT_EQ(out.find(fault), std::string::npos) << fault << " in:\n" << out;
+    EXPECT_TRUE(eventually([&] { return processesMentioning(marker).empty(); }))
+        << "an embedded server outlived its client:\n"
+        << out;
+}
+
+}  // namespace

@@ -56,27 +56,18 @@ class AccountWiringEndToEnd : public RootFixture {
 protected:
     void TearDown() override {
         stopRoot();
-        _graph.reset();
-        _social.reset();
         _push.reset();
         RootFixture::TearDown();
     }
 
     // The root gets the social and push stand-ins, both answered by the server.
     void useTheStandIns() {
-        _social = std::make_unique<rt::LocalSocialExtension>(deviceCalls);
-        _graph = std::make_unique<rt::ServerGraphTransport>(*_http, _server->baseUrl());
-        _graph->attach(*_social);
-        _graph->attachLogin(*_social);
+        useTheSocialStandIn();
         _push = std::make_unique<rt::LocalPushNotifications>(deviceCalls);
         configureRoot = [this](QLMStage::Environment& env) {
             env.social = _social.get();
             env.push = _push.get();
         };
-    }
-    void nextSocialLogin(const std::string& socialId) {
-        ASSERT_EQ(post("/control/social/next-login", nlohmann::json{{"userId", socialId}}.dump()), 200)
-            << "fixture: the social stand-in refused the next login";
     }
     // A new device player in the tutorial's first scene.
     void newDevicePlayer() {
@@ -133,9 +124,7 @@ protected:
         runFor(600);
         press(*current<qlm::popups::FacebookUpsell>()->facebookBtn());
     }
-    static void press(qlm::ui::QLMButton& b) {
-        b.dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
-    }
+    void press(qlm::ui::QLMButton& b) { tapCentreOf(*b.asset()); }
 
     qlm::model::User& user() { return *qlm::model::UserManager::instance().user(); }
     std::string signedIn() {
@@ -170,10 +159,7 @@ protected:
         }
         return got.value_or(std::make_pair(0, std::string()));
     }
-    int post(const std::string& path, const std::string& body) { return http("POST", path, body).first; }
 
-    std::unique_ptr<rt::LocalSocialExtension> _social;
-    std::unique_ptr<rt::ServerGraphTransport> _graph;
     std::unique_ptr<rt::LocalPushNotifications> _push;
 };
 

@@ -121,7 +121,7 @@ protected:
     void enterAScene() {
         ASSERT_NO_FATAL_FAILURE(enterTheTown());
         ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
-        current<qlm::hog::HOGEntryScreen>()->onPlay();
+        ASSERT_NO_FATAL_FAILURE(tapPlayOnTheEntryScreen());
         ASSERT_TRUE(runUntil([&] {
             return _root->hogController() && _root->hogController()->hog() &&
                    _root->hogController()->hudContainer()->visible() &&

@@ -27,7 +27,9 @@
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/hog/HiddenObjectHUD.h"
 #include "qlm/iso/IsoHUD.h"
+#include "qlm/iso/IsoHUDNeighbours.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
+#include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RecordAliases.h"
 #include "qlm/persist/RemoteUser.h"
@@ -39,6 +41,7 @@
 #include "qlm/popups/NewspaperPopup.h"
 #include "qlm/popups/PurchaseRoot.h"
 #include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/ui/QLMLoadingScreen.h"
 #include "qlm/ui/QLMTextField.h"
@@ -243,6 +246,61 @@ TEST_F(GameRootEndToEnd, AReturningPlayerGetsTheTownBehindTheEnterButton) {
     RootFixture::shot("game_root_town");
 }
 
+// What the screens call of the root goes through the links it sets as it starts: once the town is
+// up, every link is there, but for those whose absence the screens answer with their own default.
+TEST_F(GameRootEndToEnd, OnceStartedTheRootHasSetEveryLinkTheScreensUse) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    const auto& screens = qlm::popups::ScreenNeighbours::instance().hooks;
+    const auto& game = qlm::model::GameNeighbours::instance().hooks;
+    const auto& purchases = qlm::popups::PurchaseRoot::instance();
+    struct Link {
+        const char* name;
+        bool set;
+    } links[] = {
+        {"screens.showRealmsMap", bool(screens.showRealmsMap)},
+        {"screens.version", bool(screens.version)},
+        {"screens.showPurchaseList", bool(screens.showPurchaseList)},
+        {"screens.cantAfford", bool(screens.cantAfford)},
+        {"screens.sceneSaleConfirm", bool(screens.sceneSaleConfirm)},
+        {"screens.powerupSaleConfirm", bool(screens.powerupSaleConfirm)},
+        {"screens.outOfInk", bool(screens.outOfInk)},
+        {"screens.freeRefill", bool(screens.freeRefill)},
+        {"screens.platformSwitchReminder", bool(screens.platformSwitchReminder)},
+        {"screens.leaderboard", bool(screens.leaderboard)},
+        {"screens.shareChapterComplete", bool(screens.shareChapterComplete)},
+        {"screens.townCatalogue", bool(screens.townCatalogue)},
+        {"screens.townObjectIcon", bool(screens.townObjectIcon)},
+        {"screens.tutorialActive", bool(screens.tutorialActive)},
+        {"game.announceOnRoot", bool(game.announceOnRoot)},
+        {"game.questDispatch", bool(game.questDispatch)},
+        {"game.showSceneUnlocked", bool(game.showSceneUnlocked)},
+        {"game.showRealmsMap", bool(game.showRealmsMap)},
+        {"game.playSound", bool(game.playSound)},
+        {"game.showSmallPopup", bool(game.showSmallPopup)},
+        {"game.showRosesPurchased", bool(game.showRosesPurchased)},
+        {"game.townObject", bool(game.townObject)},
+        {"game.platform", bool(game.platform)},
+        {"purchases.setPurchasePopupShowing", bool(purchases.setPurchasePopupShowing)},
+        {"purchases.showRealmsMap", bool(purchases.showRealmsMap)},
+        {"purchases.isRealmsMap", bool(purchases.isRealmsMap)},
+        {"purchases.dispatchOnRoot", bool(purchases.dispatchOnRoot)},
+    };
+    for (const auto& link : links) EXPECT_TRUE(link.set) << link.name << " is not set";
+    // The town HUD's links left unset read the root; a purchase left unset goes to the platform.
+    auto& town = qlm::iso::IsoHUDNeighbours::instance();
+    EXPECT_EQ(town.engine(), _root->isoGame->isoEngine().get());
+    EXPECT_TRUE(town.hud() == _root->isoHUD);
+    EXPECT_EQ(town.root(), static_cast<rt::EventDispatcher*>(_root.get()));
+    EXPECT_EQ(town.questEngine(), _root->questEngine());
+    EXPECT_NE(town.loadingScreen(), nullptr);
+    EXPECT_FALSE(town.sceneRunning());
+    // The catalogue is the town's, in its order.
+    ASSERT_TRUE(screens.townCatalogue);
+    auto catalogue = screens.townCatalogue();
+    ASSERT_FALSE(catalogue.empty());
+    EXPECT_TRUE(std::any_of(catalogue.begin(), catalogue.end(), [](const auto& o) { return !o.premium; }));
+}
+
 TEST_F(GameRootEndToEnd, RestartEmptiesTheLayersAndKeepsTheLoadingScreenBelowThePopups) {
     ASSERT_NO_FATAL_FAILURE(enterTheTown());
     auto& juggler = tarnwick::ui::StageContext::juggler();
@@ -298,7 +356,8 @@ TEST_F(GameRootEndToEnd, AQuestsWayToASceneSkipsTheMapAndTheEntryScreensCloseReb
     EXPECT_EQ(_root->getButton("no_such_button"), nullptr);
     RootFixture::shot("game_root_entry");
 
-    current<qlm::hog::HOGEntryScreen>()->onClose();
+    runFor(600);
+    ASSERT_NO_FATAL_FAILURE(tapTheStripsClose());
     ASSERT_TRUE(runUntil([&] {
         return _root->hogController() == nullptr && _root->isoLayer()->visible() &&
                !QLMStage::loadingScreen()->isLoading();
@@ -332,7 +391,7 @@ namespace {
 TEST_F(GameRootEndToEnd, AReplayLoadsTheSceneAgainWithoutTheEntryScreenTwice) {
     ASSERT_NO_FATAL_FAILURE(enterTheTown());
     ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
-    current<qlm::hog::HOGEntryScreen>()->onPlay();
+    ASSERT_NO_FATAL_FAILURE(tapPlayOnTheEntryScreen());
     ASSERT_TRUE(runUntil([&] {
         return _root->hogController() && _root->hogController()->hog() &&
                _root->hogController()->hudContainer()->visible();
@@ -344,7 +403,8 @@ TEST_F(GameRootEndToEnd, AReplayLoadsTheSceneAgainWithoutTheEntryScreenTwice) {
         ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }));
         auto* results = current<qlm::hog::HOGResultsScreen>();
         runUntil([&] { return results->revealed(); }, 2000);
-        results->onReplay();
+        ASSERT_NE(results->replayButton(), nullptr);
+        tapCentreOf(*results->replayButton()->asset());
         bool entryShown = false;
         ASSERT_TRUE(runUntil([&] {
             entryShown = entryShown || current<qlm::hog::HOGEntryScreen>() != nullptr;
@@ -610,7 +670,8 @@ TEST_F(GameRootEndToEnd, ALevelUpShowsItsPopupInTheTownAndWaitsForTheTownWhenInA
     runFor(100);
     EXPECT_EQ(levelUps(), 0) << "a popup over the scene";
     EXPECT_TRUE(_root->levelUpInIso());
-    current<qlm::hog::HOGEntryScreen>()->onClose();
+    runFor(600);
+    ASSERT_NO_FATAL_FAILURE(tapTheStripsClose());
     ASSERT_TRUE(runUntil([&] { return _root->hogController() == nullptr && levelUps() > 0; }))
         << "the level-up never showed on the town";
     runFor(200);

@@ -63,8 +63,6 @@ protected:
     void TearDown() override {
         stopRoot();
         _signer.reset();
-        _graph.reset();
-        _social.reset();
         RootFixture::TearDown();
     }
     // The offers' partner is the stand-in, its codes issued by the server.
@@ -86,12 +84,8 @@ protected:
         stopRoot();
         _storage = std::make_unique<rt::LocalStorage>(_dir / ("storage-" + socialId + ".json"));
         _storage->set("quillmereState", "signedIn", "facebook");
-        _social = std::make_unique<rt::LocalSocialExtension>(deviceCalls);
-        _graph = std::make_unique<rt::ServerGraphTransport>(*_http, _server->baseUrl());
-        _graph->attach(*_social);
-        _graph->attachLogin(*_social);
-        ASSERT_EQ(post("/control/social/next-login", nlohmann::json{{"userId", socialId}}.dump()), 200);
-        configureRoot = [this](QLMStage::Environment& env) { env.social = _social.get(); };
+        useTheSocialStandIn();
+        ASSERT_NO_FATAL_FAILURE(nextSocialLogin(socialId));
         startRoot();
         ASSERT_TRUE(runUntil([&] {
             auto* u = qlm::model::UserManager::instance().user();
@@ -99,23 +93,8 @@ protected:
         })) << "the social sign-in of "
             << socialId << " never reached the game";
     }
-    int post(const std::string& path, const std::string& body) {
-        rt::HttpRequest req;
-        req.method = "POST";
-        req.url = _server->baseUrl() + path;
-        req.body.assign(body.begin(), body.end());
-        std::optional<int> status;
-        _http->send(req, [&](const rt::HttpResponse& r) { status = r.status; });
-        for (int i = 0; i < 20000 && !status; ++i) {
-            _http->wait(2);
-            _http->poll();
-        }
-        return status.value_or(0);
-    }
 
     std::unique_ptr<rt::ServerPurchaseSigner> _signer;
-    std::unique_ptr<rt::LocalSocialExtension> _social;
-    std::unique_ptr<rt::ServerGraphTransport> _graph;
     rt::LocalPartnerOffers* _partner = nullptr;
 };
 

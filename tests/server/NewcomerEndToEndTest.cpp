@@ -1,7 +1,8 @@
 // A newcomer's first ten minutes against quillmere-server on loopback, headless, on a manual clock
 // with scripted touches, the tutorial left out (the test does what its end does): the prompt, the
 // first scene found by taps, its results, the town, the first quest claimed, an oak tree bought in
-// the shop, dragged onto the player's land and placed, the guide's town visited and home again,
+// the shop, dragged onto the player's land and placed, the social connection the friends button
+// offers taken, the guide's town visited from the friends screen and home again,
 // and a second scene from the realms map, whose level-up shows once on the town and whose quest is
 // claimed. The display tree is checked at each stop and a screenshot written there; the server's
 // log holds what each step sent, and its figures agree with the player's at the end.
@@ -19,6 +20,9 @@
 #include "com/tarnwick/iso/IsoTileInfo.h"
 #include "com/tarnwick/iso/IsoTileView.h"
 #include "com/tarnwick/iso/IsoWorldView.h"
+#include "com/tarnwick/loading/AssetKeys.h"
+#include "com/tarnwick/ui/UiLibraries.h"
+#include "dev/DevServices.h"
 #include "qlm/QLMConstants.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
@@ -33,8 +37,12 @@
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/iso/RealmMapButton.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/popups/BuyRosePopup.h"
+#include "qlm/popups/FacebookUpsell.h"
 #include "qlm/popups/FriendsPopup.h"
 #include "qlm/popups/LevelUpPopup.h"
+#include "qlm/popups/LoadingMessagePopup.h"
+#include "qlm/popups/PermissionRequestPopup.h"
 #include "qlm/popups/QuestConversationPopup.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ShopPopup.h"
@@ -46,6 +54,7 @@
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/quest/QLMQuestEngine.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "qlm/ui/TopBarController.h"
 
 namespace qlmtest {
 namespace {
@@ -65,9 +74,55 @@ protected:
     }
 };
 
+// The first scene comes before the shop's library, and the results screen's strip offers the
+// currency lists built on it: the list waits for the library behind a notice, opens, and gives the
+// results screen back when it closes.
+TEST_F(NewcomerEndToEnd, TheFirstResultsScreensPlusButtonsOpenTheirListsBeforeTheShopIsLoaded) {
+    using Button = std::unique_ptr<qlm::ui::QLMButton> qlm::ui::TopBarController::*;
+    struct Row {
+        const char* name;
+        Button button;
+        bool (*isTheList)(const qlm::ui::QLMPopup*);
+    } rows[] = {
+        {"roses", &qlm::ui::TopBarController::addRosesBtn,
+         [](const qlm::ui::QLMPopup* p) {
+             return dynamic_cast<const qlm::popups::BuyRosePopup*>(p) != nullptr;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / (std::string(row.name) + ".json"));
+        ASSERT_NO_FATAL_FAILURE(playTheFirstSceneWithoutTheTutorial(500));
+        _root->hogController()->cheatWin(1000);
+        ASSERT_NO_FATAL_FAILURE(waitForTheResults());
+        auto* results = current<qlm::hog::HOGResultsScreen>();
+        ASSERT_FALSE(tarnwick::ui::UiLibraries::library(tarnwick::loading::AssetKeys::SHOP_UI))
+            << "fixture: the shop's library was to be missing still";
+        auto* bar = QLMPopupManager::instance().currentTopBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->*row.button, nullptr);
+        tapCentreOf(*(bar->*row.button)->asset());
+        bool noticeShown = false;
+        ASSERT_TRUE(runUntil([&] {
+            noticeShown = noticeShown || current<qlm::popups::LoadingMessagePopup>() != nullptr;
+            return row.isTheList(current<qlm::ui::QLMPopup>());
+        })) << "the list never opened; now "
+            << popupName();
+        EXPECT_TRUE(noticeShown) << "nothing told the player to wait";
+        runFor(600);
+        auto* listBar = QLMPopupManager::instance().currentTopBar();
+        ASSERT_TRUE(listBar && listBar->closeBtn) << "the list has no close button";
+        tapCentreOf(*listBar->closeBtn->asset());
+        EXPECT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() == results; }, 300))
+            << "the results screen did not come back; now " << popupName();
+    }
+}
+
 TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     const auto wallBegan = std::chrono::steady_clock::now();
     const double manualBegan = ticker.nowMs();
+    useTheSocialStandIn();
     // The first scene, found by taps.
     ASSERT_NO_FATAL_FAILURE(playTheFirstSceneWithoutTheTutorial(1500));
     EXPECT_FALSE(_root->isoLayer()->visible());
@@ -148,9 +203,36 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     _root->isoHUD->setMode(std::string(qlm::iso::IsoHUD::ISO_MODE));
     runFor(600);
 
+    // The friends button of a device player offers the social connection; connected, the player
+    // taps it again for the friends screen (the friends permission asked on the way).
+    auto* friendsBtn = _root->isoHUD->bottom()->friendsBtn()->asset().get();
+    ASSERT_TRUE(user.socialId.empty()) << "fixture: a device player";
+    ASSERT_NO_FATAL_FAILURE(nextSocialLogin(qlmserver::dev::DevServices::TEST_USER_ADA));
+    ASSERT_NO_FATAL_FAILURE(tapButton(friendsBtn));
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FacebookUpsell>() != nullptr; }, 500))
+        << "the friends button offered no connection; on screen: " << popupName();
+    runFor(600);
+    shot("08b_connect");
+    ASSERT_NO_FATAL_FAILURE(tapButton(current<qlm::popups::FacebookUpsell>()->facebookBtn()->asset().get()));
+    ASSERT_TRUE(runUntil([&] { return user.socialId == qlmserver::dev::DevServices::TEST_USER_ADA; }, 1000))
+        << "the connection never reached the game";
+    runFor(1000);
+    closeWhatTheTownShows();
+
     // The guide's town from the friends screen, and home again.
-    qlm::iso::IsoHUDEvent friends(std::string(qlm::iso::IsoHUDEvent::FRIENDS_CLICK), true);
-    _root->isoHUD->asset()->dispatchEvent(friends);
+    ASSERT_NO_FATAL_FAILURE(tapButton(friendsBtn));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            return current<qlm::popups::PermissionRequestPopup>() != nullptr ||
+                   current<qlm::popups::FriendsPopup>() != nullptr;
+        },
+        500))
+        << "the friends button opened neither the question nor the friends screen; on screen: "
+        << popupName();
+    if (auto* ask = current<qlm::popups::PermissionRequestPopup>()) {
+        runFor(600);
+        ASSERT_NO_FATAL_FAILURE(tapButton(ask->yesBtn()->asset().get()));
+    }
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr; }, 500))
         << "the friends screen never opened; on screen: " << popupName();
     runFor(600);
@@ -242,11 +324,11 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
 
     ASSERT_NO_FATAL_FAILURE(settle());
     auto log = serverLog();
-    EXPECT_TRUE(
-        inOrder(log, {"login", "startScene", "completeScene", "completeTutorial", "completeQuest",
-                      "buyAndPlaceTownTile", "visitFriend", "startScene", "completeScene", "completeQuest"}))
+    EXPECT_TRUE(inOrder(log, {"login", "startScene", "completeScene", "completeTutorial", "completeQuest",
+                              "buyAndPlaceTownTile", "login", "FacebookLoginReward", "visitFriend",
+                              "startScene", "completeScene", "completeQuest"}))
         << ::testing::PrintToString(log);
-    EXPECT_EQ(count(log, "login"), 1u);
+    EXPECT_EQ(count(log, "login"), 2u) << "the device's sign-in and the social connection's";
     EXPECT_EQ(count(log, "completeQuest"), 2u);
     auto server = control("userState", {user.userId});
     EXPECT_EQ(server.get("xp").toInt(), user.xp);

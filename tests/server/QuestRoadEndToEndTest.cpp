@@ -14,6 +14,7 @@
 #include "RootFixture.h"
 #include "com/tarnwick/analytics/Analytics.h"
 #include "com/tarnwick/analytics/Tracker.h"
+#include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDEvent.h"
 #include "qlm/model/UserManager.h"
@@ -27,6 +28,7 @@
 #include "qlm/popups/SceneSaleConfirmPopup.h"
 #include "qlm/popups/StaffingPopup.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
+#include "qlm/quest/QLMAction.h"
 #include "qlm/quest/QLMQuestAction.h"
 #include "qlm/quest/QLMQuestEngine.h"
 #include "support/EventRecorder.h"
@@ -57,8 +59,9 @@ class QuestRoadEndToEnd : public RootFixture {
 protected:
     // The town, then the quest book pressed: the log is up.
     QuestListPopup* openTheLog() {
-        qlm::iso::IsoHUDEvent book(std::string(qlm::iso::IsoHUDEvent::QUEST_CLICK), true);
-        _root->isoHUD->asset()->dispatchEvent(book);
+        auto book = _root->isoHUD->getButton("questBtn");
+        if (!book) return nullptr;
+        tapCentreOf(*book);
         if (!runUntil([&] { return current<QuestListPopup>() != nullptr; }, 200)) return nullptr;
         runFor(600);
         return current<QuestListPopup>();
@@ -111,6 +114,86 @@ TEST_F(QuestRoadEndToEnd, TheQuestBookOpensTheLogWhoseFirstTapShowsTheIntroOverT
     ASSERT_NE(log->details(), nullptr);
     EXPECT_EQ(log->details()->overlay(), nullptr) << "the intro came back";
     shot("quest_road_details");
+}
+
+// Go on a task leads out of the popups that hold it: the details free the row and its button
+// while the tap is still being handled.
+TEST_F(QuestRoadEndToEnd, AQuestsGoTappedLeavesThePopupsForTheTasksPlace) {
+    // Past the first quest: the one that sends the player to the first scene is open.
+    ASSERT_NO_FATAL_FAILURE(
+        enterTheTownAs([](qlm::persist::RemoteUser& u) { u.completedQuests.push_back("c1_tutorial_1"); },
+                       [this] { closeWhatTheTownShows(); }));
+    closeWhatTheTownShows();
+    auto* log = openTheLog();
+    ASSERT_NE(log, nullptr) << "the quest book opened nothing";
+    // A quest with a task whose way is a scene the player has: Go leads to its entry screen.
+    auto& host = _root->questHost();
+    auto leadsToAScene = [&](qlm::quest::QLMAction* t) {
+        std::string type = t->typeName();
+        bool scene =
+            type == "CompleteSceneAction" || type == "SceneMasteryAction" || type == "StartSceneAction";
+        return !t->completed() && scene && host.sceneUnlocked(t->object().value_or("")).value_or(false);
+    };
+    auto rows = log->rows();
+    auto open = std::find_if(rows.begin(), rows.end(), [&](const auto& row) {
+        if (!row->questAction().enabled()) return false;
+        auto tasks = row->questAction().tasks();
+        return std::any_of(tasks.begin(), tasks.end(), leadsToAScene);
+    });
+    std::string seen;
+    for (const auto& row : rows)
+        for (auto* t : row->questAction().tasks())
+            seen += row->questAction().id() + (row->questAction().enabled() ? "" : "(off)") + ":" +
+                    t->typeName() + "/" + t->object().value_or("") + (t->completed() ? "(done) " : " ");
+    ASSERT_NE(open, rows.end()) << "no open quest with a task in a scene the player has: " << seen;
+    tapCentreOf(*(*open)->questRollover()->asset());
+    runFor(800);
+    auto* details = dynamic_cast<QuestDetailsPopup*>(log->details().get());
+    ASSERT_NE(details, nullptr) << "the tap opened no details";
+    if (auto* intro = dynamic_cast<qlm::popups::QuestConversationPopup*>(details->overlay().get())) {
+        tapCentreOf(*intro->closeBtn()->asset());
+        runFor(800);
+        ASSERT_EQ(details->overlay(), nullptr) << "the intro stayed over the details";
+    }
+    auto task = std::find_if(details->rows().begin(), details->rows().end(),
+                             [&](const auto& row) { return leadsToAScene(&row->questAction()); });
+    ASSERT_NE(task, details->rows().end());
+    tapCentreOf(*(*task)->goBtn()->asset());
+    EXPECT_TRUE(runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }))
+        << "Go did not lead to the scene's entry screen; now "
+        << (QLMPopupManager::instance().currentPopup()
+                ? typeid(*QLMPopupManager::instance().currentPopup()).name()
+                : "none");
+    EXPECT_EQ(current<QuestListPopup>(), nullptr) << "Go left the quest book open";
+}
+
+// The roses question of a task's skip names its price, with the rose beside it.
+TEST_F(QuestRoadEndToEnd, ASkipsRosesQuestionShowsThePrice) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    auto details = showDetails("c1s2");
+    ASSERT_NE(details, nullptr);
+    auto task = std::find_if(details->rows().begin(), details->rows().end(), [](const auto& row) {
+        return !row->questAction().completed() && row->questAction().premiumCost() > 0;
+    });
+    ASSERT_NE(task, details->rows().end()) << "no task with a price to skip";
+    int cost = (*task)->questAction().premiumCost();
+    tapCentreOf(*(*task)->skipBtn()->asset());
+    runFor(800);
+    auto* confirm = dynamic_cast<qlm::popups::BuyQuestSkipPopup*>(details->overlay().get());
+    ASSERT_NE(confirm, nullptr) << "no roses question over the details";
+    shot("quest_road_skip_question");
+    auto* price = confirm->priceTxt();
+    ASSERT_NE(price, nullptr) << "the question has no price";
+    EXPECT_EQ(price->text(), std::to_string(cost));
+    bool shown = price->stage() != nullptr;
+    for (const rt::DisplayObject* o = price; o; o = o->parent())
+        shown = shown && o->visible() && o->alpha() > 0;
+    EXPECT_TRUE(shown) << "the price is not on the screen";
+    rt::Rect at = price->getBounds(&stage);
+    rt::Rect popup = confirm->asset()->getBounds(&stage);
+    EXPECT_TRUE(at.width > 0 && at.x >= popup.x && at.x + at.width <= popup.x + popup.width &&
+                at.y >= popup.y && at.y + at.height <= popup.y + popup.height)
+        << "the price lies outside its question";
 }
 
 TEST_F(QuestRoadEndToEnd, TheHostAnswersTheTaskRowsChecksFromThePlayerAndTheCatalogues) {

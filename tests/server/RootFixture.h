@@ -56,6 +56,7 @@
 #include "qlm/tutorial/TutorialController.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "qlm/ui/TopBarController.h"
 #include "runtime/app/Application.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/DeviceProfile.h"
@@ -70,6 +71,8 @@
 #include "runtime/remoting/ResultEvent.h"
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/services/DeferredCalls.h"
+#include "runtime/services/LocalSocialExtension.h"
+#include "runtime/services/ServerGraphTransport.h"
 #include "support/FakeRemoteEndpoint.h"
 #include "support/NetworkWaits.h"
 #include "support/Screenshots.h"
@@ -123,6 +126,8 @@ protected:
     void TearDown() override {
         tarnwick::debug::TraceLog::setSink({});
         stopRoot();
+        _graph.reset();
+        _social.reset();
         stage.releasePainter();
         _backend.reset();
         _controlSub = {};
@@ -170,6 +175,22 @@ protected:
                                     {"androidAssetMap", map},
                                     {"androidVersion", minimum}});
         return FakeRemoteEndpoint::envelope("NONE", s);
+    }
+
+    // The social network's stand-in, its logins and graph answered by the server; the next root
+    // built gets it.
+    void useTheSocialStandIn() {
+        _social = std::make_unique<rt::LocalSocialExtension>(deviceCalls);
+        _graph = std::make_unique<rt::ServerGraphTransport>(*_http, _server->baseUrl());
+        _graph->attach(*_social);
+        _graph->attachLogin(*_social);
+        configureRoot = [this](qlm::QLMStage::Environment& env) { env.social = _social.get(); };
+    }
+    // The stand-in's next login is that social test user's.
+    void nextSocialLogin(const std::string& socialId) {
+        auto answer = plainRequest(_server->baseUrl(), "POST", "/control/social/next-login",
+                                   nlohmann::json{{"userId", socialId}}.dump(), "application/json");
+        ASSERT_TRUE(answer.ok()) << "fixture: the social stand-in refused the next login";
     }
 
     // Builds the root; with `fake` the game link talks to the scripted endpoint.
@@ -479,7 +500,7 @@ protected:
     void leaveTheResultsForTheTown() {
         auto* results = current<qlm::hog::HOGResultsScreen>();
         ASSERT_NE(results, nullptr) << "no results screen to close";
-        results->onClose();
+        ASSERT_NO_FATAL_FAILURE(tapTheStripsClose());
         ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came";
     }
     // From the town, a quest's way to a scene: the map skipped, the scene's entry screen up.
@@ -634,6 +655,19 @@ protected:
         ASSERT_NE(button, nullptr);
         tapCentreOf(*button);
     }
+    // The close button of the currency strip over the current screen (the scene screens', the lists').
+    void tapTheStripsClose() {
+        auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar();
+        ASSERT_TRUE(bar && bar->closeBtn) << "no strip with a close button";
+        tapCentreOf(*bar->closeBtn->asset());
+    }
+    // The play button of the scene's entry screen.
+    void tapPlayOnTheEntryScreen() {
+        auto* entry = current<qlm::hog::HOGEntryScreen>();
+        ASSERT_TRUE(entry && entry->playButton()) << "no entry screen with a play button";
+        runFor(600);
+        tapCentreOf(*entry->playButton()->asset());
+    }
 
     // The stage is the whole screen of the device the root runs on, as the window's is.
     rt::Stage stage{rt::DeviceProfile::defaultProfile().screenWidth,
@@ -659,6 +693,8 @@ protected:
     std::unique_ptr<rt::LocalStorage> _storage;
     std::unique_ptr<qlm::QLMStageAndroid> _root;
     std::unique_ptr<rt::SdlRenderBackend> _backend;
+    std::unique_ptr<rt::LocalSocialExtension> _social;
+    std::unique_ptr<rt::ServerGraphTransport> _graph;
 };
 
 }  // namespace qlmtest

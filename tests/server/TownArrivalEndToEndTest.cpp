@@ -21,6 +21,7 @@
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDEvent.h"
 #include "qlm/iso/IsoHUDTopCenter.h"
+#include "qlm/iso/IsoHUDVisitBar.h"
 #include "qlm/iso/QLMIsoEngine.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/model/UserManager.h"
@@ -152,8 +153,9 @@ TEST_F(TownArrivalEndToEnd, TheHudNamesTheTownOfTheFriendVisitedAndThePlayersAtH
     shot("town_arrival_visit_name");
     QLMPopupManager::instance().closeAllPopups(true);
     runFor(600);
-    qlm::iso::IsoHUDEvent home(std::string(qlm::iso::IsoHUDEvent::HOME_CLICK), true);
-    _root->isoHUD->asset()->dispatchEvent(home);
+    ASSERT_TRUE(runUntil(
+        [&] { return _root->isoHUD->visitHUDBottom() && _root->isoHUD->visitHUDBottom()->homeBtn(); }, 300));
+    ASSERT_NO_FATAL_FAILURE(tapButton(_root->isoHUD->visitHUDBottom()->homeBtn()->asset().get()));
     runFor(600);
     EXPECT_NE(townName().find("Ada"), std::string::npos) << townName();
 }

@@ -384,6 +384,54 @@ TEST_F(TutorialEndToEnd, ANewPlayerIsGuidedThroughTheFirstSceneIntoTheTown) {
     ASSERT_NO_FATAL_FAILURE(expectNothingMoreAndTheTownAtTheNextLogin());
 }
 
+// A player who quits during the first scene's tutorial and comes back finds it again, and each
+// time its magnifying-glass step must be passable with no magnifying glass left.
+TEST_F(TutorialEndToEnd, RelaunchedDuringTheTutorialWithTheHintsSpentThePlayerStillReachesTheTown) {
+    ASSERT_NO_FATAL_FAILURE(startTheTutorial());
+    for (int launch = 1; launch <= 4; ++launch) {
+        SCOPED_TRACE("launch " + std::to_string(launch));
+        if (launch > 1) {
+            // Quit in the middle of the tutorial; the same device starts again.
+            stopRoot();
+            _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
+            startRoot();
+            ASSERT_NO_FATAL_FAILURE(waitForTheFirstScene());
+            ASSERT_TRUE(runUntil([&] { return TutorialController::isActive(); }, 500))
+                << "the tutorial did not start again";
+        }
+        const std::string at = "launch" + std::to_string(launch) + "_";
+        ASSERT_NO_FATAL_FAILURE(continueNarrator(at + "start"));
+        ASSERT_NO_FATAL_FAILURE(continueNarrator(at + "start2"));
+        ASSERT_NO_FATAL_FAILURE(tapObject("ho_shoe"));
+        ASSERT_NO_FATAL_FAILURE(continueNarrator(at + "firstItemFound"));
+        ASSERT_NO_FATAL_FAILURE(tapObject("ho_cupcake"));
+        ASSERT_NO_FATAL_FAILURE(continueNarrator(at + "secondItemFound"));
+        ASSERT_EQ(event(), "secondItemFoundClosed");
+        auto* hud = dynamic_cast<qlm::hog::HiddenObjectHUD*>(scene().hud());
+        ASSERT_NE(hud, nullptr);
+        auto* glass = hud->magnifyingGlassPowerup();
+        ASSERT_NE(glass, nullptr);
+        // A newcomer's three magnifying glasses went one a launch.
+        auto* held = qlm::model::UserManager::instance().user()->getUserItemByName(glass->internalId());
+        if (launch == 4) {
+            EXPECT_TRUE(held == nullptr || held->quantity == 0) << "the hints were to be spent by now";
+        }
+        runFor(600);
+        tapCentreOf(*glass->asset());
+        runFor(100);
+        ASSERT_EQ(event(), "magnifyingGlassClicked") << "the magnifying glass did nothing";
+        runFor(1500);
+        if (launch < 4) continue;
+        ASSERT_NO_FATAL_FAILURE(tapObject("ho_lantern"));
+        ASSERT_TRUE(runUntil([&] { return event() == "firstSceneComplete"; }, 500));
+        ASSERT_NO_FATAL_FAILURE(continueNarrator(at + "firstSceneComplete"));
+        ASSERT_TRUE(runUntil([&] { return event() == "endHogScreen"; }, 3000)) << "event " << event();
+        runFor(600);
+        ASSERT_NO_FATAL_FAILURE(tapNamed("closeBtn"));
+        EXPECT_TRUE(runUntil([&] { return townShown(); })) << "the town never came";
+    }
+}
+
 TEST_F(TutorialEndToEnd, TheConsolesSkipCompletesTheTutorialAndTheNextLoginGoesToTheTown) {
     ASSERT_NO_FATAL_FAILURE(startTheTutorial(true));
     listenForTheUpsell();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "com/tarnwick/analytics/Analytics.h"
 #include "com/tarnwick/conf/PellSettings.h"
@@ -750,8 +751,10 @@ void HiddenObjectHUD::onMagnifyingGlassTouch() {
     }
     _hintParticle = std::move(record);
 
-    consume(MagnifyingGlassHintButton::MAGNIFYING_GLASS_HINT_ITEM_ID);
-    lowerStock(MagnifyingGlassHintButton::MAGNIFYING_GLASS_HINT_ITEM_ID);
+    if (!std::exchange(_magnifyingGlassLent, false)) {
+        consume(MagnifyingGlassHintButton::MAGNIFYING_GLASS_HINT_ITEM_ID);
+        lowerStock(MagnifyingGlassHintButton::MAGNIFYING_GLASS_HINT_ITEM_ID);
+    }
     if (_magnifyingGlassPowerup) {
         _magnifyingGlassPowerup->selectedObject = target;
         _cooldownSub = _magnifyingGlassPowerup->addEventListener(
@@ -931,6 +934,12 @@ void HiddenObjectHUD::disablePowerups() {
 
 void HiddenObjectHUD::enablePowerups() {
     if (_magnifyingGlassPowerup) _magnifyingGlassPowerup->unlock();
+}
+
+void HiddenObjectHUD::lendMagnifyingGlass() {
+    if (!_magnifyingGlassPowerup || _magnifyingGlassPowerup->quantity() > 0) return;
+    _magnifyingGlassLent = true;
+    _magnifyingGlassPowerup->lend(1);
 }
 
 tarnwick::ui::AnimButton* HiddenObjectHUD::getButton(std::string_view name) const {

@@ -131,6 +131,10 @@ public:
     MultiplierHintButton* multiplierPowerup() const { return _multiplierPowerup.get(); }
     SwapHintButton* swapperPowerup() const { return _swapperPowerup.get(); }
     MagnifyingGlassHintButton* magnifyingGlassPowerup() const { return _magnifyingGlassPowerup.get(); }
+    // The tutorial's magnifying-glass step is passable whatever the player holds: one who has
+    // none (the first scene played again after a restart) is lent one, taken from no stock and
+    // not sent to the server.
+    void lendMagnifyingGlass();
     ui::QLMButton* homeButton() const { return _homeButton.get(); }
     ui::QLMButton* settingsButton() const { return _settingsButton.get(); }
     ui::QLMButton* fullScreenButton() const { return _fullScreenButton.get(); }
@@ -234,6 +238,7 @@ private:
     std::unique_ptr<MultiplierHintButton> _multiplierPowerup;
     std::unique_ptr<SwapHintButton> _swapperPowerup;
     std::unique_ptr<MagnifyingGlassHintButton> _magnifyingGlassPowerup;
+    bool _magnifyingGlassLent = false;
     std::unique_ptr<ui::QLMButton> _homeButton;
     std::unique_ptr<ui::QLMButton> _settingsButton;
     std::unique_ptr<ui::QLMButton> _fullScreenButton;

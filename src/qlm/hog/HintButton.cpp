@@ -136,6 +136,11 @@ void HintButton::setQuantity(int quantity) {
     if (_quantityLabel) _quantityLabel->setText(std::to_string(_recharge->quantity()));
 }
 
+void HintButton::lend(int count) {
+    setQuantity(count);
+    showEmpty(_recharge->quantity() == 0);
+}
+
 void HintButton::updateQuantity() {
     int count = 0;
     if (model::UserManager::exists())
@@ -155,11 +160,13 @@ void HintButton::showEmpty(bool empty) {
 void HintButton::onButtonTouched(rt::TouchEvent& event) {
     if (disabled() || isDisposed()) return;
     bool began = event.getTouch(asset().get(), rt::TouchPhase::Began).has_value();
+    // A use can end the scene, and the scene's HUD frees its buttons.
+    auto alive = watch();
     if (_recharge->ready()) {
         QLMButton::onButtonTouched(event);
-        if (isDisposed()) return;
+        if (alive.ended()) return;
         if (began && _recharge->quantity() > 0 && _recharge->press(canUse)) {
-            if (isDisposed()) return;
+            if (alive.ended()) return;
             goTo("off");
             if (_coolDownIce) {
                 _coolDownIce->setVisible(true);

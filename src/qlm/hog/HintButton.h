@@ -41,6 +41,8 @@ public:
     void updateQuantity();
     void setQuantity(int quantity);
     int quantity() const { return _recharge->quantity(); }
+    // Shows `count` uses that are not the player's, ready (a tutorial step lends them).
+    void lend(int count);
     // A new recharge time; a recharge that is running ends on its own time.
     void setCooldown(double ms) { _recharge->setCooldown(ms); }
     double cooldown() const { return _recharge->cooldown(); }

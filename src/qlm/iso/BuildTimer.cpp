@@ -17,8 +17,8 @@
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
 #include "qlm/iso/engine/events/BuildEvent.h"
 #include "qlm/model/UserManager.h"
-#include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/CantAffordPopup.h"
+#include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/popups/SkipBuildTimerPopup.h"
 #include "qlm/ui/ChoicePopup.h"
 #include "qlm/ui/QLMButton.h"
@@ -53,7 +53,9 @@ BuildTimer::Popups defaultPopups() {
     p.cantAfford = [](const std::string& item, bool premium, int shortBy, BuildTimer::Closed closed) {
         showAndHear(std::make_shared<popups::CantAffordPopup>(item, premium, shortBy), std::move(closed));
     };
-    p.roseList = [] { ui::QLMPopupManager::instance().showPopup(std::make_shared<popups::BuyRosePopup>()); };
+    p.roseList = [] {
+        popups::ScreenNeighbours::instance().showPurchaseList(popups::PurchaseList::Roses, nullptr);
+    };
     return p;
 }
 

@@ -17,9 +17,8 @@
 #include "qlm/iso/IsoHUDEvent.h"
 #include "qlm/iso/IsoHUDNeighbours.h"
 #include "qlm/model/UserManager.h"
-#include "qlm/popups/BuyGoldPopup.h"
-#include "qlm/popups/BuyPagesPopup.h"
 #include "qlm/popups/ExplanationPopups.h"
+#include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/quest/QLMQuestAction.h"
 #include "qlm/quest/QLMQuestEngine.h"
 #include "qlm/ui/PagesProgressBar.h"
@@ -77,13 +76,13 @@ IsoHUDTopLeft::IsoHUDTopLeft() : IsoHUDBar(art("TopLeft"), {0, 0}, {0, 0}) {
     _addPagesTxt = label(part(panel, "AddEnergy_txt"), "UI_GET_MORE", 18);
     showOnHover(*_addPagesBtn, _addPagesTxt);
     _subs += _addPagesBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK, [](rt::Event&) {
-        ui::QLMPopupManager::instance().showPopup(std::make_shared<popups::BuyPagesPopup>());
+        popups::ScreenNeighbours::instance().showPurchaseList(popups::PurchaseList::Ink, nullptr);
     });
     _addGoldBtn = std::make_unique<ui::QLMButton>(part(panel, "AddGold"));
     _addGoldTxt = label(part(panel, "AddGold_txt"), "UI_GET_MORE", 18);
     showOnHover(*_addGoldBtn, _addGoldTxt);
     _subs += _addGoldBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK, [](rt::Event&) {
-        ui::QLMPopupManager::instance().showPopup(std::make_shared<popups::BuyGoldPopup>());
+        popups::ScreenNeighbours::instance().showPurchaseList(popups::PurchaseList::Gold, nullptr);
     });
     _gold = part(panel, "Icon Gold Coins");
     _ink = part(panel, "Inkwell Full");

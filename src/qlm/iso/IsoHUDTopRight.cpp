@@ -10,9 +10,9 @@
 #include "qlm/iso/IsoHUDNeighbours.h"
 #include "qlm/iso/QLMIsoEngine.h"
 #include "qlm/model/UserManager.h"
-#include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/DodevEdoroOfferSlider.h"
 #include "qlm/popups/ExplanationPopups.h"
+#include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/ui/QLMCheckBox.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "qlm/ui/XPProgressBar.h"
@@ -55,7 +55,7 @@ IsoHUDTopRight::IsoHUDTopRight() : IsoHUDBar(art("TopRight"), {1, 0}, {0, 0}) {
     _crystalRosesBtn = std::make_unique<ui::QLMButton>(part(panel, "AddRoses"));
     showOnHover(*_crystalRosesBtn, label(part(panel, "AddRoses_txt"), "UI_GET_MORE", 18));
     _subs += _crystalRosesBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK, [](rt::Event&) {
-        ui::QLMPopupManager::instance().showPopup(std::make_shared<popups::BuyRosePopup>());
+        popups::ScreenNeighbours::instance().showPurchaseList(popups::PurchaseList::Roses, nullptr);
     });
 
     if (auto sync = findChild(panel, "Sync_txt")) sync->setVisible(false);

@@ -35,4 +35,12 @@ std::optional<data::TownObjectInfo> TownObjectCatalogue::find(const std::string&
     return townObjectOf(*object);
 }
 
+std::vector<data::TownObjectInfo> TownObjectCatalogue::all() {
+    std::vector<data::TownObjectInfo> out;
+    for (const auto& tile : tarnwick::iso::IsoTileLibrary::instance().getObjects())
+        if (auto object = std::dynamic_pointer_cast<const QLMIsoObjectTileInfo>(tile))
+            out.push_back(townObjectOf(*object));
+    return out;
+}
+
 }  // namespace qlm::iso

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "qlm/data/TownObjectInfo.h"
 #include "qlm/iso/QLMIsoObjectTileInfo.h"
@@ -17,6 +18,8 @@ struct TownObjectCatalogue {
     static std::shared_ptr<const QLMIsoObjectTileInfo> info(const std::string& id);
     static data::TownObjectInfo townObjectOf(const QLMIsoObjectTileInfo& info);
     static std::optional<data::TownObjectInfo> find(const std::string& id);
+    // Every town object in catalogue order (empty until the catalogue is read).
+    static std::vector<data::TownObjectInfo> all();
 };
 
 }  // namespace qlm::iso

@@ -186,17 +186,21 @@ void PurchasePopup::close() {
         unwireTopBar();
         auto back = std::move(from);
         from = nullptr;
-        auto& root = PurchaseRoot::instance();
-        if (root.isRealmsMap && root.isRealmsMap(*back)) {
-            back->dontDispose = false;
-            if (root.showRealmsMap) root.showRealmsMap();
-        } else {
-            back->dontDispose = false;
-            back->setClosed(false);
-            ui::QLMPopupManager::instance().showPopup(back);
-        }
+        returnTo(std::move(back));
     }
     QLMPopup::close();
+}
+
+void PurchasePopup::returnTo(std::shared_ptr<ui::QLMPopup> back) {
+    if (!back) return;
+    back->dontDispose = false;
+    auto& root = PurchaseRoot::instance();
+    if (root.isRealmsMap && root.isRealmsMap(*back)) {
+        if (root.showRealmsMap) root.showRealmsMap();
+    } else {
+        back->setClosed(false);
+        ui::QLMPopupManager::instance().showPopup(back);
+    }
 }
 
 void PurchasePopup::onOfferTouched(const data::Item& item) {

@@ -42,6 +42,8 @@ public:
 
     // Makes the list of that kind (it takes `from`'s own popup to return to when `from` is a list).
     static std::shared_ptr<PurchasePopup> make(Kind kind, std::shared_ptr<ui::QLMPopup> from);
+    // Shows again the screen a list was opened from (the realms map is built anew).
+    static void returnTo(std::shared_ptr<ui::QLMPopup> back);
 
 protected:
     virtual void onAddedToStage();

@@ -159,11 +159,13 @@ void QuestListPopup::onQuestTileClicked(QuestListTile& row) {
 }
 
 void QuestListPopup::claim(const std::string& questId, bool withSound) {
+    // Nothing of the log is touched once it is closed.
+    auto* host = _host;
     close();
     auto& sounds = tarnwick::sound::SoundManager::instance();
     if (withSound && sounds.isSoundRegistered("QUEST_COMPLETED")) sounds.playSfx("QUEST_COMPLETED");
     events::QuestDetailsSelectEvent request(events::QuestDetailsSelectEvent::SUBGROUP_CLAIM, questId, true);
-    _host->raiseOnHud(request);
+    host->raiseOnHud(request);
 }
 
 void QuestListPopup::openDetails(const std::string& questId) {

@@ -67,7 +67,10 @@ void QuestTaskTile::onSkipClick() {
 
 void QuestTaskTile::onGoClick() {
     if (!_goAnswers) return;
-    _goAnswers = route();
+    // Most ways close the details, and the details free their rows.
+    auto alive = watch();
+    bool answers = route();
+    if (!alive.ended()) _goAnswers = answers;
 }
 
 void QuestTaskTile::raise(std::string_view type, std::optional<std::string> sceneID,

@@ -78,8 +78,10 @@ void RealmsMapPopup::refreshPageButtons() {
 void RealmsMapPopup::showSceneInfo(const data::Scene* scene) {
     if (!scene) return;
     events::SceneSelectEvent event(events::SceneSelectEvent::SELECT_SCENE, *scene, "FIND");
+    // The scene's road may take the map down on the way.
+    auto alive = watch();
     dispatchEvent(event);
-    close();
+    if (!alive.ended()) close();
 }
 
 void RealmsMapPopup::disableButtons() {

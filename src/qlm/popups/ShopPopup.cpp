@@ -237,8 +237,10 @@ ShopIsoPanel* ShopPopup::getAnimPanelForIso(const std::string& id) const {
 void ShopPopup::onPanelTaken(const std::string& itemId, bool owned) {
     if (closed()) return;
     ShopEvent e(owned ? ShopEvent::GET_ISO_OBJECT_FROM_STORE : ShopEvent::BUY_ISO_OBJECT, itemId);
+    // Placing what was taken may take the shop down on the way.
+    auto alive = watch();
     dispatchEvent(e);
-    close();
+    if (!alive.ended()) close();
 }
 
 void ShopPopup::onCantAfford(const std::string& display, bool premium, int moneyNeeded) {

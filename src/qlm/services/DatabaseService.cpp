@@ -96,11 +96,25 @@ void DatabaseService::init(RemoteEndpoint& remote, tarnwick::core::FrameTicker* 
     _timersRunning = true;
 }
 
+namespace {
+// The host of "host:port" or "[v6]:port"; a host without a port (or a bare IPv6 address) as given.
+std::string withoutPort(const std::string& host) {
+    if (host.starts_with('[')) {
+        size_t close = host.find(']');
+        return close == std::string::npos ? host : host.substr(0, close + 1);
+    }
+    size_t colon = host.find(':');
+    if (colon == std::string::npos || host.find(':', colon + 1) != std::string::npos) return host;
+    return host.substr(0, colon);
+}
+}  // namespace
+
 void DatabaseService::update(const rt::Value& settings) {
     const rt::Value& given = settings.get("backend_host");
     _host = given.isString() && !given.asString().empty() ? given.asString() : DEFAULT_BACKEND_HOST;
-    std::string secure =
-        "https://" + _host + ":" + std::to_string(SECURE_BACKEND_PORT) + std::string(SERVICE_PATH);
+    // The secure channel has a port of its own: it replaces one the host carries.
+    std::string secure = "https://" + withoutPort(_host) + ":" + std::to_string(SECURE_BACKEND_PORT) +
+                         std::string(SERVICE_PATH);
     std::string plain = "http://" + _host + std::string(SERVICE_PATH);
     if (!_remote) throw std::logic_error("[DatabaseService] update before init");
     _remote->setChannels({{"secure-qlm-amf", secure}, {"qlm-amf", plain}});

@@ -587,6 +587,26 @@ TEST_F(DatabaseServiceTest, ChannelsUnknownOperationsAndTheSingleton) {
     EXPECT_EQ(remote.channels[1].url, "http://game.example.org/qlm-service/amf");
     db.update(rt::Value::object({{"backend_host", ""}}));
     EXPECT_EQ(remote.channels[1].url, "http://" + DatabaseService::DEFAULT_BACKEND_HOST + "/qlm-service/amf");
+    // A host that carries a port keeps it on the plain channel; the secure one has its own.
+    struct Host {
+        const char* given;
+        const char* secure;
+        const char* plain;
+    } hosts[] = {
+        {"127.0.0.1:37373", "https://127.0.0.1:47115/qlm-service/amf",
+         "http://127.0.0.1:37373/qlm-service/amf"},
+        {"game.example.org:8080", "https://game.example.org:47115/qlm-service/amf",
+         "http://game.example.org:8080/qlm-service/amf"},
+        {"[::1]:37373", "https://[::1]:47115/qlm-service/amf", "http://[::1]:37373/qlm-service/amf"},
+        {"[::1]", "https://[::1]:47115/qlm-service/amf", "http://[::1]/qlm-service/amf"},
+    };
+    for (const auto& host : hosts) {
+        SCOPED_TRACE(host.given);
+        db.update(rt::Value::object({{"backend_host", host.given}}));
+        ASSERT_EQ(remote.channels.size(), 2u);
+        EXPECT_EQ(remote.channels[0].url, host.secure);
+        EXPECT_EQ(remote.channels[1].url, host.plain);
+    }
 
     try {
         db.call("noSuchOperation", nullptr);

@@ -51,6 +51,20 @@ public:
     void dispose() override;
     bool isDisposed() const { return _asset == nullptr; }
 
+    // Taken before an action that can close, dispose or free the wrapper (a button's click, an
+    // event raised to the screens above): once `ended()`, the code after the action touches
+    // nothing of the wrapper.
+    class Watch {
+    public:
+        explicit Watch(const AnimMovieWrapper& wrapper) : _life(wrapper._life), _wrapper(&wrapper) {}
+        bool ended() const { return _life.expired() || _wrapper->isDisposed(); }
+
+    private:
+        std::weak_ptr<const void> _life;
+        const AnimMovieWrapper* _wrapper;
+    };
+    Watch watch() const { return Watch(*this); }
+
     virtual bool visible() const;
     virtual void setVisible(bool visible);
 
@@ -81,6 +95,10 @@ protected:
     std::shared_ptr<rt::DisplayObject> _asset;
     // What the wrapper and its subclasses subscribed to on other objects.
     rt::SubscriptionBag _subs;
+
+private:
+    // Lives exactly as long as the wrapper; what a Watch looks at.
+    std::shared_ptr<const void> _life = std::make_shared<char>(0);
 };
 
 }  // namespace tarnwick::core

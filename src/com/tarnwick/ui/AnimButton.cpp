@@ -154,6 +154,8 @@ void AnimButton::hoverLook() {
 void AnimButton::onButtonTouched(rt::TouchEvent& event) {
     if (_locked) return;
     if (!_clickThrough) event.stopPropagation();
+    // A click can close the screen that owns the button and free the button with it.
+    auto alive = watch();
     rt::DisplayObject* movie = asset().get();
     auto began = event.getTouch(movie, rt::TouchPhase::Began);
     auto ended = event.getTouch(movie, rt::TouchPhase::Ended);
@@ -163,7 +165,7 @@ void AnimButton::onButtonTouched(rt::TouchEvent& event) {
         pressedLook();
         _userClicking = true;
         dispatchEventWith(AnimButtonEvent::BUTTON_DOWN);
-        if (isDisposed()) return;
+        if (alive.ended()) return;
         followPress(*began);
         if (dispatchNativeClick)
             _nativeSub = lockState().native.addEventListener(NATIVE_RELEASE,
@@ -174,7 +176,7 @@ void AnimButton::onButtonTouched(rt::TouchEvent& event) {
         releasedLook();
         if (_userClicking) {
             dispatchEventWith(AnimButtonEvent::BUTTON_CLICK);
-            if (isDisposed()) return;
+            if (alive.ended()) return;
             setIsUserClicking(false);
         }
     }
@@ -186,12 +188,12 @@ void AnimButton::onButtonTouched(rt::TouchEvent& event) {
     }
     if (hover && !_rolledOver) {
         dispatchEventWith(AnimButtonEvent::BUTTON_ENTER);
-        if (isDisposed()) return;
+        if (alive.ended()) return;
         _rolledOver = true;
         hoverLook();
     } else if (!hover && !began && !ended && !moved && _rolledOver) {
         dispatchEventWith(AnimButtonEvent::BUTTON_EXIT);
-        if (isDisposed()) return;
+        if (alive.ended()) return;
         _rolledOver = false;
     }
     if (!_userClicking && !hover && movie->touchable()) releasedLook();

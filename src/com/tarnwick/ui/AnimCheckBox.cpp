@@ -49,6 +49,8 @@ void AnimCheckBox::setIsUserClicking(bool clicking) {
 }
 
 void AnimCheckBox::onCheckBoxTouched(rt::TouchEvent& event) {
+    // What the check box raises can close the screen that owns it and free it with it.
+    auto alive = watch();
     rt::DisplayObject* m = asset().get();
     auto hover = event.getTouch(m, rt::TouchPhase::Hover);
     if (hover && !_rolledOver) {
@@ -64,13 +66,13 @@ void AnimCheckBox::onCheckBoxTouched(rt::TouchEvent& event) {
         if (!goTo("down")) brightness(-25);
         _userClicking = true;
         dispatchEventWith(AnimButtonEvent::BUTTON_DOWN);
-        if (isDisposed()) return;
+        if (alive.ended()) return;
     }
     if (event.getTouch(m, rt::TouchPhase::Ended)) {
         if (!goTo("up")) asset()->setFilter(nullptr);
         if (_userClicking) {
             updateChecked(!_checked);
-            if (isDisposed()) return;
+            if (alive.ended()) return;
         }
     }
     if (auto moved = event.getTouch(m, rt::TouchPhase::Moved)) {

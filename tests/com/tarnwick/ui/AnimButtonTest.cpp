@@ -321,3 +321,23 @@ TEST_F(AnimButtonTest, ReadingTheLabelOfAGameButtonMakesADefaultOne) {
     EXPECT_EQ(button.btnText(), nullptr);
     EXPECT_EQ(button.buttonText()->text(), "default_label");
 }
+
+// A press or a click can close the screen that owns the button, and the screen frees the button
+// with it while the touch is still being handled.
+TEST_F(AnimButtonTest, AButtonFreedByItsOwnPressOrClickIsNotTouchedAgain) {
+    for (auto type : {AnimButtonEvent::BUTTON_DOWN, AnimButtonEvent::BUTTON_CLICK}) {
+        SCOPED_TRACE(std::string(type));
+        auto movie = place("Btn");
+        auto button = std::make_unique<AnimButton>(movie);
+        int heard = 0;
+        auto sub = button->addEventListener(type, [&](rt::Event&) {
+            ++heard;
+            button->dispose();
+            button.reset();
+        });
+        touch.tap({150, 120});
+        EXPECT_EQ(heard, 1);
+        EXPECT_EQ(button, nullptr);
+        EXPECT_EQ(movie->parent(), nullptr);
+    }
+}
