@@ -870,7 +870,9 @@ void QLMStage::onAssetListsLoaded() {
     if (!scenes.loaded())
         if (auto doc = loader.getXml("HOG_SCENE_XML")) scenes.loadSceneXml(*doc);
     bool needs = false;
-    if (!user->completedQuestsAtLoginTime.empty()) {
+    // A returning player, and one whose tutorial is over though no quest is completed yet (the
+    // game closed before the first claim): the town's shop and popups need these groups.
+    if (!user->completedQuestsAtLoginTime.empty() || user->tutorialComplete) {
         needs = loader.requireAssets("iso") || needs;
         needs = loader.requireAssets("permanent_notNeededForTut") || needs;
     }

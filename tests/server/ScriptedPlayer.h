@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <random>
@@ -36,15 +37,21 @@
 #include "qlm/hog/QLMHiddenObjectScene.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDBottom.h"
+#include "qlm/iso/IsoHUDTopLeft.h"
+#include "qlm/iso/IsoHUDVisitBar.h"
 #include "qlm/iso/QLMIsoEngine.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/iso/RealmMapButton.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/ConnectionLostPopup.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
+#include "qlm/popups/FriendsPopup.h"
 #include "qlm/popups/QuestConversationPopup.h"
+#include "qlm/popups/QuestListPopup.h"
+#include "qlm/popups/QuestListTile.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ShopPopup.h"
+#include "qlm/popups/components/FriendsPanel.h"
 #include "qlm/popups/components/MapContent.h"
 #include "qlm/popups/components/MapSceneButton.h"
 #include "qlm/popups/components/MapSection.h"
@@ -104,6 +111,8 @@ protected:
             ASSERT_NO_FATAL_FAILURE(scheduleFault());
             std::string kind = step();
             ++summary.steps[kind];
+            if (_trace)
+                std::cout << "[player] step " << i << ": " << kind << " | " << describe() << std::endl;
             ASSERT_NO_FATAL_FAILURE(comeToRest(kind));
             ASSERT_NO_FATAL_FAILURE(checkServerRuns());
             ASSERT_NO_FATAL_FAILURE(checkAfterReload());
@@ -187,12 +196,34 @@ protected:
         bool reaches = false;
         for (auto* o = hit; o && !reaches; o = o->parent()) reaches = o == object;
         if (!reaches) {
-            finding("the tap on " + what + " at (" + std::to_string(int(at.x)) + ", " +
-                    std::to_string(int(at.y)) + ") reaches " + (hit ? typeid(*hit).name() : "nothing"));
+            finding("the tap on " + what + " (" + pathOf(object) + ") at (" + std::to_string(int(at.x)) +
+                    ", " + std::to_string(int(at.y)) + ") reaches " + (hit ? pathOf(hit) : "nothing"));
             return false;
         }
         touch.tap(at);
         return true;
+    }
+    // Where a display object hangs: its own name and kind, then its parents' names.
+    static std::string pathOf(const rt::DisplayObject* o) {
+        std::string out = shortName(typeid(*o).name()) + " '" + o->name() + "'";
+        for (auto* p = o->parent(); p; p = p->parent()) out += " < '" + p->name() + "'";
+        if (_trace) {
+            out += " [";
+            for (auto* p = o; p; p = p->parent())
+                out += std::string(p->visible() ? "v" : "-") + (p->touchable() ? "t" : "-") + " ";
+            out += "]";
+            if (auto* box = o->parent())
+                for (auto* top = box; top; top = top->parent())
+                    if (top->name() == "QLMStage") {
+                        out += " QLMStage children:";
+                        for (int i = 0; i < top->numChildren(); ++i) {
+                            auto& c = top->getChildAt(i);
+                            out += " '" + c->name() + "'" + (c->visible() ? "v" : "-") +
+                                   (c->touchable() ? "t" : "-");
+                        }
+                    }
+        }
+        return out;
     }
     void finding(const std::string& text) {
         std::string line = "step " + std::to_string(_stepNo) + ": " + text;
@@ -243,7 +274,11 @@ protected:
             if (chance(0.05)) return restartClient(), "restart in a scene";
             return findObjects();
         }
-        // The town.
+        // The town: a friend's, whence the player goes home, or the player's own.
+        if (_root->isoGame->curNeighbor()) {
+            tapOn(_root->isoHUD->visitHUDBottom()->homeBtn()->asset().get(), "the visit bar's home button");
+            return "go home";
+        }
         std::vector<std::function<std::string()>> choices = {
             [&] { return playAScene(); },          [&] { return playAScene(); },
             [&] { return buyAndPlace(); },         [&] { return buyAndPlace(); },
@@ -419,6 +454,58 @@ protected:
         return "buy and place";
     }
 
+    // From the town: the quest book, then a quest's reward claimed when one is due, else a quest's
+    // details opened.
+    std::string openTheQuestLog() {
+        if (!tapOn(_root->isoHUD->topLeft()->questBtn()->asset().get(), "the quest book"))
+            return "missed the quest book";
+        if (!runUntil([&] { return current<qlm::popups::QuestListPopup>() != nullptr || popup() != nullptr; },
+                      600))
+            return "open the quest log";
+        auto* log = current<qlm::popups::QuestListPopup>();
+        if (!log) return "open the quest log";
+        runFor(600);
+        std::vector<qlm::popups::QuestListTile*> due, open;
+        for (const auto& row : log->rows()) {
+            auto* reward = row->rewardButton();
+            if (reward && reward->asset() && reward->asset()->visible() && reward->asset()->stage())
+                due.push_back(row.get());
+            else if (row->questAction().enabled() && row->questRollover())
+                open.push_back(row.get());
+        }
+        if (!due.empty()) {
+            tapOn(pick(due)->rewardButton()->asset().get(), "a quest's reward button");
+            runFor(600);
+            return "claim a quest";
+        }
+        if (!open.empty() && chance(0.5)) {
+            tapOn(pick(open)->questRollover()->asset().get(), "a quest's row");
+            runFor(800);
+            return "read a quest";
+        }
+        tapOn(log->closeBtn()->asset().get(), "the quest log's close button");
+        return "look at the quests";
+    }
+
+    // From the town: the friends screen, the first friend's town visited.
+    std::string visitAFriend() {
+        if (!tapOn(_root->isoHUD->bottom()->friendsBtn()->asset().get(), "the friends button"))
+            return "missed the friends button";
+        if (!runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr || popup() != nullptr; },
+                      600)) {
+            finding("the friends button opened nothing");
+            return "open the friends";
+        }
+        auto* friends = current<qlm::popups::FriendsPopup>();
+        if (!friends) return "open the friends";
+        runFor(600);
+        auto panels = friends->friendPanels();
+        if (panels.empty() || !panels.front()->visitButton()) return "look at the friends";
+        tapOn(panels.front()->visitButton()->asset().get(), "a friend's visit button");
+        runUntil([&] { return _root->isoGame->curNeighbor().has_value() || popup() != friends; }, 1500);
+        return "visit a friend";
+    }
+
     std::string backgroundAndReturn() {
         _device.deactivate();
         runFor(std::uniform_int_distribution<int>(1, 20)(_choice) * 1000.0);
@@ -576,6 +663,7 @@ protected:
         serverRules({});
     }
 
+    static inline const bool _trace = std::getenv("QLM_SCRIPTED_TRACE") != nullptr;
     ScriptedPlayerSummary summary;
     std::mt19937 _choice, _schedule;
     int _stepNo = 0, _faultSteps = 0, _port = 0;
