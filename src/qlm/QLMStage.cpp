@@ -1268,6 +1268,13 @@ void QLMStage::onSceneLoaded() {
 void QLMStage::loadingScreenToHOG() {
     _loadingCloseSub = {};
     if (!_curSceneSelectEvent) return;
+    // The scene's interface library that failed to load leaves the loading-error notice alone on
+    // the screen: nothing is built from what is missing.
+    auto& loader = GlobalLoader::instance();
+    if (!loader.hasAnimLibrary("HOG_GUI") && !tarnwick::ui::UiLibraries::library("HOG_GUI")) {
+        trace("the scene interface library is missing: no entry screen");
+        return;
+    }
     _hogEntryScreen = std::make_shared<hog::HOGEntryScreen>(*_curSceneSelectEvent);
     _entryCloseSub = _hogEntryScreen->addEventListener(
         hog::HOGEntryScreen::ON_CLOSE, [this](rt::Event&) { later(0, [this] { onHogEntryClose(); }); });
