@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,6 +47,7 @@
 #include "qlm/popups/ConnectionLostPopup.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
 #include "qlm/popups/FriendsPopup.h"
+#include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/QuestConversationPopup.h"
 #include "qlm/popups/QuestListPopup.h"
 #include "qlm/popups/QuestListTile.h"
@@ -69,7 +71,7 @@ namespace qlmtest {
 struct ScriptedPlayerSummary {
     std::map<std::string, int> steps, faults, checks, notices;
     std::vector<std::string> findings;
-    long rssStartKb = 0, rssEndKb = 0;
+    long rssStartKb = 0, rssWarmKb = 0, rssEndKb = 0;
     double gameMinutes = 0;
 
     std::string text() const {
@@ -86,7 +88,12 @@ struct ScriptedPlayerSummary {
         list("checks", checks);
         list("notices", notices);
         out << "game time: " << gameMinutes << " min\n";
-        out << "resident memory: start " << rssStartKb << " kB, end " << rssEndKb << " kB\n";
+        out << "resident memory: start " << rssStartKb << " kB, after the first ten minutes of game time "
+            << rssWarmKb << " kB, end " << rssEndKb << " kB";
+        if (rssWarmKb > 0)
+            out << " (" << 100.0 * static_cast<double>(rssEndKb - rssWarmKb) / static_cast<double>(rssWarmKb)
+                << " % over the rest)";
+        out << "\n";
         out << "findings (" << findings.size() << ")\n";
         for (auto& f : findings) out << "  " << f << "\n";
         return out.str();
@@ -116,6 +123,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(comeToRest(kind));
             ASSERT_NO_FATAL_FAILURE(checkServerRuns());
             ASSERT_NO_FATAL_FAILURE(checkAfterReload());
+            if (summary.rssWarmKb == 0 && ticker.nowMs() >= 10 * 60000.0) summary.rssWarmKb = residentKb();
         }
         // The end: every fault taken back, the game settled and read once more from the server.
         endFaults();
@@ -134,6 +142,16 @@ protected:
         while (std::getline(in, line))
             if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
         return 0;
+    }
+
+    void TearDown() override {
+        // A run that failed still says what it did.
+        if (HasFailure()) {
+            summary.rssEndKb = residentKb();
+            summary.gameMinutes = ticker.nowMs() / 60000.0;
+            std::cout << "the scripted player stopped at step " << _stepNo << "\n" << summary.text();
+        }
+        RootFixture::TearDown();
     }
 
     // ---- what is in front of the player
@@ -227,6 +245,7 @@ protected:
     }
     void finding(const std::string& text) {
         std::string line = "step " + std::to_string(_stepNo) + ": " + text;
+        if (_trace) std::cout << "[player] finding: " << line << std::endl;
         if (std::find(summary.findings.begin(), summary.findings.end(), line) == summary.findings.end())
             summary.findings.push_back(line);
     }
@@ -265,6 +284,15 @@ protected:
         if (popup()) return answerPopup();
         if (enterOffered()) {
             runFor(500);
+            // The day's reward on the newspaper over the loading screen, when one is due.
+            rt::DisplayObject* screen = qlm::QLMStage::loadingScreen()->enterButtonDisplay();
+            while (screen && screen->parent() && screen->name() != "LoadingScreen") screen = screen->parent();
+            if (auto* claim = findNamed(screen, "claim_btn"); claim && claim->stage()) {
+                if (tapOn(claim, "the day's claim button")) {
+                    runFor(1000);
+                    return "claim the daily reward";
+                }
+            }
             tapOn(qlm::QLMStage::loadingScreen()->enterButtonDisplay(), "the enter button");
             _reloaded = true;
             return "enter the town";
@@ -278,6 +306,20 @@ protected:
         if (_root->isoGame->curNeighbor()) {
             tapOn(_root->isoHUD->visitHUDBottom()->homeBtn()->asset().get(), "the visit bar's home button");
             return "go home";
+        }
+        // The build bar stays after a placement: Done takes the player back to the town's bar.
+        if (_root->isoHUD->mode() == qlm::iso::IsoHUD::BUILD_MODE) {
+            auto done = _root->isoHUD->buildHUDBottom()->getButton("doneBtn");
+            tapOn(done.get(), "the build bar's Done");
+            runFor(600);
+            if (_root->isoHUD->mode() != qlm::iso::IsoHUD::BUILD_MODE) return "leave the build bar";
+            // After a placement the bar's Done does nothing more; its Cancel leaves.
+            finding("Done after a placement left the build bar up");
+            tapOn(_root->isoHUD->buildHUDBottom()->cancelBtn->asset().get(), "the build bar's Cancel");
+            runFor(600);
+            if (_root->isoHUD->mode() == qlm::iso::IsoHUD::BUILD_MODE)
+                finding("Cancel left the build bar up");
+            return "cancel the build bar";
         }
         std::vector<std::function<std::string()>> choices = {
             [&] { return playAScene(); },          [&] { return playAScene(); },
@@ -320,6 +362,12 @@ protected:
             return "read a conversation";
         }
         ++summary.notices[shortName(name)];
+        // The loading-error notice has no control: the game stops there until it is started again.
+        if (dynamic_cast<qlm::popups::LoadingErrorPopup*>(p)) {
+            runFor(1000);
+            restartClient();
+            return "restart after a loading error";
+        }
         for (const char* button :
              {"claim_btn", "closeBtn", "close_btn", "okBtn", "ok_btn", "continueBtn", "continue_btn",
               "retryBtn", "retry_btn", "reloadBtn", "exitBtn", "btnClose"})
@@ -571,7 +619,11 @@ protected:
         SCOPED_TRACE("step " + std::to_string(_stepNo) + ", after a reload");
         EXPECT_EQ(u.gameCurrency, record->gameCurrency) << "gold";
         EXPECT_EQ(u.premiumCurrency, record->premiumCurrency) << "roses";
-        EXPECT_EQ(u.energy(), record->energy) << "ink";
+        // The server's clock is the wall clock and the client's the manual one: a recharge of ink can
+        // fall between the login and this read.
+        EXPECT_LE(std::abs(u.energy() - record->energy), 1)
+            << "ink: the client holds " << u.energy() << ", the server " << record->energy;
+        if (u.energy() != record->energy) ++summary.checks["ink a recharge apart"];
         EXPECT_EQ(u.xp, record->xp) << "experience";
         EXPECT_EQ(satchel(u.items), satchel(record->items)) << "items";
         EXPECT_EQ(tiles(u.townTiles), tiles(record->townTiles)) << "town tiles";
