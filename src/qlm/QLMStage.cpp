@@ -946,7 +946,9 @@ void QLMStage::onAssetListsLoaded() {
     if (!scenes.loaded())
         if (auto doc = loader.getXml("HOG_SCENE_XML")) scenes.loadSceneXml(*doc);
     bool needs = false;
-    if (!user->completedQuestsAtLoginTime.empty()) {
+    // A returning player, and one whose tutorial is over though no quest is completed yet (the
+    // game closed before the first claim): the town's shop and popups need these groups.
+    if (!user->completedQuestsAtLoginTime.empty() || user->tutorialComplete) {
         needs = loader.requireAssets("iso") || needs;
         needs = loader.requireAssets("permanent_notNeededForTut") || needs;
     }
@@ -1342,6 +1344,13 @@ void QLMStage::onSceneLoaded() {
 void QLMStage::loadingScreenToHOG() {
     _loadingCloseSub = {};
     if (!_curSceneSelectEvent) return;
+    // The scene's interface library that failed to load leaves the loading-error notice alone on
+    // the screen: nothing is built from what is missing.
+    auto& loader = GlobalLoader::instance();
+    if (!loader.hasAnimLibrary("HOG_GUI") && !tarnwick::ui::UiLibraries::library("HOG_GUI")) {
+        trace("the scene interface library is missing: no entry screen");
+        return;
+    }
     _hogEntryScreen = std::make_shared<hog::HOGEntryScreen>(*_curSceneSelectEvent);
     _entryCloseSub = _hogEntryScreen->addEventListener(
         hog::HOGEntryScreen::ON_CLOSE, [this](rt::Event&) { later(0, [this] { onHogEntryClose(); }); });

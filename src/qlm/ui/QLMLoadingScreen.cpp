@@ -275,6 +275,8 @@ void QLMLoadingScreen::endLoadingScreen() {
     if (isDisposed()) return;
     _lastStop = tarnwick::core::FrameTicker::current().nowMs();
     _asset->setVisible(false);
+    // A closed screen offers no enter button, whichever way it closed.
+    if (_enter) _enter->setVisible(false);
     _isLoading = false;
     dispatchEventWith(LOAD_SCREEN_CLOSED);
 }

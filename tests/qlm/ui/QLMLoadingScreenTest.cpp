@@ -285,6 +285,24 @@ TEST_F(QLMLoadingScreenTest, TheFirstTownLoadShowsTheNewspaperAndWaitsForEnter) 
     EXPECT_EQ(events.size(), 2u);
 }
 
+TEST_F(QLMLoadingScreenTest, AClosedScreenNoLongerOffersItsEnterButton) {
+    loadStrings();
+    make();
+    screen->loadTipXML();
+    for (bool byEnter : {true, false}) {
+        SCOPED_TRACE(byEnter ? "entered" : "ended by the game");
+        screen->start();
+        screen->signalLoadComplete();
+        ASSERT_TRUE(screen->enterButtonVisible());
+        if (byEnter)
+            screen->enterButton()->dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
+        else
+            screen->endLoadingScreen();
+        EXPECT_FALSE(screen->asset()->visible());
+        EXPECT_FALSE(screen->enterButtonVisible()) << "the closed screen still says its button is offered";
+    }
+}
+
 TEST_F(QLMLoadingScreenTest, AfterASceneEveryLoadShowsThatScenesPanelAndClosesAtOnce) {
     loadStrings();
     make();

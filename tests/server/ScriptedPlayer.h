@@ -1,0 +1,725 @@
+// Header only: the test program is made of *Test.cpp files alone.
+// A scripted player on the game root against quillmere-server, on a manual clock: from a new
+// device account it looks at the screen in front of it and picks, at random from a fixed seed,
+// among what a player can do there, by taps at the buttons' places. Between its steps a fault
+// schedule of its own seed bends the server's game operations and content files, takes the content
+// server down for a while, and stops the server and starts it again on the same data folder and
+// port. After every step it checks that the screen came to rest (a screen, a notice or a retry
+// within a generous bound of frames) and that the server still runs; after every reload it checks
+// that the player's figures, satchel, town and quests are the server's record; after every purchase
+// that the server charged for what it placed, once.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "RootFixture.h"
+#include "com/tarnwick/iso/IsoPlacementController.h"
+#include "qlm/hog/HOGEntryScreen.h"
+#include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/hog/QLMFindMode.h"
+#include "qlm/hog/QLMHOGCanvasController.h"
+#include "qlm/hog/QLMHiddenObjectGame.h"
+#include "qlm/hog/QLMHiddenObjectScene.h"
+#include "qlm/iso/IsoHUD.h"
+#include "qlm/iso/IsoHUDBottom.h"
+#include "qlm/iso/IsoHUDTopLeft.h"
+#include "qlm/iso/IsoHUDVisitBar.h"
+#include "qlm/iso/QLMIsoEngine.h"
+#include "qlm/iso/QLMStageIsoCanvas.h"
+#include "qlm/iso/RealmMapButton.h"
+#include "qlm/model/UserManager.h"
+#include "qlm/popups/ConnectionLostPopup.h"
+#include "qlm/popups/FirstTimeSelectionPopup.h"
+#include "qlm/popups/FriendsPopup.h"
+#include "qlm/popups/LoadingErrorPopup.h"
+#include "qlm/popups/QuestConversationPopup.h"
+#include "qlm/popups/QuestListPopup.h"
+#include "qlm/popups/QuestListTile.h"
+#include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/ShopPopup.h"
+#include "qlm/popups/components/FriendsPanel.h"
+#include "qlm/popups/components/MapContent.h"
+#include "qlm/popups/components/MapSceneButton.h"
+#include "qlm/popups/components/MapSection.h"
+#include "qlm/popups/components/ShopIsoPanel.h"
+#include "qlm/popups/components/ShopSubgroupMenu.h"
+#include "qlm/quest/QLMQuestAction.h"
+#include "qlm/quest/QLMQuestEngine.h"
+#include "qlm/ui/QLMPopup.h"
+#include "qlm/ui/QLMPopupManager.h"
+#include "qlm/ui/TopBarController.h"
+
+namespace qlmtest {
+
+// What the long form prints at its end.
+struct ScriptedPlayerSummary {
+    std::map<std::string, int> steps, faults, checks, notices;
+    std::vector<std::string> findings;
+    long rssStartKb = 0, rssWarmKb = 0, rssEndKb = 0;
+    double gameMinutes = 0;
+
+    std::string text() const {
+        std::ostringstream out;
+        auto list = [&](const char* title, const std::map<std::string, int>& m) {
+            int total = 0;
+            for (auto& [k, v] : m) total += v;
+            out << title << " (" << total << "):";
+            for (auto& [k, v] : m) out << " " << k << "=" << v;
+            out << "\n";
+        };
+        list("steps", steps);
+        list("faults", faults);
+        list("checks", checks);
+        list("notices", notices);
+        out << "game time: " << gameMinutes << " min\n";
+        out << "resident memory: start " << rssStartKb << " kB, after the first ten minutes of game time "
+            << rssWarmKb << " kB, end " << rssEndKb << " kB";
+        if (rssWarmKb > 0)
+            out << " (" << 100.0 * static_cast<double>(rssEndKb - rssWarmKb) / static_cast<double>(rssWarmKb)
+                << " % over the rest)";
+        out << "\n";
+        out << "findings (" << findings.size() << ")\n";
+        for (auto& f : findings) out << "  " << f << "\n";
+        return out.str();
+    }
+};
+
+class ScriptedPlayer : public RootFixture {
+protected:
+    using Popup = qlm::ui::QLMPopup;
+
+    // ---- the run
+
+    // From the first-login prompt, `steps` steps of play under the fault schedule.
+    void play(unsigned seed, int steps) {
+        _choice.seed(seed);
+        _schedule.seed(seed * 7919u + 1);
+        summary.rssStartKb = residentKb();
+        startRoot();
+        ASSERT_NO_FATAL_FAILURE(comeToRest("the start"));
+        for (int i = 0; i < steps; ++i) {
+            _stepNo = i;
+            ASSERT_NO_FATAL_FAILURE(scheduleFault());
+            std::string kind = step();
+            ++summary.steps[kind];
+            if (_trace)
+                std::cout << "[player] step " << i << ": " << kind << " | " << describe() << std::endl;
+            ASSERT_NO_FATAL_FAILURE(comeToRest(kind));
+            ASSERT_NO_FATAL_FAILURE(checkServerRuns());
+            ASSERT_NO_FATAL_FAILURE(checkAfterReload());
+            if (summary.rssWarmKb == 0 && ticker.nowMs() >= 10 * 60000.0) summary.rssWarmKb = residentKb();
+        }
+        // The end: every fault taken back, the game settled and read once more from the server.
+        endFaults();
+        ASSERT_NO_FATAL_FAILURE(comeToRest("the end"));
+        ASSERT_NO_FATAL_FAILURE(restartClient());
+        ASSERT_NO_FATAL_FAILURE(comeToRest("the last restart"));
+        ASSERT_NO_FATAL_FAILURE(checkAfterReload());
+        EXPECT_GT(summary.checks["record after reload"], 0) << "the record was never compared";
+        summary.rssEndKb = residentKb();
+        summary.gameMinutes = ticker.nowMs() / 60000.0;
+    }
+
+    static long residentKb() {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        return 0;
+    }
+
+    void TearDown() override {
+        // A run that failed still says what it did.
+        if (HasFailure()) {
+            summary.rssEndKb = residentKb();
+            summary.gameMinutes = ticker.nowMs() / 60000.0;
+            std::cout << "the scripted player stopped at step " << _stepNo << "\n" << summary.text();
+        }
+        RootFixture::TearDown();
+    }
+
+    // ---- what is in front of the player
+
+    bool loading() const {
+        auto screen = qlm::QLMStage::loadingScreen();
+        return screen && screen->isLoading();
+    }
+    bool enterOffered() const {
+        auto screen = qlm::QLMStage::loadingScreen();
+        return screen && screen->enterButtonVisible();
+    }
+    Popup* popup() const {
+        if (!qlm::ui::QLMPopupManager::exists()) return nullptr;
+        auto* p = dynamic_cast<Popup*>(qlm::ui::QLMPopupManager::instance().currentPopup().get());
+        while (p && p->overlay() && !p->overlay()->closed()) p = p->overlay().get();
+        return p;
+    }
+    bool inScene() const {
+        auto* c = _root ? _root->hogController() : nullptr;
+        return c && c->hog() && c->hudContainer()->visible() && !loading();
+    }
+    // A screen the player can act on: a notice or popup, the enter button, the town, a scene.
+    bool atRest() const {
+        if (!_root) return false;
+        if (auto* p = popup()) return p->asset() && p->asset()->stage() && !p->closed();
+        if (qlm::popups::ConnectionLostPopup::isInstantiated()) return true;
+        if (enterOffered()) return true;
+        return inTheTown() || inScene();
+    }
+    std::string describe() const {
+        std::ostringstream out;
+        auto* p = popup();
+        out << "popup=" << (p ? typeid(*p).name() : "none") << " loading=" << loading()
+            << " enter=" << enterOffered() << " town=" << (_root && inTheTown()) << " scene=" << inScene();
+        if (qlm::services::DatabaseService::exists()) {
+            auto& link = qlm::services::DatabaseService::instance();
+            out << " pendingCalls=" << link.pendingCalls() << " retries=" << link.scheduledRetries();
+        }
+        return out.str();
+    }
+    // Every wait ends in a screen, a notice or a retry within a generous bound of game time.
+    void comeToRest(const std::string& after) {
+        bool rested = runUntil([&] { return atRest(); }, REST_FRAMES);
+        ++summary.checks["came to rest"];
+        ASSERT_TRUE(rested) << "step " << _stepNo << " (" << after << "): no screen after "
+                            << REST_FRAMES * 20 / 1000 << " s of game time; " << describe();
+    }
+    static constexpr int REST_FRAMES = 9000;  // three minutes of game time
+
+    // ---- taps
+
+    // Taps the middle of a display object where it stands on the stage; a tap that the stage
+    // would give to something else (the object covered or off the stage) is a finding.
+    bool tapOn(rt::DisplayObject* object, const std::string& what) {
+        if (!object || !object->stage()) return false;
+        rt::Rect r = object->getBounds(&stage);
+        rt::Point at{r.x + r.width / 2, r.y + r.height / 2};
+        auto* hit = stage.hitTest(at);
+        bool reaches = false;
+        for (auto* o = hit; o && !reaches; o = o->parent()) reaches = o == object;
+        if (!reaches) {
+            finding("the tap on " + what + " (" + pathOf(object) + ") at (" + std::to_string(int(at.x)) +
+                    ", " + std::to_string(int(at.y)) + ") reaches " + (hit ? pathOf(hit) : "nothing"));
+            return false;
+        }
+        touch.tap(at);
+        return true;
+    }
+    // Where a display object hangs: its own name and kind, then its parents' names.
+    static std::string pathOf(const rt::DisplayObject* o) {
+        std::string out = shortName(typeid(*o).name()) + " '" + o->name() + "'";
+        for (auto* p = o->parent(); p; p = p->parent()) out += " < '" + p->name() + "'";
+        if (_trace) {
+            out += " [";
+            for (auto* p = o; p; p = p->parent())
+                out += std::string(p->visible() ? "v" : "-") + (p->touchable() ? "t" : "-") + " ";
+            out += "]";
+            if (auto* box = o->parent())
+                for (auto* top = box; top; top = top->parent())
+                    if (top->name() == "QLMStage") {
+                        out += " QLMStage children:";
+                        for (int i = 0; i < top->numChildren(); ++i) {
+                            auto& c = top->getChildAt(i);
+                            out += " '" + c->name() + "'" + (c->visible() ? "v" : "-") +
+                                   (c->touchable() ? "t" : "-");
+                        }
+                    }
+        }
+        return out;
+    }
+    void finding(const std::string& text) {
+        std::string line = "step " + std::to_string(_stepNo) + ": " + text;
+        if (_trace) std::cout << "[player] finding: " << line << std::endl;
+        if (std::find(summary.findings.begin(), summary.findings.end(), line) == summary.findings.end())
+            summary.findings.push_back(line);
+    }
+    // The first visible object of that name below `root`, depth first.
+    static rt::DisplayObject* findNamed(rt::DisplayObject* root, const std::string& name) {
+        if (!root || !root->visible()) return nullptr;
+        if (root->name() == name) return root;
+        auto* box = dynamic_cast<rt::DisplayObjectContainer*>(root);
+        if (!box) return nullptr;
+        for (int i = box->numChildren() - 1; i >= 0; --i)
+            if (auto* found = findNamed(box->getChildAt(i).get(), name)) return found;
+        return nullptr;
+    }
+    template <class T>
+    T pick(const std::vector<T>& from) {
+        return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(_choice)];
+    }
+    bool chance(double p) { return std::bernoulli_distribution(p)(_choice); }
+
+    // ---- the steps
+
+    // One step on the screen in front of the player; its kind.
+    std::string step() {
+        // The tutorial is left out, as the fixtures' newcomers do; its end is done once the town is
+        // reached.
+        if (qlm::tutorial::TutorialController::isActive()) {
+            leaveTheTutorialOut();
+            return "leave the tutorial out";
+        }
+        if (_newcomer && inTheTown() && !popup()) {
+            finishTheTutorial();
+            _newcomer = false;
+            return "finish the tutorial";
+        }
+        if (qlm::popups::ConnectionLostPopup::isInstantiated()) return answerConnectionLost();
+        if (popup()) return answerPopup();
+        if (enterOffered()) {
+            runFor(500);
+            // The day's reward on the newspaper over the loading screen, when one is due.
+            rt::DisplayObject* screen = qlm::QLMStage::loadingScreen()->enterButtonDisplay();
+            while (screen && screen->parent() && screen->name() != "LoadingScreen") screen = screen->parent();
+            if (auto* claim = findNamed(screen, "claim_btn"); claim && claim->stage()) {
+                if (tapOn(claim, "the day's claim button")) {
+                    runFor(1000);
+                    return "claim the daily reward";
+                }
+            }
+            tapOn(qlm::QLMStage::loadingScreen()->enterButtonDisplay(), "the enter button");
+            _reloaded = true;
+            return "enter the town";
+        }
+        if (inScene()) {
+            if (chance(0.1)) return backgroundAndReturn();
+            if (chance(0.05)) return restartClient(), "restart in a scene";
+            return findObjects();
+        }
+        // The town: a friend's, whence the player goes home, or the player's own.
+        if (_root->isoGame->curNeighbor()) {
+            tapOn(_root->isoHUD->visitHUDBottom()->homeBtn()->asset().get(), "the visit bar's home button");
+            return "go home";
+        }
+        // The build bar stays after a placement: Done takes the player back to the town's bar.
+        if (_root->isoHUD->mode() == qlm::iso::IsoHUD::BUILD_MODE) {
+            auto done = _root->isoHUD->buildHUDBottom()->getButton("doneBtn");
+            tapOn(done.get(), "the build bar's Done");
+            runFor(600);
+            if (_root->isoHUD->mode() != qlm::iso::IsoHUD::BUILD_MODE) return "leave the build bar";
+            // After a placement the bar's Done does nothing more; its Cancel leaves.
+            finding("Done after a placement left the build bar up");
+            tapOn(_root->isoHUD->buildHUDBottom()->cancelBtn->asset().get(), "the build bar's Cancel");
+            runFor(600);
+            if (_root->isoHUD->mode() == qlm::iso::IsoHUD::BUILD_MODE)
+                finding("Cancel left the build bar up");
+            return "cancel the build bar";
+        }
+        std::vector<std::function<std::string()>> choices = {
+            [&] { return playAScene(); },          [&] { return playAScene(); },
+            [&] { return buyAndPlace(); },         [&] { return buyAndPlace(); },
+            [&] { return backgroundAndReturn(); }, [&] { return restartClient(), "restart"; },
+            [&] { return aDayLater(); },           [&] { return runFor(3000), "idle"; }};
+        return pick(choices)();
+    }
+
+    std::string answerConnectionLost() {
+        auto screen = qlm::popups::ConnectionLostPopup::current();
+        ++summary.notices["connection lost"];
+        // The screen counts down before it offers its button.
+        runUntil([&] { return !screen || (screen->retryBtn() && screen->retryBtn()->asset()->visible()); },
+                 1500);
+        if (screen && screen->retryBtn() && tapOn(screen->retryBtn()->asset().get(), "retry"))
+            return "retry after a lost connection";
+        runFor(1000);
+        return "wait on the connection-lost screen";
+    }
+
+    // A notice or popup: the player answers it with a button it shows.
+    std::string answerPopup() {
+        auto* p = popup();
+        std::string name = typeid(*p).name();
+        runFor(600);  // the popup's entrance
+        if (popup() != p) return "wait";
+        if (auto* first = dynamic_cast<qlm::popups::FirstTimeSelectionPopup*>(p)) {
+            if (tapOn(first->playBtn()->asset().get(), "the prompt's play button")) {
+                _reloaded = true;
+                _newcomer = true;
+            }
+            return "play from the prompt";
+        }
+        if (auto* talk = dynamic_cast<qlm::popups::QuestConversationPopup*>(p)) {
+            auto* next = talk->nextBtn() && talk->nextBtn()->asset()->visible()
+                             ? talk->nextBtn()->asset().get()
+                             : talk->closeBtn()->asset().get();
+            tapOn(next, "the conversation's button");
+            return "read a conversation";
+        }
+        ++summary.notices[shortName(name)];
+        // The loading-error notice has no control: the game stops there until it is started again.
+        if (dynamic_cast<qlm::popups::LoadingErrorPopup*>(p)) {
+            runFor(1000);
+            restartClient();
+            return "restart after a loading error";
+        }
+        for (const char* button :
+             {"claim_btn", "closeBtn", "close_btn", "okBtn", "ok_btn", "continueBtn", "continue_btn",
+              "retryBtn", "retry_btn", "reloadBtn", "exitBtn", "btnClose"})
+            if (auto* b = findNamed(p->asset().get(), button))
+                if (tapOn(b, shortName(name) + "'s " + button)) return "answer a popup";
+        if (auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar())
+            if (bar->closeBtn && tapOn(bar->closeBtn->asset().get(), "the top bar's close button"))
+                return "answer a popup";
+        finding("no button to tap on " + shortName(name));
+        p->close();
+        return "close a popup without a tap";
+    }
+    static std::string shortName(const std::string& mangled) {
+        std::string out;
+        for (char c : mangled)
+            if (std::isalpha(static_cast<unsigned char>(c))) out += c;
+        auto at = out.rfind("popups");
+        return at == std::string::npos ? out : out.substr(at + 6);
+    }
+
+    // From the town: the realms map, an open scene on it, its entry screen, play.
+    std::string playAScene() {
+        auto* realms = _root->isoHUD->bottom()->realmBtn()->realmsBtn();
+        if (!tapOn(realms->asset().get(), "the realms button")) return "missed the realms button";
+        if (!runUntil([&] { return current<qlm::popups::RealmsMapPopup>() != nullptr || popup() != nullptr; },
+                      600))
+            return "open the map";
+        auto* map = current<qlm::popups::RealmsMapPopup>();
+        if (!map) return "open the map";
+        runFor(1000);
+        std::vector<qlm::popups::components::MapSceneButton*> open;
+        for (const auto& section : map->content()->sections())
+            for (const auto& b : section->buttons())
+                if (!b->locked() && b->asset() && b->asset()->stage()) {
+                    rt::Rect r = b->asset()->getBounds(&stage);
+                    if (r.x >= 0 && r.y >= 0 && r.x + r.width <= stage.stageWidth() &&
+                        r.y + r.height <= stage.stageHeight())
+                        open.push_back(b.get());
+                }
+        if (open.empty()) return "open the map";
+        if (!tapOn(pick(open)->asset().get(), "a scene on the map")) return "open the map";
+        if (!runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }, 1500))
+            return "tap a scene";
+        runFor(1000);
+        auto* entry = current<qlm::hog::HOGEntryScreen>();
+        if (!entry) return "tap a scene";
+        tapOn(entry->playButton()->asset().get(), "the entry screen's play button");
+        runUntil([&] { return inScene() || (popup() && popup() != entry); }, REST_FRAMES);
+        return "start a scene";
+    }
+
+    // In a scene: its objects tapped, each on one of its own pixels, until the results open.
+    std::string findObjects() {
+        auto& controller = *_root->hogController();
+        auto* scene = controller.hog()->gameMode()->scene();
+        std::vector<std::string> tapped;
+        // The server takes no completion sooner after the start than a play lasts.
+        control("advanceClock", {2000.0});
+        for (int round = 0; round < 80 && inScene() && !current<qlm::hog::HOGResultsScreen>(); ++round) {
+            auto active = scene->activeObjects();
+            auto next = std::find_if(active.begin(), active.end(), [&](const auto* object) {
+                return std::find(tapped.begin(), tapped.end(), object->textureName()) == tapped.end();
+            });
+            if (next == active.end()) {
+                runFor(200);
+                continue;
+            }
+            auto at = tapPointOf(controller, (*next)->textureName());
+            if (!at) {
+                finding("no opaque pixel of " + (*next)->textureName());
+                return "find objects";
+            }
+            tapped.push_back((*next)->textureName());
+            touch.tap(*at);
+            runFor(600);
+            if (popup()) break;
+        }
+        if (!current<qlm::hog::HOGResultsScreen>()) return "find objects";
+        auto* results = current<qlm::hog::HOGResultsScreen>();
+        runUntil([&] { return results->revealed(); }, 3000);
+        auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar();
+        if (bar && bar->closeBtn) tapOn(bar->closeBtn->asset().get(), "the results' close button");
+        return "find objects and close the results";
+    }
+
+    // From the town: the shop, an oak tree, dragged onto a free cell of the starting land, Done.
+    // The server must have charged for what it placed, once.
+    std::string buyAndPlace() {
+        if (!tapOn(_root->isoHUD->bottom()->shopBtn()->asset().get(), "the shop button"))
+            return "missed the shop";
+        if (!runUntil([&] { return current<qlm::popups::ShopPopup>() != nullptr || popup() != nullptr; },
+                      600))
+            return "open the shop";
+        auto* shop = current<qlm::popups::ShopPopup>();
+        if (!shop) return "open the shop";
+        runFor(600);
+        tapOn(shop->menu()->button("decoration")->asset().get(), "the shop's decorations");
+        runFor(300);
+        auto* panel = shop->getAnimPanelForIso("oakTree");
+        if (!panel || !panel->placeBtn()) return "look in the shop";
+        double userId = user().userId;
+        auto before = serverRecord(userId);
+        if (!before || !tapOn(panel->placeBtn()->asset().get(), "the oak tree's place button"))
+            return "look in the shop";
+        if (!runUntil([&] { return current<qlm::popups::ShopPopup>() == nullptr; }, 600))
+            return "look in the shop";
+        runFor(600);
+        auto& engine = *_root->isoGame->isoEngine();
+        if (!engine.placementController() || !engine.placementController()->inPlacement())
+            return "take from the shop";
+        panToTheStartingLand();
+        if (!dragTheGhostToAFreeCell()) return "find no free cell";
+        auto done = _root->isoHUD->buildHUDBottom()->getButton("doneBtn");
+        tapOn(done.get(), "the build bar's Done");
+        runFor(600);
+        // Once the link has nothing in flight, the server's gold went down by the price of each
+        // tree it placed, and by nothing else.
+        auto& link = qlm::services::DatabaseService::instance();
+        runUntil([&] { return link.pendingCalls() == 0 && link.scheduledRetries() == 0; }, REST_FRAMES);
+        if (link.pendingCalls() == 0 && serverUp()) {
+            auto after = serverRecord(userId);
+            if (after) {
+                int trees = countTiles(*after, "oakTree") - countTiles(*before, "oakTree");
+                ++summary.checks["charged once"];
+                EXPECT_EQ(before->gameCurrency - after->gameCurrency, 50 * trees)
+                    << "step " << _stepNo << ": the server charged "
+                    << before->gameCurrency - after->gameCurrency << " gold for " << trees << " trees placed";
+                EXPECT_LE(trees, 1) << "step " << _stepNo << ": one purchase placed " << trees << " trees";
+            }
+        }
+        engine.setSelection(nullptr);
+        return "buy and place";
+    }
+
+    // From the town: the quest book, then a quest's reward claimed when one is due, else a quest's
+    // details opened.
+    std::string openTheQuestLog() {
+        if (!tapOn(_root->isoHUD->topLeft()->questBtn()->asset().get(), "the quest book"))
+            return "missed the quest book";
+        if (!runUntil([&] { return current<qlm::popups::QuestListPopup>() != nullptr || popup() != nullptr; },
+                      600))
+            return "open the quest log";
+        auto* log = current<qlm::popups::QuestListPopup>();
+        if (!log) return "open the quest log";
+        runFor(600);
+        std::vector<qlm::popups::QuestListTile*> due, open;
+        for (const auto& row : log->rows()) {
+            auto* reward = row->rewardButton();
+            if (reward && reward->asset() && reward->asset()->visible() && reward->asset()->stage())
+                due.push_back(row.get());
+            else if (row->questAction().enabled() && row->questRollover())
+                open.push_back(row.get());
+        }
+        if (!due.empty()) {
+            tapOn(pick(due)->rewardButton()->asset().get(), "a quest's reward button");
+            runFor(600);
+            return "claim a quest";
+        }
+        if (!open.empty() && chance(0.5)) {
+            tapOn(pick(open)->questRollover()->asset().get(), "a quest's row");
+            runFor(800);
+            return "read a quest";
+        }
+        tapOn(log->closeBtn()->asset().get(), "the quest log's close button");
+        return "look at the quests";
+    }
+
+    // From the town: the friends screen, the first friend's town visited.
+    std::string visitAFriend() {
+        if (!tapOn(_root->isoHUD->bottom()->friendsBtn()->asset().get(), "the friends button"))
+            return "missed the friends button";
+        if (!runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr || popup() != nullptr; },
+                      600)) {
+            finding("the friends button opened nothing");
+            return "open the friends";
+        }
+        auto* friends = current<qlm::popups::FriendsPopup>();
+        if (!friends) return "open the friends";
+        runFor(600);
+        auto panels = friends->friendPanels();
+        if (panels.empty() || !panels.front()->visitButton()) return "look at the friends";
+        tapOn(panels.front()->visitButton()->asset().get(), "a friend's visit button");
+        runUntil([&] { return _root->isoGame->curNeighbor().has_value() || popup() != friends; }, 1500);
+        return "visit a friend";
+    }
+
+    std::string backgroundAndReturn() {
+        _device.deactivate();
+        runFor(std::uniform_int_distribution<int>(1, 20)(_choice) * 1000.0);
+        _device.activate();
+        runUntil([&] { return stage.renderingEnabled() && !stage.surfaceHidden(); }, 600);
+        return "background and return";
+    }
+
+    // The client built again on the same device and storage: the stored account signs in.
+    void restartClient() {
+        stopRoot();
+        _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
+        startRoot();
+    }
+    // The server's clock a day on and the client started again: the daily reward is due.
+    std::string aDayLater() {
+        if (!serverUp()) return "idle";
+        control("advanceClock", {24.0 * 3600 * 1000});
+        restartClient();
+        return "a day later";
+    }
+
+    // ---- the record
+
+    qlm::model::User& user() { return *qlm::model::UserManager::instance().user(); }
+    std::optional<qlm::persist::RemoteUser> serverRecord(double userId) {
+        if (!serverUp()) return std::nullopt;
+        rt::Value v = control("userState", {userId});
+        if (!v.isObject()) return std::nullopt;
+        qlm::persist::registerRecordAliases();
+        return rt::fromValue<qlm::persist::RemoteUser>(v);
+    }
+    static int countTiles(const qlm::persist::RemoteUser& u, const std::string& id) {
+        return static_cast<int>(std::count_if(u.townTiles.begin(), u.townTiles.end(), [&](const auto& t) {
+            return t.isoTile && t.isoTile->item && t.isoTile->item->internalId == id;
+        }));
+    }
+    using TileKey = std::tuple<std::string, int, int>;
+    static std::vector<TileKey> tiles(const std::vector<qlm::persist::UserTownTile>& list) {
+        std::vector<TileKey> out;
+        for (const auto& t : list)
+            out.emplace_back(t.isoTile && t.isoTile->item ? t.isoTile->item->internalId : "?", t.x, t.z);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::map<std::string, int> satchel(const std::vector<qlm::persist::UserItem>& items) {
+        std::map<std::string, int> out;
+        for (const auto& e : items)
+            if (e.item && e.quantity != 0) out[e.item->internalId] += e.quantity;
+        return out;
+    }
+    // After a sign-in brought the town, the client's picture of the player is the server's record.
+    void checkAfterReload() {
+        if (!_reloaded || !inTheTown() || popup()) return;
+        auto& link = qlm::services::DatabaseService::instance();
+        if (!runUntil([&] { return link.pendingCalls() == 0 && link.scheduledRetries() == 0; }, REST_FRAMES))
+            return;
+        auto record = serverRecord(user().userId);
+        if (!record) return;
+        _reloaded = false;
+        ++summary.checks["record after reload"];
+        auto& u = user();
+        SCOPED_TRACE("step " + std::to_string(_stepNo) + ", after a reload");
+        EXPECT_EQ(u.gameCurrency, record->gameCurrency) << "gold";
+        EXPECT_EQ(u.premiumCurrency, record->premiumCurrency) << "roses";
+        // The server's clock is the wall clock and the client's the manual one: a recharge of ink can
+        // fall between the login and this read.
+        EXPECT_LE(std::abs(u.energy() - record->energy), 1)
+            << "ink: the client holds " << u.energy() << ", the server " << record->energy;
+        if (u.energy() != record->energy) ++summary.checks["ink a recharge apart"];
+        EXPECT_EQ(u.xp, record->xp) << "experience";
+        EXPECT_EQ(satchel(u.items), satchel(record->items)) << "items";
+        EXPECT_EQ(tiles(u.townTiles), tiles(record->townTiles)) << "town tiles";
+        auto quests = record->completedQuests;
+        std::sort(quests.begin(), quests.end());
+        std::vector<std::string> done;
+        if (auto* engine = _root->questEngine())
+            for (const auto& q : quests)
+                if (auto* quest = engine->getQuestByID(q); quest && quest->completed()) done.push_back(q);
+        EXPECT_EQ(done, quests) << "quests the server holds completed that the client does not";
+    }
+
+    // ---- the server
+
+    bool serverUp() const { return _server && _server->running() && !_serverDown; }
+    void checkServerRuns() {
+        if (!_server || _serverDown) return;
+        ++summary.checks["server runs"];
+        std::ifstream stat("/proc/" + std::to_string(_server->pid()) + "/stat");
+        std::string pid, name, state;
+        stat >> pid >> name >> state;
+        ASSERT_TRUE(stat && state != "Z") << "step " << _stepNo << ": quillmere-server is gone";
+    }
+    void serverRules(const std::vector<std::string>& rules) {
+        if (!serverUp()) return;
+        std::string body;
+        for (const auto& r : rules) body += r + "\n";
+        auto answer =
+            plainRequest(_server->baseUrl(), rules.empty() ? "DELETE" : "POST", "/control/faults", body);
+        ASSERT_TRUE(answer.ok()) << "the fault rules were refused: " << answer.text();
+    }
+    // Every versioned file of the compiled content, as the content server serves it.
+    std::vector<std::string> contentPaths() {
+        auto map = nlohmann::json::parse(readBytes(_content / "asset_map.json"));
+        std::vector<std::string> out{"/asset_map.json"};
+        for (auto& [k, v] : map.items())
+            if (v.is_string()) out.push_back("/" + v.get<std::string>());
+        return out;
+    }
+    void stopServer() {
+        _port = _server->port();
+        _server->stop();
+        _serverDown = true;
+    }
+    void startServerAgain() {
+        rt::LocalServerProcess::Options o;
+        o.binary = binaryDir() + "/server/quillmere-server";
+        o.args = {"--dev",           "--data", (_dir / "data").string(), "--content",
+                  _content.string(), "--port", std::to_string(_port)};
+        _server = std::make_unique<rt::LocalServerProcess>(o);
+        ASSERT_EQ(_server->port(), _port) << "the server came back on another port";
+        _serverDown = false;
+    }
+
+    // ---- the fault schedule
+
+    // Before a step: the faults of the steps before taken back when their time is up, and at times
+    // a new one.
+    void scheduleFault() {
+        if (_faultSteps > 0 && --_faultSteps == 0) endFaults();
+        if (_faultSteps > 0 || _stepNo < 2) return;
+        if (!std::bernoulli_distribution(0.4)(_schedule)) return;
+        static const std::vector<std::string> ops = {
+            "startScene",  "completeScene", "buyAndPlaceTownTile", "login",
+            "getSettings", "completeQuest", "getCurrentTime",      "collectConsecutiveReward"};
+        static const std::vector<std::string> kinds = {"lose",      "delay:4000",   "close",         "empty",
+                                                       "error:503", "content down", "server restart"};
+        std::string kind = kinds[std::uniform_int_distribution<size_t>(0, kinds.size() - 1)(_schedule)];
+        std::string op = ops[std::uniform_int_distribution<size_t>(0, ops.size() - 1)(_schedule)];
+        int count = std::uniform_int_distribution<int>(1, 3)(_schedule);
+        ++summary.faults[kind];
+        if (kind == "content down") {
+            std::vector<std::string> rules;
+            for (const auto& path : contentPaths()) rules.push_back(path + "=close");
+            ASSERT_NO_FATAL_FAILURE(serverRules(rules));
+            _faultSteps = count;
+        } else if (kind == "server restart") {
+            stopServer();
+            runFor(std::uniform_int_distribution<int>(1, 8)(_schedule) * 1000.0);
+            ASSERT_NO_FATAL_FAILURE(startServerAgain());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(serverRules({op + "=" + kind + "*" + std::to_string(count)}));
+            _faultSteps = 2;
+        }
+    }
+    void endFaults() {
+        _faultSteps = 0;
+        if (_serverDown) startServerAgain();
+        serverRules({});
+    }
+
+    static inline const bool _trace = std::getenv("QLM_SCRIPTED_TRACE") != nullptr;
+    ScriptedPlayerSummary summary;
+    std::mt19937 _choice, _schedule;
+    int _stepNo = 0, _faultSteps = 0, _port = 0;
+    bool _reloaded = false, _newcomer = false, _serverDown = false;
+};
+
+}  // namespace qlmtest
