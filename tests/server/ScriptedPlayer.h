@@ -669,11 +669,9 @@ protected:
         _serverDown = true;
     }
     void startServerAgain() {
-        rt::LocalServerProcess::Options o;
-        o.binary = binaryDir() + "/server/quillmere-server";
-        o.args = {"--dev",           "--data", (_dir / "data").string(), "--content",
-                  _content.string(), "--port", std::to_string(_port)};
-        _server = std::make_unique<rt::LocalServerProcess>(o);
+        _server = qlmtest::startServer(qlmtest::serverOptions(
+            binaryDir() + "/server/quillmere-server", {"--dev", "--data", (_dir / "data").string(), "--content",
+                                                       _content.string(), "--port", std::to_string(_port)}));
         ASSERT_EQ(_server->port(), _port) << "the server came back on another port";
         _serverDown = false;
     }
