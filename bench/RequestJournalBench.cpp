@@ -14,6 +14,7 @@
 #include "HandlerTable.h"
 #include "RequestJournal.h"
 #include "game/GameService.h"
+#include "runtime/amf/AmfCodec.h"
 #include "runtime/remoting/AcknowledgeMessage.h"
 #include "runtime/remoting/AmfPacket.h"
 #include "runtime/remoting/RemotingMessage.h"
@@ -84,14 +85,16 @@ struct Server {
 
 void saveUser(benchmark::State& state, bool journaled) {
     Server server(journaled);
+    rt::Value answer;
     for (auto _ : state) {
-        rt::Value answer = server.call("qlmService", "saveUser", {});
+        answer = server.call("qlmService", "saveUser", {});
         if (!rt::AcknowledgeMessage::isAcknowledge(answer)) {
             state.SkipWithError("the call was not answered");
             break;
         }
     }
     if (journaled) state.counters["kept"] = double(server.journal->size());
+    state.counters["answer_bytes"] = double(rt::AmfCodec::encode(answer).size());
 }
 
 void BM_SaveUserJournaled(benchmark::State& state) {

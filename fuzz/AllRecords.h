@@ -32,6 +32,7 @@
 #include "qlm/persist/UserHelpRequestReverse.h"
 #include "qlm/persist/UserItem.h"
 #include "qlm/persist/UserTownTile.h"
+#include "runtime/amf/RecordType.h"
 
 namespace qlmfuzz {
 
@@ -51,6 +52,14 @@ using AllRecords = RecordTypes<
     Settings, StaffingRequirement, StaffingRequirementReverse, Story, UserHelpRequest, UserHelpRequestReverse,
     UserItem, UserTownTile, halcyra::platform::SharedUser, halcyra::platform::PlatformLoginResult,
     halcyra::platform::BuyableItem, halcyra::platform::ShareRedemption, halcyra::platform::OfferProvider>;
+
+// Decodes the value as every record type, and encodes again what each decodes.
+inline void decodeAsEveryRecord(const rt::Value& v) {
+    AllRecords::each([&]<class R>() {
+        (void)rt::isRecord<R>(v);
+        (void)rt::toValue(rt::fromValue<R>(v));
+    });
+}
 
 // Registers the class aliases of them all.
 inline void registerAllRecordAliases() {

@@ -14,17 +14,6 @@
 #include "runtime/amf/RecordType.h"
 #include "runtime/io/Json.h"
 
-namespace {
-
-void decodeAll(const rt::Value& v) {
-    qlmfuzz::AllRecords::each([&]<class R>() {
-        (void)rt::isRecord<R>(v);
-        (void)rt::toValue(rt::fromValue<R>(v));
-    });
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool registered = (qlmfuzz::registerAllRecordAliases(), true);
     (void)registered;
@@ -34,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rt::Value v = (data[0] & 1) ? rt::Json::parseValue(std::string_view(
                                           reinterpret_cast<const char*>(bytes.data()), bytes.size()))
                                     : rt::AmfCodec::decode(bytes, rt::AmfFormat::Amf3);
-        decodeAll(v);
+        qlmfuzz::decodeAsEveryRecord(v);
         qlmfuzz::readEveryValue(
-            v, [](const rt::Value& composite) { decodeAll(composite); }, 64);
+            v, [](const rt::Value& composite) { qlmfuzz::decodeAsEveryRecord(composite); }, 64);
     } catch (const rt::AmfError&) {
     } catch (const rt::JsonError&) {
     }

@@ -64,6 +64,7 @@ struct HttpFront::Connection {
     int fd = -1;
     std::string buffer;    // read and not yet used
     int64_t deadline = 0;  // for the head of the next request, or its first byte
+    uint64_t since = 0;    // when it was last active (accepted, or the head of a request came), in ticks
     bool started = false;  // a byte of the next request has come
     size_t served = 0;
 };
@@ -168,24 +169,41 @@ bool HttpFront::process_and_close_socket(socket_t sock) {
     c->fd = sock;
     c->deadline = nowMs() + toMs(read_timeout_sec_, read_timeout_usec_);
     {
+        // Beyond the bound only while a connection waiting for a request can make room (see `poll`).
         std::lock_guard lock(_mutex);
-        if (!_closing && _open < _limits.maxConnections) {
+        bool room = _open < _limits.maxConnections;
+        if (!room && _waiting > _evictions) {
+            ++_evictions;
+            room = true;
+        }
+        if (!_closing && room) {
+            c->since = ++_ticks;
             ++_open;
+            ++_waiting;
             _incoming.push_back(std::move(c));
         }
     }
     if (c) {
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
+        refuse(sock);
         return false;
     }
     wake();
     return true;
 }
 
+void HttpFront::refuse(int fd) {
+    static constexpr char BUSY[] =
+        "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Type: text/plain\r\n"
+        "Content-Length: 29\r\n\r\ntoo many connections, retry\r\n";
+    [[maybe_unused]] ssize_t n = ::send(fd, BUSY, sizeof BUSY - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_WR);
+    ::close(fd);
+}
+
 void HttpFront::park(std::unique_ptr<Connection> c) {
     {
         std::lock_guard lock(_mutex);
+        ++_waiting;
         _incoming.push_back(std::move(c));
     }
     wake();
@@ -199,13 +217,25 @@ void HttpFront::poll() {
         ::close(c.fd);
         std::lock_guard lock(_mutex);
         --_open;
+        --_waiting;
     };
     for (;;) {
+        int evictions;
         {
             std::lock_guard lock(_mutex);
             if (_closing) break;
             for (auto& c : _incoming) waiting.push_back(std::move(c));
             _incoming.clear();
+            evictions = _evictions;
+            _evictions = 0;
+        }
+        // Beyond the bound, the connections least recently active make room for the newer ones:
+        // idle and trickling clients cannot keep a normal call out.
+        for (; evictions > 0 && !waiting.empty(); --evictions) {
+            auto oldest = std::min_element(waiting.begin(), waiting.end(),
+                                           [](const auto& a, const auto& b) { return a->since < b->since; });
+            drop(**oldest);
+            waiting.erase(oldest);
         }
         int64_t now = nowMs();
         int timeout = 1000;
@@ -242,6 +272,8 @@ void HttpFront::poll() {
             if (hasHead(c->buffer)) {
                 {
                     std::lock_guard lock(_mutex);
+                    --_waiting;
+                    c->since = ++_ticks;
                     _heads.push_back(std::move(c));
                 }
                 _ready.notify_one();

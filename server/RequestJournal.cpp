@@ -16,14 +16,19 @@ namespace {
 
 constexpr int SCHEMA_VERSION = 1;
 
-// One prepared statement with its values bound by position, finalised on the way out.
+}  // namespace
+
+namespace journal_detail {
+
+// One of the journal's prepared statements in use, its values bound by position; reset for its next
+// use on the way out.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : _db(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &_st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("[RequestJournal] ") + sqlite3_errmsg(db) + " in: " + sql);
+    Statement(sqlite3* db, sqlite3_stmt* st) : _db(db), _st(st) {}
+    ~Statement() {
+        sqlite3_reset(_st);
+        sqlite3_clear_bindings(_st);
     }
-    ~Statement() { sqlite3_finalize(_st); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -46,6 +51,8 @@ public:
             sqlite3_bind_null(_st, ++_index);
         return *this;
     }
+    // Steps without throwing (a rollback on the way out of a failure).
+    void stepQuietly() { sqlite3_step(_st); }
     // True while a row is there.
     bool step() {
         int rc = sqlite3_step(_st);
@@ -67,9 +74,15 @@ public:
 
 private:
     sqlite3* _db;
-    sqlite3_stmt* _st = nullptr;
+    sqlite3_stmt* _st;
     int _index = 0;
 };
+
+}  // namespace journal_detail
+
+using journal_detail::Statement;
+
+namespace {
 
 // What tells one call from another under the same request id: the operation and its arguments.
 std::string fingerprint(const std::string& operation, const std::vector<rt::Value>& arguments) {
@@ -115,13 +128,37 @@ RequestJournal::RequestJournal(const std::string& dataDir, Clock clock, Limits l
         });
         sweep(now());
     } catch (...) {
+        for (auto& [sql, st] : _prepared) sqlite3_finalize(st);
         sqlite3_close(_db);
         throw;
     }
 }
 
 RequestJournal::~RequestJournal() {
+    for (auto& [sql, st] : _prepared) sqlite3_finalize(st);
     sqlite3_close(_db);
+}
+
+RequestJournal::Transaction::Transaction(RequestJournal& journal) : _journal(journal) {
+    _journal.statement("BEGIN IMMEDIATE;").step();
+}
+
+RequestJournal::Transaction::~Transaction() {
+    if (!_done) _journal.statement("ROLLBACK;").stepQuietly();
+}
+
+void RequestJournal::Transaction::commit() {
+    _journal.statement("COMMIT;").step();
+    _done = true;
+}
+
+Statement RequestJournal::statement(const char* sql) {
+    sqlite3_stmt*& st = _prepared[sql];
+    if (!st && sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        st = nullptr;
+        throw std::runtime_error(std::string("[RequestJournal] ") + sqlite3_errmsg(_db) + " in: " + sql);
+    }
+    return Statement(_db, st);
 }
 
 double RequestJournal::now() const {
@@ -147,9 +184,12 @@ rt::Value RequestJournal::once(const std::string& player, const std::string& req
     if (repeated) *repeated = false;
     std::string print = fingerprint(operation, arguments);
     double at = now();
+    // The look-up, the act and the answer kept in one transaction, taken for writing at once: one
+    // commit a call, and a server beside this one on the same data folder cannot act on the same
+    // call meanwhile.
+    Transaction transaction(*this);
     {
-        Statement find(
-            _db,
+        Statement find = statement(
             "SELECT fingerprint, answer FROM answers WHERE player = ? AND request_id = ? AND at_ms > ?;");
         find.bind(player).bind(requestId).bind(at - _limits.ttlMs);
         if (find.step()) {
@@ -172,24 +212,19 @@ rt::Value RequestJournal::once(const std::string& player, const std::string& req
     }
     keepAnswer = keepAnswer && bytes.size() <= _limits.answerBytes;
     try {
-        // The answer and the player's bound in one transaction: one commit a call.
-        exec("BEGIN;");
-        try {
-            Statement stale(_db, "DELETE FROM answers WHERE player = ? AND request_id = ?;");
-            stale.bind(player).bind(requestId).step();
-            _rows -= int64_t(sqlite3_changes(_db));
-            Statement keep(_db,
-                           "INSERT INTO answers (player, request_id, fingerprint, answer, at_ms) VALUES (?, "
-                           "?, ?, ?, ?);");
+        Statement stale = statement("DELETE FROM answers WHERE player = ? AND request_id = ?;");
+        stale.bind(player).bind(requestId).step();
+        int64_t dropped = int64_t(sqlite3_changes(_db));
+        {
+            Statement keep = statement(
+                "INSERT INTO answers (player, request_id, fingerprint, answer, at_ms) VALUES (?, "
+                "?, ?, ?, ?);");
             keep.bind(player).bind(requestId).bind(print).bindBlob(keepAnswer ? &bytes : nullptr);
             keep.bind(at).step();
-            ++_rows;
-            prune(player, at);
-            exec("COMMIT;");
-        } catch (...) {
-            sqlite3_exec(_db, "ROLLBACK;", nullptr, nullptr, nullptr);
-            throw;
         }
+        _rows += 1 - dropped;
+        prune(player, at);
+        transaction.commit();
     } catch (const std::exception& e) {
         // The call was acted on, so its answer goes out all the same; only a repeat would act again.
         std::fprintf(stderr, "[RequestJournal] the answer to %s was not kept: %s\n", operation.c_str(),
@@ -200,34 +235,35 @@ rt::Value RequestJournal::once(const std::string& player, const std::string& req
 }
 
 void RequestJournal::prune(const std::string& player, double at) {
-    // The player's oldest beyond the bound (his answers are few: counted on his index).
-    Statement count(_db, "SELECT count(*) FROM answers WHERE player = ?;");
+    // The player's oldest beyond the bound (his answers are few: counted on his index), and a batch
+    // more, so that the deleting (the pages it writes) comes once in so many calls, not every call.
+    Statement count = statement("SELECT count(*) FROM answers WHERE player = ?;");
     count.bind(player);
     int64_t mine = count.step() ? count.integer(0) : 0;
     if (mine > _limits.perPlayer) {
-        Statement oldest(_db,
-                         "DELETE FROM answers WHERE rowid IN (SELECT rowid FROM answers WHERE player = ? "
-                         "ORDER BY at_ms, rowid LIMIT ?);");
-        oldest.bind(player).bind(mine - _limits.perPlayer).step();
+        Statement oldest = statement(
+            "DELETE FROM answers WHERE rowid IN (SELECT rowid FROM answers WHERE player = ? "
+            "ORDER BY at_ms, rowid LIMIT ?);");
+        oldest.bind(player).bind(mine - _limits.perPlayer + _limits.perPlayer / PRUNE_BATCH).step();
         _rows -= int64_t(sqlite3_changes(_db));
     }
     // Expired answers are never answered from, so they go in batches, every SWEEP_EVERY calls.
     if (_recount || ++_sinceSweep >= SWEEP_EVERY) sweep(at);
-    // The oldest of all beyond the bound, counted without reading the table.
+    // The oldest of all beyond the bound, counted without reading the table, with a batch more.
     if (_rows > _limits.total) {
-        Statement oldest(_db,
-                         "DELETE FROM answers WHERE rowid IN (SELECT rowid FROM answers ORDER BY at_ms, "
-                         "rowid LIMIT ?);");
-        oldest.bind(_rows - _limits.total).step();
+        Statement oldest = statement(
+            "DELETE FROM answers WHERE rowid IN (SELECT rowid FROM answers ORDER BY at_ms, "
+            "rowid LIMIT ?);");
+        oldest.bind(_rows - _limits.total + _limits.total / PRUNE_BATCH).step();
         _rows -= int64_t(sqlite3_changes(_db));
     }
 }
 
 void RequestJournal::sweep(double at) {
-    Statement expired(_db, "DELETE FROM answers WHERE at_ms <= ?;");
+    Statement expired = statement("DELETE FROM answers WHERE at_ms <= ?;");
     expired.bind(at - _limits.ttlMs).step();
     // Counted afresh: another server on the same data folder may have added its own.
-    Statement count(_db, "SELECT count(*) FROM answers;");
+    Statement count = statement("SELECT count(*) FROM answers;");
     _rows = count.step() ? count.integer(0) : 0;
     _sinceSweep = 0;
     _recount = false;
@@ -235,14 +271,14 @@ void RequestJournal::sweep(double at) {
 
 size_t RequestJournal::size(const std::string& player) {
     std::lock_guard lock(_mutex);
-    Statement count(_db, "SELECT count(*) FROM answers WHERE player = ? AND at_ms > ?;");
+    Statement count = statement("SELECT count(*) FROM answers WHERE player = ? AND at_ms > ?;");
     count.bind(player).bind(now() - _limits.ttlMs);
     return count.step() ? size_t(count.integer(0)) : 0;
 }
 
 size_t RequestJournal::size() {
     std::lock_guard lock(_mutex);
-    Statement count(_db, "SELECT count(*) FROM answers WHERE at_ms > ?;");
+    Statement count = statement("SELECT count(*) FROM answers WHERE at_ms > ?;");
     count.bind(now() - _limits.ttlMs);
     return count.step() ? size_t(count.integer(0)) : 0;
 }

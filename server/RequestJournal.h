@@ -4,27 +4,36 @@
 // another operation or other arguments is refused with Reused.
 //
 // Kept in SQLite, in the table "answers" of "quillmere-journal.sqlite" in the data folder (in memory
-// without one; a write-ahead log with synchronous=NORMAL on disk, one commit a call). Bounded and
-// expiring (Limits): an answer is kept for a day of the journal's clock, at
-// most 256 per player (the oldest go first, so one player cannot push out another's) and 100000 in
-// all. An answer larger than 256 KiB (or one that cannot be encoded) is not kept, only the fact that
-// the call was acted on: a repeat of it is refused with AnswerNotKept rather than acted on twice.
+// without one; a write-ahead log with synchronous=NORMAL on disk, one transaction and commit a call,
+// the statements prepared once). Bounded and expiring (Limits): an answer is kept for a day of the
+// journal's clock, at most 256 per player (the oldest go first, so one player cannot push out
+// another's) and 100000 in all; a player beyond his bound, or the journal beyond its own, loses his
+// oldest down to an eighth below it, so that the pruning comes in batches. An answer larger than 256 KiB (or
+// one that cannot be encoded) is not kept, only the fact that the call was acted on: a repeat of it is
+// refused with AnswerNotKept rather than acted on twice.
 //
-// Thread-safe. `once` holds the journal while it acts, so two copies of one call arriving together
-// cannot both act; every journaled call waits for the one before it.
+// Thread-safe. `once` holds the journal (and its file, for writing) while it acts, so two copies of
+// one call arriving together, at this server or at another on the same data folder, cannot both act;
+// every journaled call waits for the one before it.
 #pragma once
 
 #include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/amf/Value.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace qlmserver {
+
+namespace journal_detail {
+class Statement;
+}
 
 // How long and how many answers a journal keeps.
 struct RequestJournalLimits {
@@ -69,16 +78,35 @@ public:
 private:
     double now() const;
     void exec(const char* sql);
+    // The statement of `sql` (a literal), prepared once and kept.
+    journal_detail::Statement statement(const char* sql);
     void prune(const std::string& player, double now);
     void sweep(double now);  // drops the expired answers and counts the rest
 
     // Expired answers are dropped once in this many calls (and at the start).
     static constexpr int SWEEP_EVERY = 256;
+    // Beyond a bound, the oldest go down to the bound less this part of it.
+    static constexpr int PRUNE_BATCH = 8;
+
+    // A write transaction, rolled back unless committed.
+    class Transaction {
+    public:
+        explicit Transaction(RequestJournal& journal);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit();
+
+    private:
+        RequestJournal& _journal;
+        bool _done = false;
+    };
 
     Clock _clock;
     Limits _limits;
     std::mutex _mutex;
     sqlite3* _db = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> _prepared;
     int64_t _rows = 0;      // answers in the table, expired or not
     bool _recount = false;  // after a failed write: counted again at the next call
     int _sinceSweep = 0;

@@ -111,6 +111,8 @@ int readCount(const pugi::xml_node& root, const char* name, int current) {
     if (!value || end == text || *end != '\0' || !std::isfinite(number)) {
         malformed(std::string(name) + " value '" + text + "' is not a number");
     }
+    if (number < 0 || number >= 2147483648.0)
+        malformed(std::string(name) + " value '" + text + "' is not a count");
     return static_cast<int>(number);
 }
 

@@ -72,6 +72,9 @@ TEST_F(QLMConfigTest, MalformedFilesThrowAndChangeNothing) {
         "<Settings/>",
         "<Config><NUM_CHAPTERS value='3'>",
         "<!DOCTYPE Config [<!ENTITY n '12'>]><Config><NUM_CHAPTERS value='&n;'/></Config>",
+        "<Config><NUM_CHAPTERS value='1e300'/></Config>",
+        "<Config><NUM_CHAPTERS value='2147483648'/></Config>",
+        "<Config><NUM_DIFFERENCE_CHAPTERS value='-4'/></Config>",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);

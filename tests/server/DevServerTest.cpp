@@ -158,6 +158,29 @@ TEST_F(DevServerTest, SlowAndIdleClientsDoNotStarveANormalCall) {
     EXPECT_TRUE(rt::AcknowledgeMessage::isAcknowledge(RawPeer::messageOf(answer)));
 }
 
+// More idle and trickling clients than the server keeps connections for (4096): the least recently
+// active make room, so a normal call is still answered, and the server keeps serving once they go.
+TEST_F(DevServerTest, ClientsBeyondTheConnectionBoundDoNotKeepANormalCallOut) {
+    constexpr int BOUND = 4096, BEYOND = 300;
+    const int port = _server->port();
+    std::vector<std::unique_ptr<RawPeer>> holders;
+    for (int i = 0; i < BOUND + BEYOND; ++i) {
+        holders.push_back(std::make_unique<RawPeer>(port));
+        ASSERT_TRUE(holders.back()->connected()) << "fixture: connection " << i;
+        if (i % 3 == 0) holders.back()->send("POST /qlm-service/amf HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    }
+    auto call = [port] {
+        RawPeer normal(port);
+        normal.send(RawPeer::post("/qlm-service/amf", RawPeer::amfCall("qlmService", "getCurrentTime", {})));
+        return normal.read();
+    };
+    RawPeer::Answer answer = call();
+    ASSERT_EQ(answer.status, 200) << "no answer past the connection bound";
+    EXPECT_TRUE(rt::AcknowledgeMessage::isAcknowledge(RawPeer::messageOf(answer)));
+    holders.clear();
+    EXPECT_EQ(call().status, 200) << "the server serves on after the connections beyond its bound";
+}
+
 // Servers started at the same moment on one fresh data folder (a player opening the game twice) each
 // bring the folder up to date or wait for the other, and all serve.
 TEST_F(DevServerTest, ServersStartedTogetherOnOneFreshDataFolderAllServe) {

@@ -55,6 +55,7 @@ public:
     RawPeer& operator=(const RawPeer&) = delete;
 
     bool connected() const { return _fd >= 0; }
+    int fd() const { return _fd; }
 
     bool send(const std::string& bytes) {
         size_t sent = 0;

@@ -156,5 +156,43 @@ TEST_F(RequestJournalTest, TheJournalFileKeepsAWriteAheadLog) {
     sqlite3_close(db);
 }
 
+// Two servers on one data folder: while one acts on a call, the other does not act on the same
+// call (it fails, and the client's retry then gets the first answer); a player's pruning in batches
+// keeps him within his bound.
+TEST_F(RequestJournalTest, AServerBesideOnTheSameFolderDoesNotActOnACallBeingActedOn) {
+    qlmtest::TempFolder dir;
+    auto& first = journal({}, dir.path().string());
+    RequestJournal beside(dir.path().string(), [this] { return now; });
+    int acted = 0;
+    auto act = [&] {
+        ++acted;
+        return Value(acted);
+    };
+    first.once("7", "req-1", "purchaseItem", {1}, [&] {
+        EXPECT_ANY_THROW(beside.once("7", "req-1", "purchaseItem", {1}, act)) << "waits, then fails";
+        return act();
+    });
+    bool repeated = false;
+    EXPECT_EQ(beside.once("7", "req-1", "purchaseItem", {1}, act, &repeated).asInt(), 1);
+    EXPECT_TRUE(repeated);
+    EXPECT_EQ(acted, 1);
+}
+
+TEST_F(RequestJournalTest, APlayerBeyondHisBoundLosesHisOldestInABatchAndStaysWithinIt) {
+    RequestJournal::Limits limits;
+    limits.perPlayer = 16;
+    auto& j = journal(limits);
+    for (int i = 1; i <= 40; ++i) {
+        now += 1;
+        ASSERT_TRUE(acts("7", "r-" + std::to_string(i)));
+        ASSERT_LE(j.size("7"), 16u) << "after call " << i;
+    }
+    // Down to 14 at the 17th call, the 20th, ..., the 38th.
+    EXPECT_EQ(j.size("7"), 16u);
+    EXPECT_FALSE(acts("7", "r-40"));
+    EXPECT_FALSE(acts("7", "r-25")) << "the newest are kept";
+    EXPECT_TRUE(acts("7", "r-24"));
+}
+
 }  // namespace
 }  // namespace qlmserver

@@ -634,7 +634,12 @@ void DebugPrinter::print(const Value& v, int depth) {
         default:
             break;
     }
-    if (!v.isComposite() || v.isNull()) {
+    // A weak handle whose target is gone keeps its composite kind but reads as null.
+    if (v.isNull()) {
+        out += "null";
+        return;
+    }
+    if (!v.isComposite()) {
         out += v.toString();
         return;
     }

@@ -218,6 +218,9 @@ TEST(Value, WeakHandleReadsAsNullOnceTheTargetIsGone) {
     EXPECT_TRUE(w.isNull());
     EXPECT_FALSE(w.isArray());
     EXPECT_THROW(w.asArray(), std::logic_error);
+    // Its texts too (an answer that cannot be read is printed into the log).
+    EXPECT_EQ(w.toString(), "null");
+    EXPECT_EQ(Value::array({w, 2}).toDebugString(), "[null, 2]");
 }
 
 // Composites come from blocks that each thread keeps once freed, up to a bound. A composite may be

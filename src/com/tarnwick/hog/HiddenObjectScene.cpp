@@ -57,6 +57,10 @@ void HiddenObjectScene::read(const pugi::xml_node& items) {
         std::string texture = entry.attribute("texture").value();
         int quantity = readWholeNumber(entry.attribute("quantity").value());
         if (quantity == 0) quantity = 1;
+        if (quantity > MAX_COPIES) {
+            log(std::string(WARN_TOO_MANY_COPIES) + texture);
+            quantity = MAX_COPIES;
+        }
         int difficulty = readWholeNumber(entry.attribute("difficulty").value());
         if (difficulty == 0) difficulty = 1;
         std::string shown = key.empty() ? std::string() : utils::Localization::instance().getString(key);

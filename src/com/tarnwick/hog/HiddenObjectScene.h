@@ -3,8 +3,9 @@
 //
 // Items file: root "HiddenObjectScene"; every child element is one entry with "name" (string key
 // of the shown name), "texture" (base image name), "quantity" and "difficulty" (whole numbers, 1
-// when absent, empty, not a number or 0; fractions cut). Copy k > 1 of an entry is named texture +
-// k. Objects join the first group of equal shown name.
+// when absent, empty, not a number or 0; fractions cut; a quantity above MAX_COPIES is read as
+// MAX_COPIES, with a warning in the log). Copy k > 1 of an entry is named texture + k. Objects join
+// the first group of equal shown name.
 //
 // The scene listens on the view for its hit report (sent on as HiddenObjectEvent::OBJECT_FOUND for
 // the first object of that texture name) and its misclicks (sent on unchanged). Object order, used
@@ -35,6 +36,10 @@ class HiddenObjectScene : public rt::EventDispatcher, public core::IDisposable {
 public:
     static constexpr std::string_view WARN_NONE = "[HOGScene : Warning] Activating 0 objects";
     static constexpr std::string_view WARN_ALL = "[HOGScene : Warning] Activating all objects";
+    static constexpr std::string_view WARN_TOO_MANY_COPIES =
+        "[HiddenObjectScene : Warning] Too many copies, reading the most a scene holds, of: ";
+    // The most copies one entry of an items file gives.
+    static constexpr int MAX_COPIES = 64;
     static constexpr std::string_view WARN_NO_OBJECT =
         "[HiddenObjectScene : Warning] Unable to retrieve HiddenObject for id: ";
 

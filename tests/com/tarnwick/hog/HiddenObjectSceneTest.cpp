@@ -51,9 +51,14 @@ TEST_F(HiddenObjectSceneTest, ReadsQuantityAndDifficultyAsWholeNumbers) {
         int copies;         // objects from quantity = value
         int difficulty;     // difficulty of an object from difficulty = value
     } cases[] = {
-        {"absent", "", 1, 1},      {"empty", "<empty>", 1, 1}, {"zero", "0", 1, 1},
-        {"fraction", "2.7", 2, 2}, {"word", "many", 1, 1},     {"three", "3", 3, 3},
+        {"absent", "", 1, 1},
+        {"empty", "<empty>", 1, 1},
+        {"zero", "0", 1, 1},
+        {"fraction", "2.7", 2, 2},
+        {"word", "many", 1, 1},
+        {"three", "3", 3, 3},
         {"negative", "-2", 0, -2},
+        {"beyond what a scene holds", "2000000000", HiddenObjectScene::MAX_COPIES, 2000000000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
