@@ -32,6 +32,7 @@
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/LocalServerProcess.h"
 #include "runtime/render/RenderBackend.h"
+#include "support/HiddenObjectTaps.h"
 #include "support/TouchDriver.h"
 
 namespace fs = std::filesystem;
@@ -145,23 +146,6 @@ qlm::hog::SceneSelection selection() {
     return s;
 }
 
-// A stage point on one of the object's own opaque pixels (where a tap finds it), if any.
-std::optional<rt::Point> tapPointOf(qlm::hog::QLMHOGCanvasController& c, const std::string& name) {
-    auto* view = c.sceneView();
-    auto image = view ? view->getHiddenObjectViewByName(name) : nullptr;
-    if (!image || !view->atlasPixels()) return std::nullopt;
-    const auto& t = image->texture();
-    rt::Rect r = t->region();
-    const auto& pixels = view->atlasPixels();
-    for (int y = 0; y < static_cast<int>(r.height); ++y)
-        for (int x = 0; x < static_cast<int>(r.width); ++x) {
-            if (pixels->getAlpha(static_cast<int>(r.x) + x, static_cast<int>(r.y) + y) == 0) continue;
-            rt::Point p{x - t->frame()->x + 0.5f, y - t->frame()->y + 0.5f};
-            if (view->hitTestPicture(p) == name) return view->container()->localToGlobal(p);
-        }
-    return std::nullopt;
-}
-
 // Taps every object of the running play, each once, a few drawn frames apart; the count found.
 int findEveryObject(qlm::hog::QLMHOGCanvasController& controller, rt::test::TouchDriver& touch) {
     auto* scene = controller.hog()->gameMode()->scene();
@@ -178,7 +162,9 @@ int findEveryObject(qlm::hog::QLMHOGCanvasController& controller, rt::test::Touc
             continue;
         }
         tapped.push_back((*next)->textureName());
-        if (auto at = tapPointOf(controller, tapped.back())) touch.tap(*at);
+        if (auto at = controller.sceneView() ? qlmtest::tapPointOf(*controller.sceneView(), tapped.back())
+                                             : std::nullopt)
+            touch.tap(*at);
         touch.frames(2);
     }
     int found = 0;
