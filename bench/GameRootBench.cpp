@@ -150,6 +150,7 @@ public:
         if (!_root) return;
         _root->display()->removeFromParent();
         _root.reset();
+        stage.releasePainter();  // the launch's uploads go with it
         tarnwick::core::SingletonRegistry::resetAll();
         useTicker();
         _fake.reset();
