@@ -144,8 +144,9 @@ Bitmap ImageCodec::decode(std::span<const uint8_t> bytes, int maxDimension) {
         throw ImageCodecError(std::string("[ImageCodec] cannot decode the image: ") + IMG_GetError());
     if (loaded->w != size.width || loaded->h != size.height)
         throw ImageCodecError("[ImageCodec] decoded size differs from the header");
-    // Pixels of a direct format go straight into the bitmap, without a converted surface between.
-    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+    // Pixels of a direct format go straight into the bitmap, without a converted surface between
+    // (palettes and colour keys go through the surface conversion, which applies them).
+    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded.get())) {
         Bitmap out(loaded->w, loaded->h);
         if (SDL_MUSTLOCK(loaded.get())) SDL_LockSurface(loaded.get());
         int rc = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
