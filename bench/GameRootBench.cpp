@@ -1,9 +1,15 @@
 // The game root against quillmere-server on loopback (content and platform served over HTTP, the
 // game server scripted in process so that every run signs in the same returning player): launch to
 // an interactive town, cold (empty download cache) and warm (cache kept), and a scene request from
-// the town to its entry screen. The peak resident memory after the town is reported as a counter.
+// the town to its entry screen. Every frame is drawn on the software renderer and the clock runs
+// at real time, so the figures hold drawing and texture uploads. The peak resident memory of each
+// launch (the process's peak reset before it) is reported as counters: the first launch's and the
+// highest.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,6 +46,12 @@ namespace {
 std::vector<uint8_t> readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Resets the process's peak resident size to what it holds now, after handing freed memory back.
+void resetPeakResident() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 long peakResidentKb() {
@@ -138,6 +150,7 @@ public:
         if (!_root) return;
         _root->display()->removeFromParent();
         _root.reset();
+        stage.releasePainter();  // the launch's uploads go with it
         tarnwick::core::SingletonRegistry::resetAll();
         useTicker();
         _fake.reset();
@@ -147,14 +160,19 @@ public:
         fs::remove_all(_dir / "device-cache", ec);
     }
 
+    // One frame of the time gone since the last one, drawn.
     void frame() {
         _http->wait(1);
         _http->poll();
         if (tarnwick::loading::GlobalLoader::exists())
             tarnwick::loading::GlobalLoader::instance().httpClient().wait(1);
         if (_fake) _fake->deliver();
-        ticker.advance(20);
-        stage.advanceFrame(0.02, nullptr);
+        auto now = std::chrono::steady_clock::now();
+        double ms = std::chrono::duration<double, std::milli>(now - _lastFrame).count();
+        _lastFrame = now;
+        ms = std::clamp(ms, 1.0, 100.0);  // a stall (a paused timer) counts as a long frame
+        ticker.advance(ms);
+        stage.advanceFrame(ms / 1000, _backend.get());
     }
     template <class Pred>
     bool runUntil(Pred done, int frames = 20000) {
@@ -162,8 +180,10 @@ public:
         return done();
     }
     void runFor(double ms) {
-        for (double t = 0; t < ms; t += 20) frame();
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+        while (std::chrono::steady_clock::now() < until) frame();
     }
+    void restartClock() { _lastFrame = std::chrono::steady_clock::now(); }
     template <class T>
     T* current() const {
         if (!qlm::ui::QLMPopupManager::exists()) return nullptr;
@@ -184,6 +204,9 @@ public:
         runUntil([&] { return !screen->isLoading(); });
     }
 
+    // Declared before the stage: the stage's painter releases its textures into it.
+    std::unique_ptr<rt::RenderBackend> _backend = rt::createSoftwareBackend();
+    std::chrono::steady_clock::time_point _lastFrame = std::chrono::steady_clock::now();
     rt::Stage stage{1024, 768};
     tarnwick::core::ManualFrameTicker ticker;
     rt::test::TouchDriver touch{stage};
@@ -198,15 +221,22 @@ public:
 
 void launchToTown(benchmark::State& state, bool cold) {
     Road road;
+    double first = 0, highest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         road.stop();
         if (cold) road.clearCache();
+        resetPeakResident();
+        road.restartClock();
         state.ResumeTiming();
         road.start();
         if (!road.runUntil([&] { return road.interactiveTown(); })) state.SkipWithError("no town");
+        double peak = static_cast<double>(peakResidentKb()) / 1024.0;
+        if (first == 0) first = peak;
+        highest = std::max(highest, peak);
     }
-    state.counters["peak_rss_mb"] = static_cast<double>(peakResidentKb()) / 1024.0;
+    state.counters["launch_peak_rss_mb_first"] = first;
+    state.counters["launch_peak_rss_mb_max"] = highest;
 }
 
 void BM_LaunchToInteractiveTownCold(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // A stage of 2,000 images cut from 8 atlas textures, in nested, transformed containers, a tenth of
 // them moving: CPU time per frame for update and render, on the headless software back end and on
-// the recording back end, with the draw calls per frame as a counter. The town form keeps every
-// image upright, as the town's buildings are, with every third one mirrored.
+// the recording back end, with the draw calls per frame as a counter. The synthetic town form keeps
+// every image upright, as the town's buildings are, with every third one mirrored; it is not the
+// game's town (TownEngineBench draws that).
 
 #include <benchmark/benchmark.h>
 
@@ -96,7 +97,7 @@ void BM_StageFrameSoftware(benchmark::State& state) {
     runFrames(state, *backend);
 }
 
-void BM_TownFrameSoftware(benchmark::State& state) {
+void BM_SyntheticTownFrameSoftware(benchmark::State& state) {
     auto backend = rt::createSoftwareBackend();
     runFrames(state, *backend, true);
 }
@@ -106,8 +107,39 @@ void BM_StageFrameRecording(benchmark::State& state) {
     runFrames(state, backend);
 }
 
+// A headless frame of a screen laid out for the tablet's 2048 x 1536 (a full-screen picture, a
+// half-transparent panel and twenty buttons, as the loading and prompt screens are) on the
+// software renderer: drawn at the device's size, as headless frames were, and at the 1024 x 768 of
+// the window that shows it, as they are now.
+void BM_HeadlessScreenFrame(benchmark::State& state) {
+    constexpr int DEVICE_W = 2048, DEVICE_H = 1536;
+    auto backend = rt::createSoftwareBackend();
+    {
+        rt::Stage stage(DEVICE_W, DEVICE_H);
+        if (state.range(0) == 1) stage.setFrameSize(DEVICE_W / 2, DEVICE_H / 2);
+        rt::Bitmap picture(DEVICE_W, DEVICE_H);
+        for (int y = 0; y < DEVICE_H; ++y)
+            for (int x = 0; x < DEVICE_W; ++x)
+                picture.setPixel(x, y, 0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8);
+        stage.addChild(std::make_shared<rt::Image>(rt::Texture::fromBitmap(std::move(picture))));
+        auto panel = std::make_shared<rt::Image>(rt::Texture::fromBitmap(rt::Bitmap(1200, 800, 0xC0203040)));
+        panel->setPosition(424, 368);
+        stage.addChild(panel);
+        auto button = rt::Texture::fromBitmap(rt::Bitmap(160, 72, 0xFFE0A040));
+        for (int i = 0; i < 20; ++i) {
+            auto b = std::make_shared<rt::Image>(button);
+            b->setPosition(480.0f + float(i % 5) * 220, 420.0f + float(i / 5) * 170);
+            stage.addChild(b);
+        }
+        for (auto _ : state) stage.render(*backend);
+        state.counters["frame_width"] = stage.frameWidth();
+        stage.releasePainter();
+    }
+}
+BENCHMARK(BM_HeadlessScreenFrame)->Arg(0)->Arg(1)->ArgName("atWindowSize")->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_StageFrameSoftware)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TownFrameSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyntheticTownFrameSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StageFrameRecording)->Unit(benchmark::kMillisecond);
 
 }  // namespace

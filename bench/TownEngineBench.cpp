@@ -6,7 +6,8 @@
 // renderer (the whole frame, rasterising included). Construction over the same town: 300 timed
 // objects counting down with their panels and 50 beacons with their meters, the load's walk over
 // the build states, a frame in which every countdown ticks, and a frame that changes the zoom (the
-// overlay's panels rescaled).
+// overlay's panels rescaled). The same town's frame in a 1024 x 768 window, split into its update,
+// its traverse and batching, and the whole frame on the software renderer, with its draw calls.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <set>
+#include <string>
 
 #include "com/tarnwick/conf/PellSettings.h"
 #include "com/tarnwick/core/FrameTicker.h"
@@ -120,12 +123,13 @@ std::shared_ptr<IsoWorld> worldFromRecords(const std::vector<qlm::persist::UserT
 }
 
 struct Scene {
-    rt::Stage stage{1280, 800};
+    rt::Stage stage;
     std::shared_ptr<rt::Sprite> container = std::make_shared<rt::Sprite>();
     std::shared_ptr<qlm::iso::QLMIsoEngine> engine;
-    Scene() {
+    explicit Scene(int width = 1280, int height = 800) : stage(width, height) {
         town();
-        container->addChild(std::make_shared<rt::Quad>(1280, 800, 0x176668));
+        container->addChild(
+            std::make_shared<rt::Quad>(static_cast<float>(width), static_cast<float>(height), 0x176668));
         stage.addChild(container);
         engine = std::make_shared<qlm::iso::QLMIsoEngine>(container, stage);
     }
@@ -168,20 +172,22 @@ void startFlurries(Scene& scene) {
 }
 
 // Drags the camera over the town, one frame per iteration; the clock moves a frame each time.
-void dragFrames(benchmark::State& state, Scene& scene, rt::RenderBackend& backend,
+// Without a back end the frames are updated only (input, tweens, enter-frame and the cull).
+void dragFrames(benchmark::State& state, Scene& scene, rt::RenderBackend* backend,
                 tarnwick::core::ManualFrameTicker* ticker) {
     auto& wv = *scene.engine->worldView();
-    wv.setPosition(640, -1200);
-    wv.fullCull(1280, 800);
+    float w = static_cast<float>(scene.stage.stageWidth()), h = static_cast<float>(scene.stage.stageHeight());
+    wv.setPosition(w / 2, -1200);
+    wv.fullCull(w, h);
     rt::TouchProcessor touches(scene.stage);
-    rt::Point finger{640, 400};
+    rt::Point finger{w / 2, h / 2};
     touches.pointerDown(0, finger);
-    scene.stage.advanceFrame(1.0 / 60, &backend);
+    scene.stage.advanceFrame(1.0 / 60, backend);
     // Flurries last a few seconds: let some start before measuring.
     if (ticker)
         for (int i = 0; i < 240; ++i) {
             ticker->advance(1000.0 / 60);
-            scene.stage.advanceFrame(1.0 / 60, &backend);
+            scene.stage.advanceFrame(1.0 / 60, backend);
         }
     int frame = 0;
     int64_t calls = 0, frames = 0, flurries = 0;
@@ -190,25 +196,26 @@ void dragFrames(benchmark::State& state, Scene& scene, rt::RenderBackend& backen
         finger = {finger.x + dx, finger.y + dy};
         touches.pointerMove(0, finger);
         if (ticker) ticker->advance(1000.0 / 60);
-        scene.stage.advanceFrame(1.0 / 60, &backend);
-        calls += backend.drawCalls();
+        scene.stage.advanceFrame(1.0 / 60, backend);
+        if (backend) calls += backend->drawCalls();
         flurries += static_cast<int64_t>(scene.engine->flurriesInFlight());
         ++frames;
         ++frame;
     }
     touches.pointerUp(0, finger);
-    state.counters["drawCalls"] =
-        benchmark::Counter(static_cast<double>(calls) / static_cast<double>(frames));
+    if (backend)
+        state.counters["drawCalls"] = benchmark::Counter(static_cast<double>(calls) /
+                                                         static_cast<double>(std::max<int64_t>(frames, 1)));
     if (ticker)
-        state.counters["flurries"] =
-            benchmark::Counter(static_cast<double>(flurries) / static_cast<double>(frames));
+        state.counters["flurries"] = benchmark::Counter(static_cast<double>(flurries) /
+                                                        static_cast<double>(std::max<int64_t>(frames, 1)));
 }
 
 void BM_TownCameraDragFrame(benchmark::State& state) {
     rt::RecordingBackend backend;
     Scene scene;
     scene.engine->addWorld(worldFromRecords(), std::nullopt, 123456789);
-    dragFrames(state, scene, backend, nullptr);
+    dragFrames(state, scene, &backend, nullptr);
 }
 BENCHMARK(BM_TownCameraDragFrame)->Unit(benchmark::kMicrosecond);
 
@@ -219,7 +226,7 @@ void runFlurryFrames(benchmark::State& state, rt::RenderBackend& backend) {
         Scene scene;
         startFlurries(scene);
         scene.engine->addWorld(worldFromRecords(), std::nullopt, 123456789);
-        dragFrames(state, scene, backend, ticker.get());
+        dragFrames(state, scene, &backend, ticker.get());
     }
     qlm::model::UserManager::instance().setUser(std::nullopt);
     tarnwick::core::FrameTicker::setCurrent(nullptr);
@@ -236,6 +243,86 @@ void BM_TownFlurryFrameSoftware(benchmark::State& state) {
     runFlurryFrames(state, *backend);
 }
 BENCHMARK(BM_TownFlurryFrameSoftware)->Unit(benchmark::kMillisecond);
+
+// The frame of the same town in a 1024 x 768 window, in parts: the update of a drag frame without
+// drawing; the traverse and batching of a still frame into a back end that only counts (no quad
+// recorded, nothing rasterised); and the whole drag frame on the software renderer. Counters: the
+// draw calls, the textures they use and the display objects on the stage.
+constexpr int WINDOW_W = 1024, WINDOW_H = 768;
+
+// Counts batches and the textures they use; draws nothing.
+class CountingBackend : public rt::RenderBackend {
+public:
+    std::string name() const override { return "counting"; }
+    rt::TextureId createTexture(const rt::Bitmap&, bool) override { return ++_next; }
+    void updateTexture(rt::TextureId, const rt::Bitmap&) override {}
+    void destroyTexture(rt::TextureId) override {}
+    void beginFrame(int, int, uint32_t) override {
+        _calls = 0;
+        _textures.clear();
+    }
+    void draw(const rt::DrawBatch& batch) override {
+        ++_calls;
+        if (batch.texture != 0) _textures.insert(batch.texture);
+    }
+    void endFrame() override {}
+    rt::Bitmap readPixels() override { return {}; }
+    int drawCalls() const override { return _calls; }
+    size_t textures() const { return _textures.size(); }
+
+private:
+    rt::TextureId _next = 0;
+    int _calls = 0;
+    std::set<rt::TextureId> _textures;
+};
+
+int64_t displayObjects(rt::DisplayObject& root) {
+    int64_t n = 0;
+    if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(&root))
+        c->broadcast([&n](rt::DisplayObject&) { ++n; });
+    return n;
+}
+
+// One frame into a counting back end: its draw calls, textures and display objects.
+void townCounters(benchmark::State& state, Scene& scene) {
+    CountingBackend counting;
+    scene.stage.render(counting);
+    state.counters["drawCalls"] = counting.drawCalls();
+    state.counters["textures"] = static_cast<double>(counting.textures());
+    state.counters["displayObjects"] = static_cast<double>(displayObjects(scene.stage));
+    scene.stage.releasePainter();
+}
+
+void BM_TownWindowUpdate(benchmark::State& state) {
+    Scene scene(WINDOW_W, WINDOW_H);
+    scene.engine->addWorld(worldFromRecords(), std::nullopt, 123456789);
+    dragFrames(state, scene, nullptr, nullptr);
+    townCounters(state, scene);
+}
+BENCHMARK(BM_TownWindowUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_TownWindowTraverseBatch(benchmark::State& state) {
+    Scene scene(WINDOW_W, WINDOW_H);
+    scene.engine->addWorld(worldFromRecords(), std::nullopt, 123456789);
+    scene.engine->worldView()->setPosition(WINDOW_W / 2.0f, -1200);
+    scene.engine->worldView()->fullCull(WINDOW_W, WINDOW_H);
+    scene.stage.advanceFrame(1.0 / 60, nullptr);
+    CountingBackend counting;
+    for (auto _ : state) scene.stage.render(counting);
+    scene.stage.releasePainter();
+    townCounters(state, scene);
+}
+BENCHMARK(BM_TownWindowTraverseBatch)->Unit(benchmark::kMicrosecond);
+
+void BM_TownWindowFrameSoftware(benchmark::State& state) {
+    auto backend = rt::createSoftwareBackend();
+    Scene scene(WINDOW_W, WINDOW_H);
+    scene.engine->addWorld(worldFromRecords(), std::nullopt, 123456789);
+    dragFrames(state, scene, backend.get(), nullptr);
+    scene.stage.releasePainter();
+    townCounters(state, scene);
+}
+BENCHMARK(BM_TownWindowFrameSoftware)->Unit(benchmark::kMillisecond);
 
 // The trial town with construction: 300 of its 1 x 1 objects become a timed building started ten
 // seconds ago, 50 of its 2 x 2 objects a beacon waiting for staff.

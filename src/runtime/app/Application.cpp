@@ -161,11 +161,19 @@ int Application::windowHeight() const {
     return wh;
 }
 
+int Application::shownWidth() const {
+    return std::max(1, static_cast<int>(std::lround(_stage->stageWidth() / _screenPerWindowX)));
+}
+
+int Application::shownHeight() const {
+    return std::max(1, static_cast<int>(std::lround(_stage->stageHeight() / _screenPerWindowY)));
+}
+
 Bitmap Application::screenshot() {
     Bitmap frame = _backend->readPixels();
-    if (frame.empty() || (_screenPerWindowX == 1 && _screenPerWindowY == 1)) return frame;
-    return frame.scaled(std::max(1, static_cast<int>(std::lround(frame.width() / _screenPerWindowX))),
-                        std::max(1, static_cast<int>(std::lround(frame.height() / _screenPerWindowY))));
+    int w = shownWidth(), h = shownHeight();
+    if (frame.empty() || (frame.width() == w && frame.height() == h)) return frame;
+    return frame.scaled(w, h);
 }
 
 Point Application::toStage(float windowX, float windowY) const {
@@ -370,6 +378,9 @@ void Application::frame(double seconds) {
     }
     _overlay->setVisible(_stage->showStats());
     _overlay->tick(seconds);
+    // Headless frames are drawn at the size the window would show, not at the device's whole
+    // screen (the stage scaled down as it is drawn).
+    if (headless()) _stage->setFrameSize(shownWidth(), shownHeight());
     _stage->advanceFrame(seconds, _overlay.get());
     if (!_audio.hasDevice()) {
         // No device pulls the mixer: it is pulled here, so that sounds run on the frame clock.

@@ -38,7 +38,9 @@
 //
 // The stage stands for the device's full screen, which need not be the window's size: a tablet of
 // 2048 x 1536 is shown in a window of 1024 x 768, its stage and native size staying 2048 x 1536, so
-// that what the game lays out for the device's resolution (and its UI scale) fits the stage.
+// that what the game lays out for the device's resolution (and its UI scale) fits the stage. A
+// headless run draws its frames at the window's size (the stage scaled down as it is drawn), so a
+// frame costs the pixels the window shows, not the device's.
 
 #include <SDL.h>
 
@@ -94,6 +96,9 @@ public:
     TouchProcessor& touches() { return *_touches; }
     SDL_Window* window() const { return _window; }
     bool headless() const { return _window == nullptr; }
+    // The stage's size in window pixels (what the window shows of it, bars left out).
+    int shownWidth() const;
+    int shownHeight() const;
     AudioEngine& audio() { return _audio; }
     // One line on the sound output when it is not a real device (the dummy driver, or none at all);
     // empty when sound goes to a device.

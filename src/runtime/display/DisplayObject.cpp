@@ -232,4 +232,14 @@ std::shared_ptr<const void> DisplayObject::keepAlive() const {
     return weak_from_this().lock();
 }
 
+void DisplayObject::onListenedTypeChanged(std::string_view type, bool listened) {
+    if (type != Event::ENTER_FRAME || listened == _listensEnterFrame) return;
+    _listensEnterFrame = listened;
+    addEnterFrameListeners(listened ? 1 : -1);
+}
+
+void DisplayObject::addEnterFrameListeners(int delta) {
+    for (DisplayObject* o = this; o; o = o->_parent) o->_enterFrameSubtree += delta;
+}
+
 }  // namespace rt

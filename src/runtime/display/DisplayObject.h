@@ -158,6 +158,7 @@ protected:
 
     EventDispatcher* bubbleParent() const override;
     std::shared_ptr<const void> keepAlive() const override;
+    void onListenedTypeChanged(std::string_view type, bool listened) override;
 
     SubscriptionBag _subs;
 
@@ -165,6 +166,8 @@ private:
     friend class DisplayObjectContainer;
     // To the global space, through every ancestor.
     Matrix globalMatrix() const;
+    // Adds to the count of ENTER_FRAME listeners of this object's subtree and its ancestors'.
+    void addEnterFrameListeners(int delta);
 
     float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1;
     float _skewX = 0, _skewY = 0, _rotation = 0, _alpha = 1;
@@ -172,6 +175,10 @@ private:
     // Told it is on the stage (its last stage event was ADDED_TO_STAGE).
     bool _onStage = false;
     bool _useHandCursor = false;
+    // This object listens for ENTER_FRAME; objects of this subtree that do (this one included).
+    // The frame's broadcast walks only the branches where the count is not 0.
+    bool _listensEnterFrame = false;
+    int _enterFrameSubtree = 0;
     std::string _name;
     DisplayObjectContainer* _parent = nullptr;
     std::shared_ptr<FragmentFilter> _filter;

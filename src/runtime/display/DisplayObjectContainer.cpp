@@ -100,10 +100,19 @@ DisplayObject& DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject>
     }
     _children.insert(_children.begin() + index, child);
     child->_parent = this;
+    if (child->_enterFrameSubtree != 0) addEnterFrameListeners(child->_enterFrameSubtree);
     contentChanged();
     child->dispatchEventWith(Event::ADDED, true);
     if (stage() && child->_parent == this && !isLeaving()) raiseStageEvents(*child, true);
     return *child;
+}
+
+void DisplayObjectContainer::detach(std::vector<std::shared_ptr<DisplayObject>>::iterator it) {
+    DisplayObject& child = **it;
+    if (child._enterFrameSubtree != 0) addEnterFrameListeners(-child._enterFrameSubtree);
+    child._parent = nullptr;
+    _children.erase(it);
+    contentChanged();
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject* child, bool dispose) {
@@ -126,9 +135,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
         child->_removing = false;
         auto it = std::find(_children.begin(), _children.end(), child);
         if (it == _children.end()) return child;
-        _children.erase(it);
-        child->_parent = nullptr;
-        contentChanged();
+        detach(it);
         return child;
     }
     child->_removing = true;
@@ -139,9 +146,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it == _children.end()) return child;  // a handler took it elsewhere: leave it alone there
     Stage* wasOn = stage();
-    _children.erase(it);
-    child->_parent = nullptr;
-    contentChanged();
+    detach(it);
     if (dispose) {
         // Disposing also ends the tweens the stage's juggler runs on the subtree.
         if (wasOn) {
@@ -291,6 +296,24 @@ void DisplayObjectContainer::collect(std::vector<std::shared_ptr<DisplayObject>>
     }
 }
 
+void DisplayObjectContainer::collectEnterFrameListeners(std::vector<std::shared_ptr<DisplayObject>>& out,
+                                                        std::vector<DisplayObject*>& unowned) {
+    if (_enterFrameSubtree == 0) return;
+    if (_listensEnterFrame) {
+        if (auto self = weak_from_this().lock())
+            out.push_back(std::move(self));
+        else
+            unowned.push_back(this);
+    }
+    for (auto& child : _children) {
+        if (child->_enterFrameSubtree == 0) continue;
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get()))
+            c->collectEnterFrameListeners(out, unowned);
+        else
+            out.push_back(child);
+    }
+}
+
 void DisplayObjectContainer::broadcast(const std::function<void(DisplayObject&)>& fn) {
     std::vector<std::shared_ptr<DisplayObject>> targets;
     if (auto self = weak_from_this().lock()) targets.push_back(self);
@@ -303,6 +326,7 @@ void DisplayObjectContainer::onDispose() {
     auto children = std::move(_children);
     _children.clear();
     for (auto& child : children) {
+        if (child->_enterFrameSubtree != 0) addEnterFrameListeners(-child->_enterFrameSubtree);
         child->_parent = nullptr;
         forgetStage(*child);
         child->dispose();

@@ -72,6 +72,11 @@ public:
 
     // Calls `fn` on this object and every descendant, collected before the first call.
     void broadcast(const std::function<void(DisplayObject&)>& fn);
+    // The objects of this subtree listening for ENTER_FRAME, in display-list order (this one first);
+    // visits only the branches that hold one. Objects not owned by a shared_ptr (a stage made on
+    // the stack) go to `unowned`.
+    void collectEnterFrameListeners(std::vector<std::shared_ptr<DisplayObject>>& out,
+                                    std::vector<DisplayObject*>& unowned);
 
 protected:
     void onDispose() override;
@@ -85,6 +90,8 @@ private:
     // Forgets the stage on a subtree detached without events (dispose, destruction).
     static void forgetStage(DisplayObject& root);
     void checkNotTraversing() const;
+    // Takes the child out of the list and forgets it as its parent.
+    void detach(std::vector<std::shared_ptr<DisplayObject>>::iterator it);
     void collect(std::vector<std::shared_ptr<DisplayObject>>& out);
 
     std::vector<std::shared_ptr<DisplayObject>> _children;

@@ -1,5 +1,6 @@
 #include "runtime/display/Stage.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace rt {
@@ -33,6 +34,11 @@ void Stage::setNativeSize(int width, int height) {
     dispatchEvent(event);
 }
 
+void Stage::setFrameSize(int width, int height) {
+    _frameWidth = std::max(width, 0);
+    _frameHeight = std::max(height, 0);
+}
+
 Rect Stage::softKeyboardRect() const {
     if (!_keyboardOpen || _fakeKeyboardHeight <= 0) return {0, static_cast<float>(_stageHeight), 0, 0};
     return {0, _stageHeight - _fakeKeyboardHeight, static_cast<float>(_stageWidth), _fakeKeyboardHeight};
@@ -48,22 +54,13 @@ void Stage::advanceFrame(double seconds, RenderBackend* backend) {
 }
 
 void Stage::broadcastEnterFrame(double seconds) {
-    std::vector<std::shared_ptr<DisplayObject>> targets;
+    // Collected first: handlers may change the tree. Only the branches holding a listener are walked.
+    std::vector<std::shared_ptr<DisplayObject>> targets, overlayTargets;
     std::vector<DisplayObject*> plain;  // the stage itself when it is not owned by a shared_ptr
-    broadcast([&](DisplayObject& o) {
-        if (!o.hasEventListener(Event::ENTER_FRAME)) return;
-        if (auto p = o.weak_from_this().lock()) {
-            targets.push_back(std::move(p));
-        } else {
-            plain.push_back(&o);
-        }
-    });
+    collectEnterFrameListeners(targets, plain);
     // The native layer runs every frame as well.
-    std::vector<std::shared_ptr<DisplayObject>> overlayTargets;
-    _nativeOverlay->broadcast([&](DisplayObject& o) {
-        if (!o.hasEventListener(Event::ENTER_FRAME)) return;
-        if (auto p = o.weak_from_this().lock()) overlayTargets.push_back(std::move(p));
-    });
+    std::vector<DisplayObject*> unused;
+    _nativeOverlay->collectEnterFrameListeners(overlayTargets, unused);
     EnterFrameEvent event(seconds);
     for (DisplayObject* o : plain) o->dispatchEvent(event);
     for (auto& t : targets)
@@ -77,7 +74,10 @@ void Stage::render(RenderBackend& backend) {
         _painter = std::make_unique<Painter>(backend);
         _painterBackend = &backend;
     }
-    _painter->beginFrame(_stageWidth, _stageHeight, 0xFF000000 | _backgroundColor);
+    int w = frameWidth(), h = frameHeight();
+    Matrix toFrame = Matrix::scaling(static_cast<float>(w) / static_cast<float>(_stageWidth),
+                                     static_cast<float>(h) / static_cast<float>(_stageHeight));
+    _painter->beginFrame(w, h, 0xFF000000 | _backgroundColor, toFrame);
     if (!_surfaceHidden) _painter->drawObject(*this);
     if (_nativeOverlay->numChildren() > 0) _painter->drawObject(*_nativeOverlay);
     _painter->endFrame();

@@ -87,8 +87,13 @@ public:
     void advanceFrame(double seconds, RenderBackend* backend);
     void broadcastEnterFrame(double seconds);
     // Draws the stage into the back end (a painter is kept per back end; it must outlive the stage
-    // or be released with `releasePainter`).
+    // or be released with `releasePainter`), in a frame of the frame size.
     void render(RenderBackend& backend);
+    // The size frames are drawn at, in the back end's pixels; the stage is scaled to fill it. 0 (the
+    // default) draws at the stage's size.
+    void setFrameSize(int width, int height);
+    int frameWidth() const { return _frameWidth > 0 ? _frameWidth : _stageWidth; }
+    int frameHeight() const { return _frameHeight > 0 ? _frameHeight : _stageHeight; }
     void releasePainter() { _painter.reset(); }
     Painter* painter() { return _painter.get(); }
 
@@ -99,6 +104,7 @@ public:
 
 private:
     int _stageWidth, _stageHeight, _nativeWidth, _nativeHeight;
+    int _frameWidth = 0, _frameHeight = 0;
     Rect _viewport;
     uint32_t _backgroundColor = 0;
     float _contentScaleFactor = 1;

@@ -27,6 +27,12 @@ public:
 
     std::map<std::string, List, std::less<>> byType;
     std::unordered_map<uint64_t, std::string> typeOfId;
+    // Told when a type gains its first listener or loses its last; null once it is being destroyed.
+    EventDispatcher* owner = nullptr;
+
+    void typeChanged(std::string_view type, bool listened) const {
+        if (owner) owner->onListenedTypeChanged(type, listened);
+    }
 
     void unsubscribe(uint64_t id) override {
         auto it = typeOfId.find(id);
@@ -42,7 +48,11 @@ public:
                 break;
             }
         }
-        if (entries.empty()) byType.erase(list);
+        if (entries.empty()) {
+            std::string type = list->first;
+            byType.erase(list);
+            typeChanged(type, false);
+        }
     }
 
     bool isSubscribed(uint64_t id) const override { return typeOfId.contains(id); }
@@ -54,13 +64,18 @@ public:
             e->removed = true;
             typeOfId.erase(e->id);
         }
+        std::string name = list->first;
         byType.erase(list);
+        typeChanged(name, false);
     }
 };
 
-EventDispatcher::EventDispatcher() : _table(std::make_shared<Table>()) {}
+EventDispatcher::EventDispatcher() : _table(std::make_shared<Table>()) {
+    _table->owner = this;
+}
 
 EventDispatcher::~EventDispatcher() {
+    _table->owner = nullptr;
     for (auto& [type, list] : _table->byType)
         for (auto& e : list) e->removed = true;
     _table->byType.clear();
@@ -93,6 +108,7 @@ Subscription EventDispatcher::addEventListener(std::string_view type, const void
     entry->listener = std::make_shared<Listener>(std::move(listener));
     list.push_back(std::move(entry));
     _table->typeOfId.emplace(id, std::string(type));
+    if (list.size() == 1) _table->typeChanged(type, true);
     return Subscription(_table, id);
 }
 

@@ -52,6 +52,9 @@ protected:
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
     // Keeps the object alive while an event it is part of is being dispatched.
     virtual std::shared_ptr<const void> keepAlive() const { return nullptr; }
+    // Called when a type gets its first listener (`listened` true) and when its last one goes;
+    // not called while the dispatcher is being destroyed.
+    virtual void onListenedTypeChanged(std::string_view /*type*/, bool /*listened*/) {}
 
 private:
     class Table;

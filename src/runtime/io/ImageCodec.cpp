@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 
 namespace rt {
 
@@ -141,10 +142,24 @@ Bitmap ImageCodec::decode(std::span<const uint8_t> bytes, int maxDimension) {
     SDL_RWclose(rw);
     if (!loaded)
         throw ImageCodecError(std::string("[ImageCodec] cannot decode the image: ") + IMG_GetError());
+    if (loaded->w != size.width || loaded->h != size.height)
+        throw ImageCodecError("[ImageCodec] decoded size differs from the header");
+    // Pixels of a direct format go straight into the bitmap, without a converted surface between
+    // (palettes and colour keys go through the surface conversion, which applies them).
+    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded.get())) {
+        Bitmap out(loaded->w, loaded->h);
+        if (SDL_MUSTLOCK(loaded.get())) SDL_LockSurface(loaded.get());
+        int rc = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                                   loaded->pitch, SDL_PIXELFORMAT_ARGB8888, out.data(), loaded->w * 4);
+        if (SDL_MUSTLOCK(loaded.get())) SDL_UnlockSurface(loaded.get());
+        if (rc == 0) {
+            if (!SDL_ISPIXELFORMAT_ALPHA(loaded->format->format))
+                for (uint32_t& p : std::span<uint32_t>(out.data(), out.pixels().size())) p |= 0xFF000000u;
+            return out;
+        }
+    }
     SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb) throw ImageCodecError(std::string("[ImageCodec] cannot convert the image: ") + SDL_GetError());
-    if (argb->w != size.width || argb->h != size.height)
-        throw ImageCodecError("[ImageCodec] decoded size differs from the header");
 
     Bitmap out(argb->w, argb->h);
     if (SDL_MUSTLOCK(argb.get())) SDL_LockSurface(argb.get());

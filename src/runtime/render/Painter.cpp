@@ -52,17 +52,17 @@ void Painter::setDefaultOffscreenFactory(BackendFactory factory) {
     defaultOffscreenFactory() = std::move(factory);
 }
 
-void Painter::beginFrame(int width, int height, uint32_t clearArgb) {
+void Painter::beginFrame(int width, int height, uint32_t clearArgb, const Matrix& stageToFrame) {
     if (_backend.texturesLost()) {
         // Every upload is gone with the device: release the ids and upload again on first use.
         for (auto& [serial, upload] : _uploads) _backend.destroyTexture(upload.id);
         _uploads.clear();
     }
     _state = {};
-    _stageToTarget = {};
+    _state.matrix = stageToFrame;
+    _stageToTarget = stageToFrame;
     _drawCalls = 0;
-    _vertices.clear();
-    _indices.clear();
+    _pending = 0;
     _backend.beginFrame(width, height, clearArgb);
 }
 
@@ -88,6 +88,7 @@ TextureId Painter::textureIdFor(const Texture& texture) {
     auto it = _uploads.find(texture.serial());
     if (it != _uploads.end()) {
         if (it->second.version == texture.version() && !it->second.alive.expired()) return it->second.id;
+        flush();  // pending batches may still draw the old upload
         _backend.destroyTexture(it->second.id);
         _uploads.erase(it);
     }
@@ -161,28 +162,73 @@ void Painter::addQuad(const Texture* texture, const std::array<Vertex, 4>& local
         rec.vertices = out;
         _observer->onQuad(rec);
     }
-    if (!_vertices.empty() && (id != _batchTexture || _state.blend != _batchBlend || clip != _batchClip))
-        flush();
-    _batchTexture = id;
-    _batchBlend = _state.blend;
-    _batchClip = clip;
-    int base = static_cast<int>(_vertices.size());
-    _vertices.insert(_vertices.end(), out.begin(), out.end());
-    for (int i : {0, 1, 2, 1, 3, 2}) _indices.push_back(base + i);
+    float left = out[0].x, right = out[0].x, top = out[0].y, bottom = out[0].y;
+    for (const Vertex& v : out) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+    }
+    Rect bounds{left, top, right - left, bottom - top};
+    Batch& batch = batchFor(id, _state.blend, clip, bounds);
+    int base = static_cast<int>(batch.vertices.size());
+    batch.vertices.insert(batch.vertices.end(), out.begin(), out.end());
+    for (int i : {0, 1, 2, 1, 3, 2}) batch.indices.push_back(base + i);
+    batch.quads.push_back(bounds);
+}
+
+namespace {
+// How far back a quad may look for a batch of its kind, in batches and in quads it must miss.
+constexpr size_t LOOK_BACK_BATCHES = 8;
+constexpr size_t LOOK_BACK_QUADS = 128;
+
+// True when the boxes share a pixel or lie within a pixel of each other (rasterising and filtering
+// may reach that far past an edge).
+bool near(const Rect& a, const Rect& b) {
+    return a.x < b.right() + 1 && b.x < a.right() + 1 && a.y < b.bottom() + 1 && b.y < a.bottom() + 1;
+}
+}  // namespace
+
+Painter::Batch& Painter::batchFor(TextureId texture, BlendMode blend, const std::optional<ClipRect>& clip,
+                                  const Rect& bounds) {
+    auto sameKind = [&](const Batch& b) {
+        return b.texture == texture && b.blend == blend && b.clip == clip;
+    };
+    size_t passed = 0;
+    for (size_t k = _pending; k > 0 && _pending - k < LOOK_BACK_BATCHES; --k) {
+        Batch& candidate = _batches[k - 1];
+        if (sameKind(candidate)) return candidate;
+        // Joining an earlier batch draws the quad below this one's: it must miss all of them.
+        passed += candidate.quads.size();
+        if (passed > LOOK_BACK_QUADS) break;
+        if (std::any_of(candidate.quads.begin(), candidate.quads.end(),
+                        [&](const Rect& q) { return near(q, bounds); }))
+            break;
+    }
+    if (_pending == _batches.size()) _batches.emplace_back();
+    Batch& fresh = _batches[_pending++];
+    fresh.texture = texture;
+    fresh.blend = blend;
+    fresh.clip = clip;
+    fresh.vertices.clear();
+    fresh.indices.clear();
+    fresh.quads.clear();
+    return fresh;
 }
 
 void Painter::flush() {
-    if (_vertices.empty()) return;
-    DrawBatch batch;
-    batch.texture = _batchTexture;
-    batch.blend = _batchBlend;
-    batch.clip = _batchClip;
-    batch.vertices = _vertices;
-    batch.indices = _indices;
-    _backend.draw(batch);
-    ++_drawCalls;
-    _vertices.clear();
-    _indices.clear();
+    for (size_t k = 0; k < _pending; ++k) {
+        const Batch& b = _batches[k];
+        DrawBatch batch;
+        batch.texture = b.texture;
+        batch.blend = b.blend;
+        batch.clip = b.clip;
+        batch.vertices = b.vertices;
+        batch.indices = b.indices;
+        _backend.draw(batch);
+        ++_drawCalls;
+    }
+    _pending = 0;
 }
 
 void Painter::drawFiltered(DisplayObject& object) {

@@ -3,7 +3,11 @@
 // Turns what display objects emit into batches for a back end. Display objects walk themselves
 // (DisplayObject::render); the painter keeps the state along the way — the transform to the back
 // end's pixels, the product of the clamped alphas of the ancestors, the blend mode, the clip — and
-// merges consecutive quads of one texture, blend mode and clip into one DrawBatch.
+// merges quads of one texture, blend mode and clip into one DrawBatch. Consecutive quads always
+// merge; a quad may also join an earlier batch of its kind when it overlaps nothing drawn since
+// (the batches in between, looked back a few batches and a bounded number of quads), so a small
+// quad of another sheet between two runs of one sheet costs one batch, not two. Overlap is judged
+// on the quads' bounding boxes in the back end's pixels.
 //
 // Textures are uploaded to the back end the first time they are drawn, again when their pixels
 // change or the back end lost them, and destroyed once their root texture is gone.
@@ -67,7 +71,9 @@ public:
 
     RenderBackend& backend() { return _backend; }
 
-    void beginFrame(int width, int height, uint32_t clearArgb);
+    // `stageToFrame` maps stage coordinates onto the frame's pixels (a frame drawn smaller than the
+    // stage scales it down).
+    void beginFrame(int width, int height, uint32_t clearArgb, const Matrix& stageToFrame = {});
     void endFrame();
 
     // Draws an object (skipped when invisible or fully transparent) with its transform, alpha,
@@ -123,12 +129,20 @@ private:
     State _state;
     Matrix _stageToTarget;
     std::unordered_map<uint64_t, Upload> _uploads;
-    // The pending batch.
-    std::vector<Vertex> _vertices;
-    std::vector<int> _indices;
-    TextureId _batchTexture = 0;
-    BlendMode _batchBlend = BlendMode::Normal;
-    std::optional<ClipRect> _batchClip;
+    // The pending batches, in drawing order; the first `_pending` of `_batches` are in use (the
+    // rest keep their storage for the next frame).
+    struct Batch {
+        TextureId texture = 0;
+        BlendMode blend = BlendMode::Normal;
+        std::optional<ClipRect> clip;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<Rect> quads;  // each quad's bounding box in back-end pixels
+    };
+    Batch& batchFor(TextureId texture, BlendMode blend, const std::optional<ClipRect>& clip,
+                    const Rect& bounds);
+    std::vector<Batch> _batches;
+    size_t _pending = 0;
     int _drawCalls = 0;
 };
 

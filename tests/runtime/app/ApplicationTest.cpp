@@ -445,6 +445,9 @@ TEST(ApplicationDevice, TheStageIsTheDevicesScreenWhateverTheWindow) {
         EXPECT_EQ(presses, 1) << "the window's corner is the screen's";
 
         app.frame(1.0 / 60);
+        Bitmap drawn = app.backend().readPixels();
+        EXPECT_EQ(drawn.width(), row.windowWidth) << "the frame is drawn at the window's size";
+        EXPECT_EQ(drawn.height(), row.windowHeight);
         Bitmap shot = app.screenshot();
         EXPECT_EQ(shot.width(), row.windowWidth);
         EXPECT_EQ(shot.height(), row.windowHeight);

@@ -60,6 +60,62 @@ TEST(Stage, EnterFrameReachesEveryListenerAndHandlersMayChangeTheTree) {
     EXPECT_EQ(offCalls, 0);
 }
 
+// The frame's listeners follow listeners added and removed and objects moved, also from inside
+// the frame's own handlers: what a handler adds waits for the next frame, what it removes is not
+// called, an object may leave the stage in its own handler, and a branch brought onto the stage
+// or disposed there takes its listeners with it.
+TEST(Stage, EnterFrameFollowsListenersAndTheTreeAcrossFrames) {
+    Stage stage(100, 100);
+    auto branch = std::make_shared<Sprite>(), leaf = std::make_shared<Sprite>();
+    auto late = std::make_shared<Quad>(1, 1), leaver = std::make_shared<Quad>(1, 1);
+    auto holder = std::make_shared<Sprite>();  // off the stage at first
+    stage.addChild(branch);
+    branch->addChild(leaf);
+    stage.addChild(late);
+    stage.addChild(leaver);
+    std::vector<std::string> calls;
+    auto frame = [&] {
+        calls.clear();
+        stage.advanceFrame(1.0 / 60, nullptr);
+        return calls;
+    };
+    auto log = [&](const char* name) { return [&calls, name](Event&) { calls.emplace_back(name); }; };
+    SubscriptionBag subs;
+    Subscription lateSub, leafSub = leaf->addEventListener(Event::ENTER_FRAME, log("leaf"));
+    bool first = true;
+    subs += branch->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        calls.emplace_back("branch");
+        if (!first) return;
+        first = false;
+        lateSub = late->addEventListener(Event::ENTER_FRAME, log("late"));
+        leafSub.cancel();  // collected already, removed before its turn
+    });
+    subs += leaver->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        calls.emplace_back("leaver");
+        leaver->removeFromParent();
+    });
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Calls{"branch", "leaver"}));
+    EXPECT_EQ(frame(), (Calls{"branch", "late"})) << "the added listener runs from the next frame";
+    EXPECT_EQ(leaver->parent(), nullptr);
+
+    // A listening object moved into a branch off the stage, then the branch onto the stage.
+    leafSub = leaf->addEventListener(Event::ENTER_FRAME, log("leaf"));
+    holder->addChild(leaf);
+    EXPECT_EQ(frame(), (Calls{"branch", "late"}));
+    stage.addChild(holder);
+    EXPECT_EQ(frame(), (Calls{"branch", "late", "leaf"}));
+    stage.addChild(leaver);  // its listener came back with it
+    EXPECT_EQ(frame(), (Calls{"branch", "late", "leaf", "leaver"}));
+
+    // Disposing a branch in place drops its listeners; the rest keep theirs.
+    holder->dispose();
+    EXPECT_EQ(frame(), (Calls{"branch", "late"}));
+    lateSub.cancel();
+    subs.clear();
+    EXPECT_EQ(frame(), Calls{});
+}
+
 TEST(Stage, NativeOverlayObjectsGetEnterFrameAfterTheStagesWhileInTheOverlay) {
     Stage stage(100, 100);
     auto game = std::make_shared<Sprite>();
@@ -80,6 +136,33 @@ TEST(Stage, NativeOverlayObjectsGetEnterFrameAfterTheStagesWhileInTheOverlay) {
     video->removeFromParent();  // off the native layer: no more frames
     stage.advanceFrame(1.0 / 60, nullptr);
     EXPECT_EQ(order, (std::vector<std::string>{"game"}));
+}
+
+// A frame smaller than the stage shows the whole stage scaled into it, clips included.
+TEST(Stage, FrameSizeScalesTheStageIntoTheFrame) {
+    RecordingBackend backend;
+    Stage stage(200, 100);
+    stage.setFrameSize(100, 50);
+    auto clipped = std::make_shared<Sprite>();
+    clipped->setClipRect(Rect{100, 50, 100, 50});
+    auto q = std::make_shared<Quad>(100, 50);
+    q->setPosition(100, 50);
+    clipped->addChild(q);
+    stage.addChild(clipped);
+    stage.render(backend);
+    ASSERT_EQ(backend.quads().size(), 1u);
+    const auto& v = backend.quads()[0].vertices;
+    EXPECT_FLOAT_EQ(v[0].x, 50);
+    EXPECT_FLOAT_EQ(v[0].y, 25);
+    EXPECT_FLOAT_EQ(v[3].x, 100);
+    EXPECT_FLOAT_EQ(v[3].y, 50);
+    EXPECT_EQ(backend.quads()[0].clip, (ClipRect{50, 25, 50, 25}));
+    EXPECT_EQ(stage.frameWidth(), 100);
+
+    stage.setFrameSize(0, 0);  // back to the stage's size
+    stage.render(backend);
+    EXPECT_FLOAT_EQ(backend.quads()[0].vertices[3].x, 200);
+    stage.releasePainter();
 }
 
 TEST(Stage, NativeResizeRaisesResizeAndStageSizeIsSeparate) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +59,38 @@ TEST(ImageCodec, DecodesJpegAsOpaque) {
     EXPECT_NEAR(int((p >> 16) & 0xFF), 0x33, 6);
     EXPECT_NEAR(int((p >> 8) & 0xFF), 0x66, 6);
     EXPECT_NEAR(int(p & 0xFF), 0xCC, 6);
+}
+
+// An RGB PNG whose tRNS chunk names one colour transparent, written by hand: 2 x 1 pixels, red
+// (the transparent colour) then blue.
+std::vector<uint8_t> keyedRgbPng() {
+    std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&out](const char* type, std::vector<uint8_t> data) {
+        uint32_t n = static_cast<uint32_t>(data.size());
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        out.insert(out.end(), body.begin(), body.end());
+        uint32_t crc = static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size())));
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+    };
+    chunk("IHDR", {0, 0, 0, 2, 0, 0, 0, 1, 8, 2, 0, 0, 0});  // 8-bit RGB
+    chunk("tRNS", {0, 0xFF, 0, 0, 0, 0});                    // red is transparent
+    std::vector<uint8_t> row{0, 0xFF, 0, 0, 0, 0, 0xFF};     // filter 0, red, blue
+    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(row.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &packedSize, row.data(), static_cast<uLong>(row.size()));
+    packed.resize(packedSize);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
+}
+
+TEST(ImageCodec, APngsTransparentColourDecodesTransparent) {
+    Bitmap bmp = ImageCodec::decode(keyedRgbPng());
+    ASSERT_EQ(bmp.width(), 2);
+    EXPECT_EQ(bmp.getPixel(0, 0) >> 24, 0u) << "the tRNS colour";
+    EXPECT_EQ(bmp.getPixel(1, 0), 0xFF0000FFu);
 }
 
 TEST(ImageCodec, BadBytesGiveClearErrors) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "runtime/display/Image.h"
 #include "runtime/display/Quad.h"
@@ -51,6 +52,39 @@ TEST_F(PainterTest, RunOfOneTextureIsOneDrawCall) {
     EXPECT_EQ(backend.batches()[0].texture, backend.batches()[2].texture);
     EXPECT_EQ(backend.texturesCreated(), 2) << "sub-textures share their root's upload";
     EXPECT_EQ(backend.quads().size(), 5u);
+}
+
+// A quad of one sheet joins the earlier batch of its sheet past quads of others it stays clear of
+// (by more than a pixel); one that touches them keeps its place, so what overlaps stays in order.
+TEST_F(PainterTest, QuadMovesPastQuadsOfOtherTexturesItDoesNotOverlap) {
+    struct Row {
+        const char* what;
+        Point other, second;  // where the other sheet's image and the second image of the sheet stand
+        std::vector<int> batchQuads;
+    };
+    const Row rows[] = {
+        {"clear of both", {100, 0}, {0, 40}, {2, 1}},
+        {"the second on the other", {100, 0}, {104, 4}, {1, 1, 1}},
+        {"the other on the first, the second clear", {4, 4}, {100, 60}, {2, 1}},
+        {"the second within a pixel of the other", {100, 0}, {100, 8.5f}, {1, 1, 1}},
+    };
+    auto sheet = solidTexture(64, 64);
+    auto other = solidTexture(8, 8);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        stage.removeChildren();
+        stage.addChild(image(Texture::fromTexture(sheet, {0, 0, 16, 16}), "first"));
+        auto o = image(Texture::fromTexture(other, {0, 0, 8, 8}), "other");
+        o->setPosition(row.other.x, row.other.y);
+        stage.addChild(o);
+        auto second = image(Texture::fromTexture(sheet, {16, 0, 16, 16}), "second");
+        second->setPosition(row.second.x, row.second.y);
+        stage.addChild(second);
+        frame();
+        std::vector<int> quads;
+        for (const auto& b : backend.batches()) quads.push_back(b.quadCount());
+        EXPECT_EQ(quads, row.batchQuads);
+    }
 }
 
 TEST_F(PainterTest, BlendModeOrClipChangeSplitsBatches) {
