@@ -1,6 +1,7 @@
 // Every interface screen `quillmere --help` offers, laid out on every device's stage: each visible
 // control that takes touches lies inside the stage, each text inside the stage, inside its own box
-// and inside the picture it is printed on, and no two texts print over each other.
+// and inside the picture it is printed on, no two texts print over each other, and each text
+// stands out enough from what lies around it to be read.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,9 @@ TEST_F(ScreenLayout, EveryListedScreenLiesInsideTheStageOnEveryDevice) {
                     for (const std::string& fault : qlmtest::layoutFaults(stage))
                         if (seen.insert(fault).second) ADD_FAILURE() << "at " << look << " s: " << fault;
                 }
+                // Settled: every text reads against what lies around it.
+                for (const std::string& fault : qlmtest::contrastFaults(stage, *backend))
+                    ADD_FAILURE() << fault;
                 // For a person to look at: build/screenshots/layout-<screen>-<device>.png.
                 qlmtest::writeScreenshot(stage, *backend, "layout-" + name + "-" + device.name, 0, 1024);
                 // A screen drawn for the desktop and left at that size on a larger screen.

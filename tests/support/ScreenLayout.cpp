@@ -1,6 +1,7 @@
 #include "support/ScreenLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -23,6 +24,7 @@ struct Seen {
     int order;        // drawing order
     int group;        // the screen or popup it belongs to
     bool onSheet;     // on a sheet the player drags: seen only in part
+    rt::Rect shown;   // texts: the part of the bounds left by the clips
 };
 
 struct Walk {
@@ -82,13 +84,13 @@ void walk(rt::DisplayObject& object, const rt::Stage& stage, bool touchable, std
     if (auto* text = dynamic_cast<rt::TextField*>(&object)) {
         if (!blank(text->text())) {
             rt::Rect r = textRect(*text, stage);
-            if (!clipped(r).empty()) out.texts.push_back({&object, r, order, group, onSheet});
+            if (!clipped(r).empty()) out.texts.push_back({&object, r, order, group, onSheet, clipped(r)});
         }
         return;
     }
     if (dynamic_cast<rt::Quad*>(&object)) {
         rt::Rect r = clipped(object.getBounds(&stage));
-        if (!r.empty()) out.pictures.push_back({&object, r, order, group, onSheet});
+        if (!r.empty()) out.pictures.push_back({&object, r, order, group, onSheet, r});
     }
     if (touchable && object.hasEventListener(rt::TouchEvent::TOUCH)) {
         rt::Rect r = clipped(object.getBounds(&stage));
@@ -98,7 +100,7 @@ void walk(rt::DisplayObject& object, const rt::Stage& stage, bool touchable, std
             clip = clip ? clip->intersection(out.stage) : out.stage;
             onSheet = true;
         } else if (!r.empty() && !onSheet) {
-            out.controls.push_back({&object, r, order, group, onSheet});
+            out.controls.push_back({&object, r, order, group, onSheet, r});
         }
     }
     if (container)
@@ -119,6 +121,12 @@ bool cutByItsBox(rt::TextField& field) {
     if (layout.textWidth > field.boxWidth() + SLACK) return true;
     if (layout.lines.size() < 2) return false;
     return layout.lines.back().y + layout.lineHeight * 0.8f > field.boxHeight() + SLACK;
+}
+
+bool holds(const rt::DisplayObject& outer, const rt::DisplayObject& inner) {
+    for (const rt::DisplayObject* o = inner.parent(); o; o = o->parent())
+        if (o == &outer) return true;
+    return false;
 }
 
 std::string describe(const rt::DisplayObject& object) {
@@ -150,7 +158,126 @@ bool opaqueAt(const rt::DisplayObject& picture, rt::Point point) {
     return (image->texture()->getPixel(local.x, local.y) >> 24) > 128;
 }
 
+// WCAG's relative luminance of a colour 0x..RRGGBB.
+double luminance(uint32_t rgb) {
+    auto channel = [](uint32_t c) {
+        double v = static_cast<double>(c & 0xff) / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+}
+
+double contrastOfLuminances(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+bool closeTo(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16})
+        d += std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+    return d < 96;
+}
+
+// The pixels of `mask` (w x h) grown by `r` in every direction (a square).
+std::vector<char> grown(const std::vector<char>& mask, int w, int h, int r) {
+    std::vector<char> rows(mask.size()), out(mask.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int dx = -r; dx <= r && !rows[y * w + x]; ++dx)
+                if (x + dx >= 0 && x + dx < w && mask[y * w + x + dx]) rows[y * w + x] = 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int dy = -r; dy <= r && !out[y * w + x]; ++dy)
+                if (y + dy >= 0 && y + dy < h && rows[(y + dy) * w + x]) out[y * w + x] = 1;
+    return out;
+}
+
+std::string hex(uint32_t rgb) {
+    char s[8];
+    std::snprintf(s, sizeof s, "#%06x", rgb & 0xffffff);
+    return s;
+}
+
 }  // namespace
+
+double contrastRatio(uint32_t rgb1, uint32_t rgb2) {
+    return contrastOfLuminances(luminance(rgb1), luminance(rgb2));
+}
+
+std::vector<std::string> contrastFaults(rt::Stage& stage, rt::SdlRenderBackend& backend) {
+    Walk seen = walkStage(stage);
+    stage.render(backend);
+    const rt::Bitmap shot = backend.readPixels();
+    // The picture may be drawn at another size than the stage's.
+    const float toShotX = static_cast<float>(shot.width()) / seen.stage.width;
+    const float toShotY = static_cast<float>(shot.height()) / seen.stage.height;
+    std::vector<std::string> faults;
+    for (const Seen& t : seen.texts) {
+        // A text under a later screen or popup (or its shade) is not what the player reads.
+        rt::Point middle{t.bounds.x + t.bounds.width / 2, t.bounds.y + t.bounds.height / 2};
+        if (std::any_of(seen.pictures.begin(), seen.pictures.end(), [&](const Seen& p) {
+                return p.group != t.group && p.order > t.order && p.bounds.contains(middle) &&
+                       opaqueAt(*p.object, middle);
+            }))
+            continue;
+        auto& field = static_cast<rt::TextField&>(*t.object);
+        const rt::RasterizedText& raster = field.raster();
+        const uint32_t fill = field.color() & 0xffffff;
+        const rt::Matrix m = field.getTransformationMatrix(&stage);
+        const double scale =
+            std::sqrt(std::abs(static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c));
+        if (scale <= 0) continue;
+        // The letters: the raster's solid pixels of the text's own colour (not its outline or shadow).
+        const int far = std::max(2, static_cast<int>(std::ceil(2 / scale)));
+        const int w = raster.bitmap.width() + 2 * far, h = raster.bitmap.height() + 2 * far;
+        std::vector<char> letters(static_cast<size_t>(w) * h);
+        int count = 0;
+        for (int y = 0; y < raster.bitmap.height(); ++y)
+            for (int x = 0; x < raster.bitmap.width(); ++x) {
+                uint32_t p = raster.bitmap.getPixel(x, y);
+                if ((p >> 24) >= 192 && closeTo(p, fill)) {
+                    letters[(y + far) * w + x + far] = 1;
+                    ++count;
+                }
+            }
+        // Pictures of characters (emoji) and specks are not body text.
+        if (count < 12) continue;
+        // What the player sees in a ring around the letters, as the median luminance: right at their
+        // edge (an outline) and a little further out (past the smoothed edge, the panel). The better
+        // of the two is what the letters are read against.
+        auto ringAt = [&](int d) {
+            std::vector<char> inner = grown(letters, w, h, d - 1), outer = grown(letters, w, h, d);
+            std::vector<double> seenThere;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (!outer[y * w + x] || inner[y * w + x]) continue;
+                    rt::Point p = m.transformPoint({static_cast<float>(x - far + raster.offsetX) + 0.5f,
+                                                    static_cast<float>(y - far + raster.offsetY) + 0.5f});
+                    int sx = static_cast<int>(std::floor(p.x * toShotX));
+                    int sy = static_cast<int>(std::floor(p.y * toShotY));
+                    if (sx >= 0 && sy >= 0 && sx < shot.width() && sy < shot.height())
+                        seenThere.push_back(luminance(shot.getPixel(sx, sy)));
+                }
+            if (seenThere.empty()) return 1.0;
+            auto mid = seenThere.begin() + static_cast<std::ptrdiff_t>(seenThere.size() / 2);
+            std::nth_element(seenThere.begin(), mid, seenThere.end());
+            return contrastOfLuminances(luminance(fill), *mid);
+        };
+        const int near = std::max(1, static_cast<int>(std::ceil(1 / scale)));
+        const double ratio = std::max(ringAt(near), ringAt(far));
+        const double drawnSize = field.usedFontSize() * scale;
+        const bool large = drawnSize >= 24 || (field.format().bold && drawnSize >= 18.66);
+        const double needed = large ? 3.0 : 4.5;
+        if (ratio < needed) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          " %s is hard to read: %.1f:1 against what lies around it (needs %.1f:1)",
+                          hex(fill).c_str(), ratio, needed);
+            faults.push_back("text " + describe(field) + " " + rect(t.bounds) + line);
+        }
+    }
+    return faults;
+}
 
 std::vector<std::string> layoutFaults(rt::Stage& stage) {
     Walk seen = walkStage(stage);
@@ -182,19 +309,33 @@ std::vector<std::string> layoutFaults(rt::Stage& stage) {
         for (const Seen& p : seen.pictures)
             if (panel && under(p) && area(p.bounds) <= 3 * area(panel->bounds) && inside(t.bounds, p.bounds))
                 held = true;
-        if (!held)
+        if (!held) {
             faults.push_back("text " + describe(field) + " " + rect(t.bounds) + " spills out of " +
                              describe(*panel->object) + " " + rect(panel->bounds));
+            continue;
+        }
+        // A text that stands half on a button beside it (or its own) and half off it: its middle may
+        // lie on either side of the edge, so the button need not be the picture it is printed on.
+        for (const Seen& c : seen.controls) {
+            if (c.group != t.group || c.order >= t.order || area(c.bounds) < area(t.bounds)) continue;
+            if (c.object->parent() != field.parent() && !holds(*c.object, field)) continue;
+            float on = area(t.shown.intersection(c.bounds)) / std::max(area(t.shown), 1.0f);
+            if (on > 0.2f && on < 0.9f) {
+                faults.push_back("text " + describe(field) + " " + rect(t.bounds) +
+                                 " stands across the edge of " + describe(*c.object) + " " + rect(c.bounds));
+                break;
+            }
+        }
     }
     // Texts of one screen printed over each other (a touch of descenders is let pass).
     for (size_t i = 0; i < seen.texts.size(); ++i)
         for (size_t j = i + 1; j < seen.texts.size(); ++j) {
             if (seen.texts[i].group != seen.texts[j].group) continue;
-            rt::Rect common = seen.texts[i].bounds.intersection(seen.texts[j].bounds);
-            if (area(common) > 0.1f * std::min(area(seen.texts[i].bounds), area(seen.texts[j].bounds)))
-                faults.push_back("text " + describe(*seen.texts[i].object) + " " +
-                                 rect(seen.texts[i].bounds) + " and " + describe(*seen.texts[j].object) +
-                                 " " + rect(seen.texts[j].bounds) + " print over each other");
+            rt::Rect common = seen.texts[i].shown.intersection(seen.texts[j].shown);
+            if (area(common) > 0.1f * std::min(area(seen.texts[i].shown), area(seen.texts[j].shown)))
+                faults.push_back("text " + describe(*seen.texts[i].object) + " " + rect(seen.texts[i].shown) +
+                                 " and " + describe(*seen.texts[j].object) + " " + rect(seen.texts[j].shown) +
+                                 " print over each other");
         }
     return faults;
 }

@@ -205,8 +205,9 @@ def generic_popup():
         {"op": "panel", "x": 0, "y": 0, "w": W, "h": H, "radius": 30, "fill": PARCHMENT, "stroke": "#8b5e34",
          "line": 8},
         {"op": "frame", "x": 14, "y": 14, "w": W - 28, "h": H - 28, "radius": 20, "color": "#c49a6c", "line": 4},
-        {"op": "panel", "x": 120, "y": -6, "w": W - 240, "h": 70, "radius": 18, "fill": WOOD, "stroke": "#5a3a1a",
-         "line": 4}], origin=[W / 2, H / 2])
+        # The title's plaque: light enough for the dark brown title to read on it.
+        {"op": "panel", "x": 120, "y": -6, "w": W - 240, "h": 70, "radius": 18, "fill": ["#fbe6b4", "#ecca88"],
+         "stroke": "#8b5e34", "line": 4}], origin=[W / 2, H / 2])
     lib.image("FadeLayer", 32, 32, [{"op": "panel", "x": 0, "y": 0, "w": 32, "h": 32, "fill": "#000000"}],
               origin=[16, 16], trim=False)
     lib.image("CurrencyFrame", 200, 56, [{"op": "panel", "x": 0, "y": 0, "w": 200, "h": 56, "radius": 18,
@@ -559,13 +560,14 @@ def social_invitations(lib, W, H):
               origin=[85, 100])
     lib.movie("GuideCharacter", [{"name": "pose", "keyframes": frames},
                                  layer("Rabbit", "RabbitPicture", 0, 90, visible=False)])
-    lib.placeholder("HeaderPlaceholder", 400, 56)
+    # As wide as the panel's title plaque, inside its edges.
+    lib.placeholder("HeaderPlaceholder", 360, 56)
     lib.placeholder("ContentPlaceholder", 360, 180)
     lib.movie("PermissionRequest", [
         layer("backgroundFadeLayer", "FadeLayer", cx, cy, alpha=0.44),
         layer("Panel", "Popup_panel", cx, cy),
         layer("Tutorial_PopUp", "GuideCharacter", 110, cy - 70),
-        layer("TutorialHeader", "HeaderPlaceholder", cx - 200, 8),
+        layer("TutorialHeader", "HeaderPlaceholder", cx - 180, 8),
         layer("Content_txt", "ContentPlaceholder", 220, 90),
         linked("Yes_btn_link_Continue_btn", cx - 130, cy + 150, [13.75, 4.375]),
         linked("No_btn_link_Continue_btn", cx + 130, cy + 150, [13.75, 4.375]),
@@ -574,7 +576,7 @@ def social_invitations(lib, W, H):
     lib.movie("TutorialPopup", [
         layer("Panel", "Popup_panel", cx, cy),
         layer("Tutorial_PopUp", "GuideCharacter", 110, cy - 70),
-        layer("TutorialHeader", "HeaderPlaceholder", cx - 200, 8),
+        layer("TutorialHeader", "HeaderPlaceholder", cx - 180, 8),
         layer("Content_txt", "ContentPlaceholder", 220, 90),
         linked("Continue_btn_link_Continue_btn", cx, cy + 150, [13.75, 4.375]),
     ])
@@ -1021,7 +1023,7 @@ def staffing_popup(lib):
                                          "fill": ["#f1e0bd00", "#f1e0bd"]}])
     lib.image("StaffingThumb", 16, 60, [{"op": "panel", "x": 0, "y": 0, "w": 16, "h": 60, "radius": 8,
                                          "fill": "#8b5e34"}])
-    lib.image("StaffingRewardFrame", 220, 220, [{"op": "panel", "x": 0, "y": 0, "w": 220, "h": 220, "radius": 20,
+    lib.image("StaffingRewardFrame", 220, 240, [{"op": "panel", "x": 0, "y": 0, "w": 220, "h": 240, "radius": 20,
                                                  "fill": "#fffaf0", "stroke": "#8b5e34", "line": 4}])
     lib.image("StaffingGoldIcon", 36, 36, [{"op": "emoji", "char": "🪙", "x": 18, "y": 18, "size": 30}],
               origin=[18, 18])
@@ -1029,7 +1031,7 @@ def staffing_popup(lib):
                                           "stroke": "#8d5a00", "line": 2}])
     lib.image("StaffingAppealIcon", 36, 36, [{"op": "emoji", "char": "🌳", "x": 18, "y": 18, "size": 30}])
     for name, w, h in (("StaffingTitleBox", 760, 60), ("StaffingLineBox", 600, 30), ("StaffingExplainBox", 340, 60),
-                       ("StaffingLabelBox", 220, 40), ("StaffingPriceBox", 120, 40), ("StaffingRewardBox", 100, 36),
+                       ("StaffingLabelBox", 220, 40), ("StaffingHireBox", 150, 40), ("StaffingPriceBox", 88, 40), ("StaffingRewardBox", 100, 36),
                        ("StaffingIconBox", 160, 140), ("StaffingClip", 420, 360)):
         lib.placeholder(name, w, h)
     lib.placeholder("StaffingAnchor", 4, 4)
@@ -1037,19 +1039,19 @@ def staffing_popup(lib):
     button(lib, "StaffingClose_btn", 56, 56, "#c0392b", [{"op": "emoji", "char": "✖", "x": 28, "y": 28,
                                                             "size": 30}], radius=28)
     button(lib, "StaffingHelp_btn", 260, 64, "#2e86c1", radius=22)
-    button(lib, "StaffingBuyAll_btn", 260, 64, "#4caf50", radius=22)
+    button(lib, "StaffingBuyAll_btn", 300, 64, "#4caf50", radius=22)
     lib.movie("StaffingUI", [
         layer("bg", "StaffingBoardBg"), layer("BeaconName_txt", "StaffingTitleBox", 70, 20),
         layer("PositionsFilled_txt", "StaffingLineBox", 150, 84), layer("listBg", "StaffingListBg", 40, 130),
         layer("Scrollbox", "StaffingClip", 50, 140), layer("StaffingBoard", "StaffingBoardHolder", 60, 140),
         layer("ListFadeout", "StaffingFade", 50, 470), layer("scrollbar", "StaffingThumb", 458, 150),
         layer("rewardBg", "StaffingRewardFrame", 580, 130), layer("IsoReward_icn", "StaffingIconBox", 610, 140),
-        layer("xp_icon", "StaffingXpIcon", 596, 296), layer("XPReward_txt", "StaffingRewardBox", 636, 296),
-        layer("appeal_icon", "StaffingAppealIcon", 596, 332), layer("AppealReward_txt", "StaffingRewardBox", 636, 332),
+        layer("xp_icon", "StaffingXpIcon", 596, 288), layer("XPReward_txt", "StaffingRewardBox", 636, 288),
+        layer("appeal_icon", "StaffingAppealIcon", 596, 324), layer("AppealReward_txt", "StaffingRewardBox", 636, 324),
         layer("Explainer_txt", "StaffingExplainBox", 520, 380),
         layer("Help_btn", "StaffingHelp_btn", 230, 560), layer("Ask for Help", "StaffingLabelBox", 120, 540),
-        layer("BuyAll_btn", "StaffingBuyAll_btn", 670, 560), layer("BuyAll_txt", "StaffingLabelBox", 550, 540),
-        layer("Gold_icn", "StaffingGoldIcon", 720, 560), layer("Gold_txt", "StaffingPriceBox", 740, 540),
+        layer("BuyAll_btn", "StaffingBuyAll_btn", 670, 560), layer("BuyAll_txt", "StaffingHireBox", 530, 540),
+        layer("Gold_icn", "StaffingGoldIcon", 700, 560), layer("Gold_txt", "StaffingPriceBox", 722, 540),
         layer("close_btn", "StaffingClose_btn", W - 30, 30)])
     PW, PH = 400, 96
     lib.image("StaffingPanelCard", PW, PH, [{"op": "panel", "x": 0, "y": 0, "w": PW, "h": PH, "radius": 14,
@@ -1233,7 +1235,7 @@ def quest_hud(lib):
     """The quest conversation popup and the quest log's row template, with their faces and icons."""
     quest_panel(lib, "QuestConversationPanel", 640, 420, 16, ["#f4e3c1", "#d9b98a"], "#3b2412", 4)
     quest_panel(lib, "QuestFade", 64, 64, 0, ["#000000", "#000000"], "#000000", 4)
-    quest_panel(lib, "QuestButtonFace", 180, 56, 16, ["#6aa84f", "#38761d"], "#3b2412", 4)
+    quest_panel(lib, "QuestButtonFace", 180, 56, 16, ["#4f8a38", "#2f6317"], "#3b2412", 4)
     quest_emoji(lib, "QuestCloseFace", 44, "✖️")
     lib.placeholder("QuestContentBox", 380, 180)
     lib.placeholder("QuestRewardBox", 380, 40)
@@ -1242,10 +1244,14 @@ def quest_hud(lib):
     for _, image, char in QUEST_REWARD_ICONS:
         if char:
             quest_emoji(lib, image, 40, char)
-    quest_panel(lib, "QuestRowFace", 520, 96, 12, ["#fbeed3", "#e2c79a"], "#3b2412", 3)
-    quest_panel(lib, "QuestRowLocked", 520, 96, 12, ["#7f7f7f", "#4f4f4f"], "#2f2f2f", 3)
-    lib.placeholder("QuestRowTitleBox", 300, 36)
-    lib.placeholder("QuestRowStatusBox", 220, 30)
+    # A row of the log stands 0.75 of its height below the one before: its face fills the top 68 of
+    # its 96, the rest is clear. 490 wide, inside the list's clip.
+    for name, fill, stroke in (("QuestRowFace", ["#8a5a36", "#6b4226"], "#2e1a0c"),
+                               ("QuestRowLocked", ["#7f7f7f", "#4f4f4f"], "#2f2f2f")):
+        lib.image(name, 490, 96, [{"op": "panel", "x": 0, "y": 0, "w": 490, "h": 68, "radius": 12, "fill": fill,
+                                   "stroke": stroke, "line": 3}], trim=False)
+    lib.placeholder("QuestRowTitleBox", 230, 32)
+    lib.placeholder("QuestRowStatusBox", 190, 28)
     quest_emoji(lib, "QuestNewBanner", 44, "🆕")
     quest_emoji(lib, "QuestArrowFace", 36, "▶️")
     quest_panel(lib, "QuestRewardFace", 120, 44, 12, ["#f6b26b", "#e69138"], "#3b2412", 3)
@@ -1269,18 +1275,22 @@ def quest_hud(lib):
     lib.movie("QuestRewardButton", [layer("face", "QuestRewardFace")])
     lib.movie("QuestCharacterIcons", [layer(name, image) for name, image, _ in QUEST_ICONS])
     lib.movie("QuestTileTemplate", [
-        layer("QuestRollover", "QuestRowButton"), layer("CharacterBackground", "QuestCharacterIcons", 14, 16),
-        layer("QuestTitleText", "QuestRowTitleBox", 92, 10), layer("QuestStatusText", "QuestRowStatusBox", 92, 54),
-        layer("Dembanger", "QuestNewBanner", 470, 4), layer("ArrowBtn", "QuestArrowButton", 330, 54),
-        layer("GetRewardBtn", "QuestRewardButton", 386, 46), layer("ExpirationClock", "QuestClockFace", 300, 8),
-        layer("QuestExpirationText", "QuestRowStatusBox", 300, 40), layer("Locked", "QuestRowLocked")])
+        layer("QuestRollover", "QuestRowButton"), layer("CharacterBackground", "QuestCharacterIcons", 12, 2),
+        layer("QuestTitleText", "QuestRowTitleBox", 84, 4), layer("QuestStatusText", "QuestRowStatusBox", 84, 36),
+        layer("Dembanger", "QuestNewBanner", 444, 2), layer("ArrowBtn", "QuestArrowButton", 280, 30),
+        layer("GetRewardBtn", "QuestRewardButton", 320, 22), layer("ExpirationClock", "QuestClockFace", 300, 4),
+        layer("QuestExpirationText", "QuestRowStatusBox", 300, 36), layer("Locked", "QuestRowLocked")])
+
+
+# The quest book's leather: the quest screens print white text on it.
+QUEST_LEATHER = ["#6b4226", "#4a2c17"]
 
 
 def quest_log_symbols(lib):
     """The quest log ("QuestUI"), the quest details ("QuestDetailsUI") and its task row ("QuestTaskTile").
     They reuse the quest art of the conversation and the log's row (buttons, boxes, icons)."""
     lib.image("QuestLogPanel", 560, 400, [{"op": "panel", "x": 0, "y": 0, "w": 560, "h": 400, "radius": 18,
-                                           "fill": PARCHMENT, "stroke": "#7a4e2d", "line": 4}])
+                                           "fill": QUEST_LEATHER, "stroke": "#2e1a0c", "line": 4}])
     lib.image("QuestLogFade", 16, 16, [{"op": "panel", "x": 0, "y": 0, "w": 16, "h": 16, "fill": "#000000"}],
               origin=[8, 8])
     lib.image("QuestScrollThumb", 16, 40, [{"op": "panel", "x": 0, "y": 0, "w": 16, "h": 40, "radius": 8,
@@ -1294,10 +1304,13 @@ def quest_log_symbols(lib):
     lib.placeholder("QuestLogBox", 300, 30)
     lib.placeholder("QuestLogListBox", 500, 300)
     lib.placeholder("QuestIconFrame", 60, 60)
-    lib.placeholder("QuestTaskBox", 220, 30)
+    lib.placeholder("QuestTaskBox", 260, 30)
+    lib.placeholder("QuestTaskStatusBox", 76, 30)
+    lib.placeholder("QuestSideBox", 176, 36)
     lib.image("QuestCheck", 36, 36, [{"op": "emoji", "char": "✔", "x": 18, "y": 18, "size": 30}])
-    lib.image("QuestTaskPanel", 420, 80, [{"op": "panel", "x": 0, "y": 0, "w": 420, "h": 80, "radius": 12,
-                                           "fill": PARCHMENT, "stroke": "#b07a45", "line": 2}])
+    # Inside the details panel from where the rows start (x 242) to its right edge.
+    lib.image("QuestTaskPanel", 340, 80, [{"op": "panel", "x": 0, "y": 0, "w": 340, "h": 80, "radius": 12,
+                                           "fill": ["#8a5a36", "#6b4226"], "stroke": "#2e1a0c", "line": 2}])
     lib.movie("QuestDetailIcons", [layer(name, "QuestIcon" + face) for name, face in
                                    (("map", "Hog"), ("build", "Build"), ("crown", "Crown"), ("money", "Money"))])
     lib.movie("QuestLogList", [layer("area", "QuestLogListBox")])
@@ -1318,10 +1331,10 @@ def quest_log_symbols(lib):
         layer("Panel", "QuestTaskPanel"),
         layer("MiniRewardFrame", "QuestDetailIcons", 10, 10),
         layer("QuestTaskText", "QuestTaskBox", 70, 8),
-        layer("QuestStatusText", "QuestTaskBox", 70, 44),
-        layer("CompleteCheck", "QuestCheck", 360, 20),
-        layer("Skip_btn", "QuestButton", 250, 40, scale=[0.5, 0.5]),
-        layer("Go_btn", "QuestButton", 330, 40, scale=[0.5, 0.5]),
+        layer("QuestStatusText", "QuestTaskStatusBox", 70, 44),
+        layer("CompleteCheck", "QuestCheck", 290, 20),
+        layer("Skip_btn", "QuestButton", 148, 44, scale=[0.5, 0.5]),
+        layer("Go_btn", "QuestButton", 244, 44, scale=[0.5, 0.5]),
     ])
     lib.movie("QuestDetailsUI", [
         layer("backgroundFadeLayer", "QuestLogFade", 320, 210, alpha=0.44),
@@ -1329,8 +1342,8 @@ def quest_log_symbols(lib):
         layer("Character", "QuestCharacters", 60, 90),
         layer("ChapterTitleText", "QuestLogBox", 170, 20),
         layer("QuestTitleText", "QuestLogBox", 170, 50),
-        layer("QuestDescriptionText", "QuestTaskBox", 60, 300),
-        layer("CompletionRewardText", "QuestTaskBox", 60, 340),
+        layer("QuestDescriptionText", "QuestSideBox", 60, 300),
+        layer("CompletionRewardText", "QuestSideBox", 60, 340),
         layer("Timer", "QuestDetailsBar", 242, 150),
         layer("RewardIcon", "QuestRewardIconSet", 60, 250),
         layer("Close_btn", "QuestCloseButton", 580, 20),
@@ -1365,10 +1378,12 @@ def hog_gui():
             {"op": "panel", "x": 0, "y": 0, "w": 110, "h": 40, "radius": 20, "fill": [shade(colour, 1.15), colour],
              "stroke": shade(colour, 0.5), "line": 3}], origin=[55, 20]), "label": state})
     lib.movie("BuyPowerupsButton", [{"name": "skin", "keyframes": states}, layer("Buy_txt", "Buy_txt")])
-    lib.movie("PowerupSlot", [layer("plate", "SlotPlate"), layer("MagnifyingGlass", "MagnifyingGlassIcon", 0, -10),
-                              layer("Swapper", "SwapperIcon", 0, -10), layer("Multiplier", "MultiplierIcon", 0, -10),
+    # The scene screens put the owned quantity 30 below the slot's centre: the buy button stands
+    # there, under the icon, so that it reads the quantity.
+    lib.movie("PowerupSlot", [layer("plate", "SlotPlate"), layer("MagnifyingGlass", "MagnifyingGlassIcon", 0, -24),
+                              layer("Swapper", "SwapperIcon", 0, -24), layer("Multiplier", "MultiplierIcon", 0, -24),
                               layer("woodCover", "WoodCover"), layer("CoolDownIce", "Ice"),
-                              layer("BuyPowerups", "BuyPowerupsButton", 0, 62)])
+                              layer("BuyPowerups", "BuyPowerupsButton", 0, 34)])
     lib.movie("PowerupBar", [layer(f"Powerup{i}", "PowerupSlot", 80 + (i - 1) * 150, 75) for i in range(1, 4)])
     # The mark of a misclick, centred on the tap.
     # The black cover the root fades out over a newly built town.
@@ -2040,9 +2055,10 @@ def shop_ui():
             lib.image(f"{prefix}{i}", 120, 100, [
                 {"op": "emoji", "char": char, "x": 60 - 8 * (j - i / 2), "y": 55 - 4 * j, "size": 60}
                 for j in range(min(i, 4))], origin=[60, 50])
+    # Dark enough for the white figures and names printed on it.
     lib.image("OfferCard", 300, 420, [
-        {"op": "panel", "x": 0, "y": 0, "w": 300, "h": 420, "radius": 24, "fill": PARCHMENT, "stroke": "#8b5e34",
-         "line": 6}], origin=[150, 210])
+        {"op": "panel", "x": 0, "y": 0, "w": 300, "h": 420, "radius": 24, "fill": ["#8a5a36", "#6b4226"],
+         "stroke": "#3b2412", "line": 6}], origin=[150, 210])
     lib.image("Banner", 240, 36, [{"op": "panel", "x": 0, "y": 0, "w": 240, "h": 36, "radius": 12,
                                    "fill": ["#ffca28", "#f57f17"], "stroke": "#8d5a00", "line": 2}], origin=[120, 18])
     lib.image("HotBadge", 90, 50, [{"op": "panel", "x": 0, "y": 0, "w": 90, "h": 50, "radius": 16,

@@ -108,12 +108,8 @@ HOGEntryScreen::HOGEntryScreen(const popups::events::SceneSelectEvent& event)
     if (auto s = part(_bottomBar, "Powerup3")) _buy[2] = std::make_unique<ui::BuyMagnifyingGlassButton>(s);
     for (size_t i = 0; i < _buy.size(); ++i) {
         if (!_buy[i]) continue;
-        auto& button = _buy[i]->button();
-        if (auto& label = button.btnText()) {
-            label->setX(label->x() - 10);
-            label->setY(label->y() + button.height() / 2 + 10);
-        }
-        _subs += button.addEventListener(AnimButtonEvent::BUTTON_CLICK, [this, i](rt::Event&) {
+        _buy[i]->placeLabelOnButton();
+        _subs += _buy[i]->button().addEventListener(AnimButtonEvent::BUTTON_CLICK, [this, i](rt::Event&) {
             if (i == 0) onMultiplierBuy();
             if (i == 1) onSwapperBuy();
             if (i == 2) onMagnifyingGlassBuy();

@@ -258,12 +258,15 @@ void HOGResultsScreen::buildInterface() {
     if (auto s = part(_bottomBar, "Powerup2")) _buy[1] = std::make_unique<ui::BuySwapperButton>(s);
     if (auto s = part(_bottomBar, "Powerup3")) _buy[2] = std::make_unique<ui::BuyMagnifyingGlassButton>(s);
     for (size_t i = 0; i < _buy.size(); ++i)
-        if (_buy[i])
+        if (_buy[i]) {
+            // As on the entry screen: the quantity stands on the buy button, not on the icon.
+            _buy[i]->placeLabelOnButton();
             _subs += _buy[i]->button().addEventListener(AnimButtonEvent::BUTTON_CLICK, [this, i](rt::Event&) {
                 if (i == 0) onMultiplierBuy();
                 if (i == 1) onSwapperBuy();
                 if (i == 2) onMagnifyingGlassBuy();
             });
+        }
 
     // The score starts large, centred on the card and a little below its place, as wide as the
     // card's plate allows; the bonus line and the skip hint stand under it, above the card's

@@ -53,6 +53,16 @@ std::optional<data::TownObjectInfo> rewardObject() {
     return std::nullopt;
 }
 
+// The reward's name as the town's catalogue gives it; without the catalogue (the town not loaded),
+// the name the catalogue would read from the strings, never the bare id.
+std::string rewardName(const std::optional<data::TownObjectInfo>& reward) {
+    if (reward) return reward->display;
+    // The catalogue reads an object's name from "<id>_NAME".
+    std::string name = tarnwick::utils::Localization::instance().getString(
+        std::string(FacebookUpsellPopup::REWARD_OBJECT) + "_NAME");
+    return name.empty() ? std::string(FacebookUpsellPopup::REWARD_OBJECT) : name;
+}
+
 void track(std::string action, std::optional<std::string> label) {
     tarnwick::analytics::AnalyticsEvent event{{"category", "Player"}, {"action", std::move(action)}};
     if (label) event["label"] = std::move(*label);
@@ -66,7 +76,7 @@ FacebookUpsellPopup::FacebookUpsellPopup(bool upsell, bool first)
     auto& l10n = tarnwick::utils::Localization::instance();
     const auto& m = *asset();
     auto reward = rewardObject();
-    std::string item = reward ? reward->display : std::string(REWARD_OBJECT);
+    std::string item = rewardName(reward);
 
     _title =
         textOver(m, "Title_text", l10n.getString(upsell ? "FACEBOOK_UPSELL_TITLE" : "FACEBOOK_THANKS_TITLE"),

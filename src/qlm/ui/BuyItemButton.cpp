@@ -63,4 +63,11 @@ BuyPowerupSlot::BuyPowerupSlot(std::shared_ptr<rt::DisplayObject> slot, std::str
         if (auto part = AnimMovieWrapper::findChild(*_slot, name)) part->setVisible(false);
 }
 
+void BuyPowerupSlot::placeLabelOnButton() {
+    if (auto& label = _button->btnText()) {
+        label->setX(label->x() - 10);
+        label->setY(label->y() + _button->height() / 2 + 10);
+    }
+}
+
 }  // namespace qlm::ui

@@ -36,6 +36,9 @@ public:
                    std::array<std::string_view, 2> iconsRemoved, std::string itemId);
     BuyItemButton& button() const { return *_button; }
     const std::shared_ptr<rt::DisplayObject>& slot() const { return _slot; }
+    // Where the scene screens show the owned quantity: 10 px left of the icon's centre and half the
+    // button's height plus 10 px below it, on the button.
+    void placeLabelOnButton();
 
 private:
     std::shared_ptr<rt::DisplayObject> _slot;

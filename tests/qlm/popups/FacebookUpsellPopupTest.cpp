@@ -160,3 +160,13 @@ TEST_F(FacebookUpsellPopupTest, TheTopBarsButtonsAreDisabledWhileTheInvitationIs
 }
 
 }  // namespace
+
+// The town's catalogue link is not always set (a popup opened before the town loads): the
+// thank-you still names the object as the player knows it, not by its id.
+TEST_F(FacebookUpsellPopupTest, WithoutTheTownsCatalogueTheThankYouStillNamesTheObject) {
+    qlm::popups::ScreenNeighbours::instance().hooks.townCatalogue = nullptr;
+    auto popup = open(false, false);
+    const std::string body = popup->bodyTxt()->text();
+    EXPECT_NE(body.find("Mushroom House"), std::string::npos) << body;
+    EXPECT_EQ(body.find("mushroomHouse"), std::string::npos) << body;
+}
