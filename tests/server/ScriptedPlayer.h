@@ -669,9 +669,10 @@ protected:
         _serverDown = true;
     }
     void startServerAgain() {
-        _server = qlmtest::startServer(qlmtest::serverOptions(
-            binaryDir() + "/server/quillmere-server", {"--dev", "--data", (_dir / "data").string(), "--content",
-                                                       _content.string(), "--port", std::to_string(_port)}));
+        _server = qlmtest::startServer(
+            qlmtest::serverOptions(binaryDir() + "/server/quillmere-server",
+                                   {"--dev", "--data", (_dir / "data").string(), "--content",
+                                    _content.string(), "--port", std::to_string(_port)}));
         ASSERT_EQ(_server->port(), _port) << "the server came back on another port";
         _serverDown = false;
     }
