@@ -367,9 +367,36 @@ protected:
         auto& p = qlm::ui::QLMPopupManager::instance().currentPopup();
         return dynamic_cast<T*>(p.get());
     }
+    // Taps the middle of what a player sees of the object, once what is still sliding or fading into
+    // place has settled (a player waits for that too). One that stays off the stage, covered by
+    // something else or not touchable there fails the test: a player could not press it.
     void tapCentreOf(rt::DisplayObject& object) {
-        rt::Rect r = object.getBounds(&stage);
-        touch.tap({r.x + r.width / 2, r.y + r.height / 2});
+        auto centre = [&] {
+            rt::Rect r = object.getBounds(&stage);
+            return rt::Point{r.x + r.width / 2, r.y + r.height / 2};
+        };
+        runUntil([&] { return reaches(object, centre()); }, 100);
+        rt::Point at = centre();
+        EXPECT_TRUE(reaches(object, at)) << "the tap at (" << at.x << ", " << at.y << ") does not reach '"
+                                         << object.name() << "': " << whatIsHitAt(at);
+        touch.tap(at);
+    }
+    bool onTheStage(rt::Point at) const {
+        return at.x >= 0 && at.y >= 0 && at.x < stage.stageWidth() && at.y < stage.stageHeight();
+    }
+    // Whether a touch at the stage point lands on the object or on something inside it.
+    bool reaches(const rt::DisplayObject& object, rt::Point at) {
+        if (!onTheStage(at)) return false;
+        for (const rt::DisplayObject* hit = stage.hitTest(at); hit; hit = hit->parent())
+            if (hit == &object) return true;
+        return false;
+    }
+    std::string whatIsHitAt(rt::Point at) {
+        if (!onTheStage(at)) return "off the stage";
+        std::string path;
+        for (const rt::DisplayObject* hit = stage.hitTest(at); hit; hit = hit->parent())
+            path += "'" + hit->name() + "' < ";
+        return path.empty() ? "nothing" : path + "the stage";
     }
     // Runs to the first-login prompt and taps its play button, which makes the device account.
     void playFromThePrompt() {

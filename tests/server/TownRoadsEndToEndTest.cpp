@@ -117,7 +117,7 @@ TEST_F(TownRoadsEndToEnd, LevelUpsDuringTheResultsAndBehindTheTownsLoadingScreen
                         (QLMStage::loadingScreen()->isLoading() ? " loading" : ""));
     });
     ASSERT_NO_FATAL_FAILURE(questWayToTheScene("c1intro"));
-    current<qlm::hog::HOGEntryScreen>()->onPlay();
+    ASSERT_NO_FATAL_FAILURE(tapPlayOnTheEntryScreen());
     ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }));
     runFor(1000);
     winTheScene();

@@ -1,5 +1,6 @@
 #include "qlm/ui/PagesProgressBar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -38,8 +39,10 @@ PagesProgressBar::PagesProgressBar(std::shared_ptr<rt::DisplayObject> image,
         style.hAlign = rt::HAlign::Left;
         style.vAlign = _progressTxt->format().vAlign;
         _timerText = QLMTextField::create(nullptr, "", style);
-        _timerText->setAutoScale(false);
-        _timerText->setSize(_progressTxt->width() * 2, _progressTxt->height());
+        // The countdown is longer than the number: it takes the bar's whole length from where the
+        // number begins, and no more (the bar's "+" follows it), shrinking to fit.
+        _timerText->setAutoScale(true);
+        _timerText->setSize(countdownWidth(), _progressTxt->height());
         _timerText->setPosition(_progressTxt->x(), _progressTxt->y());
         _timerText->setPivotX(_progressTxt->pivotX());
         _timerText->setPivotY(_progressTxt->pivotY());
@@ -50,6 +53,15 @@ PagesProgressBar::PagesProgressBar(std::shared_ptr<rt::DisplayObject> image,
     }
     attachTimer();
     if (energy() < QLMConstants::ENERGY_MAX) startAlternation();
+}
+
+float PagesProgressBar::countdownWidth() const {
+    float width = _progressTxt->width();
+    const auto& bar = image();
+    if (bar.parent() != _progressTxt->parent()) return width;
+    float textLeft = _progressTxt->x() - _progressTxt->pivotX() * _progressTxt->scaleX();
+    float barRight = bar.x() + (originalWidth() - bar.pivotX()) * bar.scaleX();
+    return std::max(width, barRight - textLeft);
 }
 
 PagesProgressBar::~PagesProgressBar() {

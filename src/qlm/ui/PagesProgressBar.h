@@ -39,6 +39,7 @@ private:
     void onEnergyChange();
     void attachTimer();
     void updateTimerText();
+    float countdownWidth() const;
     void startAlternation();
     void fadeTexts(float inkAlpha, bool thenBack);
     void endAlternation();

@@ -6,8 +6,10 @@
 #include "com/tarnwick/utils/ExtendedTimer.h"
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/QLMConstants.h"
+#include "qlm/ui/PagesProgressBar.h"
 #include "qlm/ui/PlayerStats.h"
 #include "qlm/ui/TopBarController.h"
+#include "support/CompiledContent.h"
 #include "support/ModelFixture.h"
 #include "support/UiLibrary.h"
 
@@ -160,6 +162,64 @@ TEST_F(StatBarsTest, InkNumberAlternatesWithTheRefillCountdownWhileInkIsShort) {
     EXPECT_FLOAT_EQ(countdown.alpha(), 0);
     wait(30);
     EXPECT_FLOAT_EQ(number.alpha(), 1) << "full ink stays a number";
+}
+
+// The countdown is longer than the number it takes turns with: on every bar of the contents it
+// prints inside the stage and ends before the bar's own "+" begins.
+TEST_F(StatBarsTest, TheRefillCountdownEndsBeforeTheInkPlus) {
+    if (!qlmtest::compiledContentExists()) GTEST_SKIP() << "no compiled content";
+    pugi::xml_document strings;
+    strings.load_string(
+        "<Strings context='en-us'><String id='MORE_INK_IN'>More ink in {min}:{sec}</String></Strings>");
+    tarnwick::utils::Localization::instance().loadXML(strings);
+    stats.energyValue = 35;
+    tarnwick::utils::ExtendedTimer refill(1000, 129, frames.get());
+    refill.start();
+    stats.timer = &refill;
+    struct Case {
+        const char* library;
+        const char* symbol;
+        const char *bar, *text, *plus;
+    };
+    const Case cases[] = {
+        {"art/ui/GenericUI_atf.zip", "MapUI", "Ink_progress", "InkText", "addEnergy_btn"},
+        {"art/ui/GenericUI_atf.zip", "PurchaseUI", "Ink_progress", "InkText", "addEnergy_btn"},
+        {"art/ui/IsoHud_atf.zip", "TopLeft", "ProgressBar", "InkText", "AddEnergy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        auto movie = qlmtest::movieOf(qlmtest::compiledLibrary(c.library), c.symbol);
+        ASSERT_TRUE(movie);
+        stage.addChild(movie);
+        std::unique_ptr<TopBarController> strip;
+        std::unique_ptr<qlm::ui::PagesProgressBar> own;
+        qlm::ui::PagesProgressBar* ink = nullptr;
+        std::shared_ptr<rt::DisplayObject> plus;
+        if (std::string_view(c.symbol) == "TopLeft") {
+            own = std::make_unique<qlm::ui::PagesProgressBar>(movie->getChildByName(c.bar),
+                                                              movie->getChildByName(c.text));
+            ink = own.get();
+            plus = movie->getChildByName(c.plus);
+        } else {
+            strip = std::make_unique<TopBarController>(movie);
+            ink = strip->energyProgress.get();
+            ASSERT_TRUE(strip->addEnergyBtn);
+            plus = strip->addEnergyBtn->asset();
+        }
+        ASSERT_TRUE(ink && ink->timerText() && plus);
+        auto& countdown = *ink->timerText();
+        ASSERT_EQ(countdown.text(), "More ink in 2:09");
+        countdown.setAlpha(1);
+        rt::Rect printed = countdown.getTransformationMatrix(&stage).transformRect(countdown.textBounds());
+        rt::Rect button = plus->getBounds(&stage);
+        ASSERT_GT(printed.width, 0) << "the countdown prints nothing";
+        EXPECT_LE(printed.right(), button.left()) << "the countdown runs into the ink's \"+\" ("
+                                                  << printed.right() << " > " << button.left() << ")";
+        EXPECT_GE(printed.left(), 0);
+        EXPECT_LE(printed.right(), stage.stageWidth());
+        ink->dispose();
+        movie->removeFromParent();
+    }
 }
 
 TEST_F(StatBarsTest, InkFallFloatsTheSceneCostAndRiseDoesNot) {
