@@ -7,6 +7,7 @@
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/popups/QuestConversationPopup.h"
 #include "qlm/popups/QuestRewardText.h"
+#include "qlm/popups/RewardNamesFake.h"
 #include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/quest/QuestTestSupport.h"
 #include "qlm/ui/GenericSmallPopup.h"
@@ -20,12 +21,6 @@ namespace {
 using qlm::popups::QuestListPopup;
 using qlm::popups::events::QuestDetailsSelectEvent;
 using qlm::ui::QLMPopupManager;
-
-class Names : public qlm::popups::IRewardNames {
-public:
-    std::optional<std::string> itemName(const std::string&) const override { return std::nullopt; }
-    std::string townObjectName(const std::string& id) const override { return "Object " + id; }
-};
 
 class Icon : public qlm::popups::TownObjectIcon {
 public:
@@ -103,7 +98,7 @@ protected:
     rt::Stage stage{1024, 768};
     rt::test::TouchDriver touch{stage};
     std::shared_ptr<rt::Sprite> layer;
-    Names names;
+    qlmtest::ObjectRewardNames names;
     Host host;
 };
 

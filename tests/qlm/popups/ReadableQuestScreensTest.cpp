@@ -12,6 +12,7 @@
 #include "qlm/popups/QuestDetailsPopup.h"
 #include "qlm/popups/QuestListPopup.h"
 #include "qlm/popups/QuestRewardText.h"
+#include "qlm/popups/RewardNamesFake.h"
 #include "qlm/quest/QuestTestSupport.h"
 #include "qlm/tutorial/TutorialPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
@@ -22,12 +23,6 @@
 namespace {
 
 using qlm::ui::QLMPopupManager;
-
-class Names : public qlm::popups::IRewardNames {
-public:
-    std::optional<std::string> itemName(const std::string&) const override { return std::nullopt; }
-    std::string townObjectName(const std::string& id) const override { return "Object " + id; }
-};
 
 // The game around the quest screens: nothing it is asked for happens.
 class QuietHost : public qlm::popups::QuestDetailsHost {
@@ -79,7 +74,7 @@ protected:
 
     rt::Stage stage{1024, 768};
     std::shared_ptr<rt::Sprite> layer;
-    Names names;
+    qlmtest::ObjectRewardNames names;
     QuietHost host;
 };
 
