@@ -8,8 +8,9 @@
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDBottom.h"
 #include "qlm/popups/LoadingErrorPopup.h"
+#include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ShopPopup.h"
-#include "qlm/popups/events/QuestDetailsSelectEvent.h"
+#include "qlm/popups/components/MapSceneButton.h"
 
 namespace qlmtest {
 namespace {
@@ -42,11 +43,15 @@ TEST_F(ScriptedPlayerFindings, ASceneWhoseInterfaceLibraryCannotBeHadEndsAtTheNo
         if (map.contains(logical)) rules.push_back("/" + map[logical].get<std::string>() + "=error:503");
     ASSERT_FALSE(rules.empty()) << "fixture: the scene interface library is not in the compiled content";
     ASSERT_NO_FATAL_FAILURE(serverFaults(rules));
-    // The quest's way to the scene: the map skipped, the scene loads.
-    qlm::popups::events::QuestDetailsSelectEvent toScene(
-        qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, "q1", true);
-    toScene.sceneID = "scnrabbithole";
-    _root->showRealmsMap(&toScene);
+    // The realms map's scene, tapped: the scene's screens load.
+    closeWhatTheTownShows();
+    tapButton(_root->isoHUD->bottom()->realmBtn()->realmsBtn()->asset().get());
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::RealmsMapPopup>() != nullptr; }, 300))
+        << "the map never opened";
+    auto* sceneButton = current<qlm::popups::RealmsMapPopup>()->content()->getButton("scnrabbithole");
+    ASSERT_NE(sceneButton, nullptr);
+    ASSERT_FALSE(sceneButton->locked()) << "fixture: the scene was to be open";
+    tapButton(sceneButton->asset().get());
     EXPECT_TRUE(runUntil([&] { return current<qlm::popups::LoadingErrorPopup>() != nullptr; }))
         << "no loading-error notice for the scene's interface";
     EXPECT_EQ(shown<qlm::hog::HOGEntryScreen>(), 0) << "an entry screen waits behind the notice";
