@@ -33,12 +33,14 @@ void usage() {
     std::fprintf(
         stderr,
         "usage: quillmere-server [--port N] [--content DIR] [--data DIR] [--dev] [--fault NAME=ACTION]... "
-        "[--billing-key FILE] [--parent-fd N] [--session-idle-ms MS] [--min-version V]\n"
+        "[--billing-key FILE] [--parent-fd N] [--session-idle-ms MS] [--min-version V] [--held-clock]\n"
         "  --content defaults to the compiled content of this build tree (<build>/content).\n"
         "  --dev answers the debug operations and the test destination.\n"
         "  --billing-key FILE signs store purchases with this PEM key (default: DATA/billing-key.pem).\n"
         "  --session-idle-ms MS ends a platform session idle for that long (default 30 minutes).\n"
         "  --min-version V is the lowest client version \"getSettings\" lets in (default the client's).\n"
+        "  --held-clock (with --dev) stops the game's clock but for the moves of /control/clock, so that\n"
+        "    a test on a clock of its own moves the server's with it.\n"
         "  --port 0 picks a free loopback port; the port is printed on the first line.\n"
         "  --parent-fd N stops the server when the other end of the inherited pipe N closes.\n"
         "  --fault NAME is a game operation or a content path (\"/asset_map.json\").\n"
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     qlmserver::ServerOptions options;
     std::vector<std::string> faults;
     bool dev = false;
+    bool heldClock = false;
     std::string billingKey;
     int parentFd = -1;
     double sessionIdleMs = 30 * 60 * 1000.0;
@@ -102,6 +105,8 @@ int main(int argc, char** argv) {
             options.dataDir = next();
         } else if (a == "--dev") {
             dev = true;
+        } else if (a == "--held-clock") {
+            heldClock = true;
         } else if (a == "--billing-key") {
             billingKey = next();
         } else if (a == "--parent-fd") {
@@ -154,7 +159,8 @@ int main(int argc, char** argv) {
 
     try {
         qlmserver::DevServer server(options);
-        qlmserver::game::GameService game({options.contentDir, options.dataDir, dev, minimumVersion});
+        qlmserver::game::GameService game(
+            {options.contentDir, options.dataDir, dev, minimumVersion, dev && heldClock});
         game.install(server.handlers());
         qlmserver::dev::DevServices services({options.dataDir, billingKey});
         services.install(server.http());

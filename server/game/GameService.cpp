@@ -28,8 +28,19 @@ namespace qlmserver::game {
 
 using namespace qlm::persist;
 
+namespace {
+double wallClockMs() {
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
+}
+}  // namespace
+
 GameService::GameService(Options options)
-    : _options(std::move(options)), _content(_options.contentDir), _store(_options.dataDir) {
+    : _options(std::move(options)),
+      _content(_options.contentDir),
+      _store(_options.dataDir),
+      _heldAtMs(wallClockMs()) {
     registerRecordAliases();
     // The content's sale list, for the items and town objects the content holds; a sale set since
     // (by the development controls) stays.
@@ -40,10 +51,8 @@ GameService::GameService(Options options)
 }
 
 double GameService::nowMs(const json* user) const {
-    double real = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::system_clock::now().time_since_epoch())
-                                          .count());
-    return real + _clockOffsetMs + (user ? user->value("clockOffsetMs", 0.0) : 0.0);
+    double base = _options.heldClock ? _heldAtMs : wallClockMs();
+    return base + _clockOffsetMs + (user ? user->value("clockOffsetMs", 0.0) : 0.0);
 }
 
 double GameService::advanceClock(double ms) {

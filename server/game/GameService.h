@@ -96,6 +96,9 @@ public:
         bool dev = false;
         // The lowest client version "getSettings" lets in (dotted decimal).
         std::string minimumVersion = rt::Device::APP_VERSION;
+        // The game's clock stands at the start's instant and moves only by `advanceClock` (tests
+        // on a manual clock move it with theirs).
+        bool heldClock = false;
     };
 
     explicit GameService(Options options);
@@ -226,6 +229,7 @@ private:
     std::string _version = "1.0.0";
     std::map<std::string, std::pair<std::string, int>> _injected;  // operation -> (code, times; -1 always)
     double _clockOffsetMs = 0;  // the test control's move of the server's clock
+    double _heldAtMs = 0;       // where a held clock stands before any move
     std::deque<std::pair<std::string, rt::Value>> _received;
 };
 

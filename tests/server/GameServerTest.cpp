@@ -60,6 +60,19 @@ protected:
     rt::Bytes state(double userId) { return rt::AmfCodec::encode(control("userState", {userId})); }
 };
 
+// A test on a manual clock holds the server's: the game's time then stands still but for the moves
+// the control makes, to the millisecond, whatever the wall clock does meanwhile.
+TEST_F(GameServerTest, AHeldClockMovesOnlyByTheControl) {
+    _serverArgs = {"--held-clock"};
+    restartServer([] {});
+    link();
+    auto now = [&] { return call("getCurrentTime").result.asDate().ms; };
+    double first = now();
+    EXPECT_EQ(now(), first) << "the held clock moved by itself";
+    control("advanceClock", {5000.0});
+    EXPECT_EQ(now(), first + 5000);
+}
+
 TEST_F(GameServerTest, EveryOperationGetsItsArgumentsInOrderAndAnswersItsForm) {
     link();
     double other = signIn("acct-b", "1002", "Bob Stone");

@@ -4,6 +4,7 @@
 // fault injection: a refusal for lack of ink, and a purchase whose answer is lost on the way back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -44,6 +45,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "support/ModelFixture.h"
+#include "support/PartedClocks.h"
 #include "support/TouchDriver.h"
 
 namespace qlmtest {
@@ -194,7 +196,9 @@ protected:
             model::User::fromRemoteUser(rt::fromValue<persist::RemoteUser>(control("userState", {me})));
         EXPECT_EQ(server.premiumCurrency, user().premiumCurrency);
         EXPECT_EQ(server.gameCurrency, user().gameCurrency);
-        EXPECT_EQ(server.energy(), user().energy());
+        EXPECT_LE(std::abs(server.energy() - user().energy()), clocks.inkApart())
+            << "server " << server.energy() << ", client " << user().energy() << ", clocks "
+            << clocks.partedMs() / 1000 << " s apart";
         EXPECT_EQ(server.boughtScenes, user().boughtScenes);
         for (auto id : {"multiplierHint", "swapperHint", "magnifyingGlassHint"}) {
             auto* a = server.getUserItemByName(id);
@@ -213,6 +217,7 @@ protected:
     std::vector<PurchaseList> lists;
     FakePlatform platform;
     double me = 0;
+    PartedClocks clocks{ticker};
 };
 
 TEST_F(RealmScreensEndToEndTest, BuyStartPurchaseAndReplayAgreeWithTheServer) {

@@ -109,7 +109,7 @@ protected:
         prepareServerData(_dir / "data");
         auto o = qlmtest::serverOptions();
         o.binary = binaryDir() + "/server/quillmere-server";
-        o.args = {"--dev", "--data", (_dir / "data").string(), "--content", _content.string()};
+        o.args = serverArgs();
         ASSERT_TRUE(fs::exists(o.binary)) << "fixture: no server binary at " << o.binary;
         _server = qlmtest::startServer(o);
         useManualTicker();
@@ -156,6 +156,22 @@ protected:
         auto answer = plainRequest(_server->baseUrl(), "GET", "/control/files");
         auto list = nlohmann::json::parse(answer.text(), nullptr, false);
         return list.is_array() ? list.get<std::vector<std::string>>() : std::vector<std::string>{};
+    }
+
+    // The server's arguments: this case's data and the compiled content, and the game's clock held,
+    // so that it moves only as this case's manual clock does (see `followTheManualClock`).
+    std::vector<std::string> serverArgs() const {
+        return {"--dev", "--data", (_dir / "data").string(), "--content", _content.string(), "--held-clock"};
+    }
+    // What the server times (a play's length, the ink's recharge) happens on the frames the case
+    // runs, not on the wall clock, which a loaded machine sends far ahead and a quiet one keeps far
+    // behind: the held clock is moved on with the manual one, a second at a time. A server that is
+    // down (a case that stopped it) is moved once it is back.
+    void followTheManualClock() {
+        double move = ticker.nowMs() - _serverClockAtMs;
+        if (move < 1000 || !_server) return;
+        if (plainRequest(_server->baseUrl(), "POST", "/control/clock", std::to_string(move)).ok())
+            _serverClockAtMs += move;
     }
 
     // The process's frame ticker is the case's manual one (a reset of the singletons drops it).
@@ -317,6 +333,7 @@ protected:
         if (_fake && !holdGameAnswers) _fake->deliver();
         deviceCalls.advance(20);
         ticker.advance(20);
+        followTheManualClock();
         stage.advanceFrame(0.02, nullptr);
     }
     // The server answers in real time while this clock is manual. A loaded machine must not turn the
@@ -712,6 +729,7 @@ protected:
     std::unique_ptr<rt::LocalServerProcess> _server;
     std::unique_ptr<rt::HttpClient> _http;
     int _stalledGameFrames = 0, _stalledLoaderFrames = 0;
+    double _serverClockAtMs = 0;  // the manual clock's time the server's held clock was last moved to
     std::unique_ptr<rt::RemoteObject> _control, _gameRemote;
     rt::Subscription _controlSub;
     std::optional<rt::Value> _controlAnswer;

@@ -669,10 +669,11 @@ protected:
         _serverDown = true;
     }
     void startServerAgain() {
-        _server = qlmtest::startServer(
-            qlmtest::serverOptions(binaryDir() + "/server/quillmere-server",
-                                   {"--dev", "--data", (_dir / "data").string(), "--content",
-                                    _content.string(), "--port", std::to_string(_port)}));
+        _server = qlmtest::startServer([&] {
+            auto args = serverArgs();
+            args.insert(args.end(), {"--port", std::to_string(_port)});
+            return qlmtest::serverOptions(binaryDir() + "/server/quillmere-server", args);
+        }());
         ASSERT_EQ(_server->port(), _port) << "the server came back on another port";
         _serverDown = false;
     }
