@@ -11,8 +11,9 @@
 //   6  the Amazon receipts not yet fulfilled (the purchase updates)
 //   7  the code of a watched partner promotion
 // Every request answers once. What an answer gives stays within its rules: a token, a signature, a
-// receipt, a code is the text member the answer names and is used verbatim; a graph answer that
-// succeeds re-encodes to the same meaning; a listed receipt has an id; social ids go out as text.
+// receipt, a code is the text member the answer names and is used verbatim (a token only when it can
+// travel in a header); a graph answer that succeeds re-encodes to the same meaning; a listed receipt
+// has an id; social ids go out as text.
 #include <httplib.h>
 
 #include <cstdint>
@@ -137,6 +138,14 @@ struct Exchange {
     std::abort();
 }
 
+// A token travels in a request header: visible ASCII only, or it is no token.
+std::string tokenOf(const Exchange& x) {
+    std::string token = x.textMember("accessToken");
+    for (unsigned char c : token)
+        if (c < 0x21 || c > 0x7e) return "";
+    return token;
+}
+
 // What an answer decodes to writes a text that decodes to the same value.
 void reencodes(const rt::Value& v) {
     std::string once = rt::Json::stringifyValue(v);
@@ -154,7 +163,7 @@ void signInForGraph(Exchange& x) {
     std::optional<GraphResult> got;
     social.graphRequest("me", "GET", rt::Value(), "", [&](const GraphResult& r) { got = r; });
     if (!x.pump([&] { return got.has_value(); })) fault();
-    std::string token = x.textMember("accessToken");
+    std::string token = tokenOf(x);
     auto asked = x.server.requests("/graph/me");
     if (token.empty()) {
         if (got->ok || got->error.empty() || !asked.empty()) fault();
@@ -217,7 +226,7 @@ void socialSignIn(Exchange& x) {
     auto asked = x.server.requests("/dev/social/login");
     if (asked.size() != 1 || json::parse(asked[0].body, nullptr, false).value("userId", json()) != KEPT_USER)
         fault();
-    std::string token = x.textMember("accessToken"), user = x.textMember("userId");
+    std::string token = tokenOf(x), user = x.textMember("userId");
     if (x.status == 409) {
         if (got->outcome != LoginOutcome::Cancel || social.isSessionOpen() || !kept.empty()) fault();
     } else if (!token.empty()) {
