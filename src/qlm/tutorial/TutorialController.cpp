@@ -138,6 +138,15 @@ void TutorialController::start() {
 }
 
 void TutorialController::startEvent(const std::string& id) {
+    if (_chainedStarts >= MAX_CHAINED_STARTS) {
+        trace("the events up to \"" + id + "\" start one another without end: the tutorial stops there");
+        return;
+    }
+    ++_chainedStarts;
+    struct Unchain {
+        unsigned& starts;
+        ~Unchain() { --starts; }
+    } unchain{_chainedStarts};
     _active = true;
     _currentTutorial = id;
     const unsigned started = ++_starts;

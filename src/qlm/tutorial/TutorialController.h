@@ -2,7 +2,9 @@
 // "xml/tutorial.xml". An event starts when the trigger of its predecessor's next event fires; it
 // carries out its commands in a fixed order (the locks of a kind before their unlocks), arms the
 // trigger of its own next event (chosen by platform), may lock touches to one control, and may
-// complete the tutorial. `active` tells the rest of the game that the tutorial runs.
+// complete the tutorial. `active` tells the rest of the game that the tutorial runs. A trigger that
+// fires while being armed starts its event at once; a script whose events so start one another more
+// than MAX_CHAINED_STARTS deep (a cycle of them) stops there, traced, as the game waits.
 //
 // Entry point for the game root: `startTutorial(script, world)` once the tutorial's first scene
 // has loaded; `dispose()` on restart.
@@ -50,6 +52,7 @@ public:
     using TriggerListener = std::function<void(rt::Event*)>;
     static constexpr const char* START_EVENT = "start";
     static constexpr const char* WAITING_MESSAGE_EVENT = "displayCottageWaitingMessage";
+    static constexpr unsigned MAX_CHAINED_STARTS = 32;
 
     static TutorialController& instance();
     static bool exists();
@@ -109,6 +112,7 @@ private:
     bool _active = false;
     bool _misclickPopupActive = false;
     unsigned _starts = 0;
+    unsigned _chainedStarts = 0;  // events being started, one inside another
     std::shared_ptr<rt::DisplayObject> _curParticle;
     std::unique_ptr<MisClickHandler> _misclickHandler;
     std::shared_ptr<rt::DisplayObject> _pointerArrow;

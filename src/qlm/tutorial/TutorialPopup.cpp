@@ -78,7 +78,8 @@ void TutorialPopup::onContinue(std::function<void()> action) {
 void TutorialPopup::displayCharacterFrame(std::string_view name, int expression) {
     auto narrator = std::dynamic_pointer_cast<rt::anim::Movie>(child("Tutorial_PopUp"));
     if (!narrator) return;
-    narrator->gotoAndStop(std::max(0, expression - 1));
+    // The script names the expression: one the narrator lacks shows its nearest.
+    narrator->gotoAndStop(std::clamp(expression - 1, 0, std::max(0, narrator->numFrames() - 1)));
     for (int i = 0; i < narrator->numChildren(); ++i)
         if (const auto& c = narrator->getChildAt(i); c && equalsIgnoringCase(c->name(), name))
             c->setVisible(true);

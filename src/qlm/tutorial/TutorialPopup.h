@@ -1,8 +1,9 @@
 // The narrator's popup, on the generic popup library's "TutorialPopup" at the device UI scale,
 // modal: a header over "TutorialHeader", a text over "Content_txt", one button on "Continue_btn"
 // that closes the popup (an empty button text reads as the localised "OK"), and the narrator
-// movie "Tutorial_PopUp" standing at the expression's frame (expression 1 on the first) with its
-// "Rabbit" image shown, while the voice "WHITE_RABBIT_<expression>" plays.
+// movie "Tutorial_PopUp" standing at the expression's frame (expression 1 on the first; one below
+// the first or past the last on that frame) with its "Rabbit" image shown, while the voice
+// "WHITE_RABBIT_<expression>" plays.
 #pragma once
 
 #include <memory>

@@ -76,7 +76,7 @@ std::string DateText::format(double epochMs, int offsetMinutes) {
     int64_t secs = msOfDay / 1000;
     int absOffset = std::abs(offsetMinutes);
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%s %s %u %02d:%02d:%02d GMT%c%02d%02d %lld", DAYS[weekday],
+    std::snprintf(buf, sizeof buf, "%s %s %u %02d:%02d:%02d GMT%c%02d%02d %04lld", DAYS[weekday],
                   MONTHS[c.month - 1], c.day, static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
                   static_cast<int>(secs % 60), offsetMinutes < 0 ? '-' : '+', absOffset / 60, absOffset % 60,
                   static_cast<long long>(c.year));

@@ -1,10 +1,10 @@
 #pragma once
 
 // Dates as text, both ways, in the form "Ddd Mmm D HH:MM:SS GMT+hhmm YYYY" (English day and month
-// names, day of month without a leading zero, 24-hour clock, the offset from UTC with its sign):
-// "Mon Mar 3 09:05:07 GMT+0100 2014". Times are milliseconds since 1970-01-01 UTC; formatting takes the
-// offset to show in minutes (0 by default, so a round trip is exact), parsing honours the offset
-// written in the text. `formatDay` gives the short day-only text of messages, "3 Mar 2014".
+// names, day of month without a leading zero, 24-hour clock, the offset from UTC with its sign, the
+// year in four digits): "Mon Mar 3 09:05:07 GMT+0100 2014". Times are milliseconds since 1970-01-01 UTC;
+// formatting takes the offset to show in minutes (0 by default, so a round trip is exact), parsing honours
+// the offset written in the text. `formatDay` gives the short day-only text of messages, "3 Mar 2014".
 
 #include <cstdint>
 #include <optional>

@@ -11,6 +11,21 @@ namespace rt {
 using GraphResult = SocialExtension::GraphResult;
 using Answer = std::function<void(const GraphResult&)>;
 
+namespace {
+
+// The access token of a sign-in answer, or "" when it has none that can travel in a request header
+// (visible ASCII only: a line break in it would write headers of its own).
+std::string tokenIn(const nlohmann::json& answer) {
+    if (!answer.is_object() || !answer.contains("accessToken") || !answer["accessToken"].is_string())
+        return "";
+    std::string token = answer["accessToken"].get<std::string>();
+    for (unsigned char c : token)
+        if (c < 0x21 || c > 0x7e) return "";
+    return token;
+}
+
+}  // namespace
+
 struct ServerGraphTransport::State : std::enable_shared_from_this<State> {
     HttpClient& http;
     std::string baseUrl;
@@ -56,9 +71,7 @@ struct ServerGraphTransport::State : std::enable_shared_from_this<State> {
             std::string got;
             if (r.ok()) {
                 try {
-                    auto json = Json::parse(r.text(), "social login answer");
-                    if (json.is_object() && json.contains("accessToken") && json["accessToken"].is_string())
-                        got = json["accessToken"].get<std::string>();
+                    got = tokenIn(Json::parse(r.text(), "social login answer"));
                 } catch (const JsonError&) {
                 }
             }
@@ -151,41 +164,40 @@ void ServerGraphTransport::attachLogin(LocalSocialExtension& social, std::functi
     using LoginResult = SocialExtension::LoginResult;
     using LoginOutcome = SocialExtension::LoginOutcome;
     std::weak_ptr<State> weak = _state;
-    social.setLoginTransport([weak, recall, keep](const std::string& permissions,
-                                                  std::function<void(const LoginResult&)> answer) {
-        auto self = weak.lock();
-        if (!self)
-            return answer(LoginResult{LoginOutcome::Failure, "", "the local server transport is gone"});
-        HttpRequest req;
-        req.method = "POST";
-        req.url = self->baseUrl + "/dev/social/login";
-        req.headers = {{"Content-Type", "application/json"}};
-        Value fields = Value::object({{"permissions", Value(permissions)}});
-        if (std::string user = recall ? recall() : std::string(); !user.empty())
-            fields.set("userId", Value(user));
-        std::string body = Json::stringifyValue(fields);
-        req.body.assign(body.begin(), body.end());
-        self->track(std::move(req), [weak, answer, keep](const HttpResponse& r) {
-            if (r.status == 409) return answer(LoginResult{LoginOutcome::Cancel, "", "cancelled"});
-            std::string token, user;
-            if (r.ok()) {
-                try {
-                    auto json = Json::parse(r.text(), "social login answer");
-                    if (json.is_object() && json.contains("accessToken") && json["accessToken"].is_string())
-                        token = json["accessToken"].get<std::string>();
-                    if (json.is_object() && json.contains("userId") && json["userId"].is_string())
-                        user = json["userId"].get<std::string>();
-                } catch (const JsonError&) {
+    social.setLoginTransport(
+        [weak, recall, keep](const std::string& permissions, std::function<void(const LoginResult&)> answer) {
+            auto self = weak.lock();
+            if (!self)
+                return answer(LoginResult{LoginOutcome::Failure, "", "the local server transport is gone"});
+            HttpRequest req;
+            req.method = "POST";
+            req.url = self->baseUrl + "/dev/social/login";
+            req.headers = {{"Content-Type", "application/json"}};
+            Value fields = Value::object({{"permissions", Value(permissions)}});
+            if (std::string user = recall ? recall() : std::string(); !user.empty())
+                fields.set("userId", Value(user));
+            std::string body = Json::stringifyValue(fields);
+            req.body.assign(body.begin(), body.end());
+            self->track(std::move(req), [weak, answer, keep](const HttpResponse& r) {
+                if (r.status == 409) return answer(LoginResult{LoginOutcome::Cancel, "", "cancelled"});
+                std::string token, user;
+                if (r.ok()) {
+                    try {
+                        auto json = Json::parse(r.text(), "social login answer");
+                        token = tokenIn(json);
+                        if (json.is_object() && json.contains("userId") && json["userId"].is_string())
+                            user = json["userId"].get<std::string>();
+                    } catch (const JsonError&) {
+                    }
                 }
-            }
-            if (!token.empty() && !user.empty() && keep) keep(user);
-            if (token.empty())
-                return answer(
-                    LoginResult{LoginOutcome::Failure, "", r.ok() ? "malformed answer" : r.errorMessage});
-            if (auto self = weak.lock()) self->token = token;
-            answer(LoginResult{LoginOutcome::Success, token, ""});
+                if (!token.empty() && !user.empty() && keep) keep(user);
+                if (token.empty())
+                    return answer(
+                        LoginResult{LoginOutcome::Failure, "", r.ok() ? "malformed answer" : r.errorMessage});
+                if (auto self = weak.lock()) self->token = token;
+                answer(LoginResult{LoginOutcome::Success, token, ""});
+            });
         });
-    });
 }
 
 }  // namespace rt

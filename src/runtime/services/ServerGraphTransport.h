@@ -6,7 +6,8 @@
 // it. Each request answers when its HTTP exchange completes (the stand-in then answers on a later
 // frame); a server error ({"error": {"message"}}) or a failed exchange answers as a failed request,
 // and a token the server no longer knows is dropped so the next request signs in afresh. Requests in
-// flight when this object goes answer as failed. GET requests send no parameters.
+// flight when this object goes answer as failed. GET requests send no parameters. A sign-in answer
+// whose token is not visible ASCII (it travels in a header) is a malformed answer.
 
 #include "runtime/net/HttpClient.h"
 #include "runtime/services/LocalSocialExtension.h"

@@ -152,7 +152,8 @@ void ServerPurchaseSigner::attach(LocalAmazonBilling& billing) {
                     if (json.is_object() && json.contains("receipts") && json["receipts"].is_array()) {
                         ok = true;
                         for (auto& e : json["receipts"]) {
-                            if (!e.is_object() || !e.contains("receiptId") || !e["receiptId"].is_string())
+                            if (!e.is_object() || !e.contains("receiptId") || !e["receiptId"].is_string() ||
+                                e["receiptId"].get_ref<const std::string&>().empty())
                                 continue;
                             AmazonBilling::Receipt receipt;
                             receipt.receiptId = e["receiptId"].get<std::string>();

@@ -7,8 +7,8 @@
 // platform side verifies with. `attach` of the Amazon stand-in has the server issue its receipts
 // ("/dev/billing/amazon/receipts"), hear its fulfilments ("/dev/billing/amazon/fulfil") and list the
 // receipts not yet fulfilled ("/dev/billing/amazon/unfulfilled"); a failed exchange gives no receipt,
-// or a failed list. `attach` of the partner-offer stand-in has the server issue the codes of watched
-// promotions ("/dev/offers/codes").
+// or a failed list, and a listed entry without a receipt id is left out. `attach` of the partner-offer
+// stand-in has the server issue the codes of watched promotions ("/dev/offers/codes").
 
 #include "runtime/net/HttpClient.h"
 #include "runtime/services/LocalAmazonBilling.h"

@@ -172,6 +172,29 @@ TEST_F(TutorialControllerTest, LastTileCompleteNeedsATileAndFiresAtOnceOverAFini
     EXPECT_EQ(controller().currentTutorial(), "after");
 }
 
+// Triggers that fire while being armed over a finished object, in a cycle, would start one another
+// without end (the stack overflowed): the chain stops, traced, and the game goes on.
+TEST_F(TutorialControllerTest, EventsThatStartOneAnotherAtOnceStopWhereTheyCycle) {
+    const std::string finished = type("lastTileComplete");
+    const std::vector<std::vector<Ev>> scripts = {
+        {{"start", finished, "", "start"}},
+        {{"start", "", "", "a"}, {"a", finished, "<disableButtons/>", "b"}, {"b", finished, "", "a"}},
+    };
+    for (const auto& events : scripts) {
+        SCOPED_TRACE(script(events));
+        TutorialController::lastTilePlaced() = townObject(false);
+        load(events);
+        controller().start();
+        EXPECT_TRUE(sawTrace("start one another without end"));
+        EXPECT_TRUE(controller().active()) << "the tutorial stays where it stopped";
+        EXPECT_LE(std::count(world->calls.begin(), world->calls.end(), "disableButtons"),
+                  static_cast<long>(TutorialController::MAX_CHAINED_STARTS));
+        controller().dispose();
+        controller().setWorld(world);
+        clearTrace();
+    }
+}
+
 TEST_F(TutorialControllerTest, ATriggerWhileTheMisclickPopupIsOpenWaitsForItsNextFiring) {
     load({{"start", "", "", "next"}, {"next", type("itemFound"), "", ""}});
     controller().start();

@@ -52,6 +52,25 @@ TEST_F(TutorialPopupTest, TheNarratorShowsItsExpressionAndSpeaks) {
     }
 }
 
+// The script names the expression: one the narrator lacks stands at its nearest frame, it never
+// throws out of the event that shows the popup.
+TEST_F(TutorialPopupTest, AnExpressionTheNarratorLacksShowsItsNearestFrame) {
+    struct Case {
+        int expression;
+        bool last;  // else the first frame
+    };
+    for (Case c : {Case{0, false}, Case{-7, false}, Case{5, true}, Case{1000, true}}) {
+        SCOPED_TRACE(c.expression);
+        std::shared_ptr<TutorialPopup> popup;
+        ASSERT_NO_THROW(popup = std::make_shared<TutorialPopup>(c.expression, "Find the shoe.", "", "Hello"));
+        auto narrator = std::dynamic_pointer_cast<rt::anim::Movie>(popup->child("Tutorial_PopUp"));
+        ASSERT_NE(narrator, nullptr);
+        ASSERT_LT(narrator->numFrames(), 5) << "the cases above lie past the last frame";
+        EXPECT_EQ(narrator->currentFrame(), c.last ? narrator->numFrames() - 1 : 0);
+        popup->dispose();
+    }
+}
+
 // The narrator is built at the device's UI scale whatever the stage: on each device the window
 // offers, where the stage is the device's whole screen, it lies within the stage and leaves the game
 // showing around it.

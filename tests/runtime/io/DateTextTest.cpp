@@ -24,6 +24,9 @@ TEST(DateText, FormatsWithTheGivenOffset) {
         {0, 0, "Thu Jan 1 00:00:00 GMT+0000 1970"},
         {-1000, 0, "Wed Dec 31 23:59:59 GMT+0000 1969"},
         {951782400000.0, 0, "Tue Feb 29 00:00:00 GMT+0000 2000"},
+        // Years before 1000 keep their four digits, which is what the reader takes.
+        {-61720070093000.0, 0, "Mon Mar 3 08:05:07 GMT+0000 0014"},
+        {-30636460493000.0, 0, "Sun Mar 3 08:05:07 GMT+0000 0999"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
