@@ -76,6 +76,7 @@
 #include "support/FakeRemoteEndpoint.h"
 #include "support/NetworkWaits.h"
 #include "support/Screenshots.h"
+#include "support/StageTaps.h"
 #include "support/TestServer.h"
 #include "support/TouchDriver.h"
 
@@ -370,34 +371,10 @@ protected:
     // Taps the middle of what a player sees of the object, once what is still sliding or fading into
     // place has settled (a player waits for that too). One that stays off the stage, covered by
     // something else or not touchable there fails the test: a player could not press it.
-    void tapCentreOf(rt::DisplayObject& object) {
-        auto centre = [&] {
-            rt::Rect r = object.getBounds(&stage);
-            return rt::Point{r.x + r.width / 2, r.y + r.height / 2};
-        };
-        runUntil([&] { return reaches(object, centre()); }, 100);
-        rt::Point at = centre();
-        EXPECT_TRUE(reaches(object, at)) << "the tap at (" << at.x << ", " << at.y << ") does not reach '"
-                                         << object.name() << "': " << whatIsHitAt(at);
-        touch.tap(at);
-    }
-    bool onTheStage(rt::Point at) const {
-        return at.x >= 0 && at.y >= 0 && at.x < stage.stageWidth() && at.y < stage.stageHeight();
-    }
-    // Whether a touch at the stage point lands on the object or on something inside it.
-    bool reaches(const rt::DisplayObject& object, rt::Point at) {
-        if (!onTheStage(at)) return false;
-        for (const rt::DisplayObject* hit = stage.hitTest(at); hit; hit = hit->parent())
-            if (hit == &object) return true;
-        return false;
-    }
-    std::string whatIsHitAt(rt::Point at) {
-        if (!onTheStage(at)) return "off the stage";
-        std::string path;
-        for (const rt::DisplayObject* hit = stage.hitTest(at); hit; hit = hit->parent())
-            path += "'" + hit->name() + "' < ";
-        return path.empty() ? "nothing" : path + "the stage";
-    }
+    bool tapCentreOf(rt::DisplayObject& object) { return taps.tapCentreOf(object); }
+    bool onTheStage(rt::Point at) const { return taps.onTheStage(at); }
+    bool reaches(const rt::DisplayObject& object, rt::Point at) { return taps.reaches(object, at); }
+    std::string whatIsHitAt(rt::Point at) { return taps.whatIsHitAt(at); }
     // Runs to the first-login prompt and taps its play button, which makes the device account.
     void playFromThePrompt() {
         ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }))
@@ -707,6 +684,7 @@ protected:
     // What a case adds to the root's environment before the root is built.
     std::function<void(qlm::QLMStage::Environment&)> configureRoot;
     rt::test::TouchDriver touch{stage};
+    rt::test::StageTaps taps{stage, touch, [this] { frame(); }};
     rt::Device _device{*rt::DeviceProfile::find(std::string(rt::DeviceProfile::DEFAULT_NAME))};
     std::filesystem::path _dir, _content;
     std::unique_ptr<rt::LocalServerProcess> _server;
