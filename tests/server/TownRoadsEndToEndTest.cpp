@@ -18,7 +18,6 @@
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/components/ShopIsoPanel.h"
 #include "qlm/popups/components/ShopSubgroupMenu.h"
-#include "qlm/popups/events/QuestDetailsSelectEvent.h"
 
 namespace qlmtest {
 namespace {
@@ -116,7 +115,7 @@ TEST_F(TownRoadsEndToEnd, LevelUpsDuringTheResultsAndBehindTheTownsLoadingScreen
         heard.push_back(std::string(_root->hogController() ? "scene" : "town") +
                         (QLMStage::loadingScreen()->isLoading() ? " loading" : ""));
     });
-    ASSERT_NO_FATAL_FAILURE(questWayToTheScene("c1intro"));
+    ASSERT_NO_FATAL_FAILURE(mapWayToTheScene());
     ASSERT_NO_FATAL_FAILURE(tapPlayOnTheEntryScreen());
     ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }));
     runFor(1000);
