@@ -124,8 +124,10 @@ TEST_F(TownRoadsEndToEnd, LevelUpsDuringTheResultsAndBehindTheTownsLoadingScreen
     users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
     runFor(200);
     EXPECT_EQ(shown<qlm::popups::LevelUpPopup>(), 0) << "a level-up over the results";
-    current<qlm::hog::HOGResultsScreen>()->onClose();
-    ASSERT_TRUE(runUntil([&] { return _root->hogController() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(waitForTheResults());
+    ASSERT_NO_FATAL_FAILURE(tapTheStripsClose());
+    ASSERT_TRUE(runUntil([&] { return _root->hogController() == nullptr; }))
+        << "the strip's close did nothing: the entry screen left it off";
     ASSERT_TRUE(QLMStage::loadingScreen()->isLoading())
         << "fixture: the town came without its loading screen";
     users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
