@@ -22,6 +22,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "support/CompiledContent.h"
+#include "support/StageTaps.h"
 #include "support/TouchDriver.h"
 
 namespace qlmtest {
@@ -100,22 +101,20 @@ protected:
         seconds(0.5);
         ASSERT_EQ(popup->checkBox()->isChecked(),
                   qlm::model::UserManager::instance().user()->showCrossPlatformReminder);
-        if (toggle) {
-            rt::Rect b = popup->checkBox()->asset()->getBounds(nullptr);
-            touch.tap({b.x + b.width / 2, b.y + b.height / 2});
-        }
-        auto click = [](qlm::ui::QLMButton& b) {
-            b.dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
-        };
-        click(*popup->continueBtn());
-        click(*popup->continueBtn());
+        if (toggle) taps.tapCentreOf(*popup->checkBox()->asset());
+        // A quick double tap: the second lands where the first did, whatever the first closed.
+        auto button = popup->continueBtn()->asset();
+        rt::Point at = taps.centreOf(*button);
+        taps.tapCentreOf(*button);
+        touch.tap(at);
         ASSERT_TRUE(pollUntil([&] { return idle(); }));
         seconds(0.5);
         EXPECT_EQ(QLMPopupManager::instance().currentPopup(), nullptr);
     }
 
     rt::Stage stage{1024, 768};
-    rt::test::TouchDriver touch{stage};
+    rt::test::TouchDriver touch{stage, nullptr, 0.01};
+    rt::test::StageTaps taps{stage, touch, [this] { seconds(0.01); }};
     std::shared_ptr<rt::Sprite> layer;
     bool shown = false;
 };

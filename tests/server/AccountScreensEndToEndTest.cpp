@@ -33,7 +33,9 @@
 #include "server/LinkHeaders.h"
 #include "server/platform/PlatformServerFixture.h"
 #include "support/CompiledContent.h"
+#include "support/StageTaps.h"
 #include "support/TempFolder.h"
+#include "support/TouchDriver.h"
 
 namespace qlmtest {
 namespace {
@@ -102,8 +104,10 @@ protected:
         for (auto type : types)
             subs += target.addEventListener(type, [this, type](rt::Event&) { heard.emplace_back(type); });
     }
-    static void click(qlm::ui::QLMButton& b) {
-        b.dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
+    // Taps the button where it shows on the stage, as a player would.
+    void tap(qlm::ui::QLMButton& b) {
+        ASSERT_TRUE(b.asset());
+        taps.tapCentreOf(*b.asset());
     }
     static void leave(rt::TextInput& input, const std::string& text) {
         input.setFocus();
@@ -163,13 +167,15 @@ protected:
         auto first = show(std::make_shared<qlm::popups::FirstTimeSelectionPopup>(loader, *storage));
         heard.clear();
         listen(*first, {qlm::popups::FirstTimeSelectionPopup::NO_FACEBOOK});
-        click(*first->playBtn());
+        tap(*first->playBtn());
         ASSERT_TRUE(settle([&] { return !heard.empty(); })) << "the first-time choice never went on";
         EXPECT_EQ(heard, std::vector<std::string>{"NO_FACEBOOK"});
         seconds(0.5);
     }
 
     rt::Stage stage{1024, 768};
+    rt::test::TouchDriver touch{stage, nullptr, 0.01};
+    rt::test::StageTaps taps{stage, touch, [this] { stage.advanceFrame(0.01, nullptr); }};
     std::shared_ptr<rt::anim::Library> loader;
     std::shared_ptr<rt::Sprite> layer;
     TempFolder folder;
@@ -214,7 +220,7 @@ TEST_F(AccountScreensEndToEndTest, AFirstStartPlaysWithoutAnAccountAndFindsItAga
     };
     auto options = show(std::make_shared<qlm::popups::AccountSettings>(*storage, root));
     ASSERT_TRUE(options->signsOut());
-    click(*options->actionBtn());
+    tap(*options->actionBtn());
     seconds(0.5);
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(stored("signedIn"), std::nullopt);
@@ -250,7 +256,7 @@ TEST_F(AccountScreensEndToEndTest, SignInShowsTheServersRefusalsAndStoresTheAddr
         SCOPED_TRACE(std::string(c.email) + " / " + c.password);
         popup->emailInput()->setText(c.email);
         popup->passwordInput()->setText(c.password);
-        click(*popup->button("SignIn_btn"));
+        tap(*popup->button("SignIn_btn"));
         ASSERT_TRUE(settle([&] { return answered(); }));
         seconds(0.5);
         if (c.statusKey) {
@@ -314,7 +320,7 @@ TEST_F(AccountScreensEndToEndTest, CreationChecksEachFieldWithTheServerAndMapsIt
     ASSERT_EQ(
         direct([&](auto cb) { p2().createAccount("bo@example.com", "bobcat", "pass-word-9", DEVICE, cb); }),
         "ok");
-    click(*popup->finishBtn());
+    tap(*popup->finishBtn());
     ASSERT_TRUE(settle([&] { return answered(); }));
     EXPECT_EQ(shown(popup->emailField()), l10n("ACCOUNT_ALREADY_USED"));
     EXPECT_TRUE(heard.empty());
@@ -324,7 +330,7 @@ TEST_F(AccountScreensEndToEndTest, CreationChecksEachFieldWithTheServerAndMapsIt
     ASSERT_TRUE(settle([&] { return answered(); }));
     leave(*popup->passwordInput(), "pass-word-1");
     ASSERT_FALSE(popup->finishBtn()->disabled());
-    click(*popup->finishBtn());
+    tap(*popup->finishBtn());
     ASSERT_TRUE(settle([&] { return !heard.empty(); }));
     EXPECT_EQ(heard, std::vector<std::string>{"FINISH"});
     EXPECT_EQ(stored("signedIn"), "noFacebook");
@@ -342,7 +348,7 @@ TEST_F(AccountScreensEndToEndTest, TheResetMeetsTheServersLimitAndTheChangeCheck
     auto reset = [&] {
         auto popup = show(std::make_shared<qlm::popups::ResetPassword>(loader));
         leave(*popup->emailInput(), "ada@example.com");
-        click(*popup->resetBtn());
+        tap(*popup->resetBtn());
         EXPECT_NE(popup->overlay(), nullptr);
         EXPECT_TRUE(settle([&] { return answered() && !popup->overlay(); }));
         seconds(0.6);
@@ -377,7 +383,7 @@ TEST_F(AccountScreensEndToEndTest, TheResetMeetsTheServersLimitAndTheChangeCheck
     change->reenterInput()->setText("battery-staple");
     leave(*change->newInput(), "battery-staple");
     ASSERT_FALSE(change->finishBtn()->disabled());
-    click(*change->finishBtn());
+    tap(*change->finishBtn());
     ASSERT_TRUE(settle([&] { return answered() && change->closed(); }));
     seconds(0.6);
     newClient();

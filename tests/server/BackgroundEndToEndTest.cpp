@@ -30,7 +30,6 @@
 #include "qlm/popups/FirstTimeSelectionPopup.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/NewVersionReleased.h"
-#include "qlm/popups/events/QuestDetailsSelectEvent.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
@@ -117,10 +116,10 @@ protected:
         _device.activate();
         ASSERT_TRUE(runUntil([&] { return drawing(); }, 200)) << "the return never finished";
     }
-    // The returning player's town, then a scene of the quest's way played with its HUD.
+    // The returning player's town, then a scene of the map's way played with its HUD.
     void enterAScene() {
         ASSERT_NO_FATAL_FAILURE(enterTheTown());
-        ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
+        ASSERT_NO_FATAL_FAILURE(mapWayToTheScene());
         ASSERT_NO_FATAL_FAILURE(tapPlayOnTheEntryScreen());
         ASSERT_TRUE(runUntil([&] {
             return _root->hogController() && _root->hogController()->hog() &&

@@ -14,6 +14,8 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "support/CompiledContent.h"
+#include "support/StageTaps.h"
+#include "support/TouchDriver.h"
 
 namespace {
 
@@ -53,6 +55,8 @@ protected:
     }
 
     rt::Stage stage{1024, 768};
+    rt::test::TouchDriver touch{stage, nullptr, 0.01};
+    rt::test::StageTaps taps{stage, touch, [this] { stage.advanceFrame(0.01, nullptr); }};
     std::shared_ptr<rt::Sprite> layer;
 };
 
@@ -89,7 +93,8 @@ TEST_F(ConnectionLostEndToEndTest, TheScreenCountsDownThenRetryAfterTheRestartSe
     restartServer([] {});
     auto screen = ConnectionLostPopup::current();
     ASSERT_TRUE(screen);
-    screen->retryBtn()->dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
+    ASSERT_TRUE(screen->retryBtn());
+    taps.tapCentreOf(*screen->retryBtn()->asset());
     ASSERT_TRUE(pollUntil([&] { return !answers.empty(); }));
     EXPECT_EQ(answers, std::vector<std::string>{"date"}) << "the caller's callback runs once";
     EXPECT_FALSE(ConnectionLostPopup::isInstantiated());

@@ -331,19 +331,18 @@ TEST_F(GameRootEndToEnd, RestartEmptiesTheLayersAndKeepsTheLoadingScreenBelowThe
 }
 
 TEST_F(GameRootEndToEnd, AQuestsWayToASceneSkipsTheMapAndTheEntryScreensCloseRebuildsTheTown) {
-    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    ASSERT_NO_FATAL_FAILURE(enterTheTownPastTheTutorialsQuest());
     rt::test::EventRecorder events;
     events.listen(*_root, QLMStage::ISO_REACTIVATE);
     events.listen(*_root, QLMStage::ISO_ASSETS_RELOADED);
-    qlm::popups::events::QuestDetailsSelectEvent toScene(
-        qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, "q1", true);
-    toScene.sceneID = "scnrabbithole";
     bool mapShown = false;
-    _root->showRealmsMap(&toScene);
-    ASSERT_TRUE(runUntil([&] {
+    int watched = 0;
+    auto mapWatch = stage.addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) {
+        ++watched;
         mapShown = mapShown || current<qlm::popups::RealmsMapPopup>() != nullptr;
-        return current<qlm::hog::HOGEntryScreen>() != nullptr;
-    })) << "the entry screen never opened";
+    });
+    ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
+    ASSERT_GT(watched, 0) << "fixture: the map's watch saw no frame";
     EXPECT_FALSE(mapShown);
     EXPECT_FALSE(_root->isoLayer()->visible());
     ASSERT_NE(_root->hogController(), nullptr);
@@ -390,7 +389,7 @@ namespace {
 
 TEST_F(GameRootEndToEnd, AReplayLoadsTheSceneAgainWithoutTheEntryScreenTwice) {
     ASSERT_NO_FATAL_FAILURE(enterTheTown());
-    ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
+    ASSERT_NO_FATAL_FAILURE(mapWayToTheScene());
     ASSERT_NO_FATAL_FAILURE(tapPlayOnTheEntryScreen());
     ASSERT_TRUE(runUntil([&] {
         return _root->hogController() && _root->hogController()->hog() &&
@@ -664,7 +663,7 @@ TEST_F(GameRootEndToEnd, ALevelUpShowsItsPopupInTheTownAndWaitsForTheTownWhenInA
     runFor(600);
     ASSERT_EQ(levelUps(), 0) << "fixture: the level-up popup did not close";
 
-    ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
+    ASSERT_NO_FATAL_FAILURE(mapWayToTheScene());
     users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
     users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
     runFor(100);

@@ -29,6 +29,8 @@
 #include "runtime/display/Image.h"
 #include "runtime/display/Stage.h"
 #include "support/CompiledContent.h"
+#include "support/StageTaps.h"
+#include "support/TouchDriver.h"
 
 namespace qlmtest {
 namespace {
@@ -123,6 +125,8 @@ protected:
 
     std::map<std::string, std::shared_ptr<pugi::xml_document>> docs;
     rt::Stage stage{1024, 768};
+    rt::test::TouchDriver touch{stage};
+    rt::test::StageTaps taps{stage, touch, [this] { stage.advanceFrame(1.0 / 60, nullptr); }};
     std::shared_ptr<rt::anim::Library> library;
     pugi::xml_document strings;
     std::unique_ptr<popups::NewspaperPopup> page;
@@ -148,8 +152,7 @@ TEST_F(NewspaperEndToEndTest, TheStripIsClaimedOnTheServerAndMirroredAlike) {
         load();
         ASSERT_EQ(claimable(), day);
         EXPECT_EQ(user().consecutiveDays, day + 1);
-        page->dayViews()[static_cast<size_t>(day)]->claimButton()->dispatchEventWith(
-            tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
+        taps.tapCentreOf(*page->dayViews()[static_cast<size_t>(day)]->claimButton()->asset());
         ASSERT_TRUE(pump([&] { return idle(); }));
         persist::RemoteUser server = figures(me);
         EXPECT_EQ(server.gameCurrency, user().gameCurrency) << "the mirror matches the server's gold";

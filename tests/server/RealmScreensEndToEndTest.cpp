@@ -46,6 +46,7 @@
 #include "runtime/display/Stage.h"
 #include "support/ModelFixture.h"
 #include "support/PartedClocks.h"
+#include "support/StageTaps.h"
 #include "support/TouchDriver.h"
 
 namespace qlmtest {
@@ -185,8 +186,11 @@ protected:
     void confirm() {
         auto& p = kept.back();
         ASSERT_NE(p->asset()->stage(), nullptr) << "fixture: the popup is not shown";
-        rt::Rect r = p->continueBtn()->asset()->getBounds(&stage);
-        touch.tap({r.x + r.width / 2, r.y + r.height / 2});
+        tap(*p->continueBtn()->asset());
+    }
+    // Taps the object where it shows on the stage, as a player would, and lets half a second pass.
+    void tap(const rt::DisplayObject& object) {
+        taps.tapCentreOf(object);
         run(500);
     }
     model::User& user() { return *model::UserManager::instance().user(); }
@@ -208,7 +212,8 @@ protected:
     }
 
     rt::Stage stage{1024, 768};
-    rt::test::TouchDriver touch{stage};
+    rt::test::TouchDriver touch{stage, nullptr, 0.01};
+    rt::test::StageTaps taps{stage, touch, [this] { run(10); }};
     std::shared_ptr<rt::Sprite> layer = std::make_shared<rt::Sprite>();
     std::map<std::string, std::shared_ptr<pugi::xml_document>> docs;
     std::unique_ptr<model::UserManagerPlayerStats> stats;
@@ -238,9 +243,7 @@ TEST_F(RealmScreensEndToEndTest, BuyStartPurchaseAndReplayAgreeWithTheServer) {
     run(500);
     auto* button = map->content()->getButton("scnteaparty");
     ASSERT_TRUE(button && button->locked());
-    button->dispatchEvent(
-        *std::make_unique<tarnwick::ui::AnimButtonEvent>(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK));
-    run(500);
+    tap(*button->asset());
     confirm();
     settleWithServer();
     EXPECT_FALSE(button->locked());
@@ -255,7 +258,7 @@ TEST_F(RealmScreensEndToEndTest, BuyStartPurchaseAndReplayAgreeWithTheServer) {
     auto sub = entry->addEventListener(hog::HOGEntryScreen::ON_PLAY, [&](rt::Event&) { played = true; });
     QLMPopupManager::instance().showPopup(entry);
     run(500);
-    entry->onPlay();
+    tap(*entry->playButton()->asset());
     settleWithServer();
     run(1500);
     EXPECT_TRUE(played);
@@ -270,12 +273,12 @@ TEST_F(RealmScreensEndToEndTest, BuyStartPurchaseAndReplayAgreeWithTheServer) {
     QLMPopupManager::instance().showPopup(results);
     run(14000);
     ASSERT_TRUE(results->revealed());
-    results->onSwapperBuy();
-    run(500);
+    ASSERT_TRUE(results->buyButton(1));
+    tap(*results->buyButton(1)->asset());
     confirm();
     settleWithServer();
     expectTheServersFigures("after purchaseItem");
-    results->onReplay();
+    tap(*results->replayButton()->asset());
     settleWithServer();
     run(100);
     EXPECT_TRUE(replayed);
@@ -292,7 +295,7 @@ TEST_F(RealmScreensEndToEndTest, ARefusalForInkAndALostAnswer) {
     QLMPopupManager::instance().showPopup(results);
     run(14000);
     int ink = user().energy();
-    results->onReplay();
+    tap(*results->replayButton()->asset());
     settleWithServer();
     run(100);
     EXPECT_EQ(user().energy(), ink);
@@ -304,8 +307,7 @@ TEST_F(RealmScreensEndToEndTest, ARefusalForInkAndALostAnswer) {
     QLMPopupManager::instance().showPopup(entry);
     run(500);
     setFault("purchaseItem=lose*1");
-    entry->onMultiplierBuy();
-    run(500);
+    tap(*entry->buyButton(0).asset());
     confirm();
     settleWithServer();
     expectTheServersFigures("after a lost purchase answer");
@@ -325,11 +327,6 @@ TEST_F(RealmScreensEndToEndTest, TheStoresInkAndRosePopupsAgreeWithTheServer) {
         return rt::anim::Library::fromBytes(
             std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     }());
-    auto tap = [&](const rt::DisplayObject& object) {
-        rt::Rect r = object.getBounds(&stage);
-        touch.tap({r.x + r.width / 2, r.y + r.height / 2});
-        run(500);
-    };
     auto reload = [&] {
         model::UserManager::instance().setUser(
             model::User::fromRemoteUser(rt::fromValue<persist::RemoteUser>(control("userState", {me}))));
@@ -348,8 +345,7 @@ TEST_F(RealmScreensEndToEndTest, TheStoresInkAndRosePopupsAgreeWithTheServer) {
         SceneSelectEvent(SceneSelectEvent::SELECT_SCENE, rabbit, "FIND"));
     QLMPopupManager::instance().showPopup(entry);
     run(500);
-    entry->onPlay();
-    run(500);
+    tap(*entry->playButton()->asset());
     auto ink = std::dynamic_pointer_cast<popups::OutOfInkPopup>(entry->overlay());
     ASSERT_NE(ink, nullptr);
     ASSERT_EQ(ink->mode(), popups::OutOfInkPopup::Mode::Refill);
@@ -362,8 +358,7 @@ TEST_F(RealmScreensEndToEndTest, TheStoresInkAndRosePopupsAgreeWithTheServer) {
     EXPECT_EQ(held(figures(me), "Energy10"), 0);
 
     // A five-pack through its rose question.
-    entry->onMultiplierBuy();
-    run(500);
+    tap(*entry->buyButton(0).asset());
     auto pack = std::dynamic_pointer_cast<popups::PowerupSaleConfirmPopup>(entry->overlay());
     ASSERT_NE(pack, nullptr);
     tap(*pack->buyBtn()->asset());
@@ -380,9 +375,7 @@ TEST_F(RealmScreensEndToEndTest, TheStoresInkAndRosePopupsAgreeWithTheServer) {
     auto buyOnMap = [&](const char* sceneId) {
         auto* button = map->content()->getButton(sceneId);
         ASSERT_TRUE(button && button->locked()) << sceneId;
-        button->dispatchEvent(
-            *std::make_unique<tarnwick::ui::AnimButtonEvent>(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK));
-        run(500);
+        tap(*button->asset());
         auto question = std::dynamic_pointer_cast<popups::SceneSaleConfirmPopup>(map->overlay());
         ASSERT_NE(question, nullptr);
         tap(*question->buyBtn()->asset());

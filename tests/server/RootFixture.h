@@ -40,14 +40,24 @@
 #include "qlm/hog/QLMHiddenObjectGame.h"
 #include "qlm/hog/QLMHiddenObjectScene.h"
 #include "qlm/iso/IsoHUD.h"
+#include "qlm/iso/IsoHUDBottom.h"
 #include "qlm/iso/IsoHUDBuildBar.h"
 #include "qlm/iso/QLMIsoEngine.h"
 #include "qlm/iso/QLMStageIsoCanvas.h"
+#include "qlm/iso/RealmMapButton.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/persist/RecordAliases.h"
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
-#include "qlm/popups/events/QuestDetailsSelectEvent.h"
+#include "qlm/popups/QuestConversationPopup.h"
+#include "qlm/popups/QuestDetailsPopup.h"
+#include "qlm/popups/QuestListPopup.h"
+#include "qlm/popups/QuestListTile.h"
+#include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/components/MapContent.h"
+#include "qlm/popups/components/MapSceneButton.h"
+#include "qlm/quest/QLMAction.h"
+#include "qlm/quest/QLMQuestAction.h"
 #include "qlm/quest/QLMQuestEngine.h"
 #include "qlm/quest/QuestBusEvents.h"
 #include "qlm/services/DatabaseService.h"
@@ -76,6 +86,7 @@
 #include "support/FakeRemoteEndpoint.h"
 #include "support/NetworkWaits.h"
 #include "support/Screenshots.h"
+#include "support/StageTaps.h"
 #include "support/TestServer.h"
 #include "support/TouchDriver.h"
 
@@ -387,34 +398,10 @@ protected:
     // Taps the middle of what a player sees of the object, once what is still sliding or fading into
     // place has settled (a player waits for that too). One that stays off the stage, covered by
     // something else or not touchable there fails the test: a player could not press it.
-    void tapCentreOf(rt::DisplayObject& object) {
-        auto centre = [&] {
-            rt::Rect r = object.getBounds(&stage);
-            return rt::Point{r.x + r.width / 2, r.y + r.height / 2};
-        };
-        runUntil([&] { return reaches(object, centre()); }, 100);
-        rt::Point at = centre();
-        EXPECT_TRUE(reaches(object, at)) << "the tap at (" << at.x << ", " << at.y << ") does not reach '"
-                                         << object.name() << "': " << whatIsHitAt(at);
-        touch.tap(at);
-    }
-    bool onTheStage(rt::Point at) const {
-        return at.x >= 0 && at.y >= 0 && at.x < stage.stageWidth() && at.y < stage.stageHeight();
-    }
-    // Whether a touch at the stage point lands on the object or on something inside it.
-    bool reaches(const rt::DisplayObject& object, rt::Point at) {
-        if (!onTheStage(at)) return false;
-        for (const rt::DisplayObject* hit = stage.hitTest(at); hit; hit = hit->parent())
-            if (hit == &object) return true;
-        return false;
-    }
-    std::string whatIsHitAt(rt::Point at) {
-        if (!onTheStage(at)) return "off the stage";
-        std::string path;
-        for (const rt::DisplayObject* hit = stage.hitTest(at); hit; hit = hit->parent())
-            path += "'" + hit->name() + "' < ";
-        return path.empty() ? "nothing" : path + "the stage";
-    }
+    bool tapCentreOf(rt::DisplayObject& object) { return taps.tapCentreOf(object); }
+    bool onTheStage(rt::Point at) const { return taps.onTheStage(at); }
+    bool reaches(const rt::DisplayObject& object, rt::Point at) { return taps.reaches(object, at); }
+    std::string whatIsHitAt(rt::Point at) { return taps.whatIsHitAt(at); }
     // Runs to the first-login prompt and taps its play button, which makes the device account.
     void playFromThePrompt() {
         ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }))
@@ -547,14 +534,68 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tapTheStripsClose());
         ASSERT_TRUE(runUntil([&] { return inTheTown(); })) << "the town never came";
     }
-    // From the town, a quest's way to a scene: the map skipped, the scene's entry screen up.
-    void questWayToTheScene(const std::string& quest = "q1", const std::string& scene = "scnrabbithole") {
-        qlm::popups::events::QuestDetailsSelectEvent toScene(
-            qlm::popups::events::QuestDetailsSelectEvent::TASK_GOTO_MAP, quest, true);
-        toScene.sceneID = scene;
-        _root->showRealmsMap(&toScene);
+    // From the town, a quest's way to a scene, as a player takes it: the quest book tapped, the open
+    // quest with an undone task in the scene tapped (its intro closed), and the task's Go: the map
+    // skipped, the scene's entry screen up. Fails when no open quest leads there.
+    void questWayToTheScene(const std::string& scene = "scnrabbithole") {
+        closeWhatTheTownShows();
+        auto book = _root->isoHUD->getButton("questBtn");
+        ASSERT_NE(book, nullptr) << "the town has no quest book";
+        tapCentreOf(*book);
+        ASSERT_TRUE(runUntil([&] { return current<qlm::popups::QuestListPopup>() != nullptr; }, 300))
+            << "the quest book opened nothing";
+        runFor(600);
+        auto* log = current<qlm::popups::QuestListPopup>();
+        auto leadsThere = [&](qlm::quest::QLMAction* t) {
+            return !t->completed() && t->object().value_or("") == scene;
+        };
+        std::shared_ptr<qlm::popups::QuestListTile> row;
+        std::string seen;
+        for (const auto& r : log->rows()) {
+            auto tasks = r->questAction().tasks();
+            seen += " " + r->questAction().id() + (r->questAction().enabled() ? "" : "(off)");
+            if (!row && r->questAction().enabled() && std::any_of(tasks.begin(), tasks.end(), leadsThere))
+                row = r;
+        }
+        ASSERT_TRUE(row) << "no open quest leads to " << scene << ":" << seen;
+        tapCentreOf(*row->questRollover()->asset());
+        runFor(800);
+        auto* details = dynamic_cast<qlm::popups::QuestDetailsPopup*>(log->details().get());
+        ASSERT_NE(details, nullptr) << "the quest's row opened no details";
+        if (auto* intro = dynamic_cast<qlm::popups::QuestConversationPopup*>(details->overlay().get())) {
+            tapCentreOf(*intro->closeBtn()->asset());
+            runFor(800);
+            ASSERT_EQ(details->overlay(), nullptr) << "the intro stayed over the details";
+        }
+        auto task = std::find_if(details->rows().begin(), details->rows().end(),
+                                 [&](const auto& r) { return leadsThere(&r->questAction()); });
+        ASSERT_NE(task, details->rows().end()) << "the details list no task in " << scene;
+        tapCentreOf(*(*task)->goBtn()->asset());
         ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }))
             << "the entry screen never opened";
+    }
+    // From the town, the realms map's way to a scene: the realms button and the scene on the map
+    // tapped, the scene's entry screen up.
+    void mapWayToTheScene(const std::string& scene = "scnrabbithole") {
+        closeWhatTheTownShows();
+        tapButton(_root->isoHUD->bottom()->realmBtn()->realmsBtn()->asset().get());
+        ASSERT_TRUE(runUntil([&] { return current<qlm::popups::RealmsMapPopup>() != nullptr; }, 300))
+            << "the map never opened";
+        runFor(600);
+        auto* button = current<qlm::popups::RealmsMapPopup>()->content()->getButton(scene);
+        ASSERT_NE(button, nullptr) << "the map has no " << scene;
+        ASSERT_FALSE(button->locked()) << "fixture: " << scene << " is locked";
+        tapButton(button->asset().get());
+        ASSERT_TRUE(runUntil([&] { return current<qlm::hog::HOGEntryScreen>() != nullptr; }))
+            << "the entry screen never opened";
+    }
+    // A returning player past the tutorial's quest, in the town with what it shows closed: the
+    // quest that sends the player to the first scene is open.
+    void enterTheTownPastTheTutorialsQuest() {
+        ASSERT_NO_FATAL_FAILURE(
+            enterTheTownAs([](qlm::persist::RemoteUser& u) { u.completedQuests.push_back("c1_tutorial_1"); },
+                           [this] { closeWhatTheTownShows(); }));
+        closeWhatTheTownShows();
     }
 
     // ---- a newcomer on quillmere-server: the device account, its first scene, the town
@@ -724,6 +765,7 @@ protected:
     // What a case adds to the root's environment before the root is built.
     std::function<void(qlm::QLMStage::Environment&)> configureRoot;
     rt::test::TouchDriver touch{stage};
+    rt::test::StageTaps taps{stage, touch, [this] { frame(); }};
     rt::Device _device{*rt::DeviceProfile::find(std::string(rt::DeviceProfile::DEFAULT_NAME))};
     std::filesystem::path _dir, _content;
     std::unique_ptr<rt::LocalServerProcess> _server;

@@ -9,17 +9,16 @@
 #include "qlm/hog/HintButton.h"
 #include "qlm/hog/MisclickPopup.h"
 #include "qlm/model/UserManager.h"
-#include "qlm/popups/events/QuestDetailsSelectEvent.h"
 
 namespace qlmtest {
 namespace {
 
 class ScenePlayStepEndToEnd : public RootFixture {
 protected:
-    // The town, then a quest's way to the first scene: its entry screen is up.
+    // The town, then the map's way to the first scene: its entry screen is up.
     void toTheEntryScreen() {
         ASSERT_NO_FATAL_FAILURE(enterTheTown());
-        ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
+        ASSERT_NO_FATAL_FAILURE(mapWayToTheScene());
     }
 };
 

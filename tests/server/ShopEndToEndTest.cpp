@@ -20,6 +20,8 @@
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "support/StageTaps.h"
+#include "support/TouchDriver.h"
 
 namespace qlmtest {
 namespace {
@@ -67,9 +69,10 @@ protected:
     void seconds(double s) {
         for (int i = 0; i < static_cast<int>(s * 100 + 0.5); ++i) stage.advanceFrame(0.01, nullptr);
     }
-    static void click(tarnwick::ui::AnimButton* button) {
-        ASSERT_NE(button, nullptr);
-        button->dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
+    // Taps the button where it shows on the stage, as a player would.
+    void tap(tarnwick::ui::AnimButton* button) {
+        ASSERT_TRUE(button && button->asset());
+        taps.tapCentreOf(*button->asset());
     }
     qlm::model::User& user() { return *qlm::model::UserManager::instance().user(); }
     int owned(const std::string& id) {
@@ -78,6 +81,8 @@ protected:
     }
 
     rt::Stage stage{1024, 768};
+    rt::test::TouchDriver touch{stage};
+    rt::test::StageTaps taps{stage, touch, [this] { stage.advanceFrame(1.0 / 60, nullptr); }};
     std::shared_ptr<rt::Sprite> layer;
     pugi::xml_document strings, objects;
     double me = 0;
@@ -89,11 +94,11 @@ TEST_F(ShopEndToEndTest, AnOwnedObjectSoldFromTheInventoryTab) {
     shop->setSubgroup("inventory");
     auto* panel = shop->getAnimPanelForIso("cottage");
     ASSERT_NE(panel, nullptr);
-    click(panel->sellBtn());
+    tap(panel->sellBtn());
     seconds(0.5);
     auto* ask = dynamic_cast<qlm::ui::GenericSmallPopup*>(shop->overlay().get());
     ASSERT_NE(ask, nullptr);
-    click(ask->continueBtn());
+    tap(ask->continueBtn());
     seconds(0.1);
     ASSERT_TRUE(pollUntil([&] { return owned("cottage") == 1; })) << "the sale never came back";
     seconds(0.1);
@@ -110,7 +115,7 @@ TEST_F(ShopEndToEndTest, ABottleUsedInTheSatchel) {
     auto satchel = qlm::popups::InventoryPopup::show();
     seconds(0.5);
     ASSERT_EQ(satchel->panels().size(), 1u);
-    click(satchel->panels()[0]->useBtn());
+    tap(satchel->panels()[0]->useBtn());
     seconds(1.6);
     ASSERT_TRUE(pollUntil([&] { return user().energy() == 50; })) << "the bottle never came back";
     seconds(0.1);

@@ -30,6 +30,8 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "support/CompiledContent.h"
+#include "support/StageTaps.h"
+#include "support/TouchDriver.h"
 
 namespace qlmtest {
 namespace {
@@ -132,9 +134,10 @@ protected:
         frames(0.5);
         return screen;
     }
-    static void click(tarnwick::core::AnimMovieWrapper* w) {
-        ASSERT_NE(w, nullptr);
-        w->dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
+    // Taps the button where it shows on the stage, as a player would.
+    void tap(tarnwick::core::AnimMovieWrapper* w) {
+        ASSERT_TRUE(w && w->asset());
+        taps.tapCentreOf(*w->asset());
     }
     // What a friend sends, through the test control acting as that friend.
     void as(double player, const std::string& op, std::vector<Value> args) {
@@ -159,6 +162,8 @@ protected:
     }
 
     rt::Stage stage{1024, 768};
+    rt::test::TouchDriver touch{stage};
+    rt::test::StageTaps taps{stage, touch, [this] { stage.advanceFrame(1.0 / 60, nullptr); }};
     std::map<std::string, std::shared_ptr<pugi::xml_document>> docs;
     std::shared_ptr<rt::Sprite> layer;
     std::shared_ptr<iso::QLMStageIsoCanvas> canvas;
@@ -182,11 +187,11 @@ TEST_F(SocialEndToEndTest, AFriendsGiftComesWithTheMessagePollAndIsAccepted) {
     ASSERT_EQ(library().messages().size(), 1u);
     EXPECT_EQ(library().messages()[0].type, "SGIFT");
     EXPECT_TRUE(screen->messagePanels().empty()) << "listed at the next rebuild";
-    click(screen->button("ViewAll_Btn"));
+    tap(screen->button("ViewAll_Btn"));
     ASSERT_EQ(screen->messagePanels().size(), 1u);
     std::string item = library().messages()[0].data.get("internalId").toString();
     int serverBefore = held(figures(me), item), modelBefore = modelHeld(item);
-    click(screen->messagePanels()[0]->button());
+    tap(screen->messagePanels()[0]->button());
     settle();
     EXPECT_TRUE(library().messages().empty());
     EXPECT_EQ(held(figures(me), item), serverBefore + 1);
@@ -200,7 +205,7 @@ TEST_F(SocialEndToEndTest, ClaimAllAnswersGiftsAndRequests) {
     auto screen = openScreen("messages");
     messagePoll();
     ASSERT_EQ(library().messages().size(), 2u);
-    click(screen->button("ClaimGifts_Btn"));
+    tap(screen->button("ClaimGifts_Btn"));
     settle();
     EXPECT_TRUE(library().messages().empty());
     auto back = inboxOf(gus);
@@ -216,14 +221,14 @@ TEST_F(SocialEndToEndTest, AGiftSentToBothFriendsReachesTheirMessageCentres) {
     ASSERT_TRUE(screen->giftItems());
     ASSERT_EQ(screen->currentTab(), "gifts");
     ASSERT_FALSE(screen->giftPanels().empty());
-    click(screen->giftPanels()[0]->sendButton());
+    tap(screen->giftPanels()[0]->sendButton());
     frames(0.5);
     auto chooser = screen->giftChooser();
     ASSERT_TRUE(chooser);
     settle();
     ASSERT_EQ(chooser->panels().size(), 2u);
-    click(chooser->selectAllBtn());
-    click(chooser->doneBtn());
+    tap(chooser->selectAllBtn());
+    tap(chooser->doneBtn());
     settle();
     frames(1);
     for (double friendId : {fay, gus}) {
@@ -246,7 +251,7 @@ TEST_F(SocialEndToEndTest, AVisitPaysOnTheFirstVisitOfTheDayOnly) {
     int gold = figures(me).gameCurrency;
 
     auto screen = openScreen();
-    click(screen->friendPanels()[1]->visitButton());
+    tap(screen->friendPanels()[1]->visitButton());
     settle();
     frames(1);
     auto reward =
@@ -255,10 +260,13 @@ TEST_F(SocialEndToEndTest, AVisitPaysOnTheFirstVisitOfTheDayOnly) {
     EXPECT_TRUE(reward->shareButton());
     EXPECT_EQ(figures(me).gameCurrency, gold + 50);
     EXPECT_EQ(model::UserManager::instance().user()->gameCurrency, gold + 50);
+    tap(reward->closeButton());
+    frames(1);
+    EXPECT_EQ(ui::QLMPopupManager::instance().currentPopup(), nullptr);
 
     canvas->goHome();
     screen = openScreen();
-    click(screen->friendPanels()[1]->visitButton());
+    tap(screen->friendPanels()[1]->visitButton());
     settle();
     frames(1);
     reward =

@@ -71,7 +71,7 @@ TEST_P(SoundEndToEnd, TheScenesMusicAndAFindsEffectReachTheMixerUnlessTheStoredS
     }));
     EXPECT_EQ(SoundManager::instance().isMuted(SoundTypes::MUSIC), muted);
     EXPECT_EQ(SoundManager::instance().isMuted(SoundTypes::SFX), muted);
-    ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
+    ASSERT_NO_FATAL_FAILURE(mapWayToTheScene());
     current<qlm::hog::HOGEntryScreen>()->close();
     runFor(600);
     _root->onHogEntryPlay();

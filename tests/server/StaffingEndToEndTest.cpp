@@ -27,6 +27,8 @@
 #include "runtime/amf/RecordType.h"
 #include "runtime/display/Sprite.h"
 #include "support/CompiledContent.h"
+#include "support/StageTaps.h"
+#include "support/TouchDriver.h"
 
 namespace qlmtest {
 namespace {
@@ -85,9 +87,10 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) stage.advanceFrame(1.0 / 60, nullptr);
     }
-    static void click(tarnwick::core::AnimMovieWrapper* w) {
-        ASSERT_NE(w, nullptr);
-        w->dispatchEventWith(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK);
+    // Taps the button where it shows on the stage, as a player would.
+    void tap(tarnwick::core::AnimMovieWrapper* w) {
+        ASSERT_TRUE(w && w->asset());
+        taps.tapCentreOf(*w->asset());
     }
     // The player model as the server has it, with the friends who play.
     void reloadPlayer() {
@@ -121,6 +124,8 @@ protected:
     }
 
     rt::Stage stage{1024, 768};
+    rt::test::TouchDriver touch{stage};
+    rt::test::StageTaps taps{stage, touch, [this] { stage.advanceFrame(1.0 / 60, nullptr); }};
     std::shared_ptr<rt::Sprite> layer;
     pugi::xml_document strings, items, staffing;
     double me = 0;
@@ -141,18 +146,18 @@ TEST_F(StaffingEndToEndTest, AFriendsYesReachesTheNextPopupWithTheKeepAliveAndHi
     // Ask both friends.
     auto popup = openPopup();
     ASSERT_EQ(popup->panels().size(), 2u);
-    click(popup->helpButton());
+    tap(popup->helpButton());
     frames(30);
     ASSERT_NE(popup->chooser(), nullptr);
     settle();  // the server's clock
     auto* chooser = popup->chooser();
     ASSERT_NE(chooser, nullptr);
     ASSERT_EQ(chooser->panels().size(), 2u);
-    click(chooser->selectAllBtn());
-    click(chooser->doneBtn());
+    tap(chooser->selectAllBtn());
+    tap(chooser->doneBtn());
     settle();
     EXPECT_EQ(current(), popup.get()) << "back from the chooser";
-    popup->closeButton();
+    tap(popup->closeBtn());
     frames(30);
 
     // Bob says yes from his own login; the player signs in again.
@@ -182,11 +187,11 @@ TEST_F(StaffingEndToEndTest, AFriendsYesReachesTheNextPopupWithTheKeepAliveAndHi
     EXPECT_EQ(price, data::ItemLibrary::instance().getItemByName("Staff_1")->cost);
     int goldBefore = model::UserManager::instance().user()->gameCurrency;
     ASSERT_GE(goldBefore, price);
-    click(popup->hireAllButton());
+    tap(popup->hireAllButton());
     frames(30);
     auto* confirm = dynamic_cast<popups::SaleConfirmPopup*>(popup->overlay().get());
     ASSERT_NE(confirm, nullptr);
-    click(confirm->continueBtn());
+    tap(confirm->continueBtn());
     frames(30);
     settle();
     EXPECT_EQ(model::UserManager::instance().user()->gameCurrency, goldBefore - price);

@@ -18,7 +18,6 @@
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/components/ShopIsoPanel.h"
 #include "qlm/popups/components/ShopSubgroupMenu.h"
-#include "qlm/popups/events/QuestDetailsSelectEvent.h"
 
 namespace qlmtest {
 namespace {
@@ -116,7 +115,7 @@ TEST_F(TownRoadsEndToEnd, LevelUpsDuringTheResultsAndBehindTheTownsLoadingScreen
         heard.push_back(std::string(_root->hogController() ? "scene" : "town") +
                         (QLMStage::loadingScreen()->isLoading() ? " loading" : ""));
     });
-    ASSERT_NO_FATAL_FAILURE(questWayToTheScene("c1intro"));
+    ASSERT_NO_FATAL_FAILURE(mapWayToTheScene());
     ASSERT_NO_FATAL_FAILURE(tapPlayOnTheEntryScreen());
     ASSERT_TRUE(runUntil([&] { return _root->hogController() && _root->hogController()->hog(); }));
     runFor(1000);
@@ -125,8 +124,10 @@ TEST_F(TownRoadsEndToEnd, LevelUpsDuringTheResultsAndBehindTheTownsLoadingScreen
     users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);
     runFor(200);
     EXPECT_EQ(shown<qlm::popups::LevelUpPopup>(), 0) << "a level-up over the results";
-    current<qlm::hog::HOGResultsScreen>()->onClose();
-    ASSERT_TRUE(runUntil([&] { return _root->hogController() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(waitForTheResults());
+    ASSERT_NO_FATAL_FAILURE(tapTheStripsClose());
+    ASSERT_TRUE(runUntil([&] { return _root->hogController() == nullptr; }))
+        << "the strip's close did nothing: the entry screen left it off";
     ASSERT_TRUE(QLMStage::loadingScreen()->isLoading())
         << "fixture: the town came without its loading screen";
     users.dispatchEventWith(qlm::events::UserEvent::LEVEL_UP);

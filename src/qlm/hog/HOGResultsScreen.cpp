@@ -19,6 +19,7 @@
 #include "qlm/services/DatabaseService.h"
 #include "qlm/services/FacebookService.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "qlm/ui/TopBarController.h"
 #include "qlm/ui/UiSound.h"
 #include "runtime/anim/Movie.h"
 #include "runtime/display/DisplayObjectContainer.h"
@@ -779,6 +780,13 @@ void HOGResultsScreen::onMagnifyingGlassBuy() {
 
 // ---------------------------------------------------------------- base hooks
 
+// The strip over the screen is this screen's while it is the one shown: its buttons come on with
+// the screen's own (the entry screen before it leaves them off when play starts).
+ui::TopBarController* HOGResultsScreen::ownStrip() const {
+    auto& popups = ui::QLMPopupManager::instance();
+    return popups.currentPopup().get() == this ? popups.currentTopBar() : nullptr;
+}
+
 void HOGResultsScreen::disableButtons() {
     for (auto& b : _buy)
         if (b) b->button().disable();
@@ -792,6 +800,7 @@ void HOGResultsScreen::enableButtons() {
         if (b) b->button().enable();
     for (auto* b : {_shareBtn.get(), _replayBtn.get(), _fablesBtn.get()})
         if (b) b->enable();
+    if (auto* bar = ownStrip()) bar->enableButtons();
     QLMPopup::enableButtons();
 }
 

@@ -29,6 +29,10 @@
 #include "qlm/ui/QLMTextField.h"
 #include "runtime/particles/ParticleSystem.h"
 
+namespace qlm::ui {
+class TopBarController;
+}
+
 namespace rt {
 class Tween;
 }
@@ -98,6 +102,7 @@ public:
     const std::shared_ptr<rt::DisplayObject>& banner() const { return _banner; }
 
 private:
+    ui::TopBarController* ownStrip() const;
     void onStage();
     void buildInterface();
     void bannerStage();

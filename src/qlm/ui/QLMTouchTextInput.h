@@ -1,6 +1,7 @@
 // A text input that keeps itself in view while the soft keyboard is open: on the keyboard's
 // arrival its parent is moved, over 0.1 s, by the amount that centres the input in the part of
-// the stage above the keyboard; when the keyboard goes it is moved back by the same amount.
+// the stage above the keyboard; when the keyboard goes it is moved back to where it rests. The
+// inputs of one parent share its resting place, however quickly the focus moves between them.
 #pragma once
 
 #include "qlm/ui/QLMTextInput.h"
@@ -23,7 +24,6 @@ public:
 private:
     void keyboardUp();
     void keyboardDown();
-    void moveParent(float dy);
 
     float _shift = 0;
     rt::Subscription _upSub, _downSub;

@@ -2,6 +2,8 @@
 
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/popups/StoreContent.h"
+#include "runtime/render/Bitmap.h"
+#include "runtime/render/SdlRenderBackend.h"
 
 using qlm::popups::UpsellPopup;
 
@@ -139,3 +141,27 @@ TEST_F(UpsellPopupTest, ShowsThePackPictureAndTheSunGemsOfEachPack) {
 }
 
 }  // namespace
+
+// The close button is a player's way out of the order: it shows its cross and lies on the panel,
+// not over its edge.
+TEST_F(UpsellPopupTest, TheCloseButtonShowsItsCrossOnThePanel) {
+    auto backend = rt::SdlRenderBackend::headless();
+    if (!backend) GTEST_SKIP() << "no headless renderer";
+    auto popup = open("premium5");
+    ASSERT_TRUE(popup->closeBtn());
+    rt::Rect close = popup->closeBtn()->asset()->getBounds(&stage);
+    rt::Rect panel = tarnwick::core::AnimMovieWrapper::findChild(*popup->asset(), "Panel")->getBounds(&stage);
+    EXPECT_TRUE(close.x >= panel.x && close.y >= panel.y && close.right() <= panel.right() &&
+                close.bottom() <= panel.bottom())
+        << "the close button [" << close.x << ", " << close.y << ", " << close.width << ", " << close.height
+        << "] hangs over the panel [" << panel.x << ", " << panel.y << ", " << panel.width << ", "
+        << panel.height << "]";
+    stage.render(*backend);
+    rt::Bitmap picture = backend->readPixels();
+    stage.releasePainter();  // it draws with the backend, which goes at the end of the case
+    uint32_t middle = picture.getPixel(static_cast<int>(close.x + close.width / 2),
+                                       static_cast<int>(close.y + close.height / 2));
+    int r = (middle >> 16) & 0xFF, g = (middle >> 8) & 0xFF, b = middle & 0xFF;
+    EXPECT_TRUE(r > 200 && g > 200 && b > 200)
+        << "the middle of the close button is not its cross: 0x" << std::hex << middle;
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "com/tarnwick/ui/AnimButton.h"
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
@@ -175,4 +177,44 @@ TEST_F(TextControlsTest, TouchInputCentresItselfAboveTheKeyboardAndMovesBack) {
     EXPECT_EQ(input->text(), "ab@c.d");
     input->disposeInput();
     EXPECT_EQ(input->parent(), nullptr);
+}
+
+// The focus moved on before the screen's move has run (a quick tap from field to field, a field
+// left at once) still lifts the screen by what the last field needs and brings it back to rest.
+TEST_F(TextControlsTest, TouchInputsOfOneScreenLiftItFromWhereItRestsHoweverQuickTheFocus) {
+    stage.setFakeKeyboardHeight(500);
+    struct Case {
+        const char* name;
+        std::vector<int> focus;  // the input focused in turn (0 top, 1 bottom), no frame between
+        float lifted;            // where the screen is once the moves have run
+    };
+    const Case cases[] = {{"the top field alone", {0}, -250},
+                          {"top then bottom", {0, 1}, -450},
+                          {"bottom then top then bottom", {1, 0, 1}, -450},
+                          {"top, bottom, top", {0, 1, 0}, -250}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = std::make_shared<rt::Sprite>();
+        stage.addChild(screen);
+        std::shared_ptr<qlm::ui::QLMTouchTextInput> inputs[2];
+        for (int i = 0; i < 2; ++i) {
+            auto holder = std::make_shared<rt::Quad>(200, 40);
+            holder->setPosition(100, i == 0 ? 480.0f : 680.0f);
+            screen->addChild(holder);
+            inputs[i] = qlm::ui::QLMTouchTextInput::create(holder);
+        }
+        stage.setSoftKeyboardOpen(true);
+        for (int i : c.focus) inputs[i]->setFocus();
+        touch.frames(10);
+        EXPECT_FLOAT_EQ(screen->y(), c.lifted);
+        // Left before the move back has run, then focused and left again at once.
+        stage.setSoftKeyboardOpen(false);
+        inputs[c.focus.back()]->clearFocus();
+        inputs[0]->setFocus();
+        inputs[0]->clearFocus();
+        touch.frames(10);
+        EXPECT_FLOAT_EQ(screen->y(), 0) << "back where it rests";
+        for (auto& input : inputs) input->disposeInput();
+        screen->removeFromParent();
+    }
 }
