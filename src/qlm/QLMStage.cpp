@@ -385,6 +385,7 @@ QLMStage::~QLMStage() {
     disposeTutorial();
     _subs.clear();
     _sessionSubs.clear();
+    _loginExpirySub.cancel();
     _hudSubs.clear();
     if (_qlmhog) _qlmhog->dispose();
     if (_hogEntryScreen) _hogEntryScreen->dispose();
@@ -708,6 +709,7 @@ void QLMStage::restart() {
     if (_loadingScreen) _loadingScreen->reload();
     _curSceneSelectEvent.reset();
     _sessionSubs.clear();
+    _loginExpirySub.cancel();
     model::UserManager::instance().setUser(std::nullopt);
     if (_isoLayer) _isoLayer->setVisible(true);
     if (_uiLayer) _uiLayer->setVisible(true);
@@ -806,8 +808,10 @@ void QLMStage::handleGameLogin(const rt::Value& result, const services::Database
             showLoadingError(loc.getString("LOGIN_FAILED_ERROR"), message);
             onGameLoginFailed();
         }
-        _sessionSubs += halcyra::platform::P2::instance().addEventListener(
-            halcyra::platform::P2::PLATFORM_SESSION_EXPIRED, [this](rt::Event&) { reloadGame(); });
+        // Once, however many logins fail before the next restart.
+        if (!_loginExpirySub.active())
+            _loginExpirySub = halcyra::platform::P2::instance().addEventListener(
+                halcyra::platform::P2::PLATFORM_SESSION_EXPIRED, [this](rt::Event&) { reloadGame(); });
         return;
     }
     if (auto status = services::DatabaseService::statusOf(result))

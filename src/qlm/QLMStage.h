@@ -379,6 +379,7 @@ protected:
 
     rt::SubscriptionBag _subs;         // for the life of the root
     rt::SubscriptionBag _sessionSubs;  // until restart
+    rt::Subscription _loginExpirySub;  // a failed login's reload on the platform session's end
     rt::SubscriptionBag _hudSubs;      // on the current HUD
     rt::Subscription _sceneLoaderSub, _sceneClosedSub, _replaySub, _loadingCloseSub, _isoReloadSub,
         _isoQueueSub;

@@ -147,6 +147,11 @@ TEST_F(GameRootEndToEnd, TheGameLoginIsResentThreeTimesAndThenShowsTheLoginError
             EXPECT_NE(error->titleTxt()->text().find("sign in"), std::string::npos)
                 << error->titleTxt()->text();
         }
+        // However many logins failed, one reload waits for the platform session's end.
+        auto* platform = halcyra::platform::P2::instance().platform();
+        ASSERT_NE(platform, nullptr);
+        EXPECT_EQ(platform->listenerCount(halcyra::platform::P2::PLATFORM_SESSION_EXPIRED),
+                  row.errors ? 1 : 0);
     }
 }
 

@@ -162,11 +162,13 @@ void EventDispatcher::dispatchEvent(Event& event) {
             step.listeners = list->second;
         return step;
     };
-    auto run = [&event](const Step& step) {
+    auto run = [&event, target = this](const Step& step) {
         if (step.listeners.empty()) return;
-        event._currentTarget = step.dispatcher;
         for (auto& entry : step.listeners) {
             if (entry->removed) continue;
+            // Set before each listener: one that dispatched this event elsewhere has moved both.
+            event._target = target;
+            event._currentTarget = step.dispatcher;
             std::shared_ptr<Listener> listener = entry->listener;
             (*listener)(event);
             if (event._stopsImmediatePropagation) break;

@@ -23,6 +23,22 @@ TEST(EventDispatcher, CallsListenersInSubscriptionOrderWithTargetSet) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
 }
 
+// A listener that hands the same event on to another dispatcher leaves it as it was for the
+// listeners after it: its target and current target are this dispatch's again.
+TEST(EventDispatcher, AnEventDispatchedElsewhereByAListenerKeepsItsTargetForTheNext) {
+    EventDispatcher d, elsewhere;
+    std::vector<const EventDispatcher*> seen;
+    auto relay = d.addEventListener("ping", [&](Event& e) { elsewhere.dispatchEvent(e); });
+    auto far = elsewhere.addEventListener("ping", [&](Event& e) { seen.push_back(e.target()); });
+    auto next = d.addEventListener("ping", [&](Event& e) {
+        seen.push_back(e.target());
+        seen.push_back(e.currentTarget());
+    });
+    Event event("ping");
+    d.dispatchEvent(event);
+    EXPECT_EQ(seen, (std::vector<const EventDispatcher*>{&elsewhere, &d, &d}));
+}
+
 // What a listener does to the list while it runs, and who is called in that dispatch and the next.
 struct ReentrancyCase {
     const char* name;
