@@ -1,7 +1,8 @@
 // What a player sees and taps in the game root, through the front door: the daily-bonus page over
 // the loading screen against quillmere-server (its banner pictures and its five days), and the
 // town's taps with the game server scripted in process: the build bar's Done during a purchase's
-// placement, and a finished building's construction picture against its completion button.
+// placement, and a finished building's construction picture against its completion button; the
+// daily sale's contents in their boxes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/NewspaperPopup.h"
+#include "qlm/popups/SalesPackPopup.h"
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/components/DailyRewardUI.h"
 #include "qlm/popups/components/ShopIsoPanel.h"
@@ -121,6 +123,33 @@ TEST_F(WhatThePlayerSees, TheDailyBonusPageShowsItsBannersAndItsDays) {
         EXPECT_FALSE(day.goldText()->text().empty());
     }
     shot("daily_bonus");
+}
+
+// The daily sale offered as the player enters the town: each content shows its picture inside its
+// own box, the town object among them at the box's size.
+TEST_F(WhatThePlayerSees, TheDailySalesContentsShowInTheirBoxes) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTownAs([this](qlm::persist::RemoteUser&) {
+        _fake->always("getCurrentTime", rt::Value(rt::Date{1.7e12 + 3.6e6}));
+        _fake->answer("getDailySale", FakeRemoteEndpoint::envelope("NONE", rt::Value("DailySaleExplorer")));
+    }));
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::SalesPackPopup>() != nullptr; }, 300))
+        << "the daily sale was never offered";
+    runFor(1000);
+    auto* pack = current<qlm::popups::SalesPackPopup>();
+    for (int slot = 1; slot <= qlm::popups::SalesPackPopup::SLOTS; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        auto picture = pack->townObjectIn(slot) ? pack->townObjectPicture(slot) : pack->icon(slot);
+        ASSERT_NE(picture, nullptr) << "an empty box";
+        auto box = pack->child("SalePack" + std::to_string(slot));
+        ASSERT_NE(box, nullptr);
+        rt::Rect shown = picture->getBounds(nullptr), frame = box->getBounds(nullptr);
+        rt::Point middle{shown.x + shown.width / 2, shown.y + shown.height / 2};
+        EXPECT_TRUE(frame.contains(middle)) << "the picture's middle lies outside its box";
+        EXPECT_LE(shown.width, frame.width * 1.6f) << "the picture overflows its box";
+        EXPECT_LE(shown.height, frame.height * 1.6f) << "the picture overflows its box";
+    }
+    EXPECT_TRUE(pack->townObjectIn(2)) << "fixture: the pack's second content is the fountain";
+    shot("daily_sale");
 }
 
 // During a purchase's placement Done stands lit and in colour from the start, as every mode of the
