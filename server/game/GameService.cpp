@@ -527,8 +527,11 @@ rt::Value GameService::run(const std::string& name, const Call& call, const Op& 
     }
 
     Ctx ctx{call};
-    bool open =
-        name == "login" || name == "loginTestUser" || name == "getSettings" || name == "getCurrentTime";
+    // Open to a client not signed in: the sign-in, the settings and the clock, and the newspaper's
+    // banners and reward table, the same for every player, which the client asks for when its
+    // loading screen is built, before the login.
+    bool open = name == "login" || name == "loginTestUser" || name == "getSettings" ||
+                name == "getCurrentTime" || name == "getMarquees" || name == "getConsecutiveRewards";
     if (!open) {
         auto rows =
             _store.query("SELECT user_id FROM bindings WHERE client_id = ?;", {digest(call.clientId)});

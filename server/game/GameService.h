@@ -7,9 +7,10 @@
 // (in development mode the test destination's "issueSession" issues them too); the first login of
 // an account creates its player with the starting figures the level table implies. From then on the
 // remoting client (its DSId) is bound to that player; a call from an unbound client answers
-// "SESSION_EXPIRED_NO_USER_OBJECT". Every operation answers in its documented form (an envelope, a
-// bare status record, or a bare date). A refusal answers its error code and leaves the state as it
-// was: each call runs in one transaction that a refusal rolls back.
+// "SESSION_EXPIRED_NO_USER_OBJECT", except the settings, the clock and the newspaper's banners and
+// reward table, which are the same for everyone. Every operation answers in its documented form (an envelope,
+// a bare status record, or a bare date). A refusal answers its error code and leaves the state as it was:
+// each call runs in one transaction that a refusal rolls back.
 //
 // Nothing the client names is trusted: coordinates and counts are range-checked before any
 // arithmetic (cells inside the 63 x 63 grid, land plots too); prices come from the server's

@@ -419,6 +419,28 @@ TEST_F(GameServerTest, TheLinkAgainstTheServer) {
     EXPECT_EQ(popups.count("outOfDate"), 1u);
 }
 
+// The newspaper asks for its banners and its reward table as the loading screen is built, before
+// the login: the server gives them to a client not signed in, and the link's session goes on.
+TEST_F(GameServerTest, TheNewspapersBannersAndRewardTableAnswerBeforeTheLogin) {
+    auto& db = link("ANDROID");
+    std::vector<std::string> expired;
+    auto s = db.addEventListener(qlm::events::DatabaseServiceErrorEvent::SESSION_EXPIRED, [&](rt::Event& e) {
+        expired.push_back(static_cast<qlm::events::DatabaseServiceErrorEvent&>(e).error);
+    });
+    auto banners = records<Marquee>(call("getMarquees"));
+    ASSERT_FALSE(banners.empty());
+    EXPECT_FALSE(banners[0].httpImage.empty());
+    EXPECT_EQ(records<ConsecutiveReward>(call("getConsecutiveRewards")).size(), 5u);
+    EXPECT_TRUE(expired.empty());
+    EXPECT_TRUE(db.timersRunning());
+    // What belongs to a player still needs the login.
+    int calls = 0;
+    db.call("canRedeemNextConsecutiveDay", [&] { ++calls; });
+    ASSERT_TRUE(pollUntil([&] { return !expired.empty(); }));
+    EXPECT_EQ(expired, std::vector<std::string>{"SESSION_EXPIRED_NO_USER_OBJECT"});
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(GameServerTest, ARepeatedRequestIdIsAnsweredFromTheJournal) {
     link();
     double me = signIn();

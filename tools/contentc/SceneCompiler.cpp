@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "AtlasPacker.h"
 #include "ContentError.h"
@@ -18,6 +19,9 @@ namespace contentc {
 using nlohmann::json;
 
 namespace {
+
+// The disc that closes an object's hit area, as a share of the object's size.
+constexpr double HIT_CLOSING = 0.08;
 
 // A small deterministic generator for the scenery (the same seed paints the same picture).
 class Lcg {
@@ -32,6 +36,96 @@ public:
 private:
     uint32_t _state;
 };
+
+// An object's art as its description gives it: an emoji, or a drawing ("draw": drawing operations
+// on a 100 x 100 box) for an object no emoji pictures as its name says.
+json artOf(const json& object) {
+    if (object.contains("draw")) {
+        if (!object["draw"].is_array() || object["draw"].empty())
+            throw std::invalid_argument("\"draw\" must be a list of drawing operations");
+        return object["draw"];
+    }
+    return object.at("emoji").get<std::string>();
+}
+
+// The art `size` across, centred on (cx, cy) and turned by `rotationDeg` about it.
+void drawObject(cairo_t* cr, const json& art, double cx, double cy, double size, double rotationDeg) {
+    if (art.is_string()) {
+        drawEmoji(cr, art.get<std::string>(), cx, cy, size, rotationDeg);
+        return;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, rotationDeg * M_PI / 180);
+    cairo_scale(cr, size / 100, size / 100);
+    cairo_translate(cr, -50, -50);
+    paintOps(cr, art);
+    cairo_restore(cr);
+}
+
+// The hit area of an object's picture, which the scene's hit test reads from the picture's alpha:
+// what the player sees as the object, its outline filled. The picture is closed by a disc of
+// `radius` (narrow gaps, such as between a pair of lenses, join up) and every hole left inside it
+// is filled; the pixels so taken that the art leaves clear get the least alpha there is, 1 of 255,
+// which no eye sees and the hit test counts.
+void fillHitArea(Canvas& picture, int radius) {
+    const int w = picture.width(), h = picture.height();
+    cairo_surface_flush(picture.surface());
+    unsigned char* data = cairo_image_surface_get_data(picture.surface());
+    const int stride = cairo_image_surface_get_stride(picture.surface());
+    auto pixel = [&](int x, int y) -> uint32_t& { return reinterpret_cast<uint32_t*>(data + y * stride)[x]; };
+    std::vector<uint8_t> drawn(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) drawn[static_cast<size_t>(y) * w + x] = (pixel(x, y) >> 24) != 0;
+    std::vector<std::pair<int, int>> disc;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (dx * dx + dy * dy <= radius * radius) disc.emplace_back(dx, dy);
+    auto at = [&](const std::vector<uint8_t>& m, int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && m[static_cast<size_t>(y) * w + x];
+    };
+    // Grown by the disc.
+    std::vector<uint8_t> grown(drawn.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (auto [dx, dy] : disc)
+                if (at(drawn, x + dx, y + dy)) {
+                    grown[static_cast<size_t>(y) * w + x] = 1;
+                    break;
+                }
+    // Its holes filled: what the outside cannot reach from the picture's edge.
+    std::vector<uint8_t> outside(drawn.size());
+    std::vector<std::pair<int, int>> todo;
+    auto reach = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        size_t i = static_cast<size_t>(y) * w + x;
+        if (grown[i] || outside[i]) return;
+        outside[i] = 1;
+        todo.emplace_back(x, y);
+    };
+    for (int x = 0; x < w; ++x) reach(x, 0), reach(x, h - 1);
+    for (int y = 0; y < h; ++y) reach(0, y), reach(w - 1, y);
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
+    }
+    // Shrunk back by the disc: a pixel stays when no outside pixel lies within the disc of it.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (drawn[static_cast<size_t>(y) * w + x] || outside[static_cast<size_t>(y) * w + x]) continue;
+            bool inside = true;
+            for (auto [dx, dy] : disc) {
+                int u = x + dx, v = y + dy;
+                if (u < 0 || v < 0 || u >= w || v >= h || outside[static_cast<size_t>(v) * w + u]) {
+                    inside = false;
+                    break;
+                }
+            }
+            if (inside) pixel(x, y) = 0x01000000u;
+        }
+    cairo_surface_mark_dirty(picture.surface());
+}
 
 void linear(cairo_t* cr, double y0, double y1, const Rgba& a, const Rgba& b) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
@@ -194,27 +288,28 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
         thumbnail.paste(background, 0, 0);
 
         struct Placed {
-            std::string emoji;
+            json art;
             double cx, cy, size, rotation;
         };
         std::map<std::string, Placed> firstCopy;
         std::string items = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<HiddenObjectScene>\n";
         for (const auto& object : desc.at("objects")) {
             std::string texture = object.at("texture").get<std::string>();
-            std::string emoji = object.at("emoji").get<std::string>();
+            json art = artOf(object);
             const json& placements = object.at("placements");
             int quantity = object.value("quantity", 1);
             if (static_cast<int>(placements.size()) != quantity)
                 throw std::invalid_argument("object " + texture + " needs one placement per copy");
-            _hudEmoji.emplace(texture, emoji);
+            _hudArt.emplace(texture, art);
             for (int copy = 0; copy < quantity; ++copy) {
                 const json& p = placements[static_cast<size_t>(copy)];
                 double size = p.at("size").get<double>();
                 int side = static_cast<int>(std::ceil(size * 1.6));
                 Canvas sprite(side, side);
-                drawEmoji(sprite.cr(), emoji, side / 2.0, side / 2.0, size, p.value("rotation", 0.0));
+                drawObject(sprite.cr(), art, side / 2.0, side / 2.0, size, p.value("rotation", 0.0));
                 PixelBox box = sprite.opaqueBox();
                 if (box.empty()) throw std::invalid_argument("object " + texture + " draws nothing");
+                fillHitArea(sprite, std::max(1, static_cast<int>(std::ceil(size * HIT_CLOSING))));
                 double cx = std::clamp(p.at("x").get<double>(), side / 2.0, w - side / 2.0);
                 double cy = std::clamp(p.at("y").get<double>(), side / 2.0, h - side / 2.0);
                 int left = static_cast<int>(std::lround(cx - side / 2.0)) + box.x;
@@ -225,7 +320,7 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
                 copies.emplace_back(object.at("name").get<std::string>(),
                                     copy == 0 ? texture : texture + std::to_string(copy + 1));
                 layers.push_back({name, sprite.copy(box), left, top});
-                if (copy == 0) firstCopy[texture] = {emoji, cx, cy, size, p.value("rotation", 0.0)};
+                if (copy == 0) firstCopy[texture] = {art, cx, cy, size, p.value("rotation", 0.0)};
                 thumbnail.paste(layers.back().image, left, top);
             }
             items +=
@@ -300,8 +395,8 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
                         const Placed& o = firstCopy.at(a.at("object").get<std::string>());
                         side = static_cast<int>(std::ceil(o.size * 1.6)) + 16;
                         sprite = Canvas(side, side);
-                        drawEmoji(sprite.cr(), o.emoji, side / 2.0, side / 2.0 + 6 * std::sin(phase), o.size,
-                                  o.rotation);
+                        drawObject(sprite.cr(), o.art, side / 2.0, side / 2.0 + 6 * std::sin(phase), o.size,
+                                   o.rotation);
                         cx = o.cx;
                         cy = o.cy;
                     } else if (kind == "drift" || kind == "glow") {
@@ -368,12 +463,12 @@ void SceneCompiler::compile(const std::string& sourceName, const std::string& te
 }
 
 void SceneCompiler::finish(OutputTree& out) {
-    if (!_hudEmoji.empty()) {
+    if (!_hudArt.empty()) {
         std::vector<Canvas> icons;
         std::vector<std::string> names;
-        for (const auto& [texture, emoji] : _hudEmoji) {
+        for (const auto& [texture, art] : _hudArt) {
             Canvas icon(64, 64);
-            drawEmoji(icon.cr(), emoji, 32, 32, 52, 0);
+            drawObject(icon.cr(), art, 32, 32, 52, 0);
             icons.push_back(std::move(icon));
             names.push_back(texture);
         }

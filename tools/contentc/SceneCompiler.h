@@ -3,12 +3,15 @@
 // Hidden-object scenes from their descriptions (scenes/**.json):
 //   { "id", "width", "height", "picture": logical path without extension, "items": items file path,
 //     "sky", "hill", "ground": colours, "seed": number,
-//     "objects": [ { "name": key, "texture": "ho_...", "emoji", "difficulty", "quantity", ["plural"],
-//                    "placements": [ { "x", "y", "size", "rotation" } ] } ],
+//     "objects": [ { "name": key, "texture": "ho_...", "emoji" | "draw", "difficulty", "quantity",
+//                    ["plural"], "placements": [ { "x", "y", "size", "rotation" } ] } ],
 //     "covers": [ { "x", "y", "rx", "ry", "color" } ],
 //     "animations": [ { "name", "kind": bob (an object, "object": texture) | drift | glow, ["x", "y",
 //     "size"],
 //                       ["frames"] } ] }
+// An object is drawn as its emoji, or as "draw", drawing operations (Painter.h) on a 100 x 100 box
+// that the placement's size spans. Each object's picture carries its hit area: its outline, filled
+// (fillHitArea), the pixels it adds at the least alpha, unseen.
 // Each scene gives its picture atlas (picture + ".png" and + ".xml") and its items file. The view
 // stacks a scene atlas's regions in name order (without regard to case), the first on top, so the
 // regions are named for their place: "a_foreground" (bushes that partly cover objects) over one
@@ -27,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Canvas.h"
 
 namespace contentc {
@@ -41,7 +46,7 @@ public:
     void finish(OutputTree& out);
 
 private:
-    std::map<std::string, std::string> _hudEmoji;  // texture -> emoji
+    std::map<std::string, nlohmann::json> _hudArt;  // texture -> its emoji or drawing
     std::vector<std::pair<std::string, Canvas>> _thumbnails;
 };
 

@@ -11,7 +11,7 @@ import sys
 from xml.sax.saxutils import escape, quoteattr
 
 from tables import (ACCOUNT_STRINGS, CHAPTERS, ERROR_CODES, EXCERPT_FORMS, LOADING_STRINGS, LOADING_TIPS_HOG,
-                    LOADING_TIPS_ISO, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
+                    LOADING_TIPS_ISO, OBJECT_DRAWINGS, OBJECTS, POSITION_TITLES, POSITIONS, SOUNDS, TUTORIAL_MAP_OBJECTS,
                     QUEST_SCREEN_STRINGS, UI_STRINGS)
 from tables import SOCIAL_STRINGS
 from tables import (EXPANSION_STRINGS, EXPLANATION_STRINGS, HUD_STRINGS, MARQUEES, NEWS_STRINGS,
@@ -251,7 +251,8 @@ def scene_picture(chapter, sid, file_name, index, find, paths=None, out=None):
             taken.append((x, y, size))
             placements.append({"x": x, "y": y, "size": size,
                                "rotation": rng.choice([0, 0, -20, 15, 35, -40, 90, 180])})
-        entry = {"name": texture, "texture": texture, "emoji": emoji, "difficulty": difficulty,
+        art = {"draw": OBJECT_DRAWINGS[texture]} if texture in OBJECT_DRAWINGS else {"emoji": emoji}
+        entry = {"name": texture, "texture": texture, **art, "difficulty": difficulty,
                  "quantity": quantity, "placements": placements}
         if quantity > 1:
             entry["plural"] = en + "s"

@@ -760,9 +760,20 @@ def half_ring(cx, cy, r_out, r_in, start, end, steps=24):
 
 
 def hud_button(lib, name, size, colour, emoji):
-    return button(lib, name, size, size, colour,
-                  [{"op": "emoji", "char": emoji, "x": size / 2, "y": size / 2, "size": int(size * 0.5)}],
-                  radius=size / 2)
+    """A round HUD button showing an emoji, or the drawing operations given in its place."""
+    content = emoji if isinstance(emoji, list) else [
+        {"op": "emoji", "char": emoji, "x": size / 2, "y": size / 2, "size": int(size * 0.5)}]
+    return button(lib, name, size, size, colour, content, radius=size / 2)
+
+
+# The build bar's Done tick and Cancel cross, white on their coloured faces (the emoji marks are dark
+# grey and made the lit buttons look switched off), on the 84-unit face.
+DONE_TICK = [{"op": "polygon", "points": [[22, 44], [30, 36], [38, 45], [57, 24], [65, 32], [38, 60]],
+              "fill": "#ffffff", "stroke": "#1b5e20", "line": 2}]
+CANCEL_CROSS = [{"op": "polygon", "points": [[26, 31], [31, 26], [58, 53], [53, 58]], "fill": "#ffffff",
+                 "stroke": "#7f1d1d", "line": 2},
+                {"op": "polygon", "points": [[53, 26], [58, 31], [31, 58], [26, 53]], "fill": "#ffffff",
+                 "stroke": "#7f1d1d", "line": 2}]
 
 
 def realm_map_art(lib, name):
@@ -832,10 +843,10 @@ def hud_bars(lib):
 
     # The build bar: its eight commands (the bar lays them out), their labels, and the map button that
     # rises above the bar after a build.
-    commands = [("Cancel_Btn", "Cancel_txt", "#c62828", "✖️"), ("MoveBtn", "Move_txt", "#1e88e5", "🖐️"),
+    commands = [("Cancel_Btn", "Cancel_txt", "#c62828", CANCEL_CROSS), ("MoveBtn", "Move_txt", "#1e88e5", "🖐️"),
                 ("RotateBtn", "Rotate_txt", "#8e24aa", "🔄"), ("SelectRow_Btn", "SelectRow_txt", "#00897b", "↔️"),
                 ("SellBtn", "Sell_txt", "#f9a825", "🪙"), ("InventoryBtn", "Inventory_txt", "#8d6e63", "🎒"),
-                ("Shop_Btn", "Shop_txt", "#fb8c00", "🔨"), ("DoneBtn", "Done_txt", "#43a047", "✔️")]
+                ("Shop_Btn", "Shop_txt", "#fb8c00", "🔨"), ("DoneBtn", "Done_txt", "#43a047", DONE_TICK)]
     build_layers = [layer("plate", "HudTabPlate", -440, -120, scale=[4.4, 1])]
     for i, (btn, txt, colour, emoji) in enumerate(commands):
         x = -367.5 + 105 * i

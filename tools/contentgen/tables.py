@@ -102,6 +102,23 @@ OBJECTS = [
     ("ho_flute", "🪈", "Flute", "Flauta"), ("ho_lemon", "🍋", "Lemon", "Limão"),
 ]
 
+# Objects no emoji pictures as their names say, drawn instead on a 100 x 100 box (Painter.h's
+# operations): the rubber duck is a yellow bath toy, not the mallard of its emoji.
+OBJECT_DRAWINGS = {
+    "ho_rubber_duck": [
+        {"op": "polygon", "points": [[78, 58], [96, 40], [92, 66]], "fill": "#ffd43b", "stroke": "#d9a400",
+         "line": 3},
+        {"op": "ellipse", "x": 54, "y": 68, "rx": 38, "ry": 24, "fill": {"radial": ["#ffe873", "#ffc61a"]},
+         "stroke": "#d9a400", "line": 3},
+        {"op": "circle", "x": 36, "y": 36, "r": 21, "fill": {"radial": ["#ffe873", "#ffc61a"]},
+         "stroke": "#d9a400", "line": 3},
+        {"op": "ellipse", "x": 12, "y": 44, "rx": 13, "ry": 6, "fill": "#ff8a1f", "stroke": "#c75f00", "line": 2},
+        {"op": "ellipse", "x": 62, "y": 64, "rx": 17, "ry": 10, "fill": "#f5bd00"},
+        {"op": "circle", "x": 32, "y": 31, "r": 4, "fill": "#1f1f1f"},
+        {"op": "circle", "x": 33, "y": 30, "r": 1.3, "fill": "#ffffff"},
+    ],
+}
+
 # Sound keys and how their placeholder sounds: (kind, base frequency in Hz, milliseconds).
 SOUNDS = {
     "ISO_MUSIC": ("music", 262, 4000), "HOG_MUSIC": ("music", 220, 4000),

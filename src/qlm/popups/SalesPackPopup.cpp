@@ -1,5 +1,6 @@
 #include "qlm/popups/SalesPackPopup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -45,6 +46,22 @@ std::optional<std::pair<std::string_view, std::string_view>> iconOf(const data::
     if (item.internalId == "multiplierHint")
         return std::pair{AssetKeys::LINKED_LIBRARY, std::string_view("ToolMultiplier")};
     return std::nullopt;
+}
+
+// A town object's picture made to the size of its content box (ICON_SCALE of it, as the items'
+// icons), centred in it: the icon's own fit follows the object's footprint and leaves a large
+// building a speck in the box.
+void fitToBox(const std::shared_ptr<rt::DisplayObject>& picture, const rt::DisplayObject& box) {
+    auto* parent = picture ? picture->parent() : nullptr;
+    if (!parent) return;
+    rt::Rect frame = box.getBounds(parent), shown = picture->getBounds(parent);
+    if (shown.width <= 0 || shown.height <= 0) return;
+    float k = std::min(frame.width / shown.width, frame.height / shown.height) * SalesPackPopup::ICON_SCALE;
+    picture->setScaleX(picture->scaleX() * k);
+    picture->setScaleY(picture->scaleY() * k);
+    shown = picture->getBounds(parent);
+    picture->setX(picture->x() + (frame.x + frame.width / 2) - (shown.x + shown.width / 2));
+    picture->setY(picture->y() + (frame.y + frame.height / 2) - (shown.y + shown.height / 2));
 }
 
 }  // namespace
@@ -109,7 +126,8 @@ void SalesPackPopup::fillSlot(int slot, const std::string& itemId, int quantity)
         name = info->display;
         if (placeholder) {
             placeholder->setVisible(false);
-            _isoIcons[i] = components::TownObjectIcon::make(itemId, placeholder, 1);
+            _isoIcons[i] = components::TownObjectIcon::make(itemId, placeholder, 0);
+            if (_isoIcons[i]) fitToBox(_isoIcons[i]->picture(), *placeholder);
         }
     } else {
         // Nothing to show for a content the game does not know.
@@ -161,6 +179,11 @@ const std::shared_ptr<rt::DisplayObject>& SalesPackPopup::icon(int slot) const {
 
 bool SalesPackPopup::townObjectIn(int slot) const {
     return slot >= 1 && slot <= SLOTS && _isoIcons[static_cast<size_t>(slot - 1)] != nullptr;
+}
+
+std::shared_ptr<rt::DisplayObject> SalesPackPopup::townObjectPicture(int slot) const {
+    if (!townObjectIn(slot)) return nullptr;
+    return _isoIcons[static_cast<size_t>(slot - 1)]->picture();
 }
 
 void SalesPackPopup::close() {

@@ -1,7 +1,8 @@
 // The daily sale: a pack sold for real money, with its first three contents drawn and labelled
 // (a quantity above 1 written before the name) and its price. It never buys: the root reads
 // `choice` on the close event ("OK" only through the buy button, "CLOSE" for every other close).
-// A content that resolves to neither a catalogue item nor a town object, and the slots of a pack
+// A town object among the contents is drawn as the town draws it, fitted to its box as the items'
+// icons are. A content that resolves to neither a catalogue item nor a town object, and the slots of a pack
 // with fewer than three contents, stay empty.
 #pragma once
 
@@ -48,6 +49,8 @@ public:
     // What is drawn in slot 1 to 3: a catalogue icon, a town object, or nothing.
     const std::shared_ptr<rt::DisplayObject>& icon(int slot) const;
     bool townObjectIn(int slot) const;
+    // The town object's picture in that slot, none when the slot shows none.
+    std::shared_ptr<rt::DisplayObject> townObjectPicture(int slot) const;
     ui::QLMButton* buyButton() const { return _buyButton.get(); }
     ui::QLMButton* closeButton() const { return _closeButton.get(); }
 

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "com/tarnwick/hog/HiddenObjectEvent.h"
 #include "com/tarnwick/hog/HiddenObjectGameEvent.h"
 #include "com/tarnwick/hog/StageHOGView.h"
 #include "com/tarnwick/ui/StageContext.h"
@@ -122,6 +123,27 @@ TEST_F(ScenePlayEndToEnd, TappingEachListedObjectEndsTheScene) {
     }
     EXPECT_EQ(completions, (std::vector<std::string>{"FIND scnrabbithole"}));
     EXPECT_EQ(taps, 12);
+}
+
+// The player taps an object where it is seen to be: the glasses between their lenses, the middle
+// of their picture, which the art leaves clear, find them.
+TEST_F(ScenePlayEndToEnd, TheGlassesAreFoundByATapBetweenTheirLenses) {
+    auto glasses = view->getHiddenObjectViewByName("ho_glasses");
+    ASSERT_NE(glasses, nullptr) << "fixture: the scene shows no glasses";
+    view->showHiddenObject("ho_glasses", true);
+    const auto& t = glasses->texture();
+    rt::Rect r = t->region();
+    rt::Point middle{r.width / 2 - t->frame()->x, r.height / 2 - t->frame()->y};
+    std::vector<std::string> found;
+    int misclicks = 0;
+    auto hit = view->addEventListener(tarnwick::hog::HiddenObjectEvent::OBJECT_FOUND, [&](rt::Event& e) {
+        const auto& data = std::any_cast<const tarnwick::core::Props&>(e.data());
+        found.push_back(std::get<std::string>(data.at("objectName").base()));
+    });
+    auto miss = view->addEventListener(HiddenObjectGameEvent::MISCLICK, [&](rt::Event&) { ++misclicks; });
+    driver->tap(view->container()->localToGlobal(middle));
+    EXPECT_EQ(found, std::vector<std::string>{"ho_glasses"});
+    EXPECT_EQ(misclicks, 0);
 }
 
 TEST_F(ScenePlayEndToEnd, MisclickFeedbackPlaysAndClearsItselfWithinSevenQuarterSeconds) {

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "ContentcHarness.h"
+#include "runtime/io/ImageCodec.h"
+#include "runtime/render/Bitmap.h"
 
 using namespace contentc_test;
 
@@ -480,6 +482,66 @@ TEST(SampleContent, TimedBuildingsOfEachFootprintAndConstructionClips) {
         // The frames share one canvas, so that the clip stays in place as it plays.
         for (const auto& f : frames[clip]) EXPECT_EQ(f, frames[clip].front());
     }
+}
+
+// A scene's hit test takes a tap on any pixel of an object's picture that is not fully clear, so
+// each picture carries what the player sees as the object, its outline filled: no clear pixel of it
+// is shut in by the object (a ring's middle, the space between a pair of lenses), and the middle of
+// the glasses, between their lenses, is the glasses'.
+TEST(SampleContent, EveryScenePicturesObjectsAreHitWithinTheirOutline) {
+    auto map = nlohmann::json::parse(readAll(builtContent() / "asset_map.json"));
+    int scenes = 0, objects = 0;
+    bool glasses = false;
+    for (const auto& [logical, served] : map.items()) {
+        if (logical.rfind("art/hog/scenes/", 0) != 0 || logical.size() < 4 ||
+            logical.compare(logical.size() - 4, 4, ".xml") != 0 || logical.find("_anim") != std::string::npos)
+            continue;
+        SCOPED_TRACE(logical);
+        pugi::xml_document atlas;
+        ASSERT_TRUE(atlas.load_file((builtContent() / served.get<std::string>()).c_str()));
+        std::string png = logical.substr(0, logical.size() - 4) + ".png";
+        ASSERT_TRUE(map.contains(png));
+        std::string bytes = readAll(builtContent() / map.at(png).get<std::string>());
+        rt::Bitmap pixels =
+            rt::ImageCodec::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        ++scenes;
+        for (auto region : atlas.child("TextureAtlas").children("SubTexture")) {
+            std::string name = region.attribute("name").value();
+            if (name.find("ho_") == std::string::npos || name.find("foreground") != std::string::npos)
+                continue;
+            ++objects;
+            int x0 = region.attribute("x").as_int(), y0 = region.attribute("y").as_int();
+            int w = region.attribute("width").as_int(), h = region.attribute("height").as_int();
+            auto clear = [&](int x, int y) { return pixels.getAlpha(x0 + x, y0 + y) == 0; };
+            // The clear pixels that the outside reaches from the picture's edge.
+            std::vector<uint8_t> outside(static_cast<size_t>(w) * h);
+            std::vector<std::pair<int, int>> todo;
+            auto reach = [&](int x, int y) {
+                if (x < 0 || y < 0 || x >= w || y >= h || !clear(x, y)) return;
+                if (outside[static_cast<size_t>(y) * w + x]) return;
+                outside[static_cast<size_t>(y) * w + x] = 1;
+                todo.emplace_back(x, y);
+            };
+            for (int x = 0; x < w; ++x) reach(x, 0), reach(x, h - 1);
+            for (int y = 0; y < h; ++y) reach(0, y), reach(w - 1, y);
+            while (!todo.empty()) {
+                auto [x, y] = todo.back();
+                todo.pop_back();
+                reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
+            }
+            int shut = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) shut += clear(x, y) && !outside[static_cast<size_t>(y) * w + x];
+            EXPECT_EQ(shut, 0) << name << ": clear pixels shut inside the object";
+            if (name == "a_ho_glasses") {
+                glasses = true;
+                EXPECT_FALSE(clear(w / 2, h / 2)) << "the middle of the glasses is not theirs";
+            }
+        }
+    }
+    EXPECT_GE(scenes, 40) << "fixture: the compiled scenes were not found";
+    EXPECT_GT(objects, 1000);
+    EXPECT_TRUE(glasses) << "fixture: no scene shows the glasses";
 }
 
 // What the start-up and the loading screens read before and right after the login: the screens of
