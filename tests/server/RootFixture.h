@@ -489,11 +489,12 @@ protected:
         leaveTheTutorialOut();
     }
     // Taps the running scene's objects, each once on one of its opaque pixels, until the results
-    // screen opens; `afterEachTap` runs with the name of each object tapped. A found object stays
-    // in its slot while it flies there, no longer touchable: the next tap goes to an object not
-    // tapped yet. The names tapped, in order.
+    // screen opens; `beforeEachTap` runs with each object about to be tapped, `afterEachTap` with
+    // the name of each object tapped. A found object stays in its slot while it flies there, no
+    // longer touchable: the next tap goes to an object not tapped yet. The names tapped, in order.
     std::vector<std::string> findEveryObjectByTaps(
-        const std::function<void(const std::string&)>& afterEachTap = {}) {
+        const std::function<void(const std::string&)>& afterEachTap = {},
+        const std::function<void(const tarnwick::hog::HiddenObject&)>& beforeEachTap = {}) {
         auto& controller = *_root->hogController();
         auto* scene = controller.hog()->gameMode()->scene();
         std::vector<std::string> found;
@@ -510,6 +511,7 @@ protected:
             EXPECT_TRUE(at) << "no opaque pixel of " << (*next)->textureName();
             if (!at) break;
             found.push_back((*next)->textureName());
+            if (beforeEachTap) beforeEachTap(**next);
             touch.tap(*at);
             runFor(600);
             if (afterEachTap) afterEachTap(found.back());
