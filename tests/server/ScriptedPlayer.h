@@ -14,6 +14,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,10 +70,18 @@ namespace qlmtest {
 
 // What the long form prints at its end.
 struct ScriptedPlayerSummary {
-    std::map<std::string, int> steps, faults, checks, notices;
+    std::map<std::string, int> steps, faults, checks, broken, notices;
     std::vector<std::string> findings;
     long rssStartKb = 0, rssWarmKb = 0, rssEndKb = 0;
-    double gameMinutes = 0;
+    int stepsPlayed = 0;
+    double gameMinutes = 0, wallMinutes = 0;
+    bool memoryChecked = false;
+
+    double memoryGrowth() const {
+        return rssWarmKb > 0
+                   ? 100.0 * static_cast<double>(rssEndKb - rssWarmKb) / static_cast<double>(rssWarmKb)
+                   : 0;
+    }
 
     std::string text() const {
         std::ostringstream out;
@@ -85,14 +94,17 @@ struct ScriptedPlayerSummary {
         };
         list("steps", steps);
         list("faults", faults);
-        list("checks", checks);
+        list("invariant checks", checks);
+        list("broken invariants", broken);
         list("notices", notices);
-        out << "game time: " << gameMinutes << " min\n";
-        out << "resident memory: start " << rssStartKb << " kB, after the first ten minutes of game time "
-            << rssWarmKb << " kB, end " << rssEndKb << " kB";
-        if (rssWarmKb > 0)
-            out << " (" << 100.0 * static_cast<double>(rssEndKb - rssWarmKb) / static_cast<double>(rssWarmKb)
-                << " % over the rest)";
+        out << "played: " << stepsPlayed << " steps in " << wallMinutes << " min of real time, "
+            << gameMinutes << " min of game time\n";
+        out << "resident memory: start " << rssStartKb << " kB, after the first ten minutes " << rssWarmKb
+            << " kB, end " << rssEndKb << " kB";
+        if (memoryChecked)
+            out << " (" << memoryGrowth() << " % over the rest; checked, under 5 % allowed)";
+        else
+            out << " (not checked: the run was shorter than ten minutes)";
         out << "\n";
         out << "findings (" << findings.size() << ")\n";
         for (auto& f : findings) out << "  " << f << "\n";
@@ -106,34 +118,92 @@ protected:
 
     // ---- the run
 
-    // From the first-login prompt, `steps` steps of play under the fault schedule.
-    void play(unsigned seed, int steps) {
+    // From the first-login prompt, `steps` steps of play under the fault schedule, or fewer when
+    // `wallMinutes` (if not 0) of real time pass first. A broken invariant fails the test and is
+    // counted, and the player goes on from it (the client started again, the server too when it
+    // is gone), so that a long run shows every kind of fault it meets, not only the first.
+    void play(unsigned seed, int steps, double wallMinutes = 0) {
         _choice.seed(seed);
         _schedule.seed(seed * 7919u + 1);
+        _began = std::chrono::steady_clock::now();
         summary.rssStartKb = residentKb();
         startRoot();
-        ASSERT_NO_FATAL_FAILURE(comeToRest("the start"));
-        for (int i = 0; i < steps; ++i) {
+        invariant("came to rest", [&] { comeToRest("the start"); });
+        for (int i = 0; i < steps && (wallMinutes <= 0 || wallMinutesSoFar() < wallMinutes); ++i) {
             _stepNo = i;
-            ASSERT_NO_FATAL_FAILURE(scheduleFault());
-            std::string kind = step();
+            invariant("fault schedule", [&] { scheduleFault(); });
+            std::string kind;
+            invariant("step", [&] { kind = step(); });
             ++summary.steps[kind];
             if (_trace)
                 std::cout << "[player] step " << i << ": " << kind << " | " << describe() << std::endl;
-            ASSERT_NO_FATAL_FAILURE(comeToRest(kind));
-            ASSERT_NO_FATAL_FAILURE(checkServerRuns());
-            ASSERT_NO_FATAL_FAILURE(checkAfterReload());
-            if (summary.rssWarmKb == 0 && ticker.nowMs() >= 10 * 60000.0) summary.rssWarmKb = residentKb();
+            invariant("came to rest", [&] { comeToRest(kind); });
+            invariant("the screen moves on", [&] { checkTheScreenMovesOn(kind); });
+            invariant("server runs", [&] { checkServerRuns(); });
+            invariant("record after reload", [&] { checkAfterReload(); });
+            if (summary.rssWarmKb == 0 && wallMinutesSoFar() >= WARM_MINUTES)
+                summary.rssWarmKb = residentKb();
         }
+        summary.stepsPlayed = _stepNo + 1;
         // The end: every fault taken back, the game settled and read once more from the server.
-        endFaults();
-        ASSERT_NO_FATAL_FAILURE(comeToRest("the end"));
-        ASSERT_NO_FATAL_FAILURE(restartClient());
-        ASSERT_NO_FATAL_FAILURE(comeToRest("the last restart"));
-        ASSERT_NO_FATAL_FAILURE(checkAfterReload());
+        invariant("fault schedule", [&] { endFaults(); });
+        invariant("came to rest", [&] { comeToRest("the end"); });
+        restartClient();
+        invariant("came to rest", [&] { comeToRest("the last restart"); });
+        invariant("record after reload", [&] { checkAfterReload(); });
         EXPECT_GT(summary.checks["record after reload"], 0) << "the record was never compared";
         summary.rssEndKb = residentKb();
         summary.gameMinutes = ticker.nowMs() / 60000.0;
+        summary.wallMinutes = wallMinutesSoFar();
+        // Resident memory after the first ten minutes grows by less than 5 % over the rest.
+        summary.memoryChecked = summary.rssWarmKb > 0;
+        if (summary.memoryChecked) {
+            ++summary.checks["memory"];
+            EXPECT_LT(summary.memoryGrowth(), 5.0)
+                << "resident memory grew from " << summary.rssWarmKb << " kB after ten minutes to "
+                << summary.rssEndKb << " kB at the end";
+        }
+    }
+    static constexpr double WARM_MINUTES = 10;
+
+    // Runs a check of the run; a failure it adds (fatal or not) is one broken invariant of that
+    // kind, after which the player recovers: the faults taken back, the server started when it
+    // is gone, the client started again. An exception out of the check is a failure too.
+    template <class Check>
+    void invariant(const std::string& kind, Check check) {
+        const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+        int before = failedParts(*result);
+        try {
+            check();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "step " << _stepNo << " (" << kind << "): " << e.what();
+        }
+        if (failedParts(*result) == before) return;
+        ++summary.broken[kind];
+        recover();
+    }
+    static int failedParts(const ::testing::TestResult& result) {
+        int n = 0;
+        for (int i = 0; i < result.total_part_count(); ++i) n += result.GetTestPartResult(i).failed();
+        return n;
+    }
+    void recover() {
+        try {
+            _faultSteps = 0;
+            if (_serverDown || !_server || !_server->running()) {
+                if (_server && !_serverDown) stopServer();
+                startServerAgain();
+            }
+            serverRules({});
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "step " << _stepNo << ": the server could not be started again: " << e.what();
+        }
+        restartClient();
+        _reloaded = false;
+    }
+    double wallMinutesSoFar() const {
+        return std::chrono::duration<double, std::ratio<60>>(std::chrono::steady_clock::now() - _began)
+            .count();
     }
 
     static long residentKb() {
@@ -146,9 +216,10 @@ protected:
 
     void TearDown() override {
         // A run that failed still says what it did.
-        if (HasFailure()) {
+        if (HasFailure() && summary.wallMinutes == 0) {
             summary.rssEndKb = residentKb();
             summary.gameMinutes = ticker.nowMs() / 60000.0;
+            summary.wallMinutes = wallMinutesSoFar();
             std::cout << "the scripted player stopped at step " << _stepNo << "\n" << summary.text();
         }
         RootFixture::TearDown();
@@ -164,10 +235,12 @@ protected:
         auto screen = qlm::QLMStage::loadingScreen();
         return screen && screen->enterButtonVisible();
     }
-    Popup* popup() const {
+    Popup* popup() const { return popupHeld().get(); }
+    // The popup in front: the current one, or the overlay open over it.
+    std::shared_ptr<Popup> popupHeld() const {
         if (!qlm::ui::QLMPopupManager::exists()) return nullptr;
-        auto* p = dynamic_cast<Popup*>(qlm::ui::QLMPopupManager::instance().currentPopup().get());
-        while (p && p->overlay() && !p->overlay()->closed()) p = p->overlay().get();
+        auto p = std::dynamic_pointer_cast<Popup>(qlm::ui::QLMPopupManager::instance().currentPopup());
+        while (p && p->overlay() && !p->overlay()->closed()) p = p->overlay();
         return p;
     }
     bool inScene() const {
@@ -201,6 +274,22 @@ protected:
                             << REST_FRAMES * 20 / 1000 << " s of game time; " << describe();
     }
     static constexpr int REST_FRAMES = 9000;  // three minutes of game time
+    // A screen that comes to rest but that no answer takes away waits forever all the same: the
+    // same popup answered this many times in a row is one.
+    void checkTheScreenMovesOn(const std::string& kind) {
+        auto held = popupHeld();
+        auto* p = held.get();
+        bool again = p && p == _lastPopup.lock().get();
+        _lastPopup = held;
+        _samePopupSteps = again ? _samePopupSteps + 1 : 0;
+        ++summary.checks["the screen moves on"];
+        if (_samePopupSteps < SAME_POPUP_STEPS) return;
+        _samePopupSteps = 0;
+        _lastPopup.reset();
+        ADD_FAILURE() << "step " << _stepNo << " (" << kind << "): " << SAME_POPUP_STEPS
+                      << " answers in a row left " << shortName(typeid(*p).name()) << " up; " << describe();
+    }
+    static constexpr int SAME_POPUP_STEPS = 8;
 
     // ---- taps
 
@@ -325,7 +414,8 @@ protected:
             [&] { return playAScene(); },          [&] { return playAScene(); },
             [&] { return buyAndPlace(); },         [&] { return buyAndPlace(); },
             [&] { return backgroundAndReturn(); }, [&] { return restartClient(), "restart"; },
-            [&] { return aDayLater(); },           [&] { return runFor(3000), "idle"; }};
+            [&] { return aDayLater(); },           [&] { return runFor(3000), "idle"; },
+            [&] { return openTheQuestLog(); },     [&] { return visitAFriend(); }};
         return pick(choices)();
     }
 
@@ -369,8 +459,8 @@ protected:
             return "restart after a loading error";
         }
         for (const char* button :
-             {"claim_btn", "closeBtn", "close_btn", "okBtn", "ok_btn", "continueBtn", "continue_btn",
-              "retryBtn", "retry_btn", "reloadBtn", "exitBtn", "btnClose"})
+             {"claim_btn", "ContinueBtn", "closeBtn", "close_btn", "okBtn", "ok_btn", "continueBtn",
+              "continue_btn", "retryBtn", "retry_btn", "reloadBtn", "exitBtn", "btnClose"})
             if (auto* b = findNamed(p->asset().get(), button))
                 if (tapOn(b, shortName(name) + "'s " + button)) return "answer a popup";
         if (auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar())
@@ -717,8 +807,11 @@ protected:
     static inline const bool _trace = std::getenv("QLM_SCRIPTED_TRACE") != nullptr;
     ScriptedPlayerSummary summary;
     std::mt19937 _choice, _schedule;
+    std::chrono::steady_clock::time_point _began = std::chrono::steady_clock::now();
     int _stepNo = 0, _faultSteps = 0, _port = 0;
     bool _reloaded = false, _newcomer = false, _serverDown = false;
+    std::weak_ptr<Popup> _lastPopup;
+    int _samePopupSteps = 0;
 };
 
 }  // namespace qlmtest
