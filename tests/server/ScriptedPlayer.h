@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "RootFixture.h"
+#include "com/tarnwick/hog/HiddenObjectEvent.h"
 #include "com/tarnwick/iso/IsoPlacementController.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
@@ -45,19 +46,25 @@
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/iso/RealmMapButton.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/popups/BuyGoldPopup.h"
 #include "qlm/popups/ConnectionLostPopup.h"
+#include "qlm/popups/FacebookUpsell.h"
+#include "qlm/popups/FacebookUpsellPopup.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
 #include "qlm/popups/FriendsPopup.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/QuestConversationPopup.h"
+#include "qlm/popups/QuestDetailsPopup.h"
 #include "qlm/popups/QuestListPopup.h"
 #include "qlm/popups/QuestListTile.h"
 #include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/SaleConfirmPopup.h"
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/components/FriendsPanel.h"
 #include "qlm/popups/components/MapContent.h"
 #include "qlm/popups/components/MapSceneButton.h"
 #include "qlm/popups/components/MapSection.h"
+#include "qlm/popups/components/PurchasePanel.h"
 #include "qlm/popups/components/ShopIsoPanel.h"
 #include "qlm/popups/components/ShopSubgroupMenu.h"
 #include "qlm/quest/QLMQuestAction.h"
@@ -148,7 +155,7 @@ protected:
         // The end: every fault taken back, the game settled and read once more from the server.
         invariant("fault schedule", [&] { endFaults(); });
         invariant("came to rest", [&] { comeToRest("the end"); });
-        restartClient();
+        restartRoot();
         invariant("came to rest", [&] { comeToRest("the last restart"); });
         invariant("record after reload", [&] { checkAfterReload(); });
         EXPECT_GT(summary.checks["record after reload"], 0) << "the record was never compared";
@@ -190,15 +197,22 @@ protected:
     void recover() {
         try {
             _faultSteps = 0;
-            if (_serverDown || !_server || !_server->running()) {
+            if (_serverDown || !_server || !_server->running() || !serverAnswers()) {
                 if (_server && !_serverDown) stopServer();
-                startServerAgain();
+                // Its port may have gone to another program meanwhile: then another one, which the
+                // client started again below is given.
+                try {
+                    startServerAgain();
+                } catch (const std::exception&) {
+                    _port = 0;
+                    startServerAgain();
+                }
             }
             serverRules({});
         } catch (const std::exception& e) {
             ADD_FAILURE() << "step " << _stepNo << ": the server could not be started again: " << e.what();
         }
-        restartClient();
+        restartRoot();
         _reloaded = false;
     }
     double wallMinutesSoFar() const {
@@ -388,9 +402,11 @@ protected:
         }
         if (inScene()) {
             if (chance(0.1)) return backgroundAndReturn();
-            if (chance(0.05)) return restartClient(), "restart in a scene";
+            if (chance(0.05)) return restartRoot(), "restart in a scene";
             return findObjects();
         }
+        // Nothing to act on yet (a start or a reload on its way): the player waits for it.
+        if (!inTheTown()) return runFor(1000), "wait for the town";
         // The town: a friend's, whence the player goes home, or the player's own.
         if (_root->isoGame->curNeighbor()) {
             tapOn(_root->isoHUD->visitHUDBottom()->homeBtn()->asset().get(), "the visit bar's home button");
@@ -410,12 +426,17 @@ protected:
                 finding("Cancel left the build bar up");
             return "cancel the build bar";
         }
-        std::vector<std::function<std::string()>> choices = {
-            [&] { return playAScene(); },          [&] { return playAScene(); },
-            [&] { return buyAndPlace(); },         [&] { return buyAndPlace(); },
-            [&] { return backgroundAndReturn(); }, [&] { return restartClient(), "restart"; },
-            [&] { return aDayLater(); },           [&] { return runFor(3000), "idle"; },
-            [&] { return openTheQuestLog(); },     [&] { return visitAFriend(); }};
+        std::vector<std::function<std::string()>> choices = {[&] { return playAScene(); },
+                                                             [&] { return playAScene(); },
+                                                             [&] { return buyAndPlace(); },
+                                                             [&] { return buyAndPlace(); },
+                                                             [&] { return backgroundAndReturn(); },
+                                                             [&] { return restartRoot(), "restart"; },
+                                                             [&] { return aDayLater(); },
+                                                             [&] { return runFor(3000), "idle"; },
+                                                             [&] { return openTheQuestLog(); },
+                                                             [&] { return visitAFriend(); },
+                                                             [&] { return buyGold(); }};
         return pick(choices)();
     }
 
@@ -451,11 +472,35 @@ protected:
             tapOn(next, "the conversation's button");
             return "read a conversation";
         }
+        // A quest's details: a task's Go, the quest's way to its scene, or the close button.
+        if (auto* details = dynamic_cast<qlm::popups::QuestDetailsPopup*>(p)) {
+            std::vector<qlm::ui::QLMButton*> gos;
+            for (const auto& row : details->rows())
+                if (auto* go = row->goBtn();
+                    go && go->asset() && go->asset()->visible() && go->asset()->stage())
+                    gos.push_back(go);
+            if (!gos.empty() && chance(0.7) && tapOn(pick(gos)->asset().get(), "a task's Go")) {
+                runUntil([&] { return popup() != details; }, 600);
+                return "go to a quest's scene";
+            }
+            if (details->closeBtn() && tapOn(details->closeBtn()->asset().get(), "the quest details' close"))
+                return "close a quest's details";
+        }
+        if (auto* log = dynamic_cast<qlm::popups::QuestListPopup*>(p))
+            if (log->closeBtn() && tapOn(log->closeBtn()->asset().get(), "the quest log's close button"))
+                return "close the quest log";
+        // The offers of the social network: a device player says no.
+        if (auto* offer = dynamic_cast<qlm::popups::FacebookUpsell*>(p))
+            if (offer->closeBtn() && tapOn(offer->closeBtn()->asset().get(), "the social offer's close"))
+                return "decline the social network";
+        if (auto* offer = dynamic_cast<qlm::popups::FacebookUpsellPopup*>(p))
+            if (offer->closeBtn() && tapOn(offer->closeBtn()->asset().get(), "the social upsell's close"))
+                return "decline the social network";
         ++summary.notices[shortName(name)];
         // The loading-error notice has no control: the game stops there until it is started again.
         if (dynamic_cast<qlm::popups::LoadingErrorPopup*>(p)) {
             runFor(1000);
-            restartClient();
+            restartRoot();
             return "restart after a loading error";
         }
         for (const char* button :
@@ -509,33 +554,39 @@ protected:
         return "start a scene";
     }
 
-    // In a scene: its objects tapped, each on one of its own pixels, until the results open.
+    // In a scene: its objects tapped, each on one of its own pixels, until the results open. An
+    // object tapped stays on the list only while its flight is in the air.
     std::string findObjects() {
-        auto& controller = *_root->hogController();
-        auto* scene = controller.hog()->gameMode()->scene();
-        std::vector<std::string> tapped;
         // The server takes no completion sooner after the start than a play lasts.
         control("advanceClock", {2000.0});
-        for (int round = 0; round < 80 && inScene() && !current<qlm::hog::HOGResultsScreen>(); ++round) {
-            auto active = scene->activeObjects();
-            auto next = std::find_if(active.begin(), active.end(), [&](const auto* object) {
-                return std::find(tapped.begin(), tapped.end(), object->textureName()) == tapped.end();
+        std::vector<std::string> found;
+        auto sub = _root->hogController()->hog()->addEventListener(
+            tarnwick::hog::HiddenObjectEvent::OBJECT_FOUND, [&found](rt::Event& e) {
+                if (auto* o = static_cast<tarnwick::hog::HiddenObjectEvent&>(e).hiddenObject())
+                    found.push_back(o->textureName());
             });
-            if (next == active.end()) {
-                runFor(200);
-                continue;
+        auto tapped = findEveryObjectByTaps({}, {}, [&] { return !inScene() || popup(); });
+        for (const auto& name : tapped)
+            if (std::find(found.begin(), found.end(), name) == found.end())
+                finding("the tap on a pixel of " + name + " found nothing");
+        if (!current<qlm::hog::HOGResultsScreen>()) {
+            // Once every flight has landed.
+            runUntil(
+                [&] {
+                    auto* c = _root->hogController();
+                    return !c || !c->hud() || c->hud()->numAnimations() == 0 || popup();
+                },
+                150);
+            if (inScene() && !popup()) {
+                ++summary.checks["found objects leave the list"];
+                std::string left;
+                for (auto* o : _root->hogController()->hog()->gameMode()->scene()->activeObjects())
+                    if (std::find(found.begin(), found.end(), o->textureName()) != found.end())
+                        left += " " + o->textureName();
+                EXPECT_EQ(left, "") << "step " << _stepNo << ": found and still on the list:" << left;
             }
-            auto at = tapPointOf(controller, (*next)->textureName());
-            if (!at) {
-                finding("no opaque pixel of " + (*next)->textureName());
-                return "find objects";
-            }
-            tapped.push_back((*next)->textureName());
-            touch.tap(*at);
-            runFor(600);
-            if (popup()) break;
+            return "find objects";
         }
-        if (!current<qlm::hog::HOGResultsScreen>()) return "find objects";
         auto* results = current<qlm::hog::HOGResultsScreen>();
         runUntil([&] { return results->revealed(); }, 3000);
         auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar();
@@ -590,6 +641,57 @@ protected:
         }
         engine.setSelection(nullptr);
         return "buy and place";
+    }
+
+    // From the town: the gold list from the plus by the gold, its cheapest offer that shows bought
+    // with roses and confirmed. Once the link has nothing in flight, the server holds the roses paid
+    // and the gold bought once, or neither.
+    std::string buyGold() {
+        auto* plus = _root->isoHUD->topLeft()->addGoldBtn();
+        if (!plus || !tapOn(plus->asset().get(), "the plus by the gold")) return "missed the gold list";
+        if (!runUntil([&] { return current<qlm::popups::BuyGoldPopup>() != nullptr || popup() != nullptr; },
+                      600))
+            return "open the gold list";
+        auto* list = current<qlm::popups::BuyGoldPopup>();
+        if (!list) return "open the gold list";
+        runFor(600);
+        const qlm::popups::components::PurchasePanel* offer = nullptr;
+        for (const auto* panel : list->panels())
+            if (panel->button() && panel->button()->asset() && panel->button()->asset()->stage()) {
+                offer = panel;
+                break;
+            }
+        if (!offer) return "look at the gold list";
+        double userId = user().userId;
+        auto before = serverRecord(userId);
+        int price = qlm::popups::SaleConfirmPopup::shownPrice(offer->item());
+        int amount = offer->item().valueAsInt();
+        std::string item = offer->item().internalId;
+        if (!before || !tapOn(offer->button()->asset().get(), "a gold offer's buy button"))
+            return "look at the gold list";
+        runUntil([&] { return popup() != list; }, 300);
+        auto* confirm = dynamic_cast<qlm::popups::SaleConfirmPopup*>(popup());
+        if (!confirm) return "look at the gold list";
+        runFor(600);
+        tapOn(confirm->continueBtn()->asset().get(), "the purchase's confirmation");
+        runFor(600);
+        auto& link = qlm::services::DatabaseService::instance();
+        runUntil([&] { return link.pendingCalls() == 0 && link.scheduledRetries() == 0; }, REST_FRAMES);
+        std::string kind = "buy gold";
+        if (link.pendingCalls() == 0 && serverUp())
+            if (auto after = serverRecord(userId)) {
+                ++summary.checks["bought once"];
+                int gold = after->gameCurrency - before->gameCurrency;
+                int roses = before->premiumCurrency - after->premiumCurrency;
+                EXPECT_TRUE((gold == 0 && roses == 0) || (gold == amount && roses == price))
+                    << "step " << _stepNo << ": " << item << " (" << amount << " gold for " << price
+                    << " roses) left the server " << gold << " gold up and " << roses << " roses down";
+                if (gold == 0 && roses == 0) kind = "buy gold, not taken";
+            }
+        if (current<qlm::popups::BuyGoldPopup>())
+            if (auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar(); bar && bar->closeBtn)
+                tapOn(bar->closeBtn->asset().get(), "the gold list's close button");
+        return kind;
     }
 
     // From the town: the quest book, then a quest's reward claimed when one is due, else a quest's
@@ -652,17 +754,11 @@ protected:
         return "background and return";
     }
 
-    // The client built again on the same device and storage: the stored account signs in.
-    void restartClient() {
-        stopRoot();
-        _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
-        startRoot();
-    }
     // The server's clock a day on and the client started again: the daily reward is due.
     std::string aDayLater() {
         if (!serverUp()) return "idle";
         control("advanceClock", {24.0 * 3600 * 1000});
-        restartClient();
+        restartRoot();
         return "a day later";
     }
 
@@ -736,14 +832,13 @@ protected:
         std::string pid, name, state;
         stat >> pid >> name >> state;
         ASSERT_TRUE(stat && state != "Z") << "step " << _stepNo << ": quillmere-server is gone";
+        ASSERT_TRUE(serverAnswers()) << "step " << _stepNo << ": quillmere-server runs but does not answer";
+    }
+    bool serverAnswers() const {
+        return _server && plainRequest(_server->baseUrl(), "GET", "/control/files").ok();
     }
     void serverRules(const std::vector<std::string>& rules) {
-        if (!serverUp()) return;
-        std::string body;
-        for (const auto& r : rules) body += r + "\n";
-        auto answer =
-            plainRequest(_server->baseUrl(), rules.empty() ? "DELETE" : "POST", "/control/faults", body);
-        ASSERT_TRUE(answer.ok()) << "the fault rules were refused: " << answer.text();
+        if (serverUp()) serverFaults(rules);
     }
     // Every versioned file of the compiled content, as the content server serves it.
     std::vector<std::string> contentPaths() {
@@ -763,7 +858,7 @@ protected:
             qlmtest::serverOptions(binaryDir() + "/server/quillmere-server",
                                    {"--dev", "--data", (_dir / "data").string(), "--content",
                                     _content.string(), "--port", std::to_string(_port)}));
-        ASSERT_EQ(_server->port(), _port) << "the server came back on another port";
+        ASSERT_TRUE(_port == 0 || _server->port() == _port) << "the server came back on another port";
         _serverDown = false;
     }
 
@@ -784,6 +879,8 @@ protected:
         std::string op = ops[std::uniform_int_distribution<size_t>(0, ops.size() - 1)(_schedule)];
         int count = std::uniform_int_distribution<int>(1, 3)(_schedule);
         ++summary.faults[kind];
+        if (_trace)
+            std::cout << "[player] fault before step " << _stepNo << ": " << kind << " " << op << std::endl;
         if (kind == "content down") {
             std::vector<std::string> rules;
             for (const auto& path : contentPaths()) rules.push_back(path + "=close");
