@@ -352,6 +352,18 @@ protected:
         if (std::find(summary.findings.begin(), summary.findings.end(), line) == summary.findings.end())
             summary.findings.push_back(line);
     }
+    // Taps a button that opens a screen of kind T and waits for it and for its entrance: the
+    // screen, or none when the tap missed, nothing opened (a finding) or something else came up.
+    template <class T>
+    T* openByTap(rt::DisplayObject* button, const std::string& what, double entranceMs = 600) {
+        if (!tapOn(button, what)) return nullptr;
+        if (!runUntil([&] { return current<T>() != nullptr || popup() != nullptr; }, 600)) {
+            finding(what + " opened nothing");
+            return nullptr;
+        }
+        if (current<T>()) runFor(entranceMs);
+        return current<T>();
+    }
     // The first visible object of that name below `root`, depth first.
     static rt::DisplayObject* findNamed(rt::DisplayObject* root, const std::string& name) {
         if (!root || !root->visible()) return nullptr;
@@ -526,13 +538,8 @@ protected:
     // From the town: the realms map, an open scene on it, its entry screen, play.
     std::string playAScene() {
         auto* realms = _root->isoHUD->bottom()->realmBtn()->realmsBtn();
-        if (!tapOn(realms->asset().get(), "the realms button")) return "missed the realms button";
-        if (!runUntil([&] { return current<qlm::popups::RealmsMapPopup>() != nullptr || popup() != nullptr; },
-                      600))
-            return "open the map";
-        auto* map = current<qlm::popups::RealmsMapPopup>();
+        auto* map = openByTap<qlm::popups::RealmsMapPopup>(realms->asset().get(), "the realms button", 1000);
         if (!map) return "open the map";
-        runFor(1000);
         std::vector<qlm::popups::components::MapSceneButton*> open;
         for (const auto& section : map->content()->sections())
             for (const auto& b : section->buttons())
@@ -597,14 +604,9 @@ protected:
     // From the town: the shop, an oak tree, dragged onto a free cell of the starting land, Done.
     // The server must have charged for what it placed, once.
     std::string buyAndPlace() {
-        if (!tapOn(_root->isoHUD->bottom()->shopBtn()->asset().get(), "the shop button"))
-            return "missed the shop";
-        if (!runUntil([&] { return current<qlm::popups::ShopPopup>() != nullptr || popup() != nullptr; },
-                      600))
-            return "open the shop";
-        auto* shop = current<qlm::popups::ShopPopup>();
+        auto* shop = openByTap<qlm::popups::ShopPopup>(_root->isoHUD->bottom()->shopBtn()->asset().get(),
+                                                       "the shop button");
         if (!shop) return "open the shop";
-        runFor(600);
         tapOn(shop->menu()->button("decoration")->asset().get(), "the shop's decorations");
         runFor(300);
         auto* panel = shop->getAnimPanelForIso("oakTree");
@@ -648,13 +650,9 @@ protected:
     // and the gold bought once, or neither.
     std::string buyGold() {
         auto* plus = _root->isoHUD->topLeft()->addGoldBtn();
-        if (!plus || !tapOn(plus->asset().get(), "the plus by the gold")) return "missed the gold list";
-        if (!runUntil([&] { return current<qlm::popups::BuyGoldPopup>() != nullptr || popup() != nullptr; },
-                      600))
-            return "open the gold list";
-        auto* list = current<qlm::popups::BuyGoldPopup>();
+        auto* list = plus ? openByTap<qlm::popups::BuyGoldPopup>(plus->asset().get(), "the plus by the gold")
+                          : nullptr;
         if (!list) return "open the gold list";
-        runFor(600);
         const qlm::popups::components::PurchasePanel* offer = nullptr;
         for (const auto* panel : list->panels())
             if (panel->button() && panel->button()->asset() && panel->button()->asset()->stage()) {
@@ -697,14 +695,9 @@ protected:
     // From the town: the quest book, then a quest's reward claimed when one is due, else a quest's
     // details opened.
     std::string openTheQuestLog() {
-        if (!tapOn(_root->isoHUD->topLeft()->questBtn()->asset().get(), "the quest book"))
-            return "missed the quest book";
-        if (!runUntil([&] { return current<qlm::popups::QuestListPopup>() != nullptr || popup() != nullptr; },
-                      600))
-            return "open the quest log";
-        auto* log = current<qlm::popups::QuestListPopup>();
+        auto* log = openByTap<qlm::popups::QuestListPopup>(
+            _root->isoHUD->topLeft()->questBtn()->asset().get(), "the quest book");
         if (!log) return "open the quest log";
-        runFor(600);
         std::vector<qlm::popups::QuestListTile*> due, open;
         for (const auto& row : log->rows()) {
             auto* reward = row->rewardButton();
@@ -729,16 +722,9 @@ protected:
 
     // From the town: the friends screen, the first friend's town visited.
     std::string visitAFriend() {
-        if (!tapOn(_root->isoHUD->bottom()->friendsBtn()->asset().get(), "the friends button"))
-            return "missed the friends button";
-        if (!runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr || popup() != nullptr; },
-                      600)) {
-            finding("the friends button opened nothing");
-            return "open the friends";
-        }
-        auto* friends = current<qlm::popups::FriendsPopup>();
+        auto* friends = openByTap<qlm::popups::FriendsPopup>(
+            _root->isoHUD->bottom()->friendsBtn()->asset().get(), "the friends button");
         if (!friends) return "open the friends";
-        runFor(600);
         auto panels = friends->friendPanels();
         if (panels.empty() || !panels.front()->visitButton()) return "look at the friends";
         tapOn(panels.front()->visitButton()->asset().get(), "a friend's visit button");
