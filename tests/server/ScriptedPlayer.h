@@ -458,6 +458,10 @@ protected:
         // The screen counts down before it offers its button.
         runUntil([&] { return !screen || (screen->retryBtn() && screen->retryBtn()->asset()->visible()); },
                  1500);
+        if (_trace && screen)
+            std::cout << "[player] the connection-lost screen follows " << screen->trackedDBOperations()
+                      << " game calls and " << screen->trackedPlatformOperations() << " platform requests"
+                      << std::endl;
         if (screen && screen->retryBtn() && tapOn(screen->retryBtn()->asset().get(), "retry"))
             return "retry after a lost connection";
         runFor(1000);
