@@ -493,15 +493,19 @@ protected:
         leaveTheTutorialOut();
     }
     // Taps the running scene's objects, each once on one of its opaque pixels, until the results
-    // screen opens; `afterEachTap` runs with the name of each object tapped. A found object stays
-    // in its slot while it flies there, no longer touchable: the next tap goes to an object not
-    // tapped yet. The names tapped, in order.
+    // screen opens (or `stop` says so); `beforeEachTap` runs with each object about to be tapped,
+    // `afterEachTap` with the name of each object tapped. A found object stays in its slot while it
+    // flies there, no longer touchable: the next tap goes to an object not tapped yet. The names
+    // tapped, in order.
     std::vector<std::string> findEveryObjectByTaps(
-        const std::function<void(const std::string&)>& afterEachTap = {}) {
+        const std::function<void(const std::string&)>& afterEachTap = {},
+        const std::function<void(const tarnwick::hog::HiddenObject&)>& beforeEachTap = {},
+        const std::function<bool()>& stop = {}) {
         auto& controller = *_root->hogController();
         auto* scene = controller.hog()->gameMode()->scene();
         std::vector<std::string> found;
-        for (int round = 0; round < 60 && !current<qlm::hog::HOGResultsScreen>(); ++round) {
+        for (int round = 0; round < 60 && !current<qlm::hog::HOGResultsScreen>() && !(stop && stop());
+             ++round) {
             auto active = scene->activeObjects();
             auto next = std::find_if(active.begin(), active.end(), [&](const auto* object) {
                 return std::find(found.begin(), found.end(), object->textureName()) == found.end();
@@ -514,6 +518,7 @@ protected:
             EXPECT_TRUE(at) << "no opaque pixel of " << (*next)->textureName();
             if (!at) break;
             found.push_back((*next)->textureName());
+            if (beforeEachTap) beforeEachTap(**next);
             touch.tap(*at);
             runFor(600);
             if (afterEachTap) afterEachTap(found.back());
@@ -650,12 +655,16 @@ protected:
         ASSERT_TRUE(runUntil([&] { return answered; }, 500)) << "the server never took the tutorial's end";
         qlm::model::UserManager::instance().user()->tutorialComplete = true;
     }
-    // The root built again on the same device: the stored account signs in, the town behind the
-    // enter button.
-    void restartIntoTheTown() {
+    // The root built again on the same device and storage: the stored account signs in.
+    void restartRoot() {
         stopRoot();
         _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
         startRoot();
+    }
+    // The root built again on the same device: the stored account signs in, the town behind the
+    // enter button.
+    void restartIntoTheTown() {
+        restartRoot();
         ASSERT_TRUE(runUntil([&] {
             auto screen = qlm::QLMStage::loadingScreen();
             return screen && screen->enterButtonVisible();

@@ -14,6 +14,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "RootFixture.h"
+#include "com/tarnwick/hog/HiddenObjectEvent.h"
 #include "com/tarnwick/iso/IsoPlacementController.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
@@ -44,19 +46,25 @@
 #include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/iso/RealmMapButton.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/popups/BuyGoldPopup.h"
 #include "qlm/popups/ConnectionLostPopup.h"
+#include "qlm/popups/FacebookUpsell.h"
+#include "qlm/popups/FacebookUpsellPopup.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
 #include "qlm/popups/FriendsPopup.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/QuestConversationPopup.h"
+#include "qlm/popups/QuestDetailsPopup.h"
 #include "qlm/popups/QuestListPopup.h"
 #include "qlm/popups/QuestListTile.h"
 #include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/SaleConfirmPopup.h"
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/components/FriendsPanel.h"
 #include "qlm/popups/components/MapContent.h"
 #include "qlm/popups/components/MapSceneButton.h"
 #include "qlm/popups/components/MapSection.h"
+#include "qlm/popups/components/PurchasePanel.h"
 #include "qlm/popups/components/ShopIsoPanel.h"
 #include "qlm/popups/components/ShopSubgroupMenu.h"
 #include "qlm/quest/QLMQuestAction.h"
@@ -69,10 +77,18 @@ namespace qlmtest {
 
 // What the long form prints at its end.
 struct ScriptedPlayerSummary {
-    std::map<std::string, int> steps, faults, checks, notices;
+    std::map<std::string, int> steps, faults, checks, broken, notices;
     std::vector<std::string> findings;
     long rssStartKb = 0, rssWarmKb = 0, rssEndKb = 0;
-    double gameMinutes = 0;
+    int stepsPlayed = 0;
+    double gameMinutes = 0, wallMinutes = 0;
+    bool memoryChecked = false;
+
+    double memoryGrowth() const {
+        return rssWarmKb > 0
+                   ? 100.0 * static_cast<double>(rssEndKb - rssWarmKb) / static_cast<double>(rssWarmKb)
+                   : 0;
+    }
 
     std::string text() const {
         std::ostringstream out;
@@ -85,14 +101,17 @@ struct ScriptedPlayerSummary {
         };
         list("steps", steps);
         list("faults", faults);
-        list("checks", checks);
+        list("invariant checks", checks);
+        list("broken invariants", broken);
         list("notices", notices);
-        out << "game time: " << gameMinutes << " min\n";
-        out << "resident memory: start " << rssStartKb << " kB, after the first ten minutes of game time "
-            << rssWarmKb << " kB, end " << rssEndKb << " kB";
-        if (rssWarmKb > 0)
-            out << " (" << 100.0 * static_cast<double>(rssEndKb - rssWarmKb) / static_cast<double>(rssWarmKb)
-                << " % over the rest)";
+        out << "played: " << stepsPlayed << " steps in " << wallMinutes << " min of real time, "
+            << gameMinutes << " min of game time\n";
+        out << "resident memory: start " << rssStartKb << " kB, after the first ten minutes " << rssWarmKb
+            << " kB, end " << rssEndKb << " kB";
+        if (memoryChecked)
+            out << " (" << memoryGrowth() << " % over the rest; checked, under 5 % allowed)";
+        else
+            out << " (not checked: the run was shorter than ten minutes)";
         out << "\n";
         out << "findings (" << findings.size() << ")\n";
         for (auto& f : findings) out << "  " << f << "\n";
@@ -106,34 +125,99 @@ protected:
 
     // ---- the run
 
-    // From the first-login prompt, `steps` steps of play under the fault schedule.
-    void play(unsigned seed, int steps) {
+    // From the first-login prompt, `steps` steps of play under the fault schedule, or fewer when
+    // `wallMinutes` (if not 0) of real time pass first. A broken invariant fails the test and is
+    // counted, and the player goes on from it (the client started again, the server too when it
+    // is gone), so that a long run shows every kind of fault it meets, not only the first.
+    void play(unsigned seed, int steps, double wallMinutes = 0) {
         _choice.seed(seed);
         _schedule.seed(seed * 7919u + 1);
+        _began = std::chrono::steady_clock::now();
         summary.rssStartKb = residentKb();
         startRoot();
-        ASSERT_NO_FATAL_FAILURE(comeToRest("the start"));
-        for (int i = 0; i < steps; ++i) {
+        invariant("came to rest", [&] { comeToRest("the start"); });
+        for (int i = 0; i < steps && (wallMinutes <= 0 || wallMinutesSoFar() < wallMinutes); ++i) {
             _stepNo = i;
-            ASSERT_NO_FATAL_FAILURE(scheduleFault());
-            std::string kind = step();
+            invariant("fault schedule", [&] { scheduleFault(); });
+            std::string kind;
+            invariant("step", [&] { kind = step(); });
             ++summary.steps[kind];
             if (_trace)
                 std::cout << "[player] step " << i << ": " << kind << " | " << describe() << std::endl;
-            ASSERT_NO_FATAL_FAILURE(comeToRest(kind));
-            ASSERT_NO_FATAL_FAILURE(checkServerRuns());
-            ASSERT_NO_FATAL_FAILURE(checkAfterReload());
-            if (summary.rssWarmKb == 0 && ticker.nowMs() >= 10 * 60000.0) summary.rssWarmKb = residentKb();
+            invariant("came to rest", [&] { comeToRest(kind); });
+            invariant("the screen moves on", [&] { checkTheScreenMovesOn(kind); });
+            invariant("server runs", [&] { checkServerRuns(); });
+            invariant("record after reload", [&] { checkAfterReload(); });
+            if (summary.rssWarmKb == 0 && wallMinutesSoFar() >= WARM_MINUTES)
+                summary.rssWarmKb = residentKb();
         }
+        summary.stepsPlayed = _stepNo + 1;
         // The end: every fault taken back, the game settled and read once more from the server.
-        endFaults();
-        ASSERT_NO_FATAL_FAILURE(comeToRest("the end"));
-        ASSERT_NO_FATAL_FAILURE(restartClient());
-        ASSERT_NO_FATAL_FAILURE(comeToRest("the last restart"));
-        ASSERT_NO_FATAL_FAILURE(checkAfterReload());
+        invariant("fault schedule", [&] { endFaults(); });
+        invariant("came to rest", [&] { comeToRest("the end"); });
+        restartRoot();
+        invariant("came to rest", [&] { comeToRest("the last restart"); });
+        invariant("record after reload", [&] { checkAfterReload(); });
         EXPECT_GT(summary.checks["record after reload"], 0) << "the record was never compared";
         summary.rssEndKb = residentKb();
         summary.gameMinutes = ticker.nowMs() / 60000.0;
+        summary.wallMinutes = wallMinutesSoFar();
+        // Resident memory after the first ten minutes grows by less than 5 % over the rest.
+        summary.memoryChecked = summary.rssWarmKb > 0;
+        if (summary.memoryChecked) {
+            ++summary.checks["memory"];
+            EXPECT_LT(summary.memoryGrowth(), 5.0)
+                << "resident memory grew from " << summary.rssWarmKb << " kB after ten minutes to "
+                << summary.rssEndKb << " kB at the end";
+        }
+    }
+    static constexpr double WARM_MINUTES = 10;
+
+    // Runs a check of the run; a failure it adds (fatal or not) is one broken invariant of that
+    // kind, after which the player recovers: the faults taken back, the server started when it
+    // is gone, the client started again. An exception out of the check is a failure too.
+    template <class Check>
+    void invariant(const std::string& kind, Check check) {
+        const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+        int before = failedParts(*result);
+        try {
+            check();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "step " << _stepNo << " (" << kind << "): " << e.what();
+        }
+        if (failedParts(*result) == before) return;
+        ++summary.broken[kind];
+        recover();
+    }
+    static int failedParts(const ::testing::TestResult& result) {
+        int n = 0;
+        for (int i = 0; i < result.total_part_count(); ++i) n += result.GetTestPartResult(i).failed();
+        return n;
+    }
+    void recover() {
+        try {
+            _faultSteps = 0;
+            if (_serverDown || !_server || !_server->running() || !serverAnswers()) {
+                if (_server && !_serverDown) stopServer();
+                // Its port may have gone to another program meanwhile: then another one, which the
+                // client started again below is given.
+                try {
+                    startServerAgain();
+                } catch (const std::exception&) {
+                    _port = 0;
+                    startServerAgain();
+                }
+            }
+            serverRules({});
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "step " << _stepNo << ": the server could not be started again: " << e.what();
+        }
+        restartRoot();
+        _reloaded = false;
+    }
+    double wallMinutesSoFar() const {
+        return std::chrono::duration<double, std::ratio<60>>(std::chrono::steady_clock::now() - _began)
+            .count();
     }
 
     static long residentKb() {
@@ -146,9 +230,10 @@ protected:
 
     void TearDown() override {
         // A run that failed still says what it did.
-        if (HasFailure()) {
+        if (HasFailure() && summary.wallMinutes == 0) {
             summary.rssEndKb = residentKb();
             summary.gameMinutes = ticker.nowMs() / 60000.0;
+            summary.wallMinutes = wallMinutesSoFar();
             std::cout << "the scripted player stopped at step " << _stepNo << "\n" << summary.text();
         }
         RootFixture::TearDown();
@@ -164,10 +249,12 @@ protected:
         auto screen = qlm::QLMStage::loadingScreen();
         return screen && screen->enterButtonVisible();
     }
-    Popup* popup() const {
+    Popup* popup() const { return popupHeld().get(); }
+    // The popup in front: the current one, or the overlay open over it.
+    std::shared_ptr<Popup> popupHeld() const {
         if (!qlm::ui::QLMPopupManager::exists()) return nullptr;
-        auto* p = dynamic_cast<Popup*>(qlm::ui::QLMPopupManager::instance().currentPopup().get());
-        while (p && p->overlay() && !p->overlay()->closed()) p = p->overlay().get();
+        auto p = std::dynamic_pointer_cast<Popup>(qlm::ui::QLMPopupManager::instance().currentPopup());
+        while (p && p->overlay() && !p->overlay()->closed()) p = p->overlay();
         return p;
     }
     bool inScene() const {
@@ -201,6 +288,22 @@ protected:
                             << REST_FRAMES * 20 / 1000 << " s of game time; " << describe();
     }
     static constexpr int REST_FRAMES = 9000;  // three minutes of game time
+    // A screen that comes to rest but that no answer takes away waits forever all the same: the
+    // same popup answered this many times in a row is one.
+    void checkTheScreenMovesOn(const std::string& kind) {
+        auto held = popupHeld();
+        auto* p = held.get();
+        bool again = p && p == _lastPopup.lock().get();
+        _lastPopup = held;
+        _samePopupSteps = again ? _samePopupSteps + 1 : 0;
+        ++summary.checks["the screen moves on"];
+        if (_samePopupSteps < SAME_POPUP_STEPS) return;
+        _samePopupSteps = 0;
+        _lastPopup.reset();
+        ADD_FAILURE() << "step " << _stepNo << " (" << kind << "): " << SAME_POPUP_STEPS
+                      << " answers in a row left " << shortName(typeid(*p).name()) << " up; " << describe();
+    }
+    static constexpr int SAME_POPUP_STEPS = 8;
 
     // ---- taps
 
@@ -248,6 +351,18 @@ protected:
         if (_trace) std::cout << "[player] finding: " << line << std::endl;
         if (std::find(summary.findings.begin(), summary.findings.end(), line) == summary.findings.end())
             summary.findings.push_back(line);
+    }
+    // Taps a button that opens a screen of kind T and waits for it and for its entrance: the
+    // screen, or none when the tap missed, nothing opened (a finding) or something else came up.
+    template <class T>
+    T* openByTap(rt::DisplayObject* button, const std::string& what, double entranceMs = 600) {
+        if (!tapOn(button, what)) return nullptr;
+        if (!runUntil([&] { return current<T>() != nullptr || popup() != nullptr; }, 600)) {
+            finding(what + " opened nothing");
+            return nullptr;
+        }
+        if (current<T>()) runFor(entranceMs);
+        return current<T>();
     }
     // The first visible object of that name below `root`, depth first.
     static rt::DisplayObject* findNamed(rt::DisplayObject* root, const std::string& name) {
@@ -299,9 +414,11 @@ protected:
         }
         if (inScene()) {
             if (chance(0.1)) return backgroundAndReturn();
-            if (chance(0.05)) return restartClient(), "restart in a scene";
+            if (chance(0.05)) return restartRoot(), "restart in a scene";
             return findObjects();
         }
+        // Nothing to act on yet (a start or a reload on its way): the player waits for it.
+        if (!inTheTown()) return runFor(1000), "wait for the town";
         // The town: a friend's, whence the player goes home, or the player's own.
         if (_root->isoGame->curNeighbor()) {
             tapOn(_root->isoHUD->visitHUDBottom()->homeBtn()->asset().get(), "the visit bar's home button");
@@ -321,11 +438,17 @@ protected:
                 finding("Cancel left the build bar up");
             return "cancel the build bar";
         }
-        std::vector<std::function<std::string()>> choices = {
-            [&] { return playAScene(); },          [&] { return playAScene(); },
-            [&] { return buyAndPlace(); },         [&] { return buyAndPlace(); },
-            [&] { return backgroundAndReturn(); }, [&] { return restartClient(), "restart"; },
-            [&] { return aDayLater(); },           [&] { return runFor(3000), "idle"; }};
+        std::vector<std::function<std::string()>> choices = {[&] { return playAScene(); },
+                                                             [&] { return playAScene(); },
+                                                             [&] { return buyAndPlace(); },
+                                                             [&] { return buyAndPlace(); },
+                                                             [&] { return backgroundAndReturn(); },
+                                                             [&] { return restartRoot(), "restart"; },
+                                                             [&] { return aDayLater(); },
+                                                             [&] { return runFor(3000), "idle"; },
+                                                             [&] { return openTheQuestLog(); },
+                                                             [&] { return visitAFriend(); },
+                                                             [&] { return buyGold(); }};
         return pick(choices)();
     }
 
@@ -335,6 +458,10 @@ protected:
         // The screen counts down before it offers its button.
         runUntil([&] { return !screen || (screen->retryBtn() && screen->retryBtn()->asset()->visible()); },
                  1500);
+        if (_trace && screen)
+            std::cout << "[player] the connection-lost screen follows " << screen->trackedDBOperations()
+                      << " game calls and " << screen->trackedPlatformOperations() << " platform requests"
+                      << std::endl;
         if (screen && screen->retryBtn() && tapOn(screen->retryBtn()->asset().get(), "retry"))
             return "retry after a lost connection";
         runFor(1000);
@@ -361,16 +488,40 @@ protected:
             tapOn(next, "the conversation's button");
             return "read a conversation";
         }
+        // A quest's details: a task's Go, the quest's way to its scene, or the close button.
+        if (auto* details = dynamic_cast<qlm::popups::QuestDetailsPopup*>(p)) {
+            std::vector<qlm::ui::QLMButton*> gos;
+            for (const auto& row : details->rows())
+                if (auto* go = row->goBtn();
+                    go && go->asset() && go->asset()->visible() && go->asset()->stage())
+                    gos.push_back(go);
+            if (!gos.empty() && chance(0.7) && tapOn(pick(gos)->asset().get(), "a task's Go")) {
+                runUntil([&] { return popup() != details; }, 600);
+                return "go to a quest's scene";
+            }
+            if (details->closeBtn() && tapOn(details->closeBtn()->asset().get(), "the quest details' close"))
+                return "close a quest's details";
+        }
+        if (auto* log = dynamic_cast<qlm::popups::QuestListPopup*>(p))
+            if (log->closeBtn() && tapOn(log->closeBtn()->asset().get(), "the quest log's close button"))
+                return "close the quest log";
+        // The offers of the social network: a device player says no.
+        if (auto* offer = dynamic_cast<qlm::popups::FacebookUpsell*>(p))
+            if (offer->closeBtn() && tapOn(offer->closeBtn()->asset().get(), "the social offer's close"))
+                return "decline the social network";
+        if (auto* offer = dynamic_cast<qlm::popups::FacebookUpsellPopup*>(p))
+            if (offer->closeBtn() && tapOn(offer->closeBtn()->asset().get(), "the social upsell's close"))
+                return "decline the social network";
         ++summary.notices[shortName(name)];
         // The loading-error notice has no control: the game stops there until it is started again.
         if (dynamic_cast<qlm::popups::LoadingErrorPopup*>(p)) {
             runFor(1000);
-            restartClient();
+            restartRoot();
             return "restart after a loading error";
         }
         for (const char* button :
-             {"claim_btn", "closeBtn", "close_btn", "okBtn", "ok_btn", "continueBtn", "continue_btn",
-              "retryBtn", "retry_btn", "reloadBtn", "exitBtn", "btnClose"})
+             {"claim_btn", "ContinueBtn", "closeBtn", "close_btn", "okBtn", "ok_btn", "continueBtn",
+              "continue_btn", "retryBtn", "retry_btn", "reloadBtn", "exitBtn", "btnClose"})
             if (auto* b = findNamed(p->asset().get(), button))
                 if (tapOn(b, shortName(name) + "'s " + button)) return "answer a popup";
         if (auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar())
@@ -391,13 +542,8 @@ protected:
     // From the town: the realms map, an open scene on it, its entry screen, play.
     std::string playAScene() {
         auto* realms = _root->isoHUD->bottom()->realmBtn()->realmsBtn();
-        if (!tapOn(realms->asset().get(), "the realms button")) return "missed the realms button";
-        if (!runUntil([&] { return current<qlm::popups::RealmsMapPopup>() != nullptr || popup() != nullptr; },
-                      600))
-            return "open the map";
-        auto* map = current<qlm::popups::RealmsMapPopup>();
+        auto* map = openByTap<qlm::popups::RealmsMapPopup>(realms->asset().get(), "the realms button", 1000);
         if (!map) return "open the map";
-        runFor(1000);
         std::vector<qlm::popups::components::MapSceneButton*> open;
         for (const auto& section : map->content()->sections())
             for (const auto& b : section->buttons())
@@ -419,33 +565,39 @@ protected:
         return "start a scene";
     }
 
-    // In a scene: its objects tapped, each on one of its own pixels, until the results open.
+    // In a scene: its objects tapped, each on one of its own pixels, until the results open. An
+    // object tapped stays on the list only while its flight is in the air.
     std::string findObjects() {
-        auto& controller = *_root->hogController();
-        auto* scene = controller.hog()->gameMode()->scene();
-        std::vector<std::string> tapped;
         // The server takes no completion sooner after the start than a play lasts.
         control("advanceClock", {2000.0});
-        for (int round = 0; round < 80 && inScene() && !current<qlm::hog::HOGResultsScreen>(); ++round) {
-            auto active = scene->activeObjects();
-            auto next = std::find_if(active.begin(), active.end(), [&](const auto* object) {
-                return std::find(tapped.begin(), tapped.end(), object->textureName()) == tapped.end();
+        std::vector<std::string> found;
+        auto sub = _root->hogController()->hog()->addEventListener(
+            tarnwick::hog::HiddenObjectEvent::OBJECT_FOUND, [&found](rt::Event& e) {
+                if (auto* o = static_cast<tarnwick::hog::HiddenObjectEvent&>(e).hiddenObject())
+                    found.push_back(o->textureName());
             });
-            if (next == active.end()) {
-                runFor(200);
-                continue;
+        auto tapped = findEveryObjectByTaps({}, {}, [&] { return !inScene() || popup(); });
+        for (const auto& name : tapped)
+            if (std::find(found.begin(), found.end(), name) == found.end())
+                finding("the tap on a pixel of " + name + " found nothing");
+        if (!current<qlm::hog::HOGResultsScreen>()) {
+            // Once every flight has landed.
+            runUntil(
+                [&] {
+                    auto* c = _root->hogController();
+                    return !c || !c->hud() || c->hud()->numAnimations() == 0 || popup();
+                },
+                150);
+            if (inScene() && !popup()) {
+                ++summary.checks["found objects leave the list"];
+                std::string left;
+                for (auto* o : _root->hogController()->hog()->gameMode()->scene()->activeObjects())
+                    if (std::find(found.begin(), found.end(), o->textureName()) != found.end())
+                        left += " " + o->textureName();
+                EXPECT_EQ(left, "") << "step " << _stepNo << ": found and still on the list:" << left;
             }
-            auto at = tapPointOf(controller, (*next)->textureName());
-            if (!at) {
-                finding("no opaque pixel of " + (*next)->textureName());
-                return "find objects";
-            }
-            tapped.push_back((*next)->textureName());
-            touch.tap(*at);
-            runFor(600);
-            if (popup()) break;
+            return "find objects";
         }
-        if (!current<qlm::hog::HOGResultsScreen>()) return "find objects";
         auto* results = current<qlm::hog::HOGResultsScreen>();
         runUntil([&] { return results->revealed(); }, 3000);
         auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar();
@@ -456,14 +608,9 @@ protected:
     // From the town: the shop, an oak tree, dragged onto a free cell of the starting land, Done.
     // The server must have charged for what it placed, once.
     std::string buyAndPlace() {
-        if (!tapOn(_root->isoHUD->bottom()->shopBtn()->asset().get(), "the shop button"))
-            return "missed the shop";
-        if (!runUntil([&] { return current<qlm::popups::ShopPopup>() != nullptr || popup() != nullptr; },
-                      600))
-            return "open the shop";
-        auto* shop = current<qlm::popups::ShopPopup>();
+        auto* shop = openByTap<qlm::popups::ShopPopup>(_root->isoHUD->bottom()->shopBtn()->asset().get(),
+                                                       "the shop button");
         if (!shop) return "open the shop";
-        runFor(600);
         tapOn(shop->menu()->button("decoration")->asset().get(), "the shop's decorations");
         runFor(300);
         auto* panel = shop->getAnimPanelForIso("oakTree");
@@ -502,17 +649,59 @@ protected:
         return "buy and place";
     }
 
+    // From the town: the gold list from the plus by the gold, its cheapest offer that shows bought
+    // with roses and confirmed. Once the link has nothing in flight, the server holds the roses paid
+    // and the gold bought once, or neither.
+    std::string buyGold() {
+        auto* plus = _root->isoHUD->topLeft()->addGoldBtn();
+        auto* list = plus ? openByTap<qlm::popups::BuyGoldPopup>(plus->asset().get(), "the plus by the gold")
+                          : nullptr;
+        if (!list) return "open the gold list";
+        const qlm::popups::components::PurchasePanel* offer = nullptr;
+        for (const auto* panel : list->panels())
+            if (panel->button() && panel->button()->asset() && panel->button()->asset()->stage()) {
+                offer = panel;
+                break;
+            }
+        if (!offer) return "look at the gold list";
+        double userId = user().userId;
+        auto before = serverRecord(userId);
+        int price = qlm::popups::SaleConfirmPopup::shownPrice(offer->item());
+        int amount = offer->item().valueAsInt();
+        std::string item = offer->item().internalId;
+        if (!before || !tapOn(offer->button()->asset().get(), "a gold offer's buy button"))
+            return "look at the gold list";
+        runUntil([&] { return popup() != list; }, 300);
+        auto* confirm = dynamic_cast<qlm::popups::SaleConfirmPopup*>(popup());
+        if (!confirm) return "look at the gold list";
+        runFor(600);
+        tapOn(confirm->continueBtn()->asset().get(), "the purchase's confirmation");
+        runFor(600);
+        auto& link = qlm::services::DatabaseService::instance();
+        runUntil([&] { return link.pendingCalls() == 0 && link.scheduledRetries() == 0; }, REST_FRAMES);
+        std::string kind = "buy gold";
+        if (link.pendingCalls() == 0 && serverUp())
+            if (auto after = serverRecord(userId)) {
+                ++summary.checks["bought once"];
+                int gold = after->gameCurrency - before->gameCurrency;
+                int roses = before->premiumCurrency - after->premiumCurrency;
+                EXPECT_TRUE((gold == 0 && roses == 0) || (gold == amount && roses == price))
+                    << "step " << _stepNo << ": " << item << " (" << amount << " gold for " << price
+                    << " roses) left the server " << gold << " gold up and " << roses << " roses down";
+                if (gold == 0 && roses == 0) kind = "buy gold, not taken";
+            }
+        if (current<qlm::popups::BuyGoldPopup>())
+            if (auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar(); bar && bar->closeBtn)
+                tapOn(bar->closeBtn->asset().get(), "the gold list's close button");
+        return kind;
+    }
+
     // From the town: the quest book, then a quest's reward claimed when one is due, else a quest's
     // details opened.
     std::string openTheQuestLog() {
-        if (!tapOn(_root->isoHUD->topLeft()->questBtn()->asset().get(), "the quest book"))
-            return "missed the quest book";
-        if (!runUntil([&] { return current<qlm::popups::QuestListPopup>() != nullptr || popup() != nullptr; },
-                      600))
-            return "open the quest log";
-        auto* log = current<qlm::popups::QuestListPopup>();
+        auto* log = openByTap<qlm::popups::QuestListPopup>(
+            _root->isoHUD->topLeft()->questBtn()->asset().get(), "the quest book");
         if (!log) return "open the quest log";
-        runFor(600);
         std::vector<qlm::popups::QuestListTile*> due, open;
         for (const auto& row : log->rows()) {
             auto* reward = row->rewardButton();
@@ -537,16 +726,9 @@ protected:
 
     // From the town: the friends screen, the first friend's town visited.
     std::string visitAFriend() {
-        if (!tapOn(_root->isoHUD->bottom()->friendsBtn()->asset().get(), "the friends button"))
-            return "missed the friends button";
-        if (!runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr || popup() != nullptr; },
-                      600)) {
-            finding("the friends button opened nothing");
-            return "open the friends";
-        }
-        auto* friends = current<qlm::popups::FriendsPopup>();
+        auto* friends = openByTap<qlm::popups::FriendsPopup>(
+            _root->isoHUD->bottom()->friendsBtn()->asset().get(), "the friends button");
         if (!friends) return "open the friends";
-        runFor(600);
         auto panels = friends->friendPanels();
         if (panels.empty() || !panels.front()->visitButton()) return "look at the friends";
         tapOn(panels.front()->visitButton()->asset().get(), "a friend's visit button");
@@ -562,17 +744,11 @@ protected:
         return "background and return";
     }
 
-    // The client built again on the same device and storage: the stored account signs in.
-    void restartClient() {
-        stopRoot();
-        _storage = std::make_unique<rt::LocalStorage>(_dir / "storage.json");
-        startRoot();
-    }
     // The server's clock a day on and the client started again: the daily reward is due.
     std::string aDayLater() {
         if (!serverUp()) return "idle";
         control("advanceClock", {24.0 * 3600 * 1000});
-        restartClient();
+        restartRoot();
         return "a day later";
     }
 
@@ -646,14 +822,13 @@ protected:
         std::string pid, name, state;
         stat >> pid >> name >> state;
         ASSERT_TRUE(stat && state != "Z") << "step " << _stepNo << ": quillmere-server is gone";
+        ASSERT_TRUE(serverAnswers()) << "step " << _stepNo << ": quillmere-server runs but does not answer";
+    }
+    bool serverAnswers() const {
+        return _server && plainRequest(_server->baseUrl(), "GET", "/control/files").ok();
     }
     void serverRules(const std::vector<std::string>& rules) {
-        if (!serverUp()) return;
-        std::string body;
-        for (const auto& r : rules) body += r + "\n";
-        auto answer =
-            plainRequest(_server->baseUrl(), rules.empty() ? "DELETE" : "POST", "/control/faults", body);
-        ASSERT_TRUE(answer.ok()) << "the fault rules were refused: " << answer.text();
+        if (serverUp()) serverFaults(rules);
     }
     // Every versioned file of the compiled content, as the content server serves it.
     std::vector<std::string> contentPaths() {
@@ -674,7 +849,7 @@ protected:
             args.insert(args.end(), {"--port", std::to_string(_port)});
             return qlmtest::serverOptions(binaryDir() + "/server/quillmere-server", args);
         }());
-        ASSERT_EQ(_server->port(), _port) << "the server came back on another port";
+        ASSERT_TRUE(_port == 0 || _server->port() == _port) << "the server came back on another port";
         _serverDown = false;
     }
 
@@ -695,6 +870,8 @@ protected:
         std::string op = ops[std::uniform_int_distribution<size_t>(0, ops.size() - 1)(_schedule)];
         int count = std::uniform_int_distribution<int>(1, 3)(_schedule);
         ++summary.faults[kind];
+        if (_trace)
+            std::cout << "[player] fault before step " << _stepNo << ": " << kind << " " << op << std::endl;
         if (kind == "content down") {
             std::vector<std::string> rules;
             for (const auto& path : contentPaths()) rules.push_back(path + "=close");
@@ -718,8 +895,11 @@ protected:
     static inline const bool _trace = std::getenv("QLM_SCRIPTED_TRACE") != nullptr;
     ScriptedPlayerSummary summary;
     std::mt19937 _choice, _schedule;
+    std::chrono::steady_clock::time_point _began = std::chrono::steady_clock::now();
     int _stepNo = 0, _faultSteps = 0, _port = 0;
     bool _reloaded = false, _newcomer = false, _serverDown = false;
+    std::weak_ptr<Popup> _lastPopup;
+    int _samePopupSteps = 0;
 };
 
 }  // namespace qlmtest

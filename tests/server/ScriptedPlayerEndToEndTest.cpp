@@ -1,7 +1,7 @@
 // The scripted player against quillmere-server under its fault schedule. The short form plays a
 // fixed seed for a few minutes of game time; the long form (run by hand with
 // --gtest_also_run_disabled_tests) plays QLM_SCRIPTED_STEPS steps of seed QLM_SCRIPTED_SEED and
-// prints its summary.
+// prints its summary; QLM_SCRIPTED_MINUTES, when set, ends it after that many minutes of real time.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,9 +29,12 @@ TEST_F(ScriptedPlayerEndToEnd, AShortSessionUnderFaultsLosesNothing) {
 
 TEST_F(ScriptedPlayerEndToEnd, DISABLED_LongForm) {
     auto seed = static_cast<unsigned>(fromEnv("QLM_SCRIPTED_SEED", 46));
-    int steps = fromEnv("QLM_SCRIPTED_STEPS", 2000);
-    ASSERT_NO_FATAL_FAILURE(play(seed, steps));
-    std::cout << "seed " << seed << ", " << steps << " steps\n" << summary.text();
+    int minutes = fromEnv("QLM_SCRIPTED_MINUTES", 0);
+    int steps = fromEnv("QLM_SCRIPTED_STEPS", minutes > 0 ? 1000000 : 2000);
+    ASSERT_NO_FATAL_FAILURE(play(seed, steps, minutes));
+    std::cout << "seed " << seed << ", at most " << steps << " steps";
+    if (minutes > 0) std::cout << " or " << minutes << " min";
+    std::cout << "\n" << summary.text();
 }
 
 }  // namespace

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "RootFixture.h"
+#include "com/tarnwick/hog/HiddenObjectGroup.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "qlm/hog/HOGEntryScreen.h"
+#include "qlm/hog/HOGResultsScreen.h"
+#include "qlm/hog/HiddenObjectHUD.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDBottom.h"
+#include "qlm/model/UserManager.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/components/MapSceneButton.h"
+#include "runtime/device/Random.h"
 
 namespace qlmtest {
 namespace {
@@ -56,6 +61,41 @@ TEST_F(ScriptedPlayerFindings, ASceneWhoseInterfaceLibraryCannotBeHadEndsAtTheNo
         << "no loading-error notice for the scene's interface";
     EXPECT_EQ(shown<qlm::hog::HOGEntryScreen>(), 0) << "an entry screen waits behind the notice";
     runFor(2000);
+}
+
+// A group drawn in comes into its slot when the flight of the find before it lands, but its
+// objects are there to find from the draw on. A player quick enough finds them before the slot
+// shows them: the group drawn after them still comes in, every object found leaves the list and
+// the play ends in its results.
+TEST_F(ScriptedPlayerFindings, ObjectsFoundBeforeTheirSlotShowsThemLeaveTheListAndThePlayEnds) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTown());
+    // The scene mastered, so that every object can be drawn (its groups of several objects too),
+    // in the order of a fixed draw.
+    qlm::model::UserManager::instance().user()->getSceneMastery("scnrabbithole").sumPoints = 1e8;
+    rt::Random::shared().reseed(2);
+    ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
+    ASSERT_NO_FATAL_FAILURE(tapPlayOnTheEntryScreen());
+    ASSERT_TRUE(runUntil([&] {
+        return _root->hogController() && _root->hogController()->hud() &&
+               _root->hogController()->hudContainer()->visible() &&
+               !qlm::QLMStage::loadingScreen()->isLoading();
+    })) << "play did not start";
+    runFor(500);
+    auto& controller = *_root->hogController();
+    auto* hud = dynamic_cast<qlm::hog::HiddenObjectHUD*>(controller.hud());
+    ASSERT_NE(hud, nullptr);
+    int beforeTheirSlot = 0;
+    auto found = findEveryObjectByTaps({}, [&](const tarnwick::hog::HiddenObject& object) {
+        beforeTheirSlot += hud->slotItems().slotOf(controller.scene()->getGroupByObject(&object)) < 0;
+    });
+    ASSERT_GT(beforeTheirSlot, 0) << "fixture: every object was found in its slot";
+    EXPECT_TRUE(runUntil([&] { return current<qlm::hog::HOGResultsScreen>() != nullptr; }, 600))
+        << "the play never ended";
+    if (!_root->hogController()) return;
+    for (const auto& name : found) {
+        auto* object = controller.scene()->findHiddenObjectById(name);
+        EXPECT_TRUE(object && !object->active()) << name << " was found and is still on the list";
+    }
 }
 
 }  // namespace

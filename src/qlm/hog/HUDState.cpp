@@ -99,6 +99,11 @@ bool FlightList::carries(const HiddenObjectGroup* group) const {
     return false;
 }
 
+void FlightList::handOn(const HiddenObjectGroup* carried, HiddenObjectGroup* next) {
+    for (auto& [id, f] : _flights)
+        if (f.next == carried) f.next = next;
+}
+
 tarnwick::hog::GroupSet FlightList::locked() const {
     tarnwick::hog::GroupSet out;
     for (const auto& [id, f] : _flights) {

@@ -83,6 +83,8 @@ public:
     // Takes the flight out of the air; none when it is not there.
     std::optional<Flight> land(int id);
     bool carries(const tarnwick::hog::HiddenObjectGroup* group) const;
+    // The flights bringing `carried` in bring `next` instead.
+    void handOn(const tarnwick::hog::HiddenObjectGroup* carried, tarnwick::hog::HiddenObjectGroup* next);
     tarnwick::hog::GroupSet locked() const;
     std::size_t inAir() const { return _flights.size(); }
     void clear() { _flights.clear(); }

@@ -43,6 +43,8 @@ public:
 
     tarnwick::hog::HiddenObject* foundObject() const { return _foundObject; }
     tarnwick::hog::HiddenObjectGroup* nextObjectGroup() const { return _nextObjectGroup; }
+    // The group the landing brings into the slot, changed while the flight is in the air.
+    void setNextObjectGroup(tarnwick::hog::HiddenObjectGroup* next) { _nextObjectGroup = next; }
     int slot() const { return _slot; }
     bool handedOff() const { return _handedOff; }
     bool landed() const { return _landed; }

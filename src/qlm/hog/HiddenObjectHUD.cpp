@@ -432,10 +432,35 @@ void HiddenObjectHUD::handleObjectFound(HiddenObject* object, HiddenObjectGroup*
                                                   [this, raw](rt::Event&) { onLanding(*raw); });
             _flights.push_back(std::move(entry));
             raw->begin();
+        } else if (group) {
+            foundBeforeItsSlot(object, group, next);
         }
     }
     endMagnifier();
     if (_arrowState) _arrowState->findOrUse();
+}
+
+void HiddenObjectHUD::foundBeforeItsSlot(HiddenObject* object, HiddenObjectGroup* group,
+                                         HiddenObjectGroup* next) {
+    // A group drawn in comes into its slot when the flight that brings it lands, but its objects can
+    // be found before that: no flight of their own, so found at once. Once the group is complete,
+    // the flight bringing it brings the group drawn after it instead.
+    object->setFound(true);
+    if (group->complete()) {
+        for (auto& f : _flights)
+            if (f.flight->nextObjectGroup() == group) f.flight->setNextObjectGroup(next);
+        _locked.handOn(group, next);
+    }
+    // With no flight in the air, none will land to say the finds' animations are over: that comes
+    // on the next frame, once the play has heard of this find (the HUD's juggler goes with it).
+    if (_flights.empty())
+        _effects->delayCall(
+            [this] {
+                if (isDisposed() || !_flights.empty()) return;
+                HiddenObjectHUDEvent done(HiddenObjectHUDEvent::ANIMATIONS_COMPLETE);
+                dispatchEvent(done);
+            },
+            0);
 }
 
 void HiddenObjectHUD::onLanding(HiddenObjectAnimation& flight) {

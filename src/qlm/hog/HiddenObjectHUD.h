@@ -187,6 +187,8 @@ private:
     void makeSlots();
     void setUpSettingsBar();
     void onScoreTick();
+    void foundBeforeItsSlot(tarnwick::hog::HiddenObject* object, tarnwick::hog::HiddenObjectGroup* group,
+                            tarnwick::hog::HiddenObjectGroup* next);
     void onLanding(HiddenObjectAnimation& flight);
     void onMultiplierTouch();
     void onSwapperTouch();
