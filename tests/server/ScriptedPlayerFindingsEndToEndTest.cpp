@@ -73,7 +73,7 @@ TEST_F(ScriptedPlayerFindings, ObjectsFoundBeforeTheirSlotShowsThemLeaveTheListA
     // in the order of a fixed draw.
     qlm::model::UserManager::instance().user()->getSceneMastery("scnrabbithole").sumPoints = 1e8;
     rt::Random::shared().reseed(2);
-    ASSERT_NO_FATAL_FAILURE(questWayToTheScene());
+    ASSERT_NO_FATAL_FAILURE(mapWayToTheScene());
     ASSERT_NO_FATAL_FAILURE(tapPlayOnTheEntryScreen());
     ASSERT_TRUE(runUntil([&] {
         return _root->hogController() && _root->hogController()->hud() &&
