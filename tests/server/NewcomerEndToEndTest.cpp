@@ -171,13 +171,8 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     // the player's own land.
     panToTheStartingLand();
     shot("05_own_land");
-    tapButton(_root->isoHUD->bottom()->shopBtn()->asset().get());
-    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::ShopPopup>() != nullptr; }, 300))
-        << "the shop never opened";
-    runFor(600);
-    auto* shop = current<qlm::popups::ShopPopup>();
-    tapButton(shop->menu()->button("decoration")->asset().get());
-    runFor(300);
+    auto* shop = openTheShopAt("decoration");
+    ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->subgroup(), "decoration");
     shot("06_shop");
     auto* panel = shop->getAnimPanelForIso("oakTree");

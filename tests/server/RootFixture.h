@@ -54,6 +54,7 @@
 #include "qlm/popups/QuestListPopup.h"
 #include "qlm/popups/QuestListTile.h"
 #include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/components/MapContent.h"
 #include "qlm/popups/components/MapSceneButton.h"
 #include "qlm/quest/QLMAction.h"
@@ -699,6 +700,20 @@ protected:
         auto* objects = _root->isoGame->isoEngine()->worldView()->getLayerView("object");
         auto view = objects ? objects->getTileViewByCoords(x, z) : nullptr;
         return view ? view->model()->info()->tileId() : "";
+    }
+    // The shop, opened by the town bar's button and turned to a tab of its menu by a tap; null, with
+    // a failure, when it does not open.
+    qlm::popups::ShopPopup* openTheShopAt(const std::string& tab) {
+        tapButton(_root->isoHUD->bottom()->shopBtn()->asset().get());
+        if (!runUntil([&] { return current<qlm::popups::ShopPopup>() != nullptr; }, 300)) {
+            ADD_FAILURE() << "the shop never opened";
+            return nullptr;
+        }
+        runFor(600);
+        auto* shop = current<qlm::popups::ShopPopup>();
+        tapButton(shop->menu()->button(tab)->asset().get());
+        runFor(300);
+        return shop;
     }
     // Drags the town until the player's starting land is in the middle of the stage, as a player
     // looking for it would.

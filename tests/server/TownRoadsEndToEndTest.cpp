@@ -68,13 +68,8 @@ TEST_F(TownRoadsEndToEnd, WhatTheShopAndItsSatchelHandOverIsPlacedAndStaysAfterA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);
         panToTheStartingLand();
-        tapButton(_root->isoHUD->bottom()->shopBtn()->asset().get());
-        ASSERT_TRUE(runUntil([&] { return current<qlm::popups::ShopPopup>() != nullptr; }, 300))
-            << "the shop never opened";
-        runFor(600);
-        auto* shop = current<qlm::popups::ShopPopup>();
-        tapButton(shop->menu()->button(c.tab)->asset().get());
-        runFor(300);
+        auto* shop = openTheShopAt(c.tab);
+        ASSERT_NE(shop, nullptr);
         shot(std::string("shop_") + c.tab);
         auto* panel = shop->getAnimPanelForIso(c.object);
         ASSERT_NE(panel, nullptr) << "not on the tab's first page";

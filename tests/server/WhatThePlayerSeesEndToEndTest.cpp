@@ -158,13 +158,8 @@ TEST_F(WhatThePlayerSees, DoneIsLitFromThePlacementsStartAndATapOnItPlaces) {
     ASSERT_NO_FATAL_FAILURE(enterTheTownWith([](qlm::persist::RemoteUser&) {}));
     ASSERT_NO_FATAL_FAILURE(finishTheTutorial());
     panToTheStartingLand();
-    tapButton(_root->isoHUD->bottom()->shopBtn()->asset().get());
-    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::ShopPopup>() != nullptr; }, 300))
-        << "the shop never opened";
-    runFor(600);
-    auto* shop = current<qlm::popups::ShopPopup>();
-    tapButton(shop->menu()->button("decoration")->asset().get());
-    runFor(300);
+    auto* shop = openTheShopAt("decoration");
+    ASSERT_NE(shop, nullptr);
     auto* panel = shop->getAnimPanelForIso("oakTree");
     ASSERT_NE(panel, nullptr) << "no oak tree on the decorations' first page";
     tapButton(panel->placeBtn()->asset().get());

@@ -59,6 +59,19 @@ protected:
         }
         return done();
     }
+    // Signs a social extension in through the graph's own sign-in and asks the graph for "me"; none
+    // when either never answers.
+    std::optional<GraphResult> signInAndAskForMe() {
+        rt::LocalSocialExtension social(_calls);
+        rt::ServerGraphTransport graph(_http, base());
+        graph.attach(social);
+        social.login("public_profile", nullptr);
+        if (!pump([&] { return social.isSessionOpen(); })) return std::nullopt;
+        std::optional<GraphResult> got;
+        social.graphRequest("me", "GET", rt::Value(), "", [&](const GraphResult& r) { got = r; });
+        pump([&] { return got.has_value(); });
+        return got;
+    }
     // Every header the server received under that name.
     std::vector<std::string> received(const std::string& name) {
         std::lock_guard lock(_mutex);
@@ -87,17 +100,12 @@ TEST_F(ServerAnswersTest, ASignInTokenThatCannotTravelInAHeaderIsRefused) {
     for (const char* token : {"QLM1\r\nX-Injected: 1", "QLM1\nX-Injected: 1", "QLM1 two", "QLM\x7f"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(token)));
         answer("/dev/social/login", nlohmann::json{{"accessToken", token}, {"userId", "7"}}.dump());
-        rt::LocalSocialExtension social(_calls);
-        rt::ServerGraphTransport graph(_http, base());
-        graph.attach(social);
-        social.login("public_profile", nullptr);
-        ASSERT_TRUE(pump([&] { return social.isSessionOpen(); }));
-        std::optional<GraphResult> got;
-        social.graphRequest("me", "GET", rt::Value(), "", [&](const GraphResult& r) { got = r; });
-        ASSERT_TRUE(pump([&] { return got.has_value(); }));
+        auto got = signInAndAskForMe();
+        ASSERT_TRUE(got.has_value());
         EXPECT_FALSE(got->ok);
         EXPECT_EQ(got->error, "cannot sign in at the local server: malformed answer");
 
+        rt::ServerGraphTransport graph(_http, base());
         rt::LocalSocialExtension device(_calls);
         graph.attachLogin(device);
         std::optional<LoginResult> login;
@@ -108,14 +116,8 @@ TEST_F(ServerAnswersTest, ASignInTokenThatCannotTravelInAHeaderIsRefused) {
         EXPECT_TRUE(received("X-Injected").empty());
     }
     answer("/dev/social/login", R"({"accessToken":"QLM-fine.token_1~","userId":"7"})");
-    rt::LocalSocialExtension social(_calls);
-    rt::ServerGraphTransport graph(_http, base());
-    graph.attach(social);
-    social.login("public_profile", nullptr);
-    ASSERT_TRUE(pump([&] { return social.isSessionOpen(); }));
-    std::optional<GraphResult> got;
-    social.graphRequest("me", "GET", rt::Value(), "", [&](const GraphResult& r) { got = r; });
-    ASSERT_TRUE(pump([&] { return got.has_value(); }));
+    auto got = signInAndAskForMe();
+    ASSERT_TRUE(got.has_value());
     EXPECT_TRUE(got->ok) << got->error;
     auto sent = received("Authorization");
     ASSERT_FALSE(sent.empty());
