@@ -16,6 +16,7 @@
 #include "com/tarnwick/analytics/Analytics.h"
 #include "com/tarnwick/conf/PellSettings.h"
 #include "com/tarnwick/core/FrameTicker.h"
+#include "com/tarnwick/core/SingletonRegistry.h"
 #include "com/tarnwick/debug/Console.h"
 #include "com/tarnwick/debug/TraceLog.h"
 #include "com/tarnwick/fluid/FluidContainer.h"
@@ -133,6 +134,15 @@ std::shared_ptr<hog::HOGEntryScreen> QLMStage::_hogEntryScreen;
 
 std::string QLMStage::BUILD_STAMP = "Revision: local\nLast Changed Rev: local\nLast Changed Date: unknown";
 
+namespace {
+// The platform is set once by the launcher; a reset puts the web container's back.
+const bool versionRegistered = [] {
+    tarnwick::core::SingletonRegistry::add("QLMStage::VERSION",
+                                           [] { QLMStage::VERSION = QLMStage::FACEBOOK; });
+    return true;
+}();
+}  // namespace
+
 // The studio's own social-network accounts, whose play is kept out of the analytics.
 std::vector<std::string> QLMStage::ANALYTICS_BLACKLIST{
     "100000000000000901", "100000000000000902", "100000000000000903", "100000000000000904",
@@ -223,7 +233,6 @@ QLMStage::QLMStage(Environment env)
     _display->setName("QLMStage");
     tarnwick::ui::StageContext::setStage(_env.stage);
     if (_env.device) tarnwick::conf::PellSettings::setDefaults(_env.device->profile());
-    _instance = this;
     _faker = std::make_unique<debug::FakeGameData>(_env.platformHost, _env.gameHost, _env.debugSettings);
     _loadStartTime = _env.ticker->nowMs();
 
@@ -377,6 +386,8 @@ QLMStage::QLMStage(Environment env)
             std::span(_env.loaderLibraryBytes.data(), _env.loaderLibraryBytes.size()));
         onLibraryLoaded(std::move(library));
     });
+    // Only a root built to the end is the game's root: one whose construction threw leaves none.
+    _instance = this;
 }
 
 QLMStage::~QLMStage() {

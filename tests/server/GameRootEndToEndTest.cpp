@@ -171,6 +171,20 @@ TEST_F(GameRootEndToEnd, ARefusedAutomaticLoginOpensThePrompt) {
 // The splash picture lies over the whole stage from the root's construction until the first screen
 // of the start: the intro video, the town's loading screen of a remembered login, the first-login
 // prompt after a failed video, or the connection-lost screen.
+// A root whose construction throws part-way is no root: the game can build the next one.
+TEST_F(GameRootEndToEnd, ARootWhoseConstructionThrowsLeavesNoRootBehind) {
+    // The root reads its clock once while it builds; this clock fails that first reading.
+    struct FailingClock : tarnwick::core::ManualFrameTicker {
+        double nowMs() const override { throw std::runtime_error("the clock cannot be read"); }
+    } failing;
+    configureRoot = [&](QLMStage::Environment& env) { env.ticker = &failing; };
+    EXPECT_THROW(startScripted(), std::runtime_error);
+    EXPECT_FALSE(QLMStage::exists()) << "the half-built root stayed the game's root";
+    configureRoot = nullptr;
+    startScripted();
+    EXPECT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }));
+}
+
 TEST_F(GameRootEndToEnd, TheSplashCoversTheStageUntilTheFirstScreen) {
     auto picture = rt::ImageCodec::encodePng(rt::Bitmap(64, 36, 0xFF3040A0));
     struct Row {

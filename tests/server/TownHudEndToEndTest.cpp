@@ -42,7 +42,6 @@ protected:
         std::string bytes = compiledFile("xml/en-us/strings.xml");
         strings.load_buffer(bytes.data(), bytes.size());
         tarnwick::utils::Localization::instance().loadXML(strings.document_element());
-        version = QLMStage::VERSION;
         QLMStage::VERSION = "ANDROID";
         link();
         me = signIn("acct-hud", "", "Mira Quill");
@@ -53,7 +52,6 @@ protected:
         panel.reset();
         stage.removeChildren(0, -1, true);
         tarnwick::ui::StageContext::setStage(nullptr);
-        QLMStage::VERSION = version;
         GameServerFixture::TearDown();
     }
     // The player model from the player's login record as the server keeps it.
@@ -99,7 +97,6 @@ protected:
     rt::test::TouchDriver touch{stage};
     pugi::xml_document strings;
     std::shared_ptr<iso::IsoHUDTopRight> panel;
-    std::string version;
     double me = 0;
 };
 

@@ -36,7 +36,6 @@ protected:
         ScreenFixture::SetUp();
         if (contentMissing) return;
         tarnwick::ui::UiLibraries::setLibrary("ISO_HUD", compiledLibrary("art/ui/IsoHud_atf.zip"));
-        _version = qlm::QLMStage::VERSION;
         qlm::QLMStage::VERSION = "ANDROID";
         auto& h = qlm::iso::IsoHUDNeighbours::instance().hooks;
         h.root = [this] { return &root; };
@@ -48,10 +47,6 @@ protected:
         h.curNeighbor = [this] { return neighbour; };
         h.inviteFriends = [this] { ++invites; };
         h.toggleFullscreen = [this] { ++fullscreens; };
-    }
-    void TearDown() override {
-        if (!contentMissing) qlm::QLMStage::VERSION = _version;
-        ScreenFixture::TearDown();
     }
     void seconds(double s) { run(s * 1000); }
     static void click(qlm::ui::QLMButton* button) {
@@ -77,9 +72,6 @@ protected:
     bool sceneRunning = false;
     std::optional<qlm::persist::QLMFriend> neighbour;
     int invites = 0, fullscreens = 0;
-
-private:
-    std::string _version;
 };
 
 }  // namespace qlmtest

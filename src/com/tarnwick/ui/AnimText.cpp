@@ -1,10 +1,18 @@
 #include "com/tarnwick/ui/AnimText.h"
 
+#include "com/tarnwick/core/SingletonRegistry.h"
 #include "runtime/display/DisplayObjectContainer.h"
 
 namespace tarnwick::ui {
 
 std::string AnimText::defaultFont = "Arial";
+
+namespace {
+const bool defaultFontRegistered = [] {
+    core::SingletonRegistry::add("AnimText::defaultFont", [] { AnimText::defaultFont = "Arial"; });
+    return true;
+}();
+}  // namespace
 
 AnimText::AnimText(float width, float height, std::string text)
     : rt::TextField(width, height, std::move(text)) {
