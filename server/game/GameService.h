@@ -156,6 +156,21 @@ private:
     void registerQuestOperations(HandlerTable& table);
     void registerDebugOperations(HandlerTable& table);
     void registerTestControl(HandlerTable& table);
+    // The town's operations (TownOperations.cpp), one function each.
+    rt::Value getStaffingRequirements(Ctx& c);
+    rt::Value buyAndPlaceTownTile(Ctx& c);
+    rt::Value buyLand(Ctx& c, const std::string& expansionId);
+    rt::Value buyTownObject(Ctx& c, const std::string& tileId);
+    rt::Value moveTownTile(Ctx& c);
+    rt::Value flipTownTile(Ctx& c);
+    rt::Value placeStoredTile(Ctx& c);
+    rt::Value storeTownTile(Ctx& c);
+    rt::Value sellTownTile(Ctx& c);
+    rt::Value completeTownTile(Ctx& c);
+    rt::Value purchaseCompleteTownTile(Ctx& c);
+    rt::Value visitFriend(Ctx& c);
+    rt::Value purchaseAllStaffing(Ctx& c);
+    rt::Value sendHelpRequest(Ctx& c);
 
     double nowMs(const nlohmann::json* user = nullptr) const;
 
