@@ -53,7 +53,7 @@ BasicLoadingScreen::BasicLoadingScreen(rt::Stage& stage, tarnwick::core::FrameTi
 }
 
 BasicLoadingScreen::~BasicLoadingScreen() {
-    BasicLoadingScreen::dispose();
+    dispose();
 }
 
 void BasicLoadingScreen::layout() {
@@ -134,9 +134,7 @@ rt::DisplayObject* BasicLoadingScreen::enterButtonDisplay() const {
     return _enter.get();
 }
 
-void BasicLoadingScreen::dispose() {
-    AnimMovieWrapper::dispose();
-}
+void BasicLoadingScreen::onDispose() {}
 
 // ------------------------------------------------------------------ the library's screen
 

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
+#include "com/tarnwick/core/IDisposable.h"
 #include "runtime/events/EventDispatcher.h"
 
 namespace rt {
@@ -33,7 +34,7 @@ class QLMLoadingScreen;
 
 namespace qlm {
 
-class RootLoadingScreen {
+class RootLoadingScreen : public virtual tarnwick::core::IDisposable {
 public:
     static constexpr std::string_view LOAD_SCREEN_OPENED = "QLMLoadingScreen:LOAD_SCREEN_OPENED";
     static constexpr std::string_view LOAD_SCREEN_CLOSED = "QLMLoadingScreen:LOAD_SCREEN_CLOSED";
@@ -56,7 +57,6 @@ public:
     virtual const std::string& target() const = 0;
     // The enter button's display object, none when the screen has none.
     virtual rt::DisplayObject* enterButtonDisplay() const = 0;
-    virtual void dispose() = 0;
 };
 
 // The loading screen drawn from the loader library's "LoadingScreen".
@@ -113,7 +113,7 @@ public:
     bool initialMode() const { return _initialMode; }
     rt::Sprite* enterButton() const { return _enter.get(); }
     rt::DisplayObject* enterButtonDisplay() const override;
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void layout();

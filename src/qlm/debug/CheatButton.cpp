@@ -46,7 +46,7 @@ CheatButton::CheatButton(rt::Stage& stage) : AnimMovieWrapper(makeFace()), _stag
 }
 
 CheatButton::~CheatButton() {
-    CheatButton::dispose();
+    dispose();
 }
 
 void CheatButton::place() {
@@ -55,10 +55,9 @@ void CheatButton::place() {
                          static_cast<float>(_stage->stageHeight()) - HEIGHT);
 }
 
-void CheatButton::dispose() {
+void CheatButton::onDispose() {
     _subs.clear();
     _stage = nullptr;
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::debug

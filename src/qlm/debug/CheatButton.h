@@ -25,7 +25,7 @@ public:
     explicit CheatButton(rt::Stage& stage);
     ~CheatButton() override;
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void place();

@@ -305,8 +305,8 @@ tarnwick::ui::AnimButton* HOGEntryScreen::getButton(std::string_view name) {
     return name == "playBtn" ? _playBtn.get() : nullptr;
 }
 
-void HOGEntryScreen::dispose() {
-    if (dontDispose || isDisposed()) return;
+void HOGEntryScreen::onDispose() {
+    if (isDisposed()) return;
     _life.reset();
     _stripSubs.clear();
     _dropSubs.clear();
@@ -332,7 +332,7 @@ void HOGEntryScreen::dispose() {
     _costTxt.reset();
     _toolTxt.reset();
     _playLabel.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::hog

@@ -45,7 +45,7 @@ public:
     void enableButtons() override;
     tarnwick::ui::AnimButton* getButton(std::string_view name) override;
     void handleResize() override;
-    void dispose() override;
+    void onDispose() override;
 
     ui::QLMButton* playButton() const { return _playBtn.get(); }
     ui::BuyItemButton& buyButton(int slot) const { return _buy[static_cast<size_t>(slot)]->button(); }

@@ -848,8 +848,8 @@ void HOGResultsScreen::handleResize() {
     if (!isDisposed()) fit();
 }
 
-void HOGResultsScreen::dispose() {
-    if (dontDispose || isDisposed()) return;
+void HOGResultsScreen::onDispose() {
+    if (isDisposed()) return;
     _life.reset();
     _timerSubs.clear();
     _tapSubs.clear();
@@ -891,7 +891,7 @@ void HOGResultsScreen::dispose() {
     _nameTxt.reset();
     _sceneView.reset();
     _hudStrip.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::hog

@@ -86,7 +86,7 @@ public:
     void enableButtons() override;
     tarnwick::ui::AnimButton* getButton(std::string_view name) override;
     void handleResize() override;
-    void dispose() override;
+    void onDispose() override;
 
     ui::QLMButton* replayButton() const { return _replayBtn.get(); }
     ui::QLMButton* fablesButton() const { return _fablesBtn.get(); }

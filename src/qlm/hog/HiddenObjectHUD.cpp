@@ -117,7 +117,7 @@ HiddenObjectHUD::HiddenObjectHUD(QLMHOGCanvasController& controller, std::string
 }
 
 HiddenObjectHUD::~HiddenObjectHUD() {
-    HiddenObjectHUD::dispose();
+    dispose();
 }
 
 void HiddenObjectHUD::arrange() {
@@ -1018,7 +1018,7 @@ void HiddenObjectHUD::onHomeClick() {
     if (_hintParticle && _hintParticle->ps) _hintParticle->ps->setVisible(false);
 }
 
-void HiddenObjectHUD::dispose() {
+void HiddenObjectHUD::onDispose() {
     if (isDisposed()) return;
     _arrowSubs.clear();
     _arrowState.reset();
@@ -1064,7 +1064,6 @@ void HiddenObjectHUD::dispose() {
         if (t) t->removeFromParent(true);
     removeEventListeners();
     if (auto* parent = asset()->parent()) parent->removeChild(asset());
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::hog

@@ -180,7 +180,7 @@ public:
     rt::Sprite& layer() const { return static_cast<rt::Sprite&>(*asset()); }
     int pauseDepth() const { return _pauses.depth(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void arrange();

@@ -128,7 +128,7 @@ HintButton::HintButton(std::shared_ptr<rt::DisplayObject> hintMovie, double cool
 }
 
 HintButton::~HintButton() {
-    HintButton::dispose();
+    dispose();
 }
 
 void HintButton::setQuantity(int quantity) {
@@ -345,7 +345,7 @@ void HintButton::animateIcon() {
     _effects->add(grow);
 }
 
-void HintButton::dispose() {
+void HintButton::onDispose() {
     if (isDisposed()) return;
     _life.reset();
     _popupSub = {};
@@ -358,7 +358,7 @@ void HintButton::dispose() {
     if (_buyButton) _buyButton->dispose();
     _buyButton.reset();
     removeEventListeners();
-    QLMButton::dispose();
+    QLMButton::onDispose();
 }
 
 void MultiplierHintButton::onConfirmShown() {

@@ -68,7 +68,7 @@ public:
     rt::DisplayObject* woodCover() const { return _woodPanel.get(); }
     rt::DisplayObject* icon() const { return _icon.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 protected:
     void onButtonTouched(rt::TouchEvent& event) override;

@@ -38,7 +38,7 @@ MisclickPopup::MisclickPopup(std::shared_ptr<rt::DisplayObject> freeze)
 }
 
 MisclickPopup::~MisclickPopup() {
-    MisclickPopup::dispose();
+    dispose();
 }
 
 void MisclickPopup::onFreezeAdvanced() {
@@ -50,12 +50,12 @@ void MisclickPopup::onFreezeAdvanced() {
     close();
 }
 
-void MisclickPopup::dispose() {
+void MisclickPopup::onDispose() {
     _labelSub = {};
     if (_endCheck) tarnwick::ui::StageContext::juggler().removeByID(_endCheck);
     _endCheck = 0;
     if (auto* m = movie()) tarnwick::ui::StageContext::juggler().remove(m);
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::hog

@@ -17,7 +17,7 @@ public:
     explicit MisclickPopup(std::shared_ptr<rt::DisplayObject> freeze = nullptr);
     ~MisclickPopup() override;
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onFreezeAdvanced();

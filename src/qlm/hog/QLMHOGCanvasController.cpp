@@ -66,7 +66,7 @@ QLMHOGCanvasController::QLMHOGCanvasController(IScenePlayRoot& root, HudFactory 
 }
 
 QLMHOGCanvasController::~QLMHOGCanvasController() {
-    QLMHOGCanvasController::dispose();
+    dispose();
 }
 
 QLMHiddenObjectScene* QLMHOGCanvasController::scene() const {
@@ -385,7 +385,7 @@ void QLMHOGCanvasController::cheatWin(double score) {
     handleGameComplete();
 }
 
-void QLMHOGCanvasController::dispose() {
+void QLMHOGCanvasController::onDispose() {
     if (isDisposed()) return;
     _self.reset();
     _deferredClose = {};
@@ -419,7 +419,6 @@ void QLMHOGCanvasController::dispose() {
         _commandsRegistered = false;
     }
     if (auto* parent = _asset->parent()) parent->removeChild(_asset);
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::hog

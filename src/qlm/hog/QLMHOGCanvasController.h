@@ -60,7 +60,7 @@ public:
     void initializeAssets();
     void resumeScene();
     void cheatWin(double score);
-    void dispose() override;
+    void onDispose() override;
 
     // Stops hearing the game's completion (the tutorial holds the scene open).
     void stopHearingCompletion() { _completeSub = {}; }

@@ -194,7 +194,7 @@ void BuildTimer::onSkipClosed(bool ok) {
     dispatchEvent(bought);
 }
 
-void BuildTimer::dispose() {
+void BuildTimer::onDispose() {
     *_alive = false;
     _subs.clear();
     hud::disposeText(_titleText);
@@ -205,7 +205,7 @@ void BuildTimer::dispose() {
     _progressBar.reset();
     if (_buildBtn) _buildBtn->dispose();
     _buildBtn.reset();
-    QLMAssetWrapper::dispose();
+    QLMAssetWrapper::onDispose();
 }
 
 }  // namespace qlm::iso

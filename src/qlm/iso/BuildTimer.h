@@ -71,7 +71,7 @@ public:
     void refreshVisibility();
     void onBuildNow();
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onTouch(rt::Event& event);

@@ -200,7 +200,7 @@ std::shared_ptr<rt::DisplayObject> IsoHUD::getButton(const std::string& name) co
     return nullptr;
 }
 
-void IsoHUD::dispose() {
+void IsoHUD::onDispose() {
     if (_showTween) _showTween->rewindAndDrop();
     if (_hideTween) _hideTween->rewindAndDrop();
     _showTween.reset();
@@ -213,7 +213,6 @@ void IsoHUD::dispose() {
     _topCenter.reset();
     _topLeft.reset();
     _topRight.reset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::iso

@@ -73,7 +73,7 @@ public:
     void enableButtons();
     // The top left's, then the home bottom bar's, then the build bar's.
     std::shared_ptr<rt::DisplayObject> getButton(const std::string& name) const;
-    void dispose() override;
+    void onDispose() override;
 
 private:
     std::shared_ptr<IsoHUDBar> barOf(std::string_view mode) const;

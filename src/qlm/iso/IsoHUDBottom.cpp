@@ -156,7 +156,7 @@ std::shared_ptr<rt::DisplayObject> IsoHUDBottom::getButton(const std::string& na
     return nullptr;
 }
 
-void IsoHUDBottom::dispose() {
+void IsoHUDBottom::onDispose() {
     _subs.clear();
     if (_realmBtn) _realmBtn->dispose();
     _realmBtn.reset();
@@ -171,7 +171,7 @@ void IsoHUDBottom::dispose() {
     bottomCenter.reset();
     bottomLeft.reset();
     bottomRight.reset();
-    IsoHUDBar::dispose();
+    IsoHUDBar::onDispose();
 }
 
 }  // namespace qlm::iso

@@ -40,7 +40,7 @@ public:
     // The three groups, centre, left, right.
     std::vector<tarnwick::fluid::FluidObject*> parts() const;
 
-    void dispose() override;
+    void onDispose() override;
 
     std::shared_ptr<tarnwick::fluid::FluidObject> bottomCenter, bottomLeft, bottomRight;
 

@@ -395,7 +395,7 @@ void IsoHUDBuildBar::fall() {
     tarnwick::ui::StageContext::juggler().add(_fallTween);
 }
 
-void IsoHUDBuildBar::dispose() {
+void IsoHUDBuildBar::onDispose() {
     *_alive = false;
     _subs.clear();
     if (_riseTween) _riseTween->rewindAndDrop();
@@ -413,7 +413,7 @@ void IsoHUDBuildBar::dispose() {
         b->reset();
     }
     _mapArt.reset();
-    IsoHUDBar::dispose();
+    IsoHUDBar::onDispose();
 }
 
 }  // namespace qlm::iso

@@ -67,7 +67,7 @@ public:
     void storeClicked();
     void shopClicked();
 
-    void dispose() override;
+    void onDispose() override;
 
     std::unique_ptr<ui::QLMButton> cancelBtn, moveBtn, rotateBtn, sellBtn, storeBtn, shopBtn, doneBtn, rowBtn;
     std::unique_ptr<RealmMapButton> realmsMapBtn;

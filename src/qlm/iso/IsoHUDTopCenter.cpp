@@ -154,7 +154,7 @@ void IsoHUDTopCenter::home() {
     showVisit(false);
 }
 
-void IsoHUDTopCenter::dispose() {
+void IsoHUDTopCenter::onDispose() {
     _subs.clear();
     _treeTouch.cancel();
     if (_townTxt) _townTxt->removeFromParent(true);
@@ -164,7 +164,7 @@ void IsoHUDTopCenter::dispose() {
     if (_curFriendImage) _curFriendImage->dispose();
     _curFriendImage.reset();
     _asset.reset();
-    IsoHUDBar::dispose();
+    IsoHUDBar::onDispose();
 }
 
 }  // namespace qlm::iso

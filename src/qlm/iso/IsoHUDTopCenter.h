@@ -51,7 +51,7 @@ public:
     const std::shared_ptr<ui::QLMTextField>& enchantmentTxt() const { return _enchantmentTxt; }
     ui::StageFacebookUserIcon* friendPicture() const { return _curFriendImage.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
     float fluidOffsetY = FLUID_OFFSET_Y;
 

@@ -411,7 +411,7 @@ void IsoHUDTopLeft::setQuestVisibility(bool visible) {
     refreshNotifyIcon();
 }
 
-void IsoHUDTopLeft::dispose() {
+void IsoHUDTopLeft::onDispose() {
     *_alive = false;
     _subs.clear();
     _stageTouch.cancel();
@@ -437,7 +437,7 @@ void IsoHUDTopLeft::dispose() {
         t->reset();
     }
     _asset.reset();
-    IsoHUDBar::dispose();
+    IsoHUDBar::onDispose();
 }
 
 }  // namespace qlm::iso

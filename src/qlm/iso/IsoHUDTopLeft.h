@@ -67,7 +67,7 @@ public:
     tarnwick::utils::ExtendedTimer* arrowTimer() const { return _arrowTimer.get(); }
     bool playSound() const { return _playSound; }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void questSelected();

@@ -215,7 +215,7 @@ void IsoHUDTopRight::showDodevedoroOffer() {
     if (_offer->asset()) dynamic_cast<rt::DisplayObjectContainer&>(*_asset).addChild(_offer->asset());
 }
 
-void IsoHUDTopRight::dispose() {
+void IsoHUDTopRight::onDispose() {
     *_alive = false;
     _subs.clear();
     _roseTouch.cancel();
@@ -235,7 +235,7 @@ void IsoHUDTopRight::dispose() {
     }
     for (auto* c : {&_soundToggle, &_musicToggle, &_animationsToggle}) c->reset();
     _asset.reset();
-    IsoHUDBar::dispose();
+    IsoHUDBar::onDispose();
 }
 
 }  // namespace qlm::iso

@@ -57,7 +57,7 @@ public:
     bool settingsOut() const { return _settingsOut; }
     popups::DodevEdoroOfferSlider* offer() const { return _offer.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
     float fluidOffsetX = FLUID_OFFSET_X;
 

@@ -26,13 +26,13 @@ void IsoHUDVisitBar::disableButtons() {
     if (_homeBtn) _homeBtn->disable();
 }
 
-void IsoHUDVisitBar::dispose() {
+void IsoHUDVisitBar::onDispose() {
     _subs.clear();
     if (_homeBtn) _homeBtn->disposeButtonButNotAsset();
     _homeBtn.reset();
     if (_homeTxt) _homeTxt->removeFromParent(true);
     _homeTxt.reset();
-    IsoHUDBar::dispose();
+    IsoHUDBar::onDispose();
 }
 
 }  // namespace qlm::iso

@@ -15,7 +15,7 @@ public:
     void disableButtons() override;
     ui::QLMButton* homeBtn() const { return _homeBtn.get(); }
     const std::shared_ptr<ui::QLMTextField>& homeTxt() const { return _homeTxt; }
-    void dispose() override;
+    void onDispose() override;
 
 private:
     std::unique_ptr<ui::QLMButton> _homeBtn;

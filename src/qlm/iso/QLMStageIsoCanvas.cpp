@@ -244,10 +244,9 @@ void QLMStageIsoCanvas::setHudMode(const std::string& mode) {
     if (_hooks.hud) _hooks.hud->setMode(mode);
 }
 
-void QLMStageIsoCanvas::dispose() {
+void QLMStageIsoCanvas::onDispose() {
     if (_engine) _engine->dispose();
     _engine.reset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::iso

@@ -70,7 +70,7 @@ public:
 
     const std::optional<persist::QLMFriend>& curNeighbor() const { return _curNeighbor; }
     const std::shared_ptr<QLMIsoEngine>& isoEngine() const { return _engine; }
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void loadWorld(const std::vector<persist::UserTownTile>& records, int32_t seed);

@@ -148,12 +148,11 @@ void RealmMapButton::disable() {
     if (_realmsBtn) _realmsBtn->disable();
 }
 
-void RealmMapButton::dispose() {
+void RealmMapButton::onDispose() {
     _subs.clear();
     *_alive = false;
     if (_realmsBtn) _realmsBtn->disposeButtonButNotAsset();
     _realmsBtn.reset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::iso

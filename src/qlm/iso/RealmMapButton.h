@@ -61,7 +61,7 @@ public:
     rt::DisplayObject* firstEnchantMeter() const { return _firstEnchantMeter.get(); }
     rt::DisplayObject* secondEnchantMeter() const { return _secondEnchantMeter.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
     double rotateDelay;
     double currentRotation = 0;

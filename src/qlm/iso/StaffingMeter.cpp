@@ -48,12 +48,12 @@ bool StaffingMeter::checkIn(rt::Point p) const {
     return hud::onStage(_asset, p) || (_staffBtn && hud::onStage(_staffBtn->asset(), p));
 }
 
-void StaffingMeter::dispose() {
+void StaffingMeter::onDispose() {
     _subs.clear();
     for (auto* text : {&_titleText, &_meterText, &_enchantmentText, &_staffText}) hud::disposeText(*text);
     if (_staffBtn) _staffBtn->dispose();
     _staffBtn.reset();
-    QLMAssetWrapper::dispose();
+    QLMAssetWrapper::onDispose();
 }
 
 }  // namespace qlm::iso

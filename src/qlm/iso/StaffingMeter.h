@@ -31,7 +31,7 @@ public:
     // The stage point lies on the meter or its button.
     bool checkIn(rt::Point stagePoint) const;
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     std::shared_ptr<ui::QLMTextField> _titleText, _meterText, _enchantmentText, _staffText;

@@ -91,14 +91,13 @@ void AccountSettings::signOut() {
     if (asset()) close();
 }
 
-void AccountSettings::dispose() {
-    if (dontDispose) return;
+void AccountSettings::onDispose() {
     _subs.clear();
     for (auto* t : {_title.get(), _label.get()})
         if (t) t->removeFromParent(true);
     if (_action) _action->dispose();
     if (_close) _close->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

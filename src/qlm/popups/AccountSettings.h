@@ -41,7 +41,7 @@ public:
     ui::QLMTextField* titleTxt() const { return _title.get(); }
     bool signsOut() const { return _signsOut; }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void signOut();

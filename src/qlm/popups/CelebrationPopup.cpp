@@ -151,8 +151,8 @@ void CelebrationPopup::handleResize() {
     placeBeam();
 }
 
-void CelebrationPopup::dispose() {
-    if (dontDispose || isDisposed()) return;
+void CelebrationPopup::onDispose() {
+    if (isDisposed()) return;
     _life.reset();
     if (_pictureHandle >= 0 && pictureSource()) pictureSource()->cancel(_pictureHandle);
     _pictureHandle = -1;
@@ -173,7 +173,7 @@ void CelebrationPopup::dispose() {
     _continueLabel.reset();
     _picture.reset();
     _sunBeam.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -45,7 +45,7 @@ public:
     const std::string& picturePath() const { return _picturePath; }
 
     void handleResize() override;
-    void dispose() override;
+    void onDispose() override;
 
 protected:
     CelebrationPopup(int chapter, std::string title, std::string subTitle,

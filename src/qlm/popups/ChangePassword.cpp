@@ -201,8 +201,7 @@ void ChangePassword::onForgotten() {
     ui::QLMPopupManager::instance().showPopup(std::make_shared<ResetPassword>(_library));
 }
 
-void ChangePassword::dispose() {
-    if (dontDispose) return;
+void ChangePassword::onDispose() {
     _subs.clear();
     for (auto* b : {_finish.get(), _forgot.get(), _close.get()})
         if (b) b->dispose();
@@ -210,7 +209,7 @@ void ChangePassword::dispose() {
     _texts.clear();
     for (auto* field : {_current.get(), _new.get(), _reenter.get()})
         if (field) field->disposeInput();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -43,7 +43,7 @@ public:
     ui::QLMTextField* wrongTxt() const { return _wrong.get(); }
     ui::QLMTextField* messageTxt() const { return _message.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void disableInputs();

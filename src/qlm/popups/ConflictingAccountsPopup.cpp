@@ -101,14 +101,13 @@ void ConflictingAccountsPopup::choose(std::string_view which) {
     close();
 }
 
-void ConflictingAccountsPopup::dispose() {
-    if (dontDispose) return;
+void ConflictingAccountsPopup::onDispose() {
     _subs.clear();
     for (auto& [n, b] : _buttons) b->dispose();
     _buttons.clear();
     for (auto& [n, t] : _texts) t->removeFromParent(true);
     _texts.clear();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

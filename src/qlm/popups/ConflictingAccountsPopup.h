@@ -32,7 +32,7 @@ public:
     ui::QLMTextField* text(std::string_view child) const;
     ui::QLMButton* button(std::string_view child) const;
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void choose(std::string_view which);

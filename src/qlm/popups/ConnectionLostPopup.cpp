@@ -316,8 +316,7 @@ void ConnectionLostPopup::close() {
     QLMPopup::close();
 }
 
-void ConnectionLostPopup::dispose() {
-    if (dontDispose) return;
+void ConnectionLostPopup::onDispose() {
     _links.clear();
     if (slot().get() == this) slot().reset();
     if (auto movie = std::dynamic_pointer_cast<rt::anim::Movie>(_stopwatch)) {
@@ -327,7 +326,7 @@ void ConnectionLostPopup::dispose() {
     _subs.clear();
     if (_status) _status->removeFromParent(true);
     if (_retry) _retry->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -61,7 +61,7 @@ public:
     size_t trackedPlatformOperations() const { return _platform.size(); }
 
     void close() override;
-    void dispose() override;
+    void onDispose() override;
     void handleResize() override;
 
 private:

@@ -111,7 +111,7 @@ void DodevEdoroOfferSlider::leave() {
     slideTo(OUT_X, true);
 }
 
-void DodevEdoroOfferSlider::dispose() {
+void DodevEdoroOfferSlider::onDispose() {
     _alive.reset();
     _timerSub.cancel();
     if (_offerTimer) _offerTimer->stop();
@@ -123,7 +123,6 @@ void DodevEdoroOfferSlider::dispose() {
     _watchButton.reset();
     for (auto* text : {&_bodyText, &_itemText, &_watchText}) text->reset();
     if (_asset) _asset->removeFromParent();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::popups

@@ -49,7 +49,7 @@ public:
     // True once the exit slide has ended and the slider let its movie go.
     bool released() const { return _released; }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onOfferClick();

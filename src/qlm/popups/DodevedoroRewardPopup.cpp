@@ -78,8 +78,7 @@ void DodevedoroRewardPopup::redeemOfferToken(
         token);
 }
 
-void DodevedoroRewardPopup::dispose() {
-    if (dontDispose) return;
+void DodevedoroRewardPopup::onDispose() {
     _subs.clear();
     for (auto* text : {_bodyText.get(), _collectText.get()})
         if (text) text->removeFromParent(true);
@@ -89,7 +88,7 @@ void DodevedoroRewardPopup::dispose() {
     if (_closeButton) _closeButton->dispose();
     _collectButton.reset();
     _closeButton.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -33,7 +33,7 @@ public:
     const std::shared_ptr<ui::QLMTextField>& bodyText() const { return _bodyText; }
     const std::shared_ptr<ui::QLMTextField>& collectText() const { return _collectText; }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     std::shared_ptr<ui::QLMTextField> _bodyText, _collectText;

@@ -54,13 +54,12 @@ EnergyRefillNotice::EnergyRefillNotice(const std::string& title, const std::stri
 
 EnergyRefillNotice::~EnergyRefillNotice() = default;
 
-void EnergyRefillNotice::dispose() {
-    if (dontDispose) return;
+void EnergyRefillNotice::onDispose() {
     _subs.clear();
     for (auto* text : {_title.get(), _message.get(), _label.get()})
         if (text) text->removeFromParent(true);
     if (_continue) _continue->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -23,7 +23,7 @@ public:
     ui::QLMTextField* messageTxt() const { return _message.get(); }
     ui::QLMTextField* buttonTxt() const { return _label.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 protected:
     EnergyRefillNotice(const std::string& title, const std::string& message, const std::string& button);

@@ -266,8 +266,7 @@ void ExpansionRequirementsPopup::later(std::function<void(ExpansionRequirementsP
         0);
 }
 
-void ExpansionRequirementsPopup::dispose() {
-    if (dontDispose) return;
+void ExpansionRequirementsPopup::onDispose() {
     _subs.clear();
     _overlaySubs.clear();
     for (auto& [name, t] : _texts)
@@ -277,7 +276,7 @@ void ExpansionRequirementsPopup::dispose() {
         if (b) b->dispose();
     for (auto& m : _marks)
         if (m) m->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

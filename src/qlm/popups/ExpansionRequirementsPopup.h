@@ -46,7 +46,7 @@ public:
     void onCantAffordRoseClose(const std::string& choice);
     void onBuyAllClose(const std::string& choice);
 
-    void dispose() override;
+    void onDispose() override;
 
     // The marks of sun gems, crowns and gold, in that order (none where the art lacks one).
     components::ExpansionRequirementsCheckMark* mark(int index) const;

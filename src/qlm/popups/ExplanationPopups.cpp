@@ -64,8 +64,7 @@ ui::QLMTextField* ExplanationPopup::message(std::string_view name) const {
     return nullptr;
 }
 
-void ExplanationPopup::dispose() {
-    if (dontDispose) return;
+void ExplanationPopup::onDispose() {
     _subs.clear();
     if (_closeBtn) _closeBtn->dispose();
     if (_continueBtn) _continueBtn->dispose();
@@ -77,7 +76,7 @@ void ExplanationPopup::dispose() {
     _titleTxt.reset();
     _buttonTxt.reset();
     _messages.clear();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 EnchantmentExplanationPopup::EnchantmentExplanationPopup()
@@ -109,11 +108,10 @@ void EnchantmentExplanationPopup::onPopupShown() {
     _anim->playOnce();
 }
 
-void EnchantmentExplanationPopup::dispose() {
-    if (dontDispose) return;
+void EnchantmentExplanationPopup::onDispose() {
     if (_anim) tarnwick::ui::StageContext::juggler().remove(_anim.get());
     _anim.reset();
-    ExplanationPopup::dispose();
+    ExplanationPopup::onDispose();
 }
 
 CurrencyExplanationPopup::CurrencyExplanationPopup()

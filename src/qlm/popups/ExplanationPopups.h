@@ -40,7 +40,7 @@ public:
     ui::QLMButton* closeBtn() const { return _closeBtn.get(); }
     ui::QLMButton* continueBtn() const { return _continueBtn.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 protected:
     ExplanationPopup(std::string_view symbol, std::string_view titleKey, std::vector<Paragraph> paragraphs);
@@ -62,7 +62,7 @@ public:
     static bool showForTutorialEvent(const pugi::xml_node& event);
     void onPopupShown() override;
     rt::anim::Movie* animation() const;
-    void dispose() override;
+    void onDispose() override;
 
 private:
     std::shared_ptr<rt::anim::Movie> _anim;

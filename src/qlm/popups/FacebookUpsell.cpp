@@ -46,8 +46,7 @@ FacebookUpsell::FacebookUpsell(const std::shared_ptr<rt::anim::Library>& library
 
 FacebookUpsell::~FacebookUpsell() = default;
 
-void FacebookUpsell::dispose() {
-    if (dontDispose) return;
+void FacebookUpsell::onDispose() {
     _subs.clear();
     for (auto* t : {_description.get(), _facebookTxt.get()})
         if (t) t->removeFromParent(true);
@@ -55,7 +54,7 @@ void FacebookUpsell::dispose() {
         if (t) t->removeFromParent(true);
     if (_facebookBtn) _facebookBtn->dispose();
     if (_closeBtn) _closeBtn->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

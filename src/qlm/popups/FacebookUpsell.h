@@ -33,7 +33,7 @@ public:
     ui::QLMTextField* infoTxt(int i) const { return _info.at(static_cast<size_t>(i)).get(); }
     ui::QLMTextField* facebookTxt() const { return _facebookTxt.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     std::shared_ptr<ui::QLMTextField> _description, _facebookTxt;

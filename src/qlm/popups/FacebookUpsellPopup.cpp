@@ -193,8 +193,7 @@ void FacebookUpsellPopup::close() {
     QLMPopup::close();
 }
 
-void FacebookUpsellPopup::dispose() {
-    if (dontDispose) return;
+void FacebookUpsellPopup::onDispose() {
     _subs.clear();
     for (auto* t : {_title.get(), _body.get(), _options.get(), _facebookTxt.get(), _genericTxt.get()})
         if (t) t->removeFromParent(true);
@@ -202,7 +201,7 @@ void FacebookUpsellPopup::dispose() {
         if (b) b->dispose();
     if (_icon) _icon->dispose();
     _icon.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

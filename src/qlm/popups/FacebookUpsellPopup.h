@@ -47,7 +47,7 @@ public:
     TownObjectIcon* rewardIcon() const { return _icon.get(); }
 
     void close() override;
-    void dispose() override;
+    void onDispose() override;
 
 private:
     std::string label() const;

@@ -182,15 +182,14 @@ void FirstTimeSelectionPopup::showUnknownError() {
         std::make_shared<LoadingMessagePopup>(l10n.getString("OOPS"), l10n.getString("ERROR_UNKNOWN"), true));
 }
 
-void FirstTimeSelectionPopup::dispose() {
-    if (dontDispose) return;
+void FirstTimeSelectionPopup::onDispose() {
     _subs.clear();
     stopEmitters();
     for (auto* t : {_facebookTxt.get(), _playTxt.get(), _description.get()})
         if (t) t->removeFromParent(true);
     if (_facebookBtn) _facebookBtn->dispose();
     if (_playBtn) _playBtn->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

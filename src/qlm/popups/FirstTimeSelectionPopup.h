@@ -51,7 +51,7 @@ public:
     const std::vector<std::shared_ptr<rt::particles::ParticleSystem>>& emitters() const { return _emitters; }
 
     void onPopupShown() override;
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onPlay();

@@ -306,9 +306,9 @@ void FriendSelectPopup::close() {
     QLMPopup::close();
 }
 
-void FriendSelectPopup::dispose() {
+void FriendSelectPopup::onDispose() {
     _topBarSubs.clear();
-    if (dontDispose || isDisposed()) return;
+    if (isDisposed()) return;
     _stageSub = {};
     _panelSubs.clear();
     _subs.clear();
@@ -322,7 +322,7 @@ void FriendSelectPopup::dispose() {
     for (auto* b : {_playingTab.get(), _allFriendsTab.get(), _selectAllBtn.get(), _left.get(), _right.get()})
         if (b) b->dispose();
     _calling.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -50,7 +50,7 @@ public:
 
     void onPopupShown() override;
     void close() override;
-    void dispose() override;
+    void onDispose() override;
 
     const std::shared_ptr<ui::QLMPopup>& callingPopup() const { return _calling; }
     ui::QLMTextField* noFriendsTxt() const { return _noFriendsTxt.get(); }

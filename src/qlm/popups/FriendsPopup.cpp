@@ -419,9 +419,9 @@ void FriendsPopup::giftsSent(const rt::Value& answer) {
                                                        giftSentText(_giftReceivers), loc().getString("OK")));
 }
 
-void FriendsPopup::dispose() {
+void FriendsPopup::onDispose() {
     _topBarSubs.clear();
-    if (dontDispose || isDisposed()) return;
+    if (isDisposed()) return;
     *_alive = false;
     _stageSub = {};
     _giftSub = {};
@@ -436,7 +436,7 @@ void FriendsPopup::dispose() {
     _buttons.clear();
     if (_panelList) _panelList->dispose();
     if (_scrollBar) _scrollBar->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

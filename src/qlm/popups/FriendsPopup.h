@@ -68,7 +68,7 @@ public:
     void sortByLastVisit() {}
 
     void onPopupShown() override;
-    void dispose() override;
+    void onDispose() override;
 
     // What the screen shows, for its owner and tests.
     const std::string& currentTab() const { return _tab; }

@@ -254,8 +254,7 @@ void HalcyraAccountCreation::onSignIn() {
     dispatchEventWith(SIGN_IN);
 }
 
-void HalcyraAccountCreation::dispose() {
-    if (dontDispose) return;
+void HalcyraAccountCreation::onDispose() {
     _subs.clear();
     if (_finish) _finish->dispose();
     if (_signIn) _signIn->dispose();
@@ -263,7 +262,7 @@ void HalcyraAccountCreation::dispose() {
     _texts.clear();
     for (auto* input : {_email.get(), _username.get(), _password.get(), _reenter.get()})
         if (input) input->disposeInput();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

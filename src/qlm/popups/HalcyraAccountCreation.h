@@ -65,7 +65,7 @@ public:
     void onAccountCreated(const std::optional<std::vector<rt::Value>>& errors,
                           const std::string& emailEntered);
     void onSignIn();
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void checkEmail();

@@ -138,8 +138,7 @@ void HalcyraAccountLogin::onSignedIn(const std::optional<std::vector<rt::Value>>
     leaveFor(SIGN_IN);
 }
 
-void HalcyraAccountLogin::dispose() {
-    if (dontDispose) return;
+void HalcyraAccountLogin::onDispose() {
     _subs.clear();
     for (auto& [name, b] : _buttons) b->dispose();
     _buttons.clear();
@@ -148,7 +147,7 @@ void HalcyraAccountLogin::dispose() {
     if (_status) _status->removeFromParent(true);
     if (_email) _email->disposeInput();
     if (_password) _password->disposeInput();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -44,7 +44,7 @@ public:
     ui::QLMButton* button(std::string_view name) const;
 
     void onPopupShown() override;
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void signIn();

@@ -134,12 +134,11 @@ void InventoryPopup::refreshArrows() {
     set(_right, paged && _panelList->getPage() < _panelList->getMaxPage());
 }
 
-void InventoryPopup::dispose() {
-    if (dontDispose) return;
+void InventoryPopup::onDispose() {
     _leftSub = {};
     _rightSub = {};
     if (_emptyTxt) _emptyTxt->removeFromParent(true);
-    PanelListPopup::dispose();
+    PanelListPopup::onDispose();
     _panels.clear();
 }
 

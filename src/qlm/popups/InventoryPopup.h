@@ -31,7 +31,7 @@ public:
     // The game root's way in: a satchel queued on the popup manager.
     static std::shared_ptr<InventoryPopup> show();
 
-    void dispose() override;
+    void onDispose() override;
 
     ui::QLMTextField* emptyText() const { return _emptyTxt.get(); }
     std::vector<components::ShopItemPanel*> panels() const;

@@ -216,8 +216,8 @@ tarnwick::ui::AnimButton* LevelUpPopup::getButton(std::string_view name) {
     return name == "closeBtn" ? _closeBtn.get() : nullptr;
 }
 
-void LevelUpPopup::dispose() {
-    if (dontDispose || isDisposed()) return;
+void LevelUpPopup::onDispose() {
+    if (isDisposed()) return;
     _life.reset();
     _reloadSub.cancel();
     auto& juggler = StageContext::juggler();
@@ -246,7 +246,7 @@ void LevelUpPopup::dispose() {
     _closeBtn.reset();
     if (_shareBtn) _shareBtn->dispose();
     _shareBtn.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -38,7 +38,7 @@ public:
     tarnwick::ui::AnimButton* getButton(std::string_view name) override;
     void handleResize() override;
     void reloadTextures();
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onStage();

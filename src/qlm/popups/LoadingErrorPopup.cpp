@@ -20,12 +20,11 @@ LoadingErrorPopup::LoadingErrorPopup(std::optional<std::string> title, std::opti
 
 LoadingErrorPopup::~LoadingErrorPopup() = default;
 
-void LoadingErrorPopup::dispose() {
-    if (dontDispose) return;
+void LoadingErrorPopup::onDispose() {
     _subs.clear();
     for (auto* t : {_title.get(), _message.get()})
         if (t) t->removeFromParent(true);
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -27,7 +27,7 @@ public:
     ui::QLMTextField* titleTxt() const { return _title.get(); }
     ui::QLMTextField* messageTxt() const { return _message.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     std::shared_ptr<ui::QLMTextField> _title, _message;

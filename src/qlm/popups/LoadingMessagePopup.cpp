@@ -28,13 +28,12 @@ LoadingMessagePopup::LoadingMessagePopup(std::string title, std::string message,
 
 LoadingMessagePopup::~LoadingMessagePopup() = default;
 
-void LoadingMessagePopup::dispose() {
-    if (dontDispose) return;
+void LoadingMessagePopup::onDispose() {
     _subs.clear();
     for (auto* t : {_title.get(), _message.get()})
         if (t) t->removeFromParent(true);
     if (_continue) _continue->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

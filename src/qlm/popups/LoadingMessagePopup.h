@@ -23,7 +23,7 @@ public:
     ui::QLMTextField* messageTxt() const { return _message.get(); }
     ui::QLMButton* continueBtn() const { return _continue.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     std::shared_ptr<ui::QLMTextField> _title, _message;

@@ -24,13 +24,12 @@ NewVersionReleased::NewVersionReleased(rt::Device& device, std::string storeUrl)
 
 NewVersionReleased::~NewVersionReleased() = default;
 
-void NewVersionReleased::dispose() {
-    if (dontDispose) return;
+void NewVersionReleased::onDispose() {
     _subs.clear();
     for (auto* t : {_title.get(), _message.get(), _okay.get()})
         if (t) t->removeFromParent(true);
     if (_okayBtn) _okayBtn->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -32,7 +32,7 @@ public:
     ui::QLMTextField* okayTxt() const { return _okay.get(); }
     ui::QLMButton* okayBtn() const { return _okayBtn.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     std::shared_ptr<ui::QLMTextField> _title, _message, _okay;

@@ -518,11 +518,8 @@ bool NewspaperPopup::visible() const {
     return !isDisposed() && AnimMovieWrapper::visible();
 }
 
-void NewspaperPopup::dispose() {
-    if (isDisposed()) {
-        AnimMovieWrapper::dispose();
-        return;
-    }
+void NewspaperPopup::onDispose() {
+    if (isDisposed()) return;
     _alive.reset();
     close();
     _claimSubs.clear();
@@ -547,7 +544,6 @@ void NewspaperPopup::dispose() {
     _dayViews.clear();
     _dateTxt.reset();
     _bonusTxt.reset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::popups

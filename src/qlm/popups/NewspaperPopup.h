@@ -88,7 +88,7 @@ public:
     // Stops the automatic banner change.
     void close();
     void setLoadRatio(double ratio) override;
-    void dispose() override;
+    void onDispose() override;
 
     // The slots (empty before the localised strings), the table, the streak.
     const std::vector<std::unique_ptr<DailyRewardUI>>& dayViews() const { return _dayViews; }

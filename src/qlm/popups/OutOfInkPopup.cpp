@@ -137,14 +137,13 @@ void OutOfInkPopup::close() {
     QLMPopup::close();
 }
 
-void OutOfInkPopup::dispose() {
-    if (dontDispose) return;
+void OutOfInkPopup::onDispose() {
     _subs.clear();
     for (auto* text : {_title.get(), _message.get()})
         if (text) text->removeFromParent(true);
     if (_closeBtn) _closeBtn->dispose();
     if (_mainBtn) _mainBtn->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

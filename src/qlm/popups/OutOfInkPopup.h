@@ -36,7 +36,7 @@ public:
     ui::QLMTextField* messageTxt() const { return _message.get(); }
 
     void close() override;
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onRefill();

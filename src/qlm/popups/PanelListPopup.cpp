@@ -121,8 +121,7 @@ void PanelListPopup::later(std::function<void()> act) {
         0);
 }
 
-void PanelListPopup::dispose() {
-    if (dontDispose) return;
+void PanelListPopup::onDispose() {
     _topBarSubs.clear();
     _panelSubs.clear();
     _scrollSub = {};
@@ -133,7 +132,7 @@ void PanelListPopup::dispose() {
     if (_right) _right->dispose();
     if (_panelList) _panelList->dispose();
     _retired.clear();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -30,7 +30,7 @@ public:
     ~PanelListPopup() override;
 
     void handleResize() override;
-    void dispose() override;
+    void onDispose() override;
 
     tarnwick::ui::AnimPanelList* panelList() const { return _panelList.get(); }
     ui::QLMTextField* header() const { return _header.get(); }

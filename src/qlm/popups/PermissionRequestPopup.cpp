@@ -101,8 +101,7 @@ void PermissionRequestPopup::ask(int characterFrame, const std::string& content,
     ui::QLMPopupManager::instance().showAtDeepest(popup);
 }
 
-void PermissionRequestPopup::dispose() {
-    if (dontDispose) return;
+void PermissionRequestPopup::onDispose() {
     _subs.clear();
     _buttonSubs.clear();
     for (auto* t : {_header.get(), _content.get()})
@@ -110,7 +109,7 @@ void PermissionRequestPopup::dispose() {
     if (_yes) _yes->dispose();
     if (_no) _no->dispose();
     _rabbit.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -38,7 +38,7 @@ public:
     // The character's image, once found.
     rt::DisplayObject* character() const { return _rabbit.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void answer(bool yes);

@@ -81,15 +81,14 @@ void PlatformSwitchReminder::finish() {
     close();
 }
 
-void PlatformSwitchReminder::dispose() {
-    if (dontDispose) return;
+void PlatformSwitchReminder::onDispose() {
     _subs.clear();
     for (auto* t : {_title.get(), _message.get(), _checkTxt.get(), _great.get()})
         if (t) t->removeFromParent(true);
     if (_check) _check->dispose();
     if (_continue) _continue->dispose();
     if (_close) _close->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -36,7 +36,7 @@ public:
     ui::QLMButton* closeBtn() const { return _close.get(); }
     ui::QLMTextField* messageTxt() const { return _message.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void finish();

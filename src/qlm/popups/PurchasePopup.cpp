@@ -264,8 +264,7 @@ void PurchasePopup::handlePurchase(const data::Item&, int) {
 
 void PurchasePopup::handleRosesPurchase(const data::Item&) {}
 
-void PurchasePopup::dispose() {
-    if (dontDispose) return;
+void PurchasePopup::onDispose() {
     _overlaySubs.clear();
     _topBarSubs.clear();
     _scrollSub = {};
@@ -279,7 +278,7 @@ void PurchasePopup::dispose() {
     if (_right) _right->dispose();
     if (from) from->dontDispose = false;
     from = nullptr;
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

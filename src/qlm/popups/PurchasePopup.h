@@ -32,7 +32,7 @@ public:
     void handleResize() override;
     void close() override;
     void onPopupShown() override;
-    void dispose() override;
+    void onDispose() override;
 
     tarnwick::ui::AnimPanelList* panelList() const { return _panelList.get(); }
     ui::QLMTextField* pageText() const { return _pageText.get(); }

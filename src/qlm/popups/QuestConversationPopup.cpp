@@ -142,12 +142,12 @@ void QuestConversationPopup::nextPage() {
     displayPage(++_current);
 }
 
-void QuestConversationPopup::dispose() {
+void QuestConversationPopup::onDispose() {
     if (_closeBtn) _closeBtn->dispose();
     _closeBtn.reset();
     _titleTxt.reset();
     _contentTxt.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

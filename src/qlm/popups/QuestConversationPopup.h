@@ -37,7 +37,7 @@ public:
     void nextPage();
     void displayPage(size_t index);
     void displayCharacterFrame(const std::string& character, int expression);
-    void dispose() override;
+    void onDispose() override;
 
     bool playsIntro() const { return _intro; }
     size_t currentPage() const { return _current; }

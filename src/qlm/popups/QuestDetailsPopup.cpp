@@ -199,8 +199,7 @@ tarnwick::ui::AnimButton* QuestDetailsPopup::getButton(std::string_view name) {
     return name == "closeBtn" ? _closeBtn.get() : nullptr;
 }
 
-void QuestDetailsPopup::dispose() {
-    if (dontDispose) return;
+void QuestDetailsPopup::onDispose() {
     _arrival = {};
     _skipClosed = {};
     _skipPopup.reset();
@@ -212,7 +211,7 @@ void QuestDetailsPopup::dispose() {
     _rewardTxt.reset();
     _chapterTxt.reset();
     _titleTxt.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -86,7 +86,7 @@ public:
     void disableButtons() override;
     void enableButtons() override;
     tarnwick::ui::AnimButton* getButton(std::string_view name) override;
-    void dispose() override;
+    void onDispose() override;
 
     quest::QLMQuestAction* quest() const { return _quest; }
     bool fastClaim() const { return _fastClaim; }

@@ -223,8 +223,7 @@ tarnwick::ui::AnimButton* QuestListPopup::getButton(std::string_view name) {
     return nullptr;
 }
 
-void QuestListPopup::dispose() {
-    if (dontDispose) return;
+void QuestListPopup::onDispose() {
     _detailsClosed = {};
     if (_emptyTxt) _emptyTxt->removeFromParent();
     _emptyTxt.reset();
@@ -237,7 +236,7 @@ void QuestListPopup::dispose() {
     _rows.clear();
     _headerTxt.reset();
     _chapterTxt.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -58,7 +58,7 @@ public:
     void disableButtons() override;
     void enableButtons() override;
     tarnwick::ui::AnimButton* getButton(std::string_view name) override;
-    void dispose() override;
+    void onDispose() override;
 
     const std::vector<std::shared_ptr<QuestListTile>>& rows() const { return _rows; }
     tarnwick::ui::AnimPanelList* list() const { return _list.get(); }

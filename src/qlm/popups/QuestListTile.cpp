@@ -67,14 +67,14 @@ void QuestListTile::enableButtons() {
         if (b) b->enable();
 }
 
-void QuestListTile::dispose() {
+void QuestListTile::onDispose() {
     _onClick = nullptr;
     _onClaim = nullptr;
     for (auto* b : {static_cast<ui::QLMButton*>(_reward.get()), _arrow.get(), _rollover.get()})
         if (b) b->disposeButtonButNotAsset();
     _titleTxt.reset();
     _statusTxt.reset();
-    QLMAssetWrapper::dispose();
+    QLMAssetWrapper::onDispose();
 }
 
 }  // namespace qlm::popups

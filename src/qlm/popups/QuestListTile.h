@@ -40,7 +40,7 @@ public:
     ui::QLMTextField* titleTxt() const { return _titleTxt.get(); }
     void disableButtons();
     void enableButtons();
-    void dispose() override;
+    void onDispose() override;
 
 private:
     quest::QLMQuestAction* _quest;

@@ -131,12 +131,12 @@ void QuestTaskTile::enableButtons() {
         if (b) b->enable();
 }
 
-void QuestTaskTile::dispose() {
+void QuestTaskTile::onDispose() {
     for (auto* b : {_skipBtn.get(), _goBtn.get()})
         if (b) b->disposeButtonButNotAsset();
     _taskTxt.reset();
     _statusTxt.reset();
-    QLMAssetWrapper::dispose();
+    QLMAssetWrapper::onDispose();
 }
 
 }  // namespace qlm::popups

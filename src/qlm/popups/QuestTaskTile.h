@@ -32,7 +32,7 @@ public:
     void onGoClick();
     void disableButtons();
     void enableButtons();
-    void dispose() override;
+    void onDispose() override;
 
     ui::QLMTextField* statusTxt() const { return _statusTxt.get(); }
     ui::QLMTextField* taskTxt() const { return _taskTxt.get(); }

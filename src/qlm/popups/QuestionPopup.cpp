@@ -57,15 +57,14 @@ void QuestionPopup::answer(std::string_view choice) {
     close();
 }
 
-void QuestionPopup::dispose() {
-    if (dontDispose) return;
+void QuestionPopup::onDispose() {
     _subs.clear();
     for (auto& [name, t] : _texts)
         if (t) t->removeFromParent(true);
     _texts.clear();
     if (_closeBtn) _closeBtn->dispose();
     if (_buyBtn) _buyBtn->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -24,7 +24,7 @@ public:
     // The text made on the child `name` ("cost_txt", "messageText", ...); null when none.
     ui::QLMTextField* text(const std::string& name) const;
 
-    void dispose() override;
+    void onDispose() override;
 
 protected:
     // Ink on the parchment.

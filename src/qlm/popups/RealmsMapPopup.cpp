@@ -102,8 +102,8 @@ tarnwick::ui::AnimButton* RealmsMapPopup::getButton(std::string_view name) {
     return _content ? _content->getButton(std::string(name)) : nullptr;
 }
 
-void RealmsMapPopup::dispose() {
-    if (dontDispose || isDisposed()) return;
+void RealmsMapPopup::onDispose() {
+    if (isDisposed()) return;
     unbindTopBar();
     if (_scrollBar) _scrollBar->dispose();
     _scrollBar.reset();
@@ -113,7 +113,7 @@ void RealmsMapPopup::dispose() {
     _pageUp.reset();
     if (_pageDown) _pageDown->dispose();
     _pageDown.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -35,7 +35,7 @@ public:
     ui::QLMButton* pageDownButton() const { return _pageDown.get(); }
     tarnwick::ui::AnimScrollBar* scrollBar() const { return _scrollBar.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onStage();

@@ -109,8 +109,7 @@ void ResetPassword::onResetComplete(const rt::Value& answer) {
     if (_error) _error->setText(localised("ERROR_SENDING_EMAIL"));
 }
 
-void ResetPassword::dispose() {
-    if (dontDispose) return;
+void ResetPassword::onDispose() {
     _subs.clear();
     if (_reset) _reset->dispose();
     if (_close) _close->dispose();
@@ -118,7 +117,7 @@ void ResetPassword::dispose() {
     _texts.clear();
     if (_email) _email->disposeInput();
     _waitOverlay.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

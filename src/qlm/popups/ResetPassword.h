@@ -41,7 +41,7 @@ public:
     ui::QLMButton* closeBtn() const { return _close.get(); }
     LoadingMessagePopup* waitOverlay() const { return _waitOverlay.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onEmailEntryComplete();

@@ -197,8 +197,7 @@ void SalesPackPopup::onBuy() {
     QLMPopup::close();
 }
 
-void SalesPackPopup::dispose() {
-    if (dontDispose) return;
+void SalesPackPopup::onDispose() {
     _subs.clear();
     for (auto& icon : _isoIcons)
         if (icon) icon->dispose();
@@ -210,7 +209,7 @@ void SalesPackPopup::dispose() {
         if (t) t->removeFromParent(true);
     if (_buyButton) _buyButton->dispose();
     if (_closeButton) _closeButton->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -54,7 +54,7 @@ public:
     ui::QLMButton* buyButton() const { return _buyButton.get(); }
     ui::QLMButton* closeButton() const { return _closeButton.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void fillSlot(int slot, const std::string& itemId, int quantity);

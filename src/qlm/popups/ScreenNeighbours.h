@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "com/tarnwick/core/IDisposable.h"
 #include "com/tarnwick/core/Singleton.h"
 #include "qlm/data/Item.h"
 #include "qlm/data/Scene.h"
@@ -30,21 +31,17 @@ public:
 };
 
 // A town object drawn as an icon; its textures can be drawn again once the town's are back.
-class TownObjectIcon {
+class TownObjectIcon : public virtual tarnwick::core::IDisposable {
 public:
-    virtual ~TownObjectIcon() = default;
     virtual std::shared_ptr<rt::DisplayObject> display() = 0;
     virtual void reloadTextures() = 0;
-    virtual void dispose() = 0;
 };
 
 // The friends' scores of a scene on a panel of a screen.
-class SceneLeaderboard {
+class SceneLeaderboard : public virtual tarnwick::core::IDisposable {
 public:
-    virtual ~SceneLeaderboard() = default;
     virtual void disableButtons() = 0;
     virtual void enableButtons() = 0;
-    virtual void dispose() = 0;
 };
 
 // The root passes its announcements that these screens follow on through `dispatchEvent`.

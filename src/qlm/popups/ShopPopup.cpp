@@ -263,13 +263,12 @@ void ShopPopup::onNeedLevel(int levelNeeded) {
         localised("OK")));
 }
 
-void ShopPopup::dispose() {
-    if (dontDispose) return;
+void ShopPopup::onDispose() {
     _overlaySubs.clear();
     _soldSub = {};
     _menuSub = {};
     if (_menu) _menu->dispose();
-    PanelListPopup::dispose();
+    PanelListPopup::onDispose();
     _panels.clear();
 }
 

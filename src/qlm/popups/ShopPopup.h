@@ -44,7 +44,7 @@ public:
     void removeHiglight(const std::string& id);
     components::ShopIsoPanel* getAnimPanelForIso(const std::string& id) const;
     void scaleAndCenterPopup() override;
-    void dispose() override;
+    void onDispose() override;
 
     // The tab and page (from 0) the next shop opens on.
     static const std::string& savedSubgroup();

@@ -129,12 +129,11 @@ void SocialRequestPopup::showErrorMessage(const std::string& error) {
     if (_messageTxt) _messageTxt->setText(l10n().getString(errorMessageKey(error)));
 }
 
-void SocialRequestPopup::dispose() {
-    if (dontDispose) return;
+void SocialRequestPopup::onDispose() {
     _alive.reset();
     stopTimer();
     _giftSub.cancel();
-    GenericSmallPopup::dispose();
+    GenericSmallPopup::onDispose();
 }
 
 }  // namespace qlm::popups

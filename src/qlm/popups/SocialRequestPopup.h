@@ -38,7 +38,7 @@ public:
     static std::string typeWord(const std::string& giftType);
     bool pending() const { return _timer != nullptr; }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onTick();

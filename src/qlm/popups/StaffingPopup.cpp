@@ -435,8 +435,8 @@ void StaffingPopup::close() {
     QLMPopup::close();
 }
 
-void StaffingPopup::dispose() {
-    if (dontDispose || isDisposed()) return;
+void StaffingPopup::onDispose() {
+    if (isDisposed()) return;
     _overlaySubs.clear();
     _chooserSubs.clear();
     _chooser.reset();
@@ -459,7 +459,7 @@ void StaffingPopup::dispose() {
         if (b) b->dispose();
     if (_icon) _icon->dispose();
     _icon.reset();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -73,7 +73,7 @@ public:
     void askForHelp();
     void closeButton();
     void close() override;
-    void dispose() override;
+    void onDispose() override;
 
     const persist::StaffingRequirement& requirement() const { return _requirement; }
     int chapter() const { return _chapter; }

@@ -64,9 +64,9 @@ void SunGemFriendSelectPopup::onSunGemsRequested(const rt::Value& answer) {
     close();
 }
 
-void SunGemFriendSelectPopup::dispose() {
-    if (!dontDispose) _selectedSub = {};
-    FriendSelectPopup::dispose();
+void SunGemFriendSelectPopup::onDispose() {
+    _selectedSub = {};
+    FriendSelectPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -15,7 +15,7 @@ public:
     static std::shared_ptr<SunGemFriendSelectPopup> create(std::shared_ptr<ui::QLMPopup> calling);
     SunGemFriendSelectPopup(Key, std::shared_ptr<ui::QLMPopup> calling);
 
-    void dispose() override;
+    void onDispose() override;
 
 protected:
     void showQLMFriendPanels(const Exclusion* exclusion = nullptr) override;

@@ -44,12 +44,11 @@ void TownObjectOfferPopup::makeIcon() {
     _icon = components::TownObjectIcon::make(_info.id, placeholder, ICON_EXTRA_SCALE);
 }
 
-void TownObjectOfferPopup::dispose() {
-    if (dontDispose) return;
+void TownObjectOfferPopup::onDispose() {
     _stageSub = {};
     if (_icon) _icon->dispose();
     _icon.reset();
-    QuestionPopup::dispose();
+    QuestionPopup::onDispose();
 }
 
 }  // namespace qlm::popups

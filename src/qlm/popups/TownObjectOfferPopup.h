@@ -31,7 +31,7 @@ public:
     const data::TownObjectInfo& info() const { return _info; }
     components::TownObjectIcon* icon() const { return _icon.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 protected:
     TownObjectOfferPopup(data::TownObjectInfo info, const Texts& texts);

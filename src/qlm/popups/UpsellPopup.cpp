@@ -157,15 +157,14 @@ void UpsellPopup::choose(const std::optional<data::Item>& choice) {
     close();
 }
 
-void UpsellPopup::dispose() {
-    if (dontDispose) return;
+void UpsellPopup::onDispose() {
     _subs.clear();
     for (auto& [name, t] : _texts)
         if (t) t->removeFromParent(true);
     _texts.clear();
     for (auto* b : {_closeBtn.get(), _continueBtn.get(), _upsellBtn.get()})
         if (b) b->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

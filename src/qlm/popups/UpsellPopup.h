@@ -43,7 +43,7 @@ public:
     // The text made on the child `name` ("ItemSubtitle_txt", "AmountGems_txt", ...); null when none.
     ui::QLMTextField* text(const std::string& name) const;
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void choose(const std::optional<data::Item>& choice);

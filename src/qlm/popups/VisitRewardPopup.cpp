@@ -239,8 +239,8 @@ void VisitRewardPopup::onShare() {
     close();
 }
 
-void VisitRewardPopup::dispose() {
-    if (dontDispose || isDisposed()) return;
+void VisitRewardPopup::onDispose() {
+    if (isDisposed()) return;
     auto& juggler = StageContext::juggler();
     if (_emitter) {
         _emitter->stop();
@@ -261,7 +261,7 @@ void VisitRewardPopup::dispose() {
     _texts.clear();
     if (_shareBtn) _shareBtn->dispose();
     if (_closeBtn) _closeBtn->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::popups

@@ -27,7 +27,7 @@ public:
     ~VisitRewardPopup() override;
 
     void handleResize() override;
-    void dispose() override;
+    void onDispose() override;
 
     const std::string& shareTitle() const { return _shareTitle; }
     const std::string& shareBody() const { return _shareBody; }

@@ -72,10 +72,9 @@ void WaitingForPurchasePopup::close() {
     QLMPopup::close();
 }
 
-void WaitingForPurchasePopup::dispose() {
-    if (dontDispose) return;
+void WaitingForPurchasePopup::onDispose() {
     release();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 void WaitingForPurchasePopup::release() {

@@ -33,7 +33,7 @@ public:
     void DisplayPending();
     void DisplayError(const std::string& message);
     void close() override;
-    void dispose() override;
+    void onDispose() override;
 
     // Shows a pending popup over the current screen (the payment handlers' waiting screen) and
     // gives what closes it; the closer does nothing once the popup has gone. A popup shown over the

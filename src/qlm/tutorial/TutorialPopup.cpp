@@ -85,13 +85,12 @@ void TutorialPopup::displayCharacterFrame(std::string_view name, int expression)
             c->setVisible(true);
 }
 
-void TutorialPopup::dispose() {
-    if (dontDispose) return;
+void TutorialPopup::onDispose() {
     _continueSubs.clear();
     if (_content) _content->removeFromParent(true);
     if (_header) _header->removeFromParent(true);
     if (_continue) _continue->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::tutorial

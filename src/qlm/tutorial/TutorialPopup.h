@@ -33,7 +33,7 @@ public:
     ui::QLMTextField* headerTxt() const { return _header.get(); }
     ui::QLMTextField* contentTxt() const { return _content.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 protected:
     // Presses of the continue button call `action` from now on (and nothing else).

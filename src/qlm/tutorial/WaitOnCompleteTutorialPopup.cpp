@@ -75,10 +75,9 @@ void WaitOnCompleteTutorialPopup::onPopupShown() {
     scaleAndCenterPopup();
 }
 
-void WaitOnCompleteTutorialPopup::dispose() {
-    if (dontDispose) return;
+void WaitOnCompleteTutorialPopup::onDispose() {
     _tileSubs.clear();
-    TutorialPopup::dispose();
+    TutorialPopup::onDispose();
 }
 
 }  // namespace qlm::tutorial

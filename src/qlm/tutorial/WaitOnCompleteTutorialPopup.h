@@ -30,7 +30,7 @@ public:
 
     void scaleAndCenterPopup() override;
     void onPopupShown() override;
-    void dispose() override;
+    void onDispose() override;
 
     bool showingDoneState() const { return _doneShown; }
 

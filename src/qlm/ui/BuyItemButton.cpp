@@ -42,10 +42,10 @@ void BuyItemButton::setButtonText() {
     setText(quantityText(_itemId));
 }
 
-void BuyItemButton::dispose() {
+void BuyItemButton::onDispose() {
     if (_buyText) _buyText->removeFromParent(true);
     _buyText.reset();
-    QLMButton::dispose();
+    QLMButton::onDispose();
 }
 
 BuyPowerupSlot::BuyPowerupSlot(std::shared_ptr<rt::DisplayObject> slot, std::string_view iconKept,

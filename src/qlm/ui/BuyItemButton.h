@@ -20,7 +20,7 @@ public:
     void setButtonText();
     const std::string& itemId() const { return _itemId; }
     const std::shared_ptr<QLMTextField>& buyCaption() const { return _buyText; }
-    void dispose() override;
+    void onDispose() override;
 
 private:
     static std::string quantityText(std::string_view itemId);

@@ -144,14 +144,13 @@ GenericSmallPopup::GenericSmallPopup(std::optional<std::string> title, std::opti
 
 GenericSmallPopup::~GenericSmallPopup() = default;
 
-void GenericSmallPopup::dispose() {
-    if (dontDispose) return;
+void GenericSmallPopup::onDispose() {
     _subs.clear();
     for (auto* t : {_priceTxt.get(), _titleTxt.get(), _messageTxt.get()})
         if (t) t->removeFromParent(true);
     if (_closeBtn) _closeBtn->dispose();
     if (_continueBtn) _continueBtn->dispose();
-    QLMPopup::dispose();
+    QLMPopup::onDispose();
 }
 
 }  // namespace qlm::ui

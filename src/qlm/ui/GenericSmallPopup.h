@@ -34,7 +34,7 @@ public:
     QLMTextField* messageTxt() const { return _messageTxt.get(); }
     QLMTextField* priceTxt() const { return _priceTxt.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 protected:
     std::unique_ptr<QLMButton> _closeBtn;

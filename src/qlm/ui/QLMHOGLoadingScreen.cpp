@@ -143,7 +143,7 @@ void QLMHOGLoadingScreen::endReveal() {
     }
 }
 
-void QLMHOGLoadingScreen::dispose() {
+void QLMHOGLoadingScreen::onDispose() {
     _alive.reset();
     if (_reveal) tarnwick::ui::StageContext::juggler().remove(_reveal.get());
     _reveal.reset();
@@ -157,7 +157,6 @@ void QLMHOGLoadingScreen::dispose() {
     _tipHeader.reset();
     _tip.reset();
     _tipClip.reset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::ui

@@ -55,7 +55,7 @@ public:
     const std::shared_ptr<rt::particles::ParticleSystem>& particle() const { return _particle; }
     bool revealing() const { return _reveal != nullptr; }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void reveal();

@@ -32,7 +32,6 @@ public:
     void enableRewards() override {}
     void onLogin() override {}
     void setupLocalizedComponents() override {}
-    void dispose() override { AnimMovieWrapper::dispose(); }
 };
 
 QLMLoadingScreen::NewspaperFactory& newspaperFactory() {
@@ -299,11 +298,8 @@ void QLMLoadingScreen::setPart(std::string_view name, bool visible) {
     if (auto part = child(name)) part->setVisible(visible);
 }
 
-void QLMLoadingScreen::dispose() {
-    if (isDisposed()) {
-        AnimMovieWrapper::dispose();
-        return;
-    }
+void QLMLoadingScreen::onDispose() {
+    if (isDisposed()) return;
     _alive.reset();
     stopRun();
     _loginSubs.clear();
@@ -318,7 +314,6 @@ void QLMLoadingScreen::dispose() {
     if (_enter) _enter->dispose();
     _enter.reset();
     _enterTxt.reset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::ui

@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
+#include "com/tarnwick/core/IDisposable.h"
 
 namespace rt {
 class Tween;
@@ -64,9 +65,8 @@ public:
     static std::span<const std::uint8_t> LOADING_SCREEN;
 
     // What the screen asks of the newspaper panel.
-    class Newspaper {
+    class Newspaper : public virtual tarnwick::core::IDisposable {
     public:
-        virtual ~Newspaper() = default;
         virtual void setVisible(bool visible) = 0;
         virtual bool visible() const = 0;
         // Day slots hidden, pages shown.
@@ -76,7 +76,6 @@ public:
         // Asks the game server for the consecutive-day reward.
         virtual void onLogin() = 0;
         virtual void setupLocalizedComponents() = 0;
-        virtual void dispose() = 0;
     };
     using NewspaperFactory =
         std::function<std::unique_ptr<Newspaper>(std::shared_ptr<rt::DisplayObject> movie)>;
@@ -122,7 +121,7 @@ public:
     const std::array<std::string, NUM_TIPS>& hogTips() const { return _hogTips; }
     const std::array<std::string, NUM_TIPS>& isoTips() const { return _isoTips; }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onLogin();

@@ -167,8 +167,7 @@ void QLMPopup::close() {
     AnimPopup::close();
 }
 
-void QLMPopup::dispose() {
-    if (dontDispose) return;
+void QLMPopup::onDispose() {
     _arrivalSub.cancel();
     _queueSub.cancel();
     if (auto tween = _overlayFade.lock()) tarnwick::ui::StageContext::juggler().remove(tween.get());
@@ -182,7 +181,7 @@ void QLMPopup::dispose() {
         }
         overlay->dispose();
     }
-    AnimPopup::dispose();
+    AnimPopup::onDispose();
 }
 
 std::shared_ptr<rt::DisplayObject> QLMPopup::spreadFadeLayer(const rt::DisplayObject& movie) {

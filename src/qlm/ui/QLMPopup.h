@@ -40,7 +40,8 @@ public:
     void enableButtons() override;
     tarnwick::ui::AnimButton* getButton(std::string_view name) override;
     void close() override;
-    void dispose() override;
+    void onDispose() override;
+    bool survivesDispose() const override { return dontDispose; }
 
     std::optional<std::string> background;
     std::optional<std::string> topbarId;

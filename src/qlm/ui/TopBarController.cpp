@@ -135,7 +135,7 @@ void TopBarController::wireButtons(rt::SubscriptionBag& subs, std::function<void
     wire((inkSecond ? addEnergyBtn : addGoldBtn).get(), [openList] { openList(false); });
 }
 
-void TopBarController::dispose() {
+void TopBarController::onDispose() {
     if (isDisposed()) return;
     _subs.clear();
     for (auto* b : {closeBtn.get(), addEnergyBtn.get(), addGoldBtn.get(), addRosesBtn.get()})
@@ -145,7 +145,6 @@ void TopBarController::dispose() {
     if (xpBar) xpBar->dispose();
     for (auto* t : {currencyTxt.get(), levelTxt.get(), roseTxt.get()})
         if (t) t->removeFromParent(true);
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::ui

@@ -33,7 +33,7 @@ public:
     // The listeners go into the screen's bag, so they end with the screen.
     void wireButtons(rt::SubscriptionBag& subs, std::function<void()> onClose,
                      std::function<void(bool roses)> openList, bool inkSecond = false);
-    void dispose() override;
+    void onDispose() override;
 
     std::unique_ptr<QLMButton> closeBtn, addEnergyBtn, addRosesBtn, addGoldBtn;
     std::shared_ptr<QLMTextField> currencyTxt, levelTxt, roseTxt;

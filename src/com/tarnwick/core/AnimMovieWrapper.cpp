@@ -45,6 +45,8 @@ bool AnimMovieWrapper::hasChildWithId(std::string_view name) const {
 }
 
 void AnimMovieWrapper::dispose() {
+    if (survivesDispose()) return;
+    onDispose();
     _subs.clear();
     removeEventListeners();
     if (!_asset) return;

@@ -6,14 +6,15 @@
 //
 // The wrapper raises its own events (it is a dispatcher, not a display object) and never adds the
 // movie to the display list; callers place `asset()` themselves. What a subclass subscribes to on
-// other objects goes into `_subs`, which `dispose` empties before anything else.
+// other objects goes into `_subs`, which `dispose` empties before it tears the movie down.
 //
-// `dispose` then removes every listener on the wrapper, tears the movie down depth-first (each
-// object loses its listeners, containers lose their children, everything is disposed), stops it,
-// takes it off its parent and forgets it. An override of `dispose` releases its own listeners,
-// timers and parts first and calls the base last; a second call finds no movie and only removes
-// listeners again. After disposal `asset()` is empty and the size and visibility queries are
-// programming errors that throw std::logic_error.
+// `dispose` first runs `onDispose`, where a subclass releases its own listeners, timers and parts
+// (a subclass of a subclass ends its own with its parent's). It then removes every listener on
+// the wrapper, tears the movie down depth-first (each object loses its listeners, containers lose
+// their children, everything is disposed), stops it, takes it off its parent and forgets it. A
+// second call runs `onDispose` again, finds no movie and only removes listeners again. After
+// disposal `asset()` is empty and the size and visibility queries are programming errors that
+// throw std::logic_error.
 #pragma once
 
 #include <memory>
@@ -28,7 +29,7 @@
 
 namespace tarnwick::core {
 
-class AnimMovieWrapper : public rt::EventDispatcher, public IDisposable {
+class AnimMovieWrapper : public rt::EventDispatcher, public virtual IDisposable {
 public:
     static constexpr std::string_view NULL_ASSET_ERROR =
         "[ERROR AnimMovieWrapper.Constructor] The provided asset is null";
@@ -48,7 +49,7 @@ public:
     static std::shared_ptr<rt::DisplayObject> findChild(const rt::DisplayObject& parent,
                                                         std::string_view name);
 
-    void dispose() override;
+    void dispose() final;
     bool isDisposed() const { return _asset == nullptr; }
 
     // Taken before an action that can close, dispose or free the wrapper (a button's click, an
@@ -87,6 +88,11 @@ public:
     float width() const;
 
 protected:
+    // What a subclass releases when the wrapper is disposed, while its movie is still there.
+    virtual void onDispose() {}
+    // True while the wrapper is to outlive a dispose (a popup parked to be shown again): dispose
+    // then does nothing at all.
+    virtual bool survivesDispose() const { return false; }
     // Disposes every direct child of the movie that is a text field; they stay in place.
     void cleanUpText();
     // The movie, or a programming error after dispose.

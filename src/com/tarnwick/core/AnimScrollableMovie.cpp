@@ -94,11 +94,10 @@ void AnimScrollableMovie::step() {
     if (!stopping) _speed -= _deceleration;
 }
 
-void AnimScrollableMovie::dispose() {
+void AnimScrollableMovie::onDispose() {
     _subs.clear();
     if (_timer) _timer->stop();
     _timer.reset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace tarnwick::core

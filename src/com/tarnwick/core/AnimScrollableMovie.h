@@ -42,7 +42,7 @@ public:
     bool scrollingDisabled = false;
 
     bool isCoasting() const;
-    void dispose() override;
+    void onDispose() override;
 
 protected:
     void raise(std::string_view type);

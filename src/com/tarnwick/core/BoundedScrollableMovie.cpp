@@ -57,11 +57,11 @@ void BoundedScrollableMovie::resetScrollBarPosition() {
     bar->setScrollPosition(1 - (bar->isHorizontal() ? xRatio() : yRatio()));
 }
 
-void BoundedScrollableMovie::dispose() {
+void BoundedScrollableMovie::onDispose() {
     _barUpdate.cancel();
     _onScroll.cancel();
     _scrollBar.reset();
-    AnimScrollableMovie::dispose();
+    AnimScrollableMovie::onDispose();
 }
 
 }  // namespace tarnwick::core

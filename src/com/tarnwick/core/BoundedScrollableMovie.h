@@ -32,7 +32,7 @@ public:
     void setScrollBar(const std::shared_ptr<IScrollBar>& bar);
     virtual void resetScrollBarPosition();
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onScroll();

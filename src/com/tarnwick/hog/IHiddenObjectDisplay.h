@@ -22,7 +22,7 @@ class HiddenObjectGroup;
 // Groups kept in their slots at a swap.
 using GroupSet = std::set<const HiddenObjectGroup*>;
 
-class IHiddenObjectDisplay : public core::IDisposable {
+class IHiddenObjectDisplay : public virtual core::IDisposable {
 public:
     static constexpr std::string_view ANIMATIONS_COMPLETE = "HiddenObjectGUIEvent:ANIMATIONS_COMPLETE";
 

@@ -82,7 +82,7 @@ StageHOGView::StageHOGView(std::shared_ptr<rt::TextureAtlas> sceneAtlas,
 }
 
 StageHOGView::~StageHOGView() {
-    StageHOGView::dispose();
+    dispose();
 }
 
 void StageHOGView::findPictureSize() {
@@ -567,7 +567,7 @@ void StageHOGView::reapplyTextures(const std::shared_ptr<rt::Texture>& sceneText
     }
 }
 
-void StageHOGView::dispose() {
+void StageHOGView::onDispose() {
     if (isDisposed()) return;
     *_glowStop = true;
     auto* stage = _asset->stage();
@@ -595,7 +595,6 @@ void StageHOGView::dispose() {
     _hiddenObjects.clear();
     _hiddenObjectNames.clear();
     _lastMovement.clear();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace tarnwick::hog

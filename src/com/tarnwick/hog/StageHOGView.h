@@ -114,7 +114,7 @@ public:
     // The atlas pixels the hit test reads.
     const std::shared_ptr<const rt::Bitmap>& atlasPixels() const { return _pixels; }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onAddedToStage();

@@ -248,12 +248,11 @@ void AnimButton::disposeButtonButNotAsset() {
     removeEventListeners();
 }
 
-void AnimButton::dispose() {
+void AnimButton::onDispose() {
     if (isDisposed()) return;
     _lockSub.cancel();
     _unlockSub.cancel();
     disposeButtonButNotAsset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace tarnwick::ui

@@ -65,7 +65,7 @@ public:
     bool locked() const { return _locked; }
 
     void disposeButtonButNotAsset();
-    void dispose() override;
+    void onDispose() override;
 
     // Ignored without a label or for an empty text.
     void setText(const std::string& text);

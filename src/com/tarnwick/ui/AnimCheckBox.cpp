@@ -84,10 +84,9 @@ void AnimCheckBox::onCheckBoxTouched(rt::TouchEvent& event) {
     if (!_userClicking && !hover) showState();
 }
 
-void AnimCheckBox::dispose() {
+void AnimCheckBox::onDispose() {
     if (isDisposed()) return;
     _touchSub.cancel();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace tarnwick::ui

@@ -31,7 +31,7 @@ public:
     bool isUserClicking() const { return _userClicking; }
     void setIsUserClicking(bool clicking);
     void setUseFilters(bool on) { _useFilters = on; }
-    void dispose() override;
+    void onDispose() override;
 
 protected:
     void updateChecked(bool checked);

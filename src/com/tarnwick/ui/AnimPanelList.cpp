@@ -457,7 +457,7 @@ void AnimPanelList::snap() {
     refreshItemVisibility();
 }
 
-void AnimPanelList::dispose() {
+void AnimPanelList::onDispose() {
     if (isDisposed()) return;
     removePanels();
     setTouchScrollEnabled(false);
@@ -474,7 +474,6 @@ void AnimPanelList::dispose() {
     _rightOrDownScrollBtn.reset();
     _resizeSub.cancel();
     StageContext::juggler().removeTweens(_listContainer);
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace tarnwick::ui

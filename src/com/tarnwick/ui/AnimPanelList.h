@@ -81,7 +81,7 @@ public:
     // Throws std::out_of_range "SnapMode value outside expected range!" outside 0 to 2 (the
     // value is kept and snaps as item mode).
     void setTouchSnapMode(int mode);
-    void dispose() override;
+    void onDispose() override;
 
     // Inspection for screens and tests.
     int curCol() const { return _curCol; }

@@ -87,9 +87,8 @@ void AnimPopup::close() {
     sendClose();
 }
 
-void AnimPopup::dispose() {
+void AnimPopup::onDispose() {
     _resizeSub.cancel();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace tarnwick::ui

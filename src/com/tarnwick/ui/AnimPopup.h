@@ -67,7 +67,7 @@ public:
     virtual AnimButton* getButton(std::string_view /*name*/) { return nullptr; }
 
     virtual void close();
-    void dispose() override;
+    void onDispose() override;
 
     // The movie's; programming errors after dispose.
     float alpha() const { return checkedAsset().alpha(); }

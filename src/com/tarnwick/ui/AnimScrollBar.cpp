@@ -85,10 +85,9 @@ void AnimScrollBar::enable() {
     asset()->setTouchable(true);
 }
 
-void AnimScrollBar::dispose() {
+void AnimScrollBar::onDispose() {
     _touchSub.cancel();
     _wheelSub.cancel();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace tarnwick::ui

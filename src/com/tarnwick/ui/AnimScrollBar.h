@@ -40,7 +40,7 @@ public:
     // Called with the ratio of every SCROLL_UPDATE.
     [[nodiscard]] rt::Subscription onScrollUpdate(std::function<void(double ratio)> listener) override;
     double curPos() const { return _curPos; }
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void moveTo(double position);

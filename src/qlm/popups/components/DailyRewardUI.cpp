@@ -139,7 +139,7 @@ void DailyRewardUI::disableClaimButton() {
     if (_claim && !_claim->isDisposed()) _claim->setVisible(false);
 }
 
-void DailyRewardUI::dispose() {
+void DailyRewardUI::onDispose() {
     if (_claim) _claim->dispose();
     _claim.reset();
     _goldTxt.reset();
@@ -147,7 +147,6 @@ void DailyRewardUI::dispose() {
     _dayTxt.reset();
     _bonusTxt.reset();
     _claimTxt.reset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::popups

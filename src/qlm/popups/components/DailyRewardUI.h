@@ -49,7 +49,7 @@ public:
     const std::shared_ptr<ui::QLMTextField>& dayText() const { return _dayTxt; }
     const std::shared_ptr<ui::QLMTextField>& bonusText() const { return _bonusTxt; }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void showFrame(std::string_view label);

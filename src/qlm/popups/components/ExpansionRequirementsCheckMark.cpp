@@ -44,9 +44,8 @@ void ExpansionRequirementsCheckMark::releaseButton() {
     _button.reset();
 }
 
-void ExpansionRequirementsCheckMark::dispose() {
+void ExpansionRequirementsCheckMark::onDispose() {
     releaseButton();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::popups::components

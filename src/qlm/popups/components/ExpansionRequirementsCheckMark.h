@@ -27,7 +27,7 @@ public:
     const std::string& currentState() const { return _state; }
     ui::QLMButton* button() const { return _button.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void releaseButton();

@@ -99,11 +99,11 @@ void FriendSelectPanel::hideUser() {
     _picture.reset();
 }
 
-void FriendSelectPanel::dispose() {
+void FriendSelectPanel::onDispose() {
     if (isDisposed()) return;
     _subs.clear();
     hideUser();
-    QLMButton::dispose();
+    QLMButton::onDispose();
 }
 
 }  // namespace qlm::popups::components

@@ -31,7 +31,7 @@ public:
     ui::QLMTextField* levelText() const { return _levelTxt.get(); }
     ui::StageFacebookUserIcon* picture() const { return _picture.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void showUser();

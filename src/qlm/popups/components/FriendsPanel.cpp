@@ -81,7 +81,7 @@ void FriendsPanel::onVisitClick() {
     asset()->dispatchEvent(event);
 }
 
-void FriendsPanel::dispose() {
+void FriendsPanel::onDispose() {
     if (isDisposed()) return;
     _subs.clear();
     if (_picture) _picture->dispose();
@@ -93,7 +93,6 @@ void FriendsPanel::dispose() {
     _nameTxt.reset();
     _levelTxt.reset();
     _visitTxt.reset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::popups::components

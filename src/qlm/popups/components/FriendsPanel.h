@@ -29,7 +29,7 @@ public:
     ui::StageFacebookUserIcon* picture() const { return _picture.get(); }
     bool isGuide() const;
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onVisitClick();

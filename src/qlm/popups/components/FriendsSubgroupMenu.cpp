@@ -98,7 +98,7 @@ void FriendsSubgroupMenu::setSubgroupByButton(const ui::QLMButton* button) {
     dispatchEvent(event);
 }
 
-void FriendsSubgroupMenu::dispose() {
+void FriendsSubgroupMenu::onDispose() {
     if (isDisposed()) return;
     _subs.clear();
     if (_openTab) tarnwick::ui::StageContext::juggler().removeTweens(_openTab);
@@ -108,7 +108,6 @@ void FriendsSubgroupMenu::dispose() {
         if (text) text->removeFromParent(true);
     _redTag.reset();
     _openTab.reset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::popups::components

@@ -30,7 +30,7 @@ public:
     ui::QLMTextField* countText() const { return _countTxt.get(); }
     bool redTagShown() const;
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void setSubgroupByButton(const ui::QLMButton* button);

@@ -60,7 +60,7 @@ void GiftPanel::onSendClicked() {
     asset()->dispatchEvent(event);
 }
 
-void GiftPanel::dispose() {
+void GiftPanel::onDispose() {
     if (isDisposed()) return;
     _subs.clear();
     if (_sendBtn) _sendBtn->dispose();
@@ -68,7 +68,6 @@ void GiftPanel::dispose() {
         if (text) text->removeFromParent(true);
     _nameTxt.reset();
     _giveTxt.reset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::popups::components

@@ -24,7 +24,7 @@ public:
     ui::QLMTextField* giveText() const { return _giveTxt.get(); }
     ui::QLMButton* sendButton() const { return _sendBtn.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onSendClicked();

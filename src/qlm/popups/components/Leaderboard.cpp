@@ -194,10 +194,10 @@ void Leaderboard::enableButtons() {
     if (_facebookBtn) _facebookBtn->enable();
 }
 
-void Leaderboard::dispose() {
+void Leaderboard::onDispose() {
     if (isDisposed()) return;
     *_alive = false;
-    AnimPanelList::dispose();
+    AnimPanelList::onDispose();
     _socialSub.cancel();
     _connectSub.cancel();
     if (_facebookBtn) _facebookBtn->dispose();

@@ -34,7 +34,7 @@ public:
     void onGetMasteries(const rt::Value& answer);
     void disableButtons() override;
     void enableButtons() override;
-    void dispose() override;
+    void onDispose() override;
 
     std::vector<LeaderboardPanel*> entries() const;
     ui::QLMButton* facebookButton() const { return _facebookBtn.get(); }

@@ -68,7 +68,7 @@ void LeaderboardPanel::setScore(long score) {
     if (_scoreText) _scoreText->setText(tarnwick::utils::StringUtils::addCommas(std::to_string(score)));
 }
 
-void LeaderboardPanel::dispose() {
+void LeaderboardPanel::onDispose() {
     if (isDisposed()) return;
     if (_profilePhoto) _profilePhoto->dispose();
     _profilePhoto.reset();
@@ -78,7 +78,6 @@ void LeaderboardPanel::dispose() {
     _playerText.reset();
     if (_invisibleHitQuad) _invisibleHitQuad->removeFromParent(true);
     _invisibleHitQuad.reset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::popups::components

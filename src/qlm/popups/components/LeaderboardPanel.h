@@ -30,7 +30,7 @@ public:
     ui::QLMTextField* scoreText() const { return _scoreText.get(); }
     ui::StageFacebookUserIcon* picture() const { return _profilePhoto.get(); }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     persist::QLMFriend _friend;

@@ -177,7 +177,7 @@ MapSceneButton* MapContent::getButton(const std::string& id) const {
     return nullptr;
 }
 
-void MapContent::dispose() {
+void MapContent::onDispose() {
     if (isDisposed()) return;
     _life.reset();
     cancelPage();
@@ -188,7 +188,7 @@ void MapContent::dispose() {
     if (_thumbnails) _thumbnails->release();
     _thumbnails.reset();
     _atlas.reset();
-    BoundedScrollableMovie::dispose();
+    BoundedScrollableMovie::onDispose();
 }
 
 }  // namespace qlm::popups::components

@@ -58,7 +58,7 @@ public:
     bool paging() const { return !_pageTween.expired(); }
     bool thumbnailsArrived() const { return _atlas != nullptr; }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void pageTo(double target);

@@ -274,7 +274,7 @@ void MapSceneButton::setSceneThumb(std::shared_ptr<rt::Texture> texture) {
     }
 }
 
-void MapSceneButton::dispose() {
+void MapSceneButton::onDispose() {
     if (isDisposed()) return;
     _subs.clear();
     auto& juggler = StageContext::juggler();
@@ -297,7 +297,7 @@ void MapSceneButton::dispose() {
     _playHover.reset();
     _buyHover.reset();
     _comingSoonHover.reset();
-    QLMButton::dispose();
+    QLMButton::onDispose();
 }
 
 }  // namespace qlm::popups::components

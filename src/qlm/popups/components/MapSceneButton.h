@@ -59,7 +59,7 @@ public:
     bool hasFriendIcon() const { return _friendIcon != nullptr; }
     int unlockAnimPlays() const { return _unlockPlays; }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void fadeTo(const std::shared_ptr<rt::DisplayObject>& object, float alpha);

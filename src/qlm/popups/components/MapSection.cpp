@@ -168,7 +168,7 @@ void MapSection::unlock(const std::string& sceneId) {
     }
 }
 
-void MapSection::dispose() {
+void MapSection::onDispose() {
     if (isDisposed()) return;
     _purchase.cancel();
     _subs.clear();
@@ -179,7 +179,6 @@ void MapSection::dispose() {
     cleanUpText();
     for (auto& t : _numbers) t.reset();
     for (auto& t : _names) t.reset();
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::popups::components

@@ -43,7 +43,7 @@ public:
     void disableButtons();
     void enableButtons();
     MapSceneButton* getButton(const std::string& id) const;
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void makeButtons();

@@ -191,11 +191,10 @@ void MessagePanel::handleMessageClick() {
     dispatchEvent(event);
 }
 
-void MessagePanel::dispose() {
+void MessagePanel::onDispose() {
     if (isDisposed()) return;
     _subs.clear();
     release(true);
-    AnimMovieWrapper::dispose();
 }
 
 }  // namespace qlm::popups::components

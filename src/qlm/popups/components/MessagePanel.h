@@ -45,7 +45,7 @@ public:
     std::string shownIcon() const;
 
     void handleMessageClick();
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void release(bool disposing);

@@ -240,14 +240,14 @@ PurchasePanel::PurchasePanel(const data::Item* item, bool realMoney, std::string
 
 PurchasePanel::~PurchasePanel() = default;
 
-void PurchasePanel::dispose() {
+void PurchasePanel::onDispose() {
     _subs.clear();
     for (auto* t : {_amountText.get(), _nameTxt.get(), _currencyTxt.get(), _origCostTxt.get(), _hotTxt.get(),
                     _saleTxt.get(), _sunGemTxt.get(), _bonusTxt.get()})
         if (t) t->removeFromParent(true);
     if (_strike) _strike->removeFromParent(true);
     if (_button) _button->dispose();
-    QLMButton::dispose();
+    QLMButton::onDispose();
 }
 
 }  // namespace qlm::popups::components

@@ -37,7 +37,7 @@ public:
     // The amount picture of an offer ("Rose4", "Gold5", "Ink2"), empty when its id has none.
     static std::string pictureOf(const data::Item& item, bool realMoney);
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     std::shared_ptr<rt::DisplayObject> part(const std::string& name) const;

@@ -498,7 +498,7 @@ void ShopIsoPanel::onSell() {
     ui::QLMPopupManager::instance().showAtDeepest(popup);
 }
 
-void ShopIsoPanel::dispose() {
+void ShopIsoPanel::onDispose() {
     _overlaySubs.clear();
     removeSparkle();
     auto& juggler = StageContext::juggler();
@@ -517,7 +517,7 @@ void ShopIsoPanel::dispose() {
         if (t) t->removeFromParent(true);
     if (_strike) _strike->removeFromParent(true);
     _seal.reset();
-    QLMAssetWrapper::dispose();
+    QLMAssetWrapper::onDispose();
 }
 
 }  // namespace qlm::popups::components

@@ -54,7 +54,7 @@ public:
     ui::QLMTextField* buildTimeTxt() const { return _buildTimeTxt.get(); }
     void setBuildTimeTxt(std::shared_ptr<ui::QLMTextField> text) { _buildTimeTxt = std::move(text); }
     float height() const override;
-    void dispose() override;
+    void onDispose() override;
 
     const iso::QLMIsoObjectTileInfo& info() const { return *_info; }
     State state() const { return _state; }

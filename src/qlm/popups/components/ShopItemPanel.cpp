@@ -169,14 +169,14 @@ void ShopItemPanel::onUse() {
     });
 }
 
-void ShopItemPanel::dispose() {
+void ShopItemPanel::onDispose() {
     _energySub = {};
     if (_nameTxt) _nameTxt->removeFromParent(true);
     _nameTxt.reset();
     _subs.clear();
     if (_useBtn) _useBtn->dispose();
     if (_useTxt) _useTxt->removeFromParent(true);
-    QLMAssetWrapper::dispose();
+    QLMAssetWrapper::onDispose();
 }
 
 }  // namespace qlm::popups::components

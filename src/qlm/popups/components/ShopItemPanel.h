@@ -38,7 +38,7 @@ public:
     // The icon child a panel shows: by item id, "SungemIcon" for the sun gems; empty for another.
     static std::string_view iconFor(const std::optional<persist::RemoteItem>& item, bool sunGem);
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     void onUse();

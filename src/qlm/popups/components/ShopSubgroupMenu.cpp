@@ -69,7 +69,7 @@ void ShopSubgroupMenu::moveTab(const std::string& name) {
     _glide = juggler.add(glide);
 }
 
-void ShopSubgroupMenu::dispose() {
+void ShopSubgroupMenu::onDispose() {
     if (_glide) tarnwick::ui::StageContext::juggler().removeByID(_glide);
     _glide = 0;
     _subs.clear();
@@ -78,7 +78,7 @@ void ShopSubgroupMenu::dispose() {
     for (auto& l : _labels)
         if (l) l->removeFromParent(true);
     _marker.reset();
-    QLMAssetWrapper::dispose();
+    QLMAssetWrapper::onDispose();
 }
 
 }  // namespace qlm::popups::components

@@ -43,7 +43,7 @@ public:
     ui::QLMTextField* label(std::string_view subgroup) const;
     const std::shared_ptr<rt::DisplayObject>& marker() const { return _marker; }
 
-    void dispose() override;
+    void onDispose() override;
 
 private:
     std::array<std::unique_ptr<ui::QLMButton>, 6> _buttons;

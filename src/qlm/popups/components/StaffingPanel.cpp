@@ -80,13 +80,13 @@ void StaffingPanel::setBought() {
         if (auto part = child(name)) part->setVisible(true);
 }
 
-void StaffingPanel::dispose() {
+void StaffingPanel::onDispose() {
     if (isDisposed()) return;
     if (_titleTxt) _titleTxt->removeFromParent(true);
     _titleTxt.reset();
     if (_picture) _picture->dispose();
     _picture.reset();
-    QLMAssetWrapper::dispose();
+    QLMAssetWrapper::onDispose();
 }
 
 }  // namespace qlm::popups::components

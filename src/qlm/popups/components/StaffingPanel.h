@@ -29,7 +29,7 @@ public:
     void setFriendImage(const std::optional<persist::QLMFriend>& friendRecord);
     void setBought();
     void setOpen();
-    void dispose() override;
+    void onDispose() override;
 
     State state() const { return _state; }
     const std::string& title() const { return _title; }

@@ -7,14 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "com/tarnwick/core/IDisposable.h"
 #include "runtime/display/DisplayObject.h"
 
 namespace qlm::popups::components {
 
-class TownObjectIcon {
+class TownObjectIcon : public virtual tarnwick::core::IDisposable {
 public:
-    virtual ~TownObjectIcon() = default;
-    virtual void dispose() = 0;
     // The drawing itself, for screens that tint it (none when the maker draws nothing).
     virtual std::shared_ptr<rt::DisplayObject> picture() const { return nullptr; }
 

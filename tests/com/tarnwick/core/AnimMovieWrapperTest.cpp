@@ -152,6 +152,39 @@ TEST(AnimMovieWrapper, DisposeTearsTheMovieDownAndDropsEveryListener) {
     EXPECT_THROW((void)wrapper.realSize(), std::logic_error);
 }
 
+// A subclass releases its own parts in onDispose, with the movie still whole, and needs no call to
+// the base; one that is to outlive a dispose for now is left as it stands.
+TEST(AnimMovieWrapper, ASubclassReleasesItsPartsBeforeTheTearDownAndCanOutliveADispose) {
+    class Part : public AnimMovieWrapper {
+    public:
+        using AnimMovieWrapper::AnimMovieWrapper;
+        bool kept = false;
+        int released = 0;
+        bool movieWholeAtRelease = false;
+
+    protected:
+        void onDispose() override {
+            ++released;
+            movieWholeAtRelease = asset() != nullptr && container()->numChildren() == 4;
+        }
+        bool survivesDispose() const override { return kept; }
+    };
+    Tree t;
+    Part part(t.movie);
+    part.kept = true;
+    part.dispose();
+    EXPECT_EQ(part.released, 0);
+    EXPECT_FALSE(part.isDisposed());
+    EXPECT_EQ(t.movie->numChildren(), 4);
+
+    part.kept = false;
+    part.dispose();
+    EXPECT_EQ(part.released, 1);
+    EXPECT_TRUE(part.movieWholeAtRelease);
+    EXPECT_TRUE(part.isDisposed());
+    EXPECT_EQ(t.movie->numChildren(), 0);
+}
+
 TEST(AnimMovieWrapper, DisposeStopsAnAnimationMovie) {
     rt::anim::LibraryModel model;
     rt::anim::MovieModel m{"Clip", {}};
