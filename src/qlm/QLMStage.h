@@ -400,6 +400,8 @@ protected:
 
 private:
     void makePlatformClient();
+    // The hooks through which the services and screens reach the root (QLMStageWiring.cpp).
+    void wireHooks();
     bool gameBarRequestIgnored(std::string_view library, bool shown) const;
     void awaitTheShopLibrary(popups::PurchaseList list, std::shared_ptr<ui::QLMPopup> from,
                              std::weak_ptr<ui::QLMPopup> notice, bool processed);
