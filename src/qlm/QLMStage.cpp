@@ -198,7 +198,7 @@ QLMStage::~QLMStage() {
     disposeTutorial();
     _subs.clear();
     _sessionSubs.clear();
-    _loginExpirySub.cancel();
+    _loginSubs.expiry.cancel();
     _hudSubs.clear();
     if (_qlmhog) _qlmhog->dispose();
     if (_hogEntryScreen) _hogEntryScreen->dispose();
@@ -218,7 +218,7 @@ QLMStage::~QLMStage() {
         services::FacebookService::instance().setPlatformClient(nullptr);
         services::FacebookService::instance().setPermissionPopup({});
     }
-    _offerSubs.clear();
+    _loginSubs.offers.clear();
     popups::PurchaseRoot::instance() = {};
     auto& neighbours = model::GameNeighbours::instance().hooks;
     neighbours = {};
@@ -260,15 +260,15 @@ uint32_t QLMStage::later(double seconds, std::function<void()> fn) {
 
 void QLMStage::makePlatformClient() {
     auto& p2 = halcyra::platform::P2::instance();
-    for (auto& s : _platformFacadeSubs) s = {};
+    for (auto& s : _platformSubs.facade) s = {};
     _platformClient = std::make_shared<halcyra::platform::PlatformClient>(*_env.http, _env.ticker);
     p2.setClient(_platformClient);
-    _platformFacadeSubs[0] = p2.addEventListener("addRoses", [this](rt::Event&) { tryBuyRoses(); });
-    _platformFacadeSubs[1] = p2.addEventListener("freeGifts", [this](rt::Event&) { trySendGift(); });
+    _platformSubs.facade[0] = p2.addEventListener("addRoses", [this](rt::Event&) { tryBuyRoses(); });
+    _platformSubs.facade[1] = p2.addEventListener("freeGifts", [this](rt::Event&) { trySendGift(); });
     // A restart has taken the screens these requests opened.
     _rosesPopupIsShown = _giftPopupIsShown = false;
-    _rosesPopupSub = {};
-    _giftPopupSub = {};
+    _platformSubs.rosesPopup = {};
+    _platformSubs.giftPopup = {};
 }
 
 // ------------------------------------------------------------------ layers and library
@@ -412,7 +412,7 @@ void QLMStage::restart() {
     if (_loadingScreen) _loadingScreen->reload();
     _curSceneSelectEvent.reset();
     _sessionSubs.clear();
-    _loginExpirySub.cancel();
+    _loginSubs.expiry.cancel();
     model::UserManager::instance().setUser(std::nullopt);
     if (_isoLayer) _isoLayer->setVisible(true);
     if (_uiLayer) _uiLayer->setVisible(true);
@@ -421,19 +421,8 @@ void QLMStage::restart() {
     if (QLMPopupManager::exists()) QLMPopupManager::instance().dispose();
     data::SceneLibrary::instance().dispose();
     _hudSubs.clear();
-    _sceneLoaderSub = {};
-    _sceneClosedSub = {};
-    _replaySub = {};
-    _loadingCloseSub = {};
-    _isoReloadSub = {};
-    _entryPlaySub = {};
-    _entryCloseSub = {};
-    _mapSelectSub = {};
-    _mapCloseSub = {};
-    _initialAssetsSub = {};
-    _initialProgressSub = {};
-    _librariesSub = {};
-    _sceneProgressSub = {};
+    _sceneSubs = {};
+    _startSubs = {};
     if (isoGame) isoGame->dispose();
     isoGame.reset();
     if (_hogEntryScreen) _hogEntryScreen->dispose();
@@ -443,8 +432,7 @@ void QLMStage::restart() {
     if (isoHUD) isoHUD->dispose();
     isoHUD.reset();
     if (tarnwick::iso::TileAssetProvider::exists()) tarnwick::iso::TileAssetProvider::instance().dispose();
-    _questSub = {};
-    _offerSubs.clear();
+    _loginSubs.offers.clear();
     if (_questHost) _questHost->reset();
     if (_questEngine) _questEngine->dispose();
     _questEngine.reset();

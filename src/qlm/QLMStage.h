@@ -366,7 +366,7 @@ protected:
     std::optional<data::Item> _packItem;
     bool _firstTownPending = false;
     int _startInHogCount = 2;
-    int retry = 0;
+    int _loginRetries = 0;
     bool _relog = false;
     bool _loginPathRemembered = false;
     bool _layersReady = false;
@@ -375,19 +375,35 @@ protected:
     std::shared_ptr<rt::Sprite> _blackOverlay;
     std::optional<std::string> _tutorialScript;
     bool _sessionExpiredShown = false;
-    rt::Subscription _sessionExpiredCloseSub;
 
+    // What the root listens to, by how long it lasts.
     rt::SubscriptionBag _subs;         // for the life of the root
     rt::SubscriptionBag _sessionSubs;  // until restart
-    rt::Subscription _loginExpirySub;  // a failed login's reload on the platform session's end
     rt::SubscriptionBag _hudSubs;      // on the current HUD
-    rt::Subscription _sceneLoaderSub, _sceneClosedSub, _replaySub, _loadingCloseSub, _isoReloadSub,
-        _isoQueueSub;
-    rt::Subscription _entryPlaySub, _entryCloseSub, _mapSelectSub, _mapCloseSub, _questSub;
-    rt::Subscription _initialAssetsSub, _initialProgressSub, _librariesSub, _sceneProgressSub;
-    rt::Subscription _platformFacadeSubs[2];
-    rt::SubscriptionBag _offerSubs;
-    rt::Subscription _levelUpLoadingSub, _salePackCloseSub;
+    // The login's, until restart (the session-lost notice's until the reload).
+    struct LoginSubscriptions {
+        rt::Subscription expiry;  // a failed login's reload on the platform session's end
+        rt::SubscriptionBag offers;
+        rt::Subscription sessionExpiredClose;
+    } _loginSubs;
+    // The start after the login: the groups, the libraries and the quests' first answer.
+    struct StartSubscriptions {
+        rt::Subscription initialAssets, initialProgress, libraries, quest;
+    } _startSubs;
+    // The scene road's, from the map or a quest to the scene and back to the town.
+    struct SceneSubscriptions {
+        rt::Subscription mapSelect, mapClose, loader, progress, loadingClose, entryPlay, entryClose;
+        rt::Subscription replay, closed, isoReload, isoQueue;
+    } _sceneSubs;
+    // The town's screens that wait on something: a level-up's loading, a sale pack's close.
+    struct TownScreenSubscriptions {
+        rt::Subscription levelUpLoading, salePackClose;
+    } _townScreenSubs;
+    // The platform client's requests ("add roses", "free gifts") and the popups they opened.
+    struct PlatformSubscriptions {
+        rt::Subscription facade[2];
+        rt::Subscription rosesPopup, giftPopup;
+    } _platformSubs;
     std::unique_ptr<services::PlatformFacade> _platformFacade;
     // The player's figures as the currency strips and the ink bar read them, for the life of the root.
     std::unique_ptr<model::UserManagerPlayerStats> _playerStats;
@@ -408,7 +424,6 @@ private:
 
     bool _rosesPopupIsShown = false;
     bool _giftPopupIsShown = false;
-    rt::Subscription _rosesPopupSub, _giftPopupSub;
 
     static QLMStage* _instance;
 };

@@ -67,19 +67,19 @@ void QLMStage::onAssetListsLoaded() {
     }
     needs = loader.requireAssets("permanent") || needs;
     if (needs) {
-        _initialAssetsSub = loader.addEventListener(GlobalLoader::COMPLETE, [this](rt::Event&) {
+        _startSubs.initialAssets = loader.addEventListener(GlobalLoader::COMPLETE, [this](rt::Event&) {
             onInitialAssetsLoaded();
             // A batch that left no processing job raises no LOADING_COMPLETE: count the join now.
             later(0, [this] {
-                if (_librariesSub.active() && GlobalLoader::instance().processingCount() == 0)
+                if (_startSubs.libraries.active() && GlobalLoader::instance().processingCount() == 0)
                     onAnimLibrariesLoaded();
             });
         });
-        _initialProgressSub = loader.addEventListener(GlobalLoader::PROGRESS, [this](rt::Event&) {
+        _startSubs.initialProgress = loader.addEventListener(GlobalLoader::PROGRESS, [this](rt::Event&) {
             if (_loadingScreen) _loadingScreen->setProgress(loadedRatio());
         });
-        _librariesSub = loader.addEventListener(AssetManagerEvent::LOADING_COMPLETE,
-                                                [this](rt::Event&) { onAnimLibrariesLoaded(); });
+        _startSubs.libraries = loader.addEventListener(AssetManagerEvent::LOADING_COMPLETE,
+                                                       [this](rt::Event&) { onAnimLibrariesLoaded(); });
         loader.autoProcessAssets = true;
         loader.start();
     }
@@ -97,8 +97,8 @@ void QLMStage::onAssetListsLoaded() {
 }
 
 void QLMStage::onInitialAssetsLoaded() {
-    _initialAssetsSub = {};
-    _initialProgressSub = {};
+    _startSubs.initialAssets = {};
+    _startSubs.initialProgress = {};
     auto& loader = GlobalLoader::instance();
     if (auto config = loader.getXml("CONFIG")) QLMConfig::loadConfiguration(*config);
     ui::ScreenHeaderFont::registerFrom(loader);
@@ -117,8 +117,8 @@ void QLMStage::onInitialAssetsLoaded() {
 }
 
 void QLMStage::onAnimLibrariesLoaded() {
-    if (!_librariesSub.active() && initCounter <= 0) return;
-    _librariesSub = {};
+    if (!_startSubs.libraries.active() && initCounter <= 0) return;
+    _startSubs.libraries = {};
     checkInit();
 }
 
@@ -150,7 +150,7 @@ void QLMStage::init() {
     } catch (const std::exception& e) {
         trace(std::string("the quest scripts could not be loaded: ") + e.what());
     }
-    _questSub = tarnwick::quest::QuestDispatcher::instance().addEventListener(
+    _startSubs.quest = tarnwick::quest::QuestDispatcher::instance().addEventListener(
         tarnwick::quest::QuestStateEvent::QUEST_STATE_CHANGE, [this](rt::Event& e) {
             auto& state = static_cast<tarnwick::quest::QuestStateEvent&>(e);
             std::string text;
@@ -186,10 +186,10 @@ void QLMStage::init() {
         popups::InkAndConfirmationPopups::showPlatformRewardIfDue(*user);
         if (QLMConfig::START_QUESTS && _questEngine) _questEngine->enableActions();
         tarnwick::sound::SoundManager::instance().playMusic("ISO_MUSIC", 0, std::numeric_limits<int>::max());
-        _loadingCloseSub =
+        _sceneSubs.loadingClose =
             _loadingScreen ? _loadingScreen->events().addEventListener(RootLoadingScreen::LOAD_SCREEN_CLOSED,
                                                                        [this](rt::Event&) {
-                                                                           _loadingCloseSub = {};
+                                                                           _sceneSubs.loadingClose = {};
                                                                            getDailySale(std::nullopt);
                                                                        })
                            : rt::Subscription{};

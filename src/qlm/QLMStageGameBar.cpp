@@ -108,9 +108,10 @@ void QLMStage::tryBuyRoses() {
     if (auto& current = popups.currentPopup()) current->close();
     auto list = std::make_shared<popups::BuyRosePopup>();
     std::weak_ptr<QLMStage*> weak = _self;
-    _rosesPopupSub = list->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [weak](rt::Event&) {
-        if (auto self = weak.lock()) (*self)->_rosesPopupIsShown = false;
-    });
+    _platformSubs.rosesPopup =
+        list->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [weak](rt::Event&) {
+            if (auto self = weak.lock()) (*self)->_rosesPopupIsShown = false;
+        });
     popups.showPopup(list);
     _rosesPopupIsShown = true;
 }
@@ -131,7 +132,7 @@ void QLMStage::trySendGift() {
                 if (auto again = weak.lock()) (*again)->onVisitFriend(friendRecord);
             },
             std::string(popups::FriendsPopup::GIFTS));
-        root._giftPopupSub =
+        root._platformSubs.giftPopup =
             screen->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [weak](rt::Event&) {
                 if (auto again = weak.lock()) (*again)->_giftPopupIsShown = false;
             });

@@ -44,7 +44,7 @@ void QLMStage::beginGameLogin() {
     auto& p2 = halcyra::platform::P2::instance();
     const auto& session = p2.session();
     if (!session) return;
-    retry = 3;
+    _loginRetries = 3;
     auto& analytics = tarnwick::analytics::Analytics::instance();
     if (p2.userId()) analytics.setUserID(*p2.userId());
     analytics.track({{"category", "Player"}, {"action", "Login"}});
@@ -64,8 +64,8 @@ void QLMStage::handleGameLogin(const rt::Value& result, const services::Database
     if (code != "NONE") {
         auto status = services::DatabaseService::statusOf(result);
         std::string message = status ? status->getErrorMsg() : std::string();
-        if (retry > 0) {
-            --retry;
+        if (_loginRetries > 0) {
+            --_loginRetries;
             std::weak_ptr<QLMStage*> weak = _self;
             services::DatabaseService::instance().sendPreviousOperation(
                 std::make_shared<services::DatabaseOperation>(operation),
@@ -77,8 +77,8 @@ void QLMStage::handleGameLogin(const rt::Value& result, const services::Database
             onGameLoginFailed();
         }
         // Once, however many logins fail before the next restart.
-        if (!_loginExpirySub.active())
-            _loginExpirySub = halcyra::platform::P2::instance().addEventListener(
+        if (!_loginSubs.expiry.active())
+            _loginSubs.expiry = halcyra::platform::P2::instance().addEventListener(
                 halcyra::platform::P2::PLATFORM_SESSION_EXPIRED, [this](rt::Event&) { reloadGame(); });
         return;
     }
@@ -128,7 +128,7 @@ void QLMStage::handleGameLogin(const rt::Value& result, const services::Database
 
 void QLMStage::listenForOffers() {
     using halcyra::platform::OfferEvent;
-    _offerSubs.clear();
+    _loginSubs.offers.clear();
     auto& offers = halcyra::platform::P2::instance().offerManager();
     // Provider and price of the handler that raised the event, for analytics.
     auto describe = [](const OfferEvent& e, tarnwick::core::Props props) {
@@ -139,11 +139,11 @@ void QLMStage::listenForOffers() {
         }
         return props;
     };
-    _offerSubs += offers.addEventListener(OfferEvent::PROMO_LAUNCHED, [describe](rt::Event& e) {
+    _loginSubs.offers += offers.addEventListener(OfferEvent::PROMO_LAUNCHED, [describe](rt::Event& e) {
         tarnwick::analytics::Analytics::instance().track(describe(
             static_cast<OfferEvent&>(e), {{"category", "Game"}, {"action", "Incentivized Ad Shown"}}));
     });
-    _offerSubs += offers.addEventListener(OfferEvent::PROMO_RESULT, [describe](rt::Event& e) {
+    _loginSubs.offers += offers.addEventListener(OfferEvent::PROMO_RESULT, [describe](rt::Event& e) {
         auto& offer = static_cast<OfferEvent&>(e);
         const rt::Value& data = offer.obj().isObject() ? offer.obj().get("data") : rt::Value();
         if (!data.isObject() || data.get("result").toString() != "OK") return;
@@ -151,7 +151,7 @@ void QLMStage::listenForOffers() {
             describe(offer, {{"category", "Game"}, {"action", "Incentivized Ad Redeemed"}}));
         popups::DodevedoroRewardPopup::redeemOfferToken(data.get("token").toString());
     });
-    _offerSubs += offers.addEventListener(OfferEvent::PROMO_CLOSED, [](rt::Event&) {
+    _loginSubs.offers += offers.addEventListener(OfferEvent::PROMO_CLOSED, [](rt::Event&) {
         halcyra::platform::P2::instance().offerManager().getPromos();
     });
 }

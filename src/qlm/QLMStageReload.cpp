@@ -43,15 +43,15 @@ void QLMStage::onSessionExpired(const events::DatabaseServiceErrorEvent& event) 
     popup->setModal(true);
     if (auto* close = popup->closeBtn(); close && close->asset()) close->asset()->setVisible(false);
     if (auto* next = popup->continueBtn(); next && next->asset()) next->asset()->setVisible(true);
-    _sessionExpiredCloseSub = popup->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE,
-                                                      [this](rt::Event&) { onSessionExpiredClose(); });
+    _loginSubs.sessionExpiredClose = popup->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE,
+                                                             [this](rt::Event&) { onSessionExpiredClose(); });
     ui::QLMPopupManager::instance().showAtDeepest(popup);
 }
 
 void QLMStage::onSessionExpiredClose() {
     if (!_sessionExpiredShown) return;
     _sessionExpiredShown = false;
-    _sessionExpiredCloseSub = {};
+    _loginSubs.sessionExpiredClose = {};
     reloadGame();
 }
 
@@ -97,7 +97,7 @@ void QLMStageAndroid::reloadGameOnSettingsRetrieved(const rt::Value& result) {
     _isoReactivateSub = {};
     _isoReactivateQueueSub = {};
     _sessionExpiredShown = false;
-    _sessionExpiredCloseSub = {};
+    _loginSubs.sessionExpiredClose = {};
     auto& loader = GlobalLoader::instance();
     loader.releaseAll();
     // The start-up path runs on a loader as it was at the start: its libraries processed as they come.

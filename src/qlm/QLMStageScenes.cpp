@@ -53,9 +53,9 @@ void QLMStage::startSceneLoad(const SceneSelectEvent& request,
     _qlmhog = std::make_shared<hog::QLMHOGCanvasController>(*this, _env.sceneHud, _env.ticker);
     auto& loader = GlobalLoader::instance();
     // Before the controller's own listener, so that this step runs first.
-    _sceneLoaderSub =
+    _sceneSubs.loader =
         loader.addEventListener(AssetManagerEvent::LOADING_COMPLETE, [this](rt::Event&) { onSceneLoaded(); });
-    _sceneProgressSub = loader.addEventListener(GlobalLoader::PROGRESS, [this](rt::Event&) {
+    _sceneSubs.progress = loader.addEventListener(GlobalLoader::PROGRESS, [this](rt::Event&) {
         if (_loadingScreen) _loadingScreen->setProgress(loadedRatio());
     });
     hog::SceneSelection selection{request.scene(), request.gameMode()};
@@ -74,31 +74,32 @@ void QLMStage::onSceneSelected(const SceneSelectEvent& request) {
 }
 
 void QLMStage::onSceneLoaded() {
-    _sceneLoaderSub = {};
-    _sceneProgressSub = {};
+    _sceneSubs.loader = {};
+    _sceneSubs.progress = {};
     if (!_qlmhog) return;
-    _sceneClosedSub = _qlmhog->addEventListener(hog::QLMHOGCanvasController::HOG_CLOSED, [this](rt::Event&) {
-        // Disposing the controller inside its own dispatch is left to the next frame.
-        later(0, [this] { onSceneClosed(); });
-    });
-    _replaySub = _qlmhog->addEventListener(hog::QLMHOGCanvasController::ON_REPLAY,
-                                           [this](rt::Event&) { later(0, [this] { onHOGReplay(); }); });
+    _sceneSubs.closed =
+        _qlmhog->addEventListener(hog::QLMHOGCanvasController::HOG_CLOSED, [this](rt::Event&) {
+            // Disposing the controller inside its own dispatch is left to the next frame.
+            later(0, [this] { onSceneClosed(); });
+        });
+    _sceneSubs.replay = _qlmhog->addEventListener(
+        hog::QLMHOGCanvasController::ON_REPLAY, [this](rt::Event&) { later(0, [this] { onHOGReplay(); }); });
     if (_curSceneSelectEvent) {
         _qlmhog->hudContainer()->setVisible(false);
         if (_loadingScreen)
-            _loadingCloseSub = _loadingScreen->events().addEventListener(
+            _sceneSubs.loadingClose = _loadingScreen->events().addEventListener(
                 RootLoadingScreen::LOAD_SCREEN_CLOSED, [this](rt::Event&) { loadingScreenToHOG(); });
     } else if (_loadingIntoTheTutorial) {
         _loadingIntoTheTutorial = false;
         if (_loadingScreen)
-            _loadingCloseSub = _loadingScreen->events().addEventListener(
+            _sceneSubs.loadingClose = _loadingScreen->events().addEventListener(
                 RootLoadingScreen::LOAD_SCREEN_CLOSED, [this](rt::Event&) { loadingScreenToTutorial(); });
     }
     if (_loadingScreen) _loadingScreen->signalLoadComplete();
 }
 
 void QLMStage::loadingScreenToHOG() {
-    _loadingCloseSub = {};
+    _sceneSubs.loadingClose = {};
     if (!_curSceneSelectEvent) return;
     // The scene's interface library that failed to load leaves the loading-error notice alone on
     // the screen: nothing is built from what is missing.
@@ -108,10 +109,10 @@ void QLMStage::loadingScreenToHOG() {
         return;
     }
     _hogEntryScreen = std::make_shared<hog::HOGEntryScreen>(*_curSceneSelectEvent);
-    _entryCloseSub = _hogEntryScreen->addEventListener(
+    _sceneSubs.entryClose = _hogEntryScreen->addEventListener(
         hog::HOGEntryScreen::ON_CLOSE, [this](rt::Event&) { later(0, [this] { onHogEntryClose(); }); });
-    _entryPlaySub = _hogEntryScreen->addEventListener(hog::HOGEntryScreen::ON_PLAY,
-                                                      [this](rt::Event&) { onHogEntryPlay(); });
+    _sceneSubs.entryPlay = _hogEntryScreen->addEventListener(hog::HOGEntryScreen::ON_PLAY,
+                                                             [this](rt::Event&) { onHogEntryPlay(); });
     QLMPopupManager::instance().showPopup(_hogEntryScreen);
 }
 
@@ -142,8 +143,8 @@ void QLMStage::onHogEntryClose() {
 void QLMStage::onHOGReplay() {
     if (!_qlmhog) return;
     hog::SceneSelection selection = _qlmhog->selectEvent();
-    _sceneClosedSub = {};
-    _replaySub = {};
+    _sceneSubs.closed = {};
+    _sceneSubs.replay = {};
     _qlmhog->dispose();
     _qlmhog.reset();
     _hogLayer->removeChildren(0, -1, true);
@@ -156,10 +157,10 @@ void QLMStage::onHOGReplay() {
 }
 
 void QLMStage::onSceneClosed() {
-    _sceneClosedSub = {};
-    _replaySub = {};
-    _sceneLoaderSub = {};
-    _sceneProgressSub = {};
+    _sceneSubs.closed = {};
+    _sceneSubs.replay = {};
+    _sceneSubs.loader = {};
+    _sceneSubs.progress = {};
     if (_qlmhog) _qlmhog->dispose();
     _qlmhog.reset();
     _hogLayer->removeChildren(0, -1, true);
@@ -172,19 +173,20 @@ void QLMStage::onSceneClosed() {
     tarnwick::iso::IsoTileView::clearBitmapCache();
     if (loader.requireAssets("iso")) {
         // Processing jobs end in LOADING_COMPLETE; a batch that left none to do ends at its COMPLETE.
-        _isoReloadSub =
+        _sceneSubs.isoReload =
             loader.addEventListener(AssetManagerEvent::LOADING_COMPLETE, [this](rt::Event&) { reloadIso(); });
-        _isoQueueSub = loader.addEventListener(GlobalLoader::COMPLETE, [this](rt::Event&) {
-            _isoQueueSub = {};
+        _sceneSubs.isoQueue = loader.addEventListener(GlobalLoader::COMPLETE, [this](rt::Event&) {
+            _sceneSubs.isoQueue = {};
             later(0, [this] {
-                if (_isoReloadSub.active() && GlobalLoader::instance().processingCount() == 0) reloadIso();
+                if (_sceneSubs.isoReload.active() && GlobalLoader::instance().processingCount() == 0)
+                    reloadIso();
             });
         });
         loader.start();
     }
     if (_hogEntryScreen) {
-        _entryCloseSub = {};
-        _entryPlaySub = {};
+        _sceneSubs.entryClose = {};
+        _sceneSubs.entryPlay = {};
         // A screen the popup manager still shows (closing itself) is disposed by the manager.
         auto& popups = QLMPopupManager::instance();
         const auto& queue = popups.popupQueue();
@@ -194,12 +196,12 @@ void QLMStage::onSceneClosed() {
         _hogEntryScreen.reset();
     }
     _curSceneSelectEvent.reset();
-    if (!_isoReloadSub.active()) reloadIso();
+    if (!_sceneSubs.isoReload.active()) reloadIso();
 }
 
 void QLMStage::reloadIso() {
-    _isoReloadSub = {};
-    _isoQueueSub = {};
+    _sceneSubs.isoReload = {};
+    _sceneSubs.isoQueue = {};
     auto& analytics = tarnwick::analytics::Analytics::instance();
     bool firstTown = false;
     if (isoGame && isoGame->isoEngine()) {

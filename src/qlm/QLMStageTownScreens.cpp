@@ -94,14 +94,14 @@ void QLMStage::onLevelUp() {
     }
     // A popup already waits for the loading screen's close: it covers this level-up too, also when
     // the screen is fading out already.
-    if (_levelUpLoadingSub.active()) return;
+    if (_townScreenSubs.levelUpLoading.active()) return;
     // Behind a loading screen it waits for the screen's close; more level-ups meanwhile give one
     // popup, with the level of that moment.
     if (_loadingScreen && _loadingScreen->isLoading()) {
-        if (!_levelUpLoadingSub.active())
-            _levelUpLoadingSub = _loadingScreen->events().addEventListener(
+        if (!_townScreenSubs.levelUpLoading.active())
+            _townScreenSubs.levelUpLoading = _loadingScreen->events().addEventListener(
                 RootLoadingScreen::LOAD_SCREEN_CLOSED, [this](rt::Event&) {
-                    _levelUpLoadingSub = {};
+                    _townScreenSubs.levelUpLoading = {};
                     showLevelUpPopup();
                 });
         return;
@@ -125,17 +125,18 @@ void QLMStage::showRealmsMap(const rt::Event* hudEvent) {
         }
     }
     auto map = std::make_shared<popups::RealmsMapPopup>();
-    _mapSelectSub = map->addEventListener(SceneSelectEvent::SELECT_SCENE, [this](rt::Event& e) {
+    _sceneSubs.mapSelect = map->addEventListener(SceneSelectEvent::SELECT_SCENE, [this](rt::Event& e) {
         auto& request = static_cast<SceneSelectEvent&>(e);
         SceneSelectEvent copy(request.type(), request.scene(), request.gameMode());
-        _mapSelectSub = {};
-        _mapCloseSub = {};
+        _sceneSubs.mapSelect = {};
+        _sceneSubs.mapClose = {};
         onSceneSelected(copy);
     });
-    _mapCloseSub = map->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [this](rt::Event&) {
-        _mapSelectSub = {};
-        _mapCloseSub = {};
-    });
+    _sceneSubs.mapClose =
+        map->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [this](rt::Event&) {
+            _sceneSubs.mapSelect = {};
+            _sceneSubs.mapClose = {};
+        });
     QLMPopupManager::instance().showPopup(map);
 }
 
@@ -290,12 +291,12 @@ void QLMStage::getDailySale(std::optional<int> packId) {
         if (!item) return;
         auto popup = std::make_shared<popups::SalesPackPopup>(*item);
         std::weak_ptr<popups::SalesPackPopup> weakPopup = popup;
-        root._salePackCloseSub =
+        root._townScreenSubs.salePackClose =
             popup->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [weak, weakPopup](rt::Event&) {
                 auto again = weak.lock();
                 auto closed = weakPopup.lock();
                 if (!again || !closed) return;
-                (*again)->_salePackCloseSub = {};
+                (*again)->_townScreenSubs.salePackClose = {};
                 (*again)->onSalePackClosed(closed->packItem(), closed->choice());
             });
         QLMPopupManager::instance().showPopup(popup);

@@ -36,7 +36,7 @@ void QLMStage::startInHOG() {
 }
 
 void QLMStage::loadingScreenToTutorial() {
-    _loadingCloseSub = {};
+    _sceneSubs.loadingClose = {};
     try {
         if (auto cover = GlobalLoader::instance().getAnimAsset("HOG_GUI", "blackPlaceholder")) {
             cover->setWidth(static_cast<float>(_env.stage->stageWidth()));
