@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,7 @@
 #include "runtime/io/ImageCodec.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/LocalServerProcess.h"
+#include "runtime/render/RecordingBackend.h"
 #include "runtime/render/RenderBackend.h"
 #include "support/FreshState.h"
 #include "support/IsoTrialTown.h"
@@ -187,6 +189,17 @@ TEST_F(IsoEngineEndToEnd, DownloadedTownIsShownPannedZoomedCulledAndPlacedInto) 
     fs::create_directories(shot.parent_path());
     rt::ImageCodec::writePng(backend->readPixels(), shot.string());
     stage.releasePainter();  // the painter refers to the back end, which goes first
+
+    // Every object the town shows comes from the one common sheet, so the depth-ordered town is
+    // drawn in a few batches however its sheets' objects are mixed.
+    rt::RecordingBackend recording;
+    stage.render(recording);
+    std::set<rt::TextureId> textures;
+    for (const auto& batch : recording.batches())
+        if (batch.texture != 0) textures.insert(batch.texture);
+    EXPECT_LE(recording.drawCalls(), static_cast<int>(textures.size()) + 4)
+        << "batches for " << textures.size() << " textures";
+    stage.releasePainter();
     engine->dispose();
     EXPECT_TRUE(fs::exists(shot));
 }

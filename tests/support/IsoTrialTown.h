@@ -29,8 +29,7 @@
 namespace qlmtest::iso {
 
 // The sheets of the big device profiles, in the configuration's order.
-inline const std::vector<std::string> TOWN_SHEETS = {"commonAssets", "commonAssets2", "ambients1",
-                                                     "ambients2",    "ambients3",     "ambients4"};
+inline const std::vector<std::string> TOWN_SHEETS = {"commonAssets", "commonAssets2"};
 
 // The tile types of the tile file, then the town's objects (their description read as the
 // engine's own object description).

@@ -29,11 +29,11 @@ OBJECTS = [
     ("sunflowers", "Sunflowers", "Girassóis", "decoration", 1, 1, 70, False, 1, 3, 6, 0, 0, 1, "🌻", "commonAssets2"),
     # Magical objects
     ("crystalTree", "Crystal Tree", "Árvore de Cristal", "magical", 1, 1, 12, True, 4, 30, 60, 0, 0, 0, "💎",
-     "ambients1"),
-    ("rainbowArch", "Rainbow Arch", "Arco-íris", "magical", 2, 1, 20, True, 6, 50, 90, 0, 0, 0, "🌈", "ambients2"),
-    ("fairyRing", "Fairy Ring", "Círculo de Fadas", "magical", 2, 2, 15, True, 5, 40, 70, 0, 0, 0, "🍄", "ambients3"),
+     "commonAssets"),
+    ("rainbowArch", "Rainbow Arch", "Arco-íris", "magical", 2, 1, 20, True, 6, 50, 90, 0, 0, 0, "🌈", "commonAssets"),
+    ("fairyRing", "Fairy Ring", "Círculo de Fadas", "magical", 2, 2, 15, True, 5, 40, 70, 0, 0, 0, "🍄", "commonAssets"),
     ("wishingStar", "Wishing Star", "Estrela dos Desejos", "magical", 1, 1, 10, True, 3, 25, 50, 0, 0, 0, "🌟",
-     "ambients4"),
+     "commonAssets"),
     # Paths
     ("DirtPath", "Dirt Path", "Caminho de Terra", "path", 1, 1, 10, False, 1, 0, 1, 0, 0, 1, None, "commonAssets2"),
     ("StonePath", "Stone Path", "Caminho de Pedra", "path", 1, 1, 25, False, 2, 1, 2, 0, 0, 1, None, "commonAssets2"),
@@ -84,11 +84,11 @@ OBJECTS += [
     ("gardenGnome", "Garden Gnome", "Gnomo de Jardim", "decoration", 1, 1, 6, True, 2, 10, 20, 0, 0, 0, "🧙",
      "commonAssets2"),
     ("pumpkinCarriage", "Pumpkin to Carriage", "Abóbora em Carruagem", "magical", 2, 2, 30, True, 7, 70, 120, 5400, 9,
-     0, "🎃", "ambients1"),
-    ("moonWell", "Moon Well", "Poço da Lua", "magical", 1, 1, 2200, False, 5, 45, 90, 300, 4, 8, "🌙", "ambients2"),
-    ("dragonEgg", "Dragon Egg", "Ovo de Dragão", "magical", 1, 1, 18, True, 5, 35, 70, 0, 0, 0, "🥚", "ambients3"),
+     0, "🎃", "commonAssets"),
+    ("moonWell", "Moon Well", "Poço da Lua", "magical", 1, 1, 2200, False, 5, 45, 90, 300, 4, 8, "🌙", "commonAssets"),
+    ("dragonEgg", "Dragon Egg", "Ovo de Dragão", "magical", 1, 1, 18, True, 5, 35, 70, 0, 0, 0, "🥚", "commonAssets"),
     ("enchantedRose", "Enchanted Rose", "Rosa Encantada", "magical", 1, 1, 1500, False, 4, 28, 50, 59, 1, 6, "🥀",
-     "ambients4"),
+     "commonAssets"),
 ]
 # Buildings of the smallest and the largest footprint, both timed, at levels that no early pick of the
 # shop or the first ten minutes reaches.

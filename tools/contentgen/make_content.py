@@ -334,8 +334,8 @@ def config():
   <NUM_PREMIUM_CHAPTERS value="0"/>
   <NUM_DIFFERENCE_CHAPTERS value="0"/>
   <ISO_SHEETS>
-    <pc value="commonAssets,commonAssets2,ambients1,ambients2,ambients3,ambients4"/>
-    <tablet_high value="commonAssets,commonAssets2,ambients1,ambients2,ambients3,ambients4"/>
+    <pc value="commonAssets,commonAssets2"/>
+    <tablet_high value="commonAssets,commonAssets2"/>
     <tablet_low value="commonAssets,commonAssets2,staticIsos"/>
     <phone value="commonAssets,commonAssets2,staticIsos"/>
   </ISO_SHEETS>
@@ -809,7 +809,8 @@ def iso():
         if "flair" in groups or "generic" in groups:
             entry["shadow"] = False
         # The town draws its objects in depth order, so objects from different textures break the
-        # renderer's batches: every object that all profiles show goes into the one common sheet.
+        # renderer's batches: every object the shop sells, the magical ones too, goes into the one
+        # common sheet, which every profile shows.
         # The scenery and flair of the low profile's sheet are laid out on every profile's town, so
         # the common sheet carries them too.
         sheets.setdefault("commonAssets" if sheet == "commonAssets2" else sheet, []).append(entry)

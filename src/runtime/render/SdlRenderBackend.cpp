@@ -309,8 +309,13 @@ void SdlRenderBackend::drawSoftware(const DrawBatch& batch, SDL_Texture* texture
                 SDL_Color c = toSdlColor(rect->color);
                 SDL_Rect target{copy->target.x, copy->target.y, copy->target.width, copy->target.height};
                 if (!texture) {
+                    // An opaque colour over the target leaves the colour whatever was there, which
+                    // a plain fill writes without blending each pixel.
+                    bool opaque = c.a == 255 && batch.blend == BlendMode::Normal;
+                    if (opaque) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
                     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
                     SDL_RenderFillRect(_renderer, &target);
+                    if (opaque) applyBlend(nullptr, batch.blend);
                     continue;
                 }
                 SDL_Rect source{copy->source.x, copy->source.y, copy->source.width, copy->source.height};

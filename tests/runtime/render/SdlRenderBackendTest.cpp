@@ -257,6 +257,30 @@ TEST_F(SdlRenderBackendTest, EachQuadOfABatchKeepsItsOwnTintAndAlpha) {
     expectNear(frame.getPixel(9, 1), 0xFFFFFFFF);
 }
 
+// Colour fills of one batch, opaque and not, over a target that is transparent in part: an opaque
+// one covers what was there exactly, and a translucent one after it in the batch still blends.
+TEST_F(SdlRenderBackendTest, OpaqueFillsCoverAndLaterTranslucentFillsOfTheBatchBlend) {
+    const uint32_t colours[] = {0xFFFF0000, 0x800000FF, 0xFF00FF00};
+    const float lefts[] = {0, 2, 4};
+    std::array<Vertex, 12> vertices;
+    std::array<int, 18> indices;
+    for (int q = 0; q < 3; ++q) {
+        for (int c = 0; c < 4; ++c)
+            vertices[q * 4 + c] = Vertex{lefts[q] + 4.0f * (c % 2), 2.0f * (c / 2), 0, 0, colours[q]};
+        const int split[] = {0, 1, 2, 1, 3, 2};
+        for (int i = 0; i < 6; ++i) indices[q * 6 + i] = q * 4 + split[i];
+    }
+    backend->beginFrame(10, 2, 0x00000000);
+    backend->draw(Quad(6, 0, 4, 2, 0x40FFFFFF).batch());
+    backend->draw(DrawBatch{0, BlendMode::Normal, std::nullopt, vertices, indices});
+    backend->endFrame();
+    Bitmap frame = backend->readPixels();
+    EXPECT_EQ(frame.getPixel(1, 0), 0xFFFF0000u) << "opaque red over the transparent clear";
+    expectNear(frame.getPixel(3, 0), 0xFF7F0080);  // blue at half over the red
+    EXPECT_EQ(frame.getPixel(7, 0), 0xFF00FF00u) << "opaque green over translucent white";
+    expectNear(frame.getPixel(9, 0), 0x40FFFFFF);
+}
+
 TEST_F(SdlRenderBackendTest, QuadsFarLargerThanTheTargetAreCutToIt) {
     // A layer stretched to twice a tablet's stage, and large textures (a text field's) on it: the
     // rasteriser's integer arithmetic gave garbage or crashed on them before they were cut.

@@ -11,8 +11,12 @@
 #include <sstream>
 
 #include "ContentcHarness.h"
+#include "com/tarnwick/core/SingletonRegistry.h"
+#include "com/tarnwick/iso/TileAssetProvider.h"
+#include "runtime/display/TextureAtlas.h"
 #include "runtime/io/ImageCodec.h"
 #include "runtime/render/Bitmap.h"
+#include "support/IsoTrialTown.h"
 
 using namespace contentc_test;
 
@@ -340,7 +344,7 @@ TEST(SampleContent, ConfigurationAsShipped) {
     EXPECT_EQ(root.child("NUM_PREMIUM_CHAPTERS").attribute("value").as_int(), 0);
     EXPECT_EQ(root.child("NUM_DIFFERENCE_CHAPTERS").attribute("value").as_int(), 0);
     auto sheets = root.child("ISO_SHEETS");
-    const std::string big = "commonAssets,commonAssets2,ambients1,ambients2,ambients3,ambients4";
+    const std::string big = "commonAssets,commonAssets2";
     EXPECT_EQ(std::string(sheets.child("pc").attribute("value").value()), big);
     EXPECT_EQ(std::string(sheets.child("tablet_high").attribute("value").value()), big);
     EXPECT_EQ(std::string(sheets.child("tablet_low").attribute("value").value()),
@@ -448,6 +452,40 @@ TEST(SampleContent, TownSheetsNameTheirArtAsTheTileViewsReadIt) {
         EXPECT_TRUE(names.count(name)) << name;
     }
     EXPECT_FALSE(names.count("DirtPath0017"));
+}
+
+// On every device profile, every object of the catalogue finds its art, and finds it on the common
+// sheet: the town draws its objects in depth order, where one object from another sheet amid the
+// common sheet's splits the renderer's batch in two.
+TEST(SampleContent, EveryProfileDrawsEveryObjectFromTheCommonSheet) {
+    using tarnwick::iso::TileAssetProvider;
+    auto config = load("xml/config.xml");
+    auto objects = load("xml/iso_objects.xml");
+    std::map<std::string, std::shared_ptr<rt::TextureAtlas>> sheets;
+    auto sheet = [&sheets](const std::string& id) {
+        auto& atlas = sheets[id];
+        if (!atlas) atlas = qlmtest::iso::compiledSheet(builtContent(), id);
+        return atlas;
+    };
+    auto profiles = elements(config.child("Config").child("ISO_SHEETS"));
+    ASSERT_FALSE(profiles.empty()) << "the configuration lists no device profile";
+    for (auto profile : profiles) {
+        SCOPED_TRACE(profile.name());
+        tarnwick::core::SingletonRegistry::resetAll();
+        std::stringstream list(profile.attribute("value").value());
+        for (std::string id; std::getline(list, id, ',');) TileAssetProvider::AtlasMaps.push_back(id);
+        TileAssetProvider::setAtlasSource([&sheet](const std::string& id, bool) { return sheet(id); });
+        auto& provider = TileAssetProvider::instance();
+        for (auto tile : objects.child("TileType").children("IsoTile")) {
+            std::string id = tile.attribute("internalId").value();
+            if (id == "Expansion") continue;  // land for sale, drawn from the purchase's own pictures
+            auto atlas = provider.getAsset(id);
+            ASSERT_NE(atlas, nullptr) << id;
+            EXPECT_TRUE(atlas == sheet("commonAssets")) << id << " is drawn from another sheet";
+            EXPECT_FALSE(atlas->getTextureNames(id).empty()) << id << " has no art";
+        }
+    }
+    tarnwick::core::SingletonRegistry::resetAll();
 }
 
 // Every footprint the construction pictures serve has a timed building with a skip cost in the
