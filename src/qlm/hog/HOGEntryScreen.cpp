@@ -102,19 +102,7 @@ HOGEntryScreen::HOGEntryScreen(const popups::events::SceneSelectEvent& event)
         _leaderboard = make(part(_leaderboardArea, "LeaderboardPanel"), scene,
                             part(_leaderboardArea, "LeaderboardCropAsset"),
                             part(_leaderboardArea, "LeaderboardHeader"), -1);
-    _purchase = std::make_unique<PowerupPurchase>(*this, [this] { close(); });
-    if (auto s = part(_bottomBar, "Powerup1")) _buy[0] = std::make_unique<ui::BuyMultiplierButton>(s);
-    if (auto s = part(_bottomBar, "Powerup2")) _buy[1] = std::make_unique<ui::BuySwapperButton>(s);
-    if (auto s = part(_bottomBar, "Powerup3")) _buy[2] = std::make_unique<ui::BuyMagnifyingGlassButton>(s);
-    for (size_t i = 0; i < _buy.size(); ++i) {
-        if (!_buy[i]) continue;
-        _buy[i]->placeLabelOnButton();
-        _subs += _buy[i]->button().addEventListener(AnimButtonEvent::BUTTON_CLICK, [this, i](rt::Event&) {
-            if (i == 0) onMultiplierBuy();
-            if (i == 1) onSwapperBuy();
-            if (i == 2) onMagnifyingGlassBuy();
-        });
-    }
+    _buyRow = std::make_unique<PowerupBuyRow>(*this, _bottomBar, [this] { close(); });
     _subs += asset()->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) { onStage(); });
     fit();
 }
@@ -267,37 +255,27 @@ void HOGEntryScreen::finishStart() {
     if (!isDisposed()) QLMPopup::close();
 }
 
-void HOGEntryScreen::buy(int slot, const PowerupKind& kind) {
-    std::weak_ptr<int> life = _life;
-    _purchase->run(kind, [this, life, slot] {
-        if (!life.expired() && _buy[static_cast<size_t>(slot)])
-            _buy[static_cast<size_t>(slot)]->button().setButtonText();
-    });
-}
-
 void HOGEntryScreen::onMultiplierBuy() {
-    buy(0, MULTIPLIER_PACK);
+    _buyRow->buy(0);
 }
 
 void HOGEntryScreen::onSwapperBuy() {
-    buy(1, SWAPPER_PACK);
+    _buyRow->buy(1);
 }
 
 void HOGEntryScreen::onMagnifyingGlassBuy() {
-    buy(2, MAGNIFYING_GLASS_PACK);
+    _buyRow->buy(2);
 }
 
 void HOGEntryScreen::disableButtons() {
     if (_playBtn) _playBtn->disable();
-    for (auto& b : _buy)
-        if (b) b->button().disable();
+    if (_buyRow) _buyRow->setEnabled(false);
     if (_leaderboard) _leaderboard->disableButtons();
 }
 
 void HOGEntryScreen::enableButtons() {
     if (_playBtn) _playBtn->enable();
-    for (auto& b : _buy)
-        if (b) b->button().enable();
+    if (_buyRow) _buyRow->setEnabled(true);
     if (_leaderboard) _leaderboard->enableButtons();
 }
 
@@ -310,7 +288,6 @@ void HOGEntryScreen::onDispose() {
     _life.reset();
     _stripSubs.clear();
     _dropSubs.clear();
-    if (_purchase) _purchase->cancel();
     auto& juggler = StageContext::juggler();
     if (auto movie = std::dynamic_pointer_cast<rt::anim::Movie>(_feather)) juggler.remove(movie.get());
     if (_inkDrop) juggler.remove(_inkDrop.get());
@@ -323,8 +300,7 @@ void HOGEntryScreen::onDispose() {
     _playBtn.reset();
     for (auto name : {"PlayBtnAnimation", "PlayBtnRays"})
         if (auto p = part(_startArea, name)) juggler.removeTweens(p);
-    for (auto& b : _buy)
-        if (b) b->button().dispose();
+    if (_buyRow) _buyRow->dispose();
     if (_crowns) _crowns->dispose();
     _crowns.reset();
     if (_titleTxt) _titleTxt->removeFromParent(true);

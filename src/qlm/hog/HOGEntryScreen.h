@@ -11,7 +11,7 @@
 #include <string>
 
 #include "com/tarnwick/utils/ExtendedTimer.h"
-#include "qlm/hog/PowerupPurchase.h"
+#include "qlm/hog/PowerupBuyRow.h"
 #include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/popups/events/SceneSelectEvent.h"
 #include "qlm/ui/BuyItemButton.h"
@@ -48,7 +48,7 @@ public:
     void onDispose() override;
 
     ui::QLMButton* playButton() const { return _playBtn.get(); }
-    ui::BuyItemButton& buyButton(int slot) const { return _buy[static_cast<size_t>(slot)]->button(); }
+    ui::BuyItemButton& buyButton(int slot) const { return *_buyRow->button(static_cast<size_t>(slot)); }
     ui::QLMTextField* costText() const { return _costTxt.get(); }
     ui::QLMTextField* titleText() const { return _titleTxt.get(); }
     ui::QLMTextField* playLabel() const { return _playLabel.get(); }
@@ -61,17 +61,15 @@ private:
     void finishStart();
     void startDecoration();
     void spin(std::weak_ptr<rt::DisplayObject> target, float turn, bool blink, bool on);
-    void buy(int slot, const PowerupKind& kind);
     void parkForList(popups::PurchaseList list);
 
     std::string _sceneName;
     std::shared_ptr<rt::DisplayObject> _bottomBar, _startArea, _leaderboardArea, _feather, _fadeLayer;
     std::unique_ptr<ui::QLMButton> _playBtn;
     std::shared_ptr<ui::QLMTextField> _playLabel, _costTxt, _toolTxt, _titleTxt;
-    std::array<std::unique_ptr<ui::BuyPowerupSlot>, 3> _buy;
+    std::unique_ptr<PowerupBuyRow> _buyRow;
     std::unique_ptr<ui::Crowns> _crowns;
     std::unique_ptr<popups::SceneLeaderboard> _leaderboard;
-    std::unique_ptr<PowerupPurchase> _purchase;
     std::shared_ptr<rt::particles::ParticleSystem> _inkDrop;
     std::unique_ptr<tarnwick::utils::ExtendedTimer> _inkDropTimer;
     rt::SubscriptionBag _stripSubs, _dropSubs;

@@ -120,7 +120,6 @@ HOGResultsScreen::HOGResultsScreen(const popups::events::SceneSelectEvent& event
         _clearedEmitter->start();
         _clearedEmitter->setPosition(_bottomBar->x(), _bottomBar->y());
     }
-    _purchase = std::make_unique<PowerupPurchase>(*this, [this] { QLMPopup::close(); });
     // The screen is laid out on the 1024 x 768 frame of its scale guide; the banner and the
     // bottom bar's plate reach past the pieces, so their bounds would shift and squeeze it.
     setBounds(rt::Rect{0, 0, DESIGN_WIDTH, DESIGN_HEIGHT});
@@ -255,19 +254,7 @@ void HOGResultsScreen::buildInterface() {
         _subs +=
             _shareBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK, [this](rt::Event&) { onShare(); });
     }
-    if (auto s = part(_bottomBar, "Powerup1")) _buy[0] = std::make_unique<ui::BuyMultiplierButton>(s);
-    if (auto s = part(_bottomBar, "Powerup2")) _buy[1] = std::make_unique<ui::BuySwapperButton>(s);
-    if (auto s = part(_bottomBar, "Powerup3")) _buy[2] = std::make_unique<ui::BuyMagnifyingGlassButton>(s);
-    for (size_t i = 0; i < _buy.size(); ++i)
-        if (_buy[i]) {
-            // As on the entry screen: the quantity stands on the buy button, not on the icon.
-            _buy[i]->placeLabelOnButton();
-            _subs += _buy[i]->button().addEventListener(AnimButtonEvent::BUTTON_CLICK, [this, i](rt::Event&) {
-                if (i == 0) onMultiplierBuy();
-                if (i == 1) onSwapperBuy();
-                if (i == 2) onMagnifyingGlassBuy();
-            });
-        }
+    _buyRow = std::make_unique<PowerupBuyRow>(*this, _bottomBar, [this] { QLMPopup::close(); });
 
     // The score starts large, centred on the card and a little below its place, as wide as the
     // card's plate allows; the bonus line and the skip hint stand under it, above the card's
@@ -758,24 +745,16 @@ void HOGResultsScreen::onAddRosesClick() {
     parkForList(PurchaseList::Roses);
 }
 
-void HOGResultsScreen::buy(int slot, const PowerupKind& kind) {
-    std::weak_ptr<int> life = _life;
-    _purchase->run(kind, [this, life, slot] {
-        if (!life.expired() && _buy[static_cast<size_t>(slot)])
-            _buy[static_cast<size_t>(slot)]->button().setButtonText();
-    });
-}
-
 void HOGResultsScreen::onMultiplierBuy() {
-    buy(0, MULTIPLIER_PACK);
+    _buyRow->buy(0);
 }
 
 void HOGResultsScreen::onSwapperBuy() {
-    buy(1, SWAPPER_PACK);
+    _buyRow->buy(1);
 }
 
 void HOGResultsScreen::onMagnifyingGlassBuy() {
-    buy(2, MAGNIFYING_GLASS_PACK);
+    _buyRow->buy(2);
 }
 
 // ---------------------------------------------------------------- base hooks
@@ -788,16 +767,14 @@ ui::TopBarController* HOGResultsScreen::ownStrip() const {
 }
 
 void HOGResultsScreen::disableButtons() {
-    for (auto& b : _buy)
-        if (b) b->button().disable();
+    if (_buyRow) _buyRow->setEnabled(false);
     for (auto* b : {_shareBtn.get(), _replayBtn.get(), _fablesBtn.get()})
         if (b) b->disable();
     QLMPopup::disableButtons();
 }
 
 void HOGResultsScreen::enableButtons() {
-    for (auto& b : _buy)
-        if (b) b->button().enable();
+    if (_buyRow) _buyRow->setEnabled(true);
     for (auto* b : {_shareBtn.get(), _replayBtn.get(), _fablesBtn.get()})
         if (b) b->enable();
     if (auto* bar = ownStrip()) bar->enableButtons();
@@ -863,7 +840,6 @@ void HOGResultsScreen::onDispose() {
             juggler.remove(t.get());
         }
     _tweens.clear();
-    if (_purchase) _purchase->cancel();
     _hogWinTimer.reset();
     _scoreTimer.reset();
     _refillTimer.reset();
@@ -875,8 +851,7 @@ void HOGResultsScreen::onDispose() {
             (*b)->dispose();
             b->reset();
         }
-    for (auto& b : _buy)
-        if (b) b->button().dispose();
+    if (_buyRow) _buyRow->dispose();
     if (_crowns) _crowns->dispose();
     _crowns.reset();
     for (auto* p : {&_glitter, &_clearedEmitter})

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "com/tarnwick/utils/ExtendedTimer.h"
-#include "qlm/hog/PowerupPurchase.h"
+#include "qlm/hog/PowerupBuyRow.h"
 #include "qlm/popups/ScreenNeighbours.h"
 #include "qlm/popups/events/SceneSelectEvent.h"
 #include "qlm/ui/BuyItemButton.h"
@@ -92,7 +92,7 @@ public:
     ui::QLMButton* fablesButton() const { return _fablesBtn.get(); }
     ui::QLMButton* shareButton() const { return _shareBtn.get(); }
     ui::BuyItemButton* buyButton(int slot) const {
-        return _buy[static_cast<size_t>(slot)] ? &_buy[static_cast<size_t>(slot)]->button() : nullptr;
+        return _buyRow ? _buyRow->button(static_cast<size_t>(slot)) : nullptr;
     }
     ui::QLMTextField* scoreText() const { return _scoreTxt.get(); }
     ui::QLMTextField* bonusText() const { return _bonusTxt.get(); }
@@ -131,7 +131,6 @@ private:
     void stopTally();
     void startReplayGuard();
     void parkForList(popups::PurchaseList list);
-    void buy(int slot, const PowerupKind& kind);
 
     popups::events::SceneSelectEvent _select;
     Play _play;
@@ -150,10 +149,9 @@ private:
     std::shared_ptr<ui::QLMTextField> _bannerTxt, _scoreTxt, _titleTxt, _bonusTxt, _skipTxt, _xpTxt, _goldTxt;
     std::shared_ptr<ui::QLMTextField> _fablesTxt, _shareTxt, _toolsTxt, _replayTxt, _nameTxt;
     std::unique_ptr<ui::QLMButton> _replayBtn, _fablesBtn, _shareBtn;
-    std::array<std::unique_ptr<ui::BuyPowerupSlot>, 3> _buy;
+    std::unique_ptr<PowerupBuyRow> _buyRow;
     std::unique_ptr<ui::Crowns> _crowns;
     std::unique_ptr<popups::SceneLeaderboard> _leaderboard;
-    std::unique_ptr<PowerupPurchase> _purchase;
     std::unique_ptr<tarnwick::utils::ExtendedTimer> _hogWinTimer, _scoreTimer, _refillTimer;
     rt::Point _scoreHome, _titleHome, _crownsEndPosition;
     std::vector<std::weak_ptr<rt::Tween>> _tweens;

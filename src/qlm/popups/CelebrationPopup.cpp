@@ -6,6 +6,7 @@
 #include "com/tarnwick/ui/StageContext.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
+#include "qlm/popups/components/RevealPlacement.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/anim/Movie.h"
 #include "runtime/display/DisplayObjectContainer.h"
@@ -134,16 +135,7 @@ void CelebrationPopup::onStage() {
 
 void CelebrationPopup::placeBeam() {
     if (!_sunBeam || isDisposed()) return;
-    float w = StageContext::stageWidth();
-    rt::Point top = asset()->globalToLocal({w / 2, 0});
-    rt::Point right = asset()->globalToLocal({w, 0});
-    float width = _sunBeam->width() / _sunBeam->scaleX();
-    if (width > 0) {
-        float scale = 1.5f * 2 * (right.x - top.x) / width;
-        _sunBeam->setScaleX(scale);
-        _sunBeam->setScaleY(scale);
-    }
-    _sunBeam->setPosition(top.x, top.y);
+    components::spreadSunBeam(*asset(), *_sunBeam);
 }
 
 void CelebrationPopup::handleResize() {

@@ -8,6 +8,7 @@
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/hog/ScreenParticles.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/popups/components/RevealPlacement.h"
 #include "qlm/services/FacebookService.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/anim/Movie.h"
@@ -184,23 +185,8 @@ void LevelUpPopup::onStage() {
 
 void LevelUpPopup::place() {
     if (isDisposed()) return;
-    float w = StageContext::stageWidth(), h = StageContext::stageHeight();
-    if (_emitter) {
-        rt::Point bottom = asset()->globalToLocal({w / 2, h});
-        _emitter->setEmitterX(bottom.x);
-        _emitter->setEmitterY(bottom.y);
-    }
-    if (auto beam = child("SunBeam")) {
-        rt::Point top = asset()->globalToLocal({w / 2, 0});
-        rt::Point right = asset()->globalToLocal({w, 0});
-        float width = beam->width() / beam->scaleX();
-        if (width > 0) {
-            float scale = 1.5f * 2 * (right.x - top.x) / width;
-            beam->setScaleX(scale);
-            beam->setScaleY(scale);
-        }
-        beam->setPosition(top.x, top.y);
-    }
+    if (_emitter) components::placeEmitterAtStageBottom(*asset(), *_emitter);
+    if (auto beam = child("SunBeam")) components::spreadSunBeam(*asset(), *beam);
 }
 
 void LevelUpPopup::handleResize() {

@@ -12,6 +12,7 @@
 #include "qlm/hog/ScreenParticles.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/popups/components/RevealPlacement.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/services/FacebookService.h"
 #include "qlm/ui/QLMPopupManager.h"
@@ -198,23 +199,8 @@ void VisitRewardPopup::onStage() {
 // The emitter at the stage's bottom middle, the sun beam at its top middle, 1.5 stage widths wide.
 void VisitRewardPopup::place() {
     if (isDisposed()) return;
-    float w = StageContext::stageWidth(), h = StageContext::stageHeight();
-    if (_emitter) {
-        rt::Point bottom = asset()->globalToLocal({w / 2, h});
-        _emitter->setEmitterX(bottom.x);
-        _emitter->setEmitterY(bottom.y);
-    }
-    if (_sunBeam) {
-        rt::Point top = asset()->globalToLocal({w / 2, 0});
-        rt::Point right = asset()->globalToLocal({w, 0});
-        float width = _sunBeam->width() / _sunBeam->scaleX();
-        if (width > 0) {
-            float scale = 1.5f * 2 * (right.x - top.x) / width;
-            _sunBeam->setScaleX(scale);
-            _sunBeam->setScaleY(scale);
-        }
-        _sunBeam->setPosition(top.x, top.y);
-    }
+    if (_emitter) components::placeEmitterAtStageBottom(*asset(), *_emitter);
+    if (_sunBeam) components::spreadSunBeam(*asset(), *_sunBeam);
 }
 
 void VisitRewardPopup::handleResize() {

@@ -187,32 +187,14 @@ Value Amf3Reader::read() {
 }
 
 void Amf3Reader::readMarker(uint8_t marker, Value& out) {
-    // Scalars are set in `out` directly; its kind is set last, so that `out` stays undefined if reading
-    // fails.
+    // The markers `readSpentInto` leaves here: what most members hold (numbers, text, booleans,
+    // dates, objects) is read there. Scalars are set in `out` directly; its kind is set last, so that
+    // `out` stays undefined if reading fails.
     switch (marker) {
         case UNDEFINED:
             return;
         case NULL_:
             out._kind = ValueKind::Null;
-            return;
-        case FALSE_:
-        case TRUE_:
-            out._b = marker == TRUE_;
-            out._kind = ValueKind::Bool;
-            return;
-        case INTEGER: {
-            uint32_t u = readU29();
-            out._i = (u & 0x10000000) ? int32_t(u) - (1 << 29) : int32_t(u);
-            out._kind = ValueKind::Int;
-            return;
-        }
-        case DOUBLE:
-            out._d = _in.f64();
-            out._kind = ValueKind::Double;
-            return;
-        case STRING:
-            new (&out._s) std::string(readStringView());
-            out._kind = ValueKind::String;
             return;
         case XML_DOC:
         case XML: {
@@ -224,18 +206,8 @@ void Amf3Reader::readMarker(uint8_t marker, Value& out) {
             addComposite(out, false);
             return;
         }
-        case DATE: {
-            uint32_t h = readU29();
-            if (!(h & 1)) return readReference(h, out);
-            out._date = Date{_in.f64()};
-            out._kind = ValueKind::Date;
-            addComposite(out, false);
-            return;
-        }
         case ARRAY:
             return readArray(out);
-        case OBJECT:
-            return readObject(out);
         case BYTE_ARRAY: {
             uint32_t h = readU29();
             if (!(h & 1)) return readReference(h, out);

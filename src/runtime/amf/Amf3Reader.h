@@ -69,8 +69,8 @@ private:
         out.moveFrom(v);
     }
     void readInto(Value& out);
-    void readSpentInto(Value& out);  // `readInto`, with the unit of the value spent already
-    void readMarker(uint8_t marker, Value& out);
+    void readSpentInto(Value& out);               // `readInto`, with the unit of the value spent already
+    void readMarker(uint8_t marker, Value& out);  // the markers `readSpentInto` does not read itself
     void readObject(Value& out);
     void readArray(Value& out);
     void readVector(uint8_t marker, Value& out);
