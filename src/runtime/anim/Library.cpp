@@ -7,6 +7,7 @@
 #include "runtime/anim/Movie.h"
 #include "runtime/display/Image.h"
 #include "runtime/display/Texture.h"
+#include "runtime/display/TextureUploads.h"
 #include "runtime/io/ImageCodec.h"
 
 namespace rt::anim {
@@ -64,6 +65,7 @@ std::shared_ptr<Library> Library::fromDecoded(
         if (auto file = atlasFiles.find(atlas.file); file != atlasFiles.end() && file->second) {
             root->setPixelSource([format = lib->_model.textureFormat, name = atlas.file,
                                   bytes = file->second] { return decodeAtlas(format, name, *bytes); });
+            TextureUploads::request(root);
         }
         lib->_atlases.push_back(root);
         for (const auto& t : atlas.textures) {

@@ -28,6 +28,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Texture.h"
 #include "runtime/display/TextureAtlas.h"
+#include "runtime/display/TextureUploads.h"
 #include "runtime/io/CacheFolder.h"
 #include "runtime/io/ImageCodec.h"
 #include "runtime/io/XmlDocument.h"
@@ -588,6 +589,7 @@ std::shared_ptr<rt::Texture> GlobalLoader::getTexture(const std::string& id, boo
     if (encoded && !encoded->empty()) {
         auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*encoded));
         texture->setPixelSource([bytes] { return rt::ImageCodec::decode(*bytes); });
+        rt::TextureUploads::request(texture);
     }
     _textures[id] = texture;
     return texture;
@@ -758,6 +760,7 @@ void GlobalLoader::poll() {
         if (it != _textures.end()) {
             it->second = rt::Texture::fromBitmap(rt::anim::CompressedTexture::decode(*bytes));
             it->second->setPixelSource([bytes] { return rt::anim::CompressedTexture::decode(*bytes); });
+            rt::TextureUploads::request(it->second);
         }
     } catch (const std::exception& e) {
         DataUtils::traceString("[GlobalLoader : Error] Texture " + job.id + " failed to build: " + e.what());
