@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <atomic>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace rt {
 
 namespace {
@@ -13,6 +17,16 @@ std::atomic<bool>& inlineShared() {
 }  // namespace
 
 DecodePool::DecodePool(int threads) {
+#ifdef __GLIBC__
+    // Decoded images are made on the pool's threads and freed on the display thread. glibc would
+    // raise its threshold for mapping large blocks after the first such free and then keep them in
+    // the threads' arenas, where freed images stay resident; a fixed threshold gives every large
+    // buffer back to the system when it is freed.
+    if (threads > 0) {
+        static const bool fixed = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+        (void)fixed;
+    }
+#endif
     for (int i = 0; i < threads; ++i) _workers.emplace_back([this] { run(); });
 }
 
