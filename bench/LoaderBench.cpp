@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,9 +45,12 @@ bool loadGroups() {
     rt::SubscriptionBag subs;
     subs += loader.addEventListener(GlobalLoader::COMPLETE, [&](rt::Event&) { ++queueDone; });
     subs += loader.addEventListener(AssetManagerEvent::LOADING_COMPLETE, [&](rt::Event&) { ++processed; });
+    // Polled as a frame loop polls it, for at most ten seconds: decoding goes on on the decode pool
+    // meanwhile.
     auto run = [&](auto done) {
         loader.start();
-        for (int i = 0; i < 100000 && !done(); ++i) loader.poll();
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < until) loader.poll();
         return done();
     };
     loader.addAssetInfo("ASSET_MAP", "asset_map.json", "Json");

@@ -66,16 +66,16 @@ Bitmap CompressedTexture::decode(std::span<const uint8_t> bytes) {
         fail("image size outside 1.." + std::to_string(MAX_SIDE));
     if (n != bytes.size() - HEADER_BYTES) fail("stream length does not match the file");
 
+    // Inflated straight into the bitmap's storage, then each pixel's bytes put in place.
     std::size_t expected = std::size_t(w) * h * 4;
-    std::vector<uint8_t> rgba(expected);
-    uLongf size = static_cast<uLongf>(expected);
-    int rc = uncompress(rgba.data(), &size, p + HEADER_BYTES, n);
-    if (rc != Z_OK || size != expected) fail("corrupt pixel stream");
-
     Bitmap bitmap(static_cast<int>(w), static_cast<int>(h));
     uint32_t* px = bitmap.data();
+    auto* bytesOut = reinterpret_cast<uint8_t*>(px);
+    uLongf size = static_cast<uLongf>(expected);
+    int rc = uncompress(bytesOut, &size, p + HEADER_BYTES, n);
+    if (rc != Z_OK || size != expected) fail("corrupt pixel stream");
     for (std::size_t i = 0; i < std::size_t(w) * h; ++i) {
-        const uint8_t* q = rgba.data() + 4 * i;
+        const uint8_t* q = bytesOut + 4 * i;
         px[i] = uint32_t(q[3]) << 24 | uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2];
     }
     return bitmap;

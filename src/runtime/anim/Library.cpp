@@ -7,6 +7,7 @@
 #include "runtime/anim/Movie.h"
 #include "runtime/display/Image.h"
 #include "runtime/display/Texture.h"
+#include "runtime/display/TextureUploads.h"
 #include "runtime/io/ImageCodec.h"
 
 namespace rt::anim {
@@ -14,9 +15,12 @@ namespace rt::anim {
 std::shared_ptr<Library> Library::fromBytes(std::span<const uint8_t> zipBytes, double contentScale) {
     auto archive = LibraryArchive::read(zipBytes, contentScale);
     std::map<std::string, Bitmap> images;
-    for (auto& [file, bytes] : archive.files)
+    std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
+    for (auto& [file, bytes] : archive.files) {
         images.emplace(file, decodeAtlas(archive.model.textureFormat, file, bytes));
-    return fromDecoded(std::move(archive.model), contentScale, std::move(images));
+        files.emplace(file, std::make_shared<const std::vector<uint8_t>>(std::move(bytes)));
+    }
+    return fromDecoded(std::move(archive.model), contentScale, std::move(images), std::move(files));
 }
 
 Bitmap Library::decodeAtlas(TextureFormat format, const std::string& file, std::span<const uint8_t> bytes) {
@@ -36,8 +40,9 @@ Bitmap Library::decodeAtlas(TextureFormat format, const std::string& file, std::
     }
 }
 
-std::shared_ptr<Library> Library::fromDecoded(LibraryModel model, double contentScale,
-                                              std::map<std::string, Bitmap> atlasImages) {
+std::shared_ptr<Library> Library::fromDecoded(
+    LibraryModel model, double contentScale, std::map<std::string, Bitmap> atlasImages,
+    std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> atlasFiles) {
     std::shared_ptr<Library> lib(new Library());
     lib->_model = std::move(model);
     const TextureGroupModel* group = lib->_model.textureGroupFor(contentScale);
@@ -57,6 +62,11 @@ std::shared_ptr<Library> Library::fromDecoded(LibraryModel model, double content
         options.scale = scale;
         auto root = Texture::fromBitmap(std::move(it->second), options);
         atlasImages.erase(it);
+        if (auto file = atlasFiles.find(atlas.file); file != atlasFiles.end() && file->second) {
+            root->setPixelSource([format = lib->_model.textureFormat, name = atlas.file,
+                                  bytes = file->second] { return decodeAtlas(format, name, *bytes); });
+            TextureUploads::request(root);
+        }
         lib->_atlases.push_back(root);
         for (const auto& t : atlas.textures) {
             Rect region{static_cast<float>(t.x), static_cast<float>(t.y), static_cast<float>(t.width),

@@ -39,9 +39,11 @@ public:
     static std::shared_ptr<Library> fromBytes(std::span<const uint8_t> zipBytes, double contentScale = 1);
     // Assembles a library from a checked description and the decoded atlas images of the group
     // chosen for contentScale (by atlas file name). Throws LibraryFormatError for a missing image
-    // or a texture rectangle outside its image.
-    static std::shared_ptr<Library> fromDecoded(LibraryModel model, double contentScale,
-                                                std::map<std::string, Bitmap> atlasImages);
+    // or a texture rectangle outside its image. An atlas with its file's bytes in `atlasFiles` can
+    // be decoded again, so its texture lets the CPU pixels go once they are uploaded.
+    static std::shared_ptr<Library> fromDecoded(
+        LibraryModel model, double contentScale, std::map<std::string, Bitmap> atlasImages,
+        std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> atlasFiles = {});
     // Decodes one atlas file in the library's texture format.
     static Bitmap decodeAtlas(TextureFormat format, const std::string& file, std::span<const uint8_t> bytes);
 

@@ -1,28 +1,57 @@
 #include "runtime/anim/LibraryBuild.h"
 
 #include "runtime/anim/Library.h"
+#include "runtime/anim/LibraryArchive.h"
+#include "runtime/io/DecodePool.h"
 
 namespace rt::anim {
 
 LibraryBuild::LibraryBuild(std::vector<uint8_t> zipBytes, double contentScale, Success onSuccess,
-                           Failure onFailure)
+                           Failure onFailure, DecodePool* pool)
     : _bytes(std::move(zipBytes)),
       _contentScale(contentScale),
       _onSuccess(std::move(onSuccess)),
-      _onFailure(std::move(onFailure)) {}
+      _onFailure(std::move(onFailure)),
+      _pool(pool ? pool : &DecodePool::shared()) {}
+
+void LibraryBuild::start() {
+    if (_stage != Stage::Idle) return;
+    _stage = Stage::Decode;
+    // The job owns its inputs; a cancelled build leaves it to finish on its own.
+    auto bytes = std::make_shared<std::vector<uint8_t>>(std::move(_bytes));
+    _bytes = {};
+    DecodePool* pool = _pool;
+    double scale = _contentScale;
+    _read = pool->submit([bytes, pool, scale] {
+        LibraryArchive archive = LibraryArchive::read(*bytes, scale);
+        bytes->clear();
+        bytes->shrink_to_fit();
+        Decoded decoded;
+        decoded.model = std::move(archive.model);
+        TextureFormat format = decoded.model.textureFormat;
+        for (auto& [file, data] : archive.files) {
+            auto kept = std::make_shared<const std::vector<uint8_t>>(std::move(data));
+            decoded.files.emplace(file, kept);
+            decoded.images.emplace(file, pool->submit([format, file, kept] {
+                return Library::decodeAtlas(format, file, *kept);
+            }));
+        }
+        return decoded;
+    });
+}
 
 void LibraryBuild::cancel() {
     _stage = Stage::Done;
-    _archive = {};
-    _images.clear();
+    _read = {};
+    _decoded.reset();
     _bytes.clear();
 }
 
 void LibraryBuild::finish(std::shared_ptr<Library> library, const std::string& error) {
     _stage = Stage::Done;
     _succeeded = library != nullptr;
-    _archive = {};
-    _images.clear();
+    _read = {};
+    _decoded.reset();
     _bytes.clear();
     // Move the callbacks out first: either may destroy this build.
     auto onSuccess = std::move(_onSuccess);
@@ -34,29 +63,29 @@ void LibraryBuild::finish(std::shared_ptr<Library> library, const std::string& e
     }
 }
 
+void LibraryBuild::assemble() {
+    std::map<std::string, Bitmap> images;
+    for (auto& [file, image] : _decoded->images) images.emplace(file, image.get());
+    auto library = Library::fromDecoded(std::move(_decoded->model), _contentScale, std::move(images),
+                                        std::move(_decoded->files));
+    finish(std::move(library), {});
+}
+
 void LibraryBuild::advanceTime(double) {
     try {
         switch (_stage) {
-            case Stage::Read:
-                _archive = LibraryArchive::read(_bytes, _contentScale);
-                _bytes.clear();
-                _bytes.shrink_to_fit();
-                _stage = Stage::Decode;
+            case Stage::Idle:
+                start();
                 return;
-            case Stage::Decode: {
-                for (auto& [file, bytes] : _archive.files) {
-                    if (_images.count(file)) continue;
-                    _images.emplace(file, Library::decodeAtlas(_archive.model.textureFormat, file, bytes));
-                    bytes.clear();
-                    bytes.shrink_to_fit();
-                    if (_images.size() < _archive.files.size()) return;
-                    break;
+            case Stage::Decode:
+                if (!_decoded) {
+                    if (!DecodePool::isReady(_read)) return;
+                    _decoded = _read.get();
                 }
-                auto library =
-                    Library::fromDecoded(std::move(_archive.model), _contentScale, std::move(_images));
-                finish(std::move(library), {});
+                for (const auto& [file, image] : _decoded->images)
+                    if (!DecodePool::isReady(image)) return;
+                assemble();
                 return;
-            }
             case Stage::Done:
                 return;
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "runtime/display/TextureUploads.h"
+
 namespace rt {
 
 Stage::Stage(int width, int height)
@@ -78,6 +80,7 @@ void Stage::render(RenderBackend& backend) {
     Matrix toFrame = Matrix::scaling(static_cast<float>(w) / static_cast<float>(_stageWidth),
                                      static_cast<float>(h) / static_cast<float>(_stageHeight));
     _painter->beginFrame(w, h, 0xFF000000 | _backgroundColor, toFrame);
+    TextureUploads::uploadAll(*_painter);
     if (!_surfaceHidden) _painter->drawObject(*this);
     if (_nativeOverlay->numChildren() > 0) _painter->drawObject(*_nativeOverlay);
     _painter->endFrame();

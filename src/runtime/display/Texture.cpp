@@ -97,10 +97,41 @@ uint32_t Texture::getPixel(float x, float y) const {
                        static_cast<int>(std::floor(_region.y + py)));
 }
 
+const Bitmap& Texture::pixels() const {
+    const Texture& r = root();
+    if (r._pixels.empty() && r._source && !r._disposed) {
+        bool restored = false;
+        try {
+            Bitmap fresh = r._source();
+            if (fresh.width() == static_cast<int>(r._region.width) &&
+                fresh.height() == static_cast<int>(r._region.height)) {
+                r._pixels = std::move(fresh);
+                restored = true;
+            }
+        } catch (const std::exception&) {
+        }
+        // A source that failed once is not asked every frame: the texture draws nothing until new
+        // pixels come.
+        if (!restored) r._source = nullptr;
+    }
+    return r._pixels;
+}
+
+void Texture::releasePixels() const {
+    const Texture& r = root();
+    if (r._source && !r._keepBitmap) r._pixels = Bitmap();
+}
+
+void Texture::setPixelSource(PixelSource source) {
+    if (!isRoot()) throw std::logic_error("[Texture] only a root texture has its own pixels");
+    _source = std::move(source);
+}
+
 void Texture::setBitmap(Bitmap bitmap) {
     if (!isRoot()) throw std::logic_error("[Texture] only a root texture has its own pixels");
     _region = {0, 0, static_cast<float>(bitmap.width()), static_cast<float>(bitmap.height())};
     _pixels = std::move(bitmap);
+    _source = nullptr;
     _disposed = false;
     ++_version;
     if (!_alive) _alive = std::make_shared<const int>(0);
@@ -110,6 +141,7 @@ void Texture::dispose() {
     Texture& r = root();
     if (&r != this) return;  // a sub-texture owns nothing
     r._pixels = Bitmap();
+    r._source = nullptr;
     r._disposed = true;
     r._alive.reset();
 }

@@ -3,9 +3,12 @@
 // A texture: either a root holding a CPU bitmap, or a sub-texture naming a region of its parent.
 //
 // A root is uploaded lazily: each painter uploads it to its back end the first time it is drawn and
-// again whenever its pixels change (`setBitmap`) or the back end lost its textures. The pixels stay
-// on the CPU for that; `bitmap()` hands them out only when the texture was made with `keepBitmap`
-// (the pixel hit tests of the game ask for that explicitly).
+// again whenever its pixels change (`setBitmap`) or the back end lost its textures. A root with a
+// pixel source (the bytes it was decoded from, given by whoever decoded it) lets its CPU pixels go
+// once a painter has uploaded them (`releasePixels`), so that the upload is the only copy; the next
+// upload that needs them (another painter, a device reset) has `pixels()` decode them again from the
+// source. A root without a source, or made with `keepBitmap`, keeps its pixels; `bitmap()` hands
+// them out only with `keepBitmap` (the pixel hit tests of the game ask for that explicitly).
 //
 // A sub-texture has a `region` in its parent's pixels and an optional `frame`: the untrimmed
 // rectangle relative to the region, as atlases give it (frame x and y are zero or negative). Its
@@ -14,6 +17,7 @@
 // `dispose` releases the pixels and every upload; `setBitmap` on a disposed root brings it back.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,16 +68,29 @@ public:
     // region, when disposed or without a kept copy.
     uint32_t getPixel(float x, float y) const;
 
-    // Root only: new pixels (reload after dispose, or re-pointing to a fresh decode).
+    // Root only: new pixels (reload after dispose, or re-pointing to a fresh decode). The pixel
+    // source, if any, goes: it would give the old pixels.
     void setBitmap(Bitmap bitmap);
+
+    // Re-makes a root's pixels. When it throws or gives an image of another size, the texture
+    // forgets it and draws nothing until new pixels come (`setBitmap`).
+    using PixelSource = std::function<Bitmap()>;
+    // Root only.
+    void setPixelSource(PixelSource source);
+    bool hasPixelSource() const { return static_cast<bool>(root()._source); }
+    // True while the root holds its pixels on the CPU.
+    bool holdsPixels() const { return !root()._pixels.empty(); }
+    // After an upload: a root with a pixel source and without keepBitmap drops its CPU pixels.
+    void releasePixels() const;
     void dispose();
     bool isDisposed() const { return root()._disposed; }
 
     // Identity and version of the root's pixels, for uploads.
     uint64_t serial() const { return root()._serial; }
     uint64_t version() const { return root()._version; }
-    // The root's pixels for uploading (empty once disposed).
-    const Bitmap& pixels() const { return root()._pixels; }
+    // The root's pixels for uploading, decoded again from the source when they were released (empty
+    // once disposed, or when the source fails or gives another size).
+    const Bitmap& pixels() const;
     // Expires when the root is disposed or destroyed; painters drop their uploads then.
     std::weak_ptr<const void> liveness() const { return root()._alive; }
 
@@ -86,8 +103,11 @@ private:
     std::shared_ptr<Texture> _parent;
     Rect _region;
     std::optional<Rect> _frame;
-    // Root only.
-    Bitmap _pixels;
+    // Root only. The pixels are a cache of the source when there is one: released after an upload and
+    // restored by `pixels()`, both from const paths of the painters; a source that fails is dropped
+    // there too.
+    mutable Bitmap _pixels;
+    mutable PixelSource _source;
     bool _keepBitmap = false;
     float _scale = 1;
     bool _smoothing = true;

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -24,6 +27,92 @@ uint32_t be32(const uint8_t* p) {
 }
 int be16(const uint8_t* p) {
     return (int(p[0]) << 8) | int(p[1]);
+}
+
+// PNG straight into a bitmap through libpng: every colour type and depth is expanded to 8-bit
+// B, G, R, A bytes, which on a little-endian machine are our 0xAARRGGBB words, so the rows are
+// decoded in place with no surface or conversion between. The zlib checksum of the image data is
+// not verified (every chunk's CRC still is). libpng reports errors by longjmp, so the reading
+// below holds no C++ object that would need unwinding; the bitmap and its row table are the
+// caller's.
+struct PngInput {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+    char error[256] = {};
+};
+
+void pngRead(png_structp png, png_bytep out, png_size_t length) {
+    auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (length > in->size - in->pos) png_error(png, "file ends early");
+    std::memcpy(out, in->data + in->pos, length);
+    in->pos += length;
+}
+
+void pngError(png_structp png, png_const_charp message) {
+    auto* in = static_cast<PngInput*>(png_get_error_ptr(png));
+    std::snprintf(in->error, sizeof in->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// Decodes into `rows` (height pointers to width * 4 bytes); false with `in.error` on failure.
+bool readPngRows(PngInput& in, int width, int height, png_bytep* rows) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, pngError, pngWarning);
+    if (!png) {
+        std::snprintf(in.error, sizeof in.error, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::snprintf(in.error, sizeof in.error, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &in, pngRead);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+    if (static_cast<int>(w) != width || static_cast<int>(h) != height)
+        png_error(png, "size differs from the header");
+    if (depth == 16) png_set_strip_16(png);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
+        png_error(png, "unexpected row layout");
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+Bitmap decodePng(std::span<const uint8_t> bytes, int width, int height) {
+    Bitmap out(width, height);
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] =
+            reinterpret_cast<png_bytep>(out.data() + static_cast<size_t>(y) * width);
+    PngInput in;
+    in.data = bytes.data();
+    in.size = bytes.size();
+    if (!readPngRows(in, width, height, rows.data()))
+        throw ImageCodecError(std::string("[ImageCodec] cannot decode the image: ") + in.error);
+    return out;
 }
 
 struct SurfaceDeleter {
@@ -133,6 +222,8 @@ Bitmap ImageCodec::decode(std::span<const uint8_t> bytes, int maxDimension) {
         throw ImageCodecError("[ImageCodec] image of " + std::to_string(size.width) + "x" +
                               std::to_string(size.height) + " exceeds the limit of " +
                               std::to_string(maxDimension));
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "PNG rows are decoded as little-endian words");
+    if (sniff(bytes) == Format::Png) return decodePng(bytes, size.width, size.height);
     ensureInit();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw ImageCodecError(std::string("[ImageCodec] ") + SDL_GetError());
@@ -146,6 +237,24 @@ Bitmap ImageCodec::decode(std::span<const uint8_t> bytes, int maxDimension) {
         throw ImageCodecError("[ImageCodec] decoded size differs from the header");
     // Pixels of a direct format go straight into the bitmap, without a converted surface between
     // (palettes and colour keys go through the surface conversion, which applies them).
+    // The byte orders PNG decodes to most often (R, G, B, A and R, G, B) are turned into ours by a
+    // plain loop, much faster than SDL's general conversion.
+    if (!SDL_HasColorKey(loaded.get()) && !SDL_MUSTLOCK(loaded.get()) &&
+        (loaded->format->format == SDL_PIXELFORMAT_RGBA32 ||
+         loaded->format->format == SDL_PIXELFORMAT_RGB24)) {
+        Bitmap out(loaded->w, loaded->h);
+        bool alpha = loaded->format->format == SDL_PIXELFORMAT_RGBA32;
+        const int step = alpha ? 4 : 3;
+        for (int y = 0; y < loaded->h; ++y) {
+            const uint8_t* q =
+                static_cast<const uint8_t*>(loaded->pixels) + static_cast<size_t>(y) * loaded->pitch;
+            uint32_t* row = out.data() + static_cast<size_t>(y) * loaded->w;
+            for (int x = 0; x < loaded->w; ++x, q += step)
+                row[x] = (alpha ? uint32_t(q[3]) << 24 : 0xFF000000u) | uint32_t(q[0]) << 16 |
+                         uint32_t(q[1]) << 8 | q[2];
+        }
+        return out;
+    }
     if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded.get())) {
         Bitmap out(loaded->w, loaded->h);
         if (SDL_MUSTLOCK(loaded.get())) SDL_LockSurface(loaded.get());

@@ -48,6 +48,11 @@ Painter::~Painter() {
     for (auto& [serial, upload] : _uploads) _backend.destroyTexture(upload.id);
 }
 
+void Painter::setOffscreenFactory(BackendFactory factory) {
+    _offscreenFactory = std::move(factory);
+    _offscreen.reset();
+}
+
 void Painter::setDefaultOffscreenFactory(BackendFactory factory) {
     defaultOffscreenFactory() = std::move(factory);
 }
@@ -70,6 +75,7 @@ void Painter::endFrame() {
     flush();
     _backend.endFrame();
     sweepUploads();
+    if (_offscreen) _offscreen->painter->sweepUploads();
 }
 
 void Painter::sweepUploads() {
@@ -84,7 +90,7 @@ void Painter::sweepUploads() {
 }
 
 TextureId Painter::textureIdFor(const Texture& texture) {
-    if (texture.isDisposed() || texture.pixels().empty()) return 0;
+    if (texture.isDisposed()) return 0;
     auto it = _uploads.find(texture.serial());
     if (it != _uploads.end()) {
         if (it->second.version == texture.version() && !it->second.alive.expired()) return it->second.id;
@@ -92,11 +98,14 @@ TextureId Painter::textureIdFor(const Texture& texture) {
         _backend.destroyTexture(it->second.id);
         _uploads.erase(it);
     }
+    const Bitmap& pixels = texture.pixels();
+    if (pixels.empty()) return 0;
     Upload upload;
-    upload.id = _backend.createTexture(texture.pixels(), texture.smoothing());
+    upload.id = _backend.createTexture(pixels, texture.smoothing());
     upload.version = texture.version();
     upload.alive = texture.liveness();
     _uploads[texture.serial()] = upload;
+    texture.releasePixels();  // the upload is the copy now, when the texture can be restored
     return upload.id;
 }
 
@@ -246,16 +255,20 @@ void Painter::drawFiltered(DisplayObject& object) {
         h = std::min(h, MAX_FILTER_SIZE);
         Bitmap source;
         {
-            std::unique_ptr<RenderBackend> offscreen = _offscreenFactory();
-            Painter sub(*offscreen);
-            sub._offscreenFactory = _offscreenFactory;
+            if (!_offscreen) {
+                _offscreen = std::make_unique<Offscreen>();
+                _offscreen->backend = _offscreenFactory();
+                _offscreen->painter = std::make_unique<Painter>(*_offscreen->backend);
+                _offscreen->painter->_offscreenFactory = _offscreenFactory;
+            }
+            Painter& sub = *_offscreen->painter;
             Matrix base = Matrix::translation(-bounds.x, -bounds.y).appended(Matrix::scaling(res, res));
             sub.beginFrame(w, h, 0);
             sub._state.matrix = base;
             sub._stageToTarget = object.getTransformationMatrix(nullptr).inverted().appended(base);
             object.render(sub);
             sub.endFrame();
-            source = offscreen->readPixels();
+            source = _offscreen->backend->readPixels();
         }
         unpremultiply(source);
         FragmentFilter::Result result =

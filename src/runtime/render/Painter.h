@@ -16,7 +16,8 @@
 // offscreen back end (the software one unless `setOffscreenFactory` says otherwise), passed through
 // its filter and kept as a texture until the object's content or the filter changes; it is drawn
 // with the filter's alpha, so tweening that alpha never redoes the filter. Moving, scaling or fading
-// the object itself does not redo it either.
+// the object itself does not redo it either. The offscreen back end lives as long as the painter, so
+// the textures a filtered object draws are uploaded to it once, not at every redo.
 //
 // A back end that also implements QuadObserver (the recording one) is told about every quad.
 
@@ -95,7 +96,7 @@ public:
 
     // Where the back ends for filters come from; new painters start with the default one (the
     // software back end when none was set; an empty factory draws filtered objects unfiltered).
-    void setOffscreenFactory(BackendFactory factory) { _offscreenFactory = std::move(factory); }
+    void setOffscreenFactory(BackendFactory factory);
     static void setDefaultOffscreenFactory(BackendFactory factory);
 
     // The back end's id of a texture, uploading it if needed; 0 for a disposed texture.
@@ -123,9 +124,14 @@ private:
     std::optional<ClipRect> currentClip() const;
     void sweepUploads();
 
+    struct Offscreen {
+        std::unique_ptr<RenderBackend> backend;
+        std::unique_ptr<Painter> painter;  // declared after its back end: goes first
+    };
     RenderBackend& _backend;
     QuadObserver* _observer = nullptr;
     BackendFactory _offscreenFactory;
+    std::unique_ptr<Offscreen> _offscreen;
     State _state;
     Matrix _stageToTarget;
     std::unordered_map<uint64_t, Upload> _uploads;

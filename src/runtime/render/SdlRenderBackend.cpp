@@ -103,22 +103,30 @@ void SdlRenderBackend::upload(SDL_Texture* texture, const Bitmap& pixels) {
         }
         return;
     }
-    // One extra column and row repeating the edge (see the header): the rows as they are, each with
-    // its last texel once more, then the last padded row once more.
+    // One extra column and row repeating the edge (see the header): the pixels go in as they are,
+    // then the column of each row's last texel, then the last row with its extra texel once more.
+    // Only the edges pass through a scratch buffer, so an upload never holds a second copy of the
+    // image.
     size_t pw = static_cast<size_t>(w) + 1;
-    _padScratch.resize(pw * (static_cast<size_t>(h) + 1));
+    _padScratch.assign(std::max(pw, static_cast<size_t>(h)), 0u);
     if (pixels.empty()) {
-        std::fill(_padScratch.begin(), _padScratch.end(), 0u);
-    } else {
-        const uint32_t* from = pixels.data();
-        uint32_t* to = _padScratch.data();
-        for (int y = 0; y < h; ++y, from += w, to += pw) {
-            std::copy_n(from, w, to);
-            to[w] = from[w - 1];
-        }
-        std::copy_n(to - pw, pw, to);
+        SDL_Rect all{0, 0, static_cast<int>(pw), h + 1};
+        std::vector<uint32_t> clear(pw * (static_cast<size_t>(h) + 1), 0u);
+        SDL_UpdateTexture(texture, &all, clear.data(), static_cast<int>(pw * 4));
+        return;
     }
-    SDL_UpdateTexture(texture, nullptr, _padScratch.data(), static_cast<int>(pw * 4));
+    const uint32_t* from = pixels.data();
+    SDL_Rect body{0, 0, w, h};
+    SDL_UpdateTexture(texture, &body, from, w * 4);
+    for (int y = 0; y < h; ++y)
+        _padScratch[static_cast<size_t>(y)] = from[static_cast<size_t>(y) * w + w - 1];
+    SDL_Rect column{w, 0, 1, h};
+    SDL_UpdateTexture(texture, &column, _padScratch.data(), 4);
+    const uint32_t* last = from + static_cast<size_t>(h - 1) * w;
+    std::copy_n(last, w, _padScratch.data());
+    _padScratch[static_cast<size_t>(w)] = last[w - 1];
+    SDL_Rect row{0, h, static_cast<int>(pw), 1};
+    SDL_UpdateTexture(texture, &row, _padScratch.data(), static_cast<int>(pw * 4));
 }
 
 SDL_Texture* SdlRenderBackend::makeTexture(const Bitmap& pixels, bool smoothing) {

@@ -4,6 +4,8 @@
 
 #include "runtime/anim/Library.h"
 #include "runtime/anim/SampleLibrary.h"
+#include "runtime/display/Texture.h"
+#include "runtime/io/DecodePool.h"
 #include "runtime/tween/Juggler.h"
 
 using namespace rt::anim;
@@ -16,7 +18,8 @@ struct Outcome {
     std::string error;
 };
 
-std::shared_ptr<LibraryBuild> buildInto(Outcome& out, std::vector<uint8_t> bytes, double scale = 1) {
+std::shared_ptr<LibraryBuild> buildInto(Outcome& out, std::vector<uint8_t> bytes, double scale = 1,
+                                        rt::DecodePool* pool = nullptr) {
     return std::make_shared<LibraryBuild>(
         std::move(bytes), scale,
         [&out](std::shared_ptr<Library> lib) {
@@ -26,7 +29,19 @@ std::shared_ptr<LibraryBuild> buildInto(Outcome& out, std::vector<uint8_t> bytes
         [&out](const std::string& error) {
             ++out.failures;
             out.error = error;
-        });
+        },
+        pool);
+}
+
+// Steps a build on a pool of threads: after the hand-over, waits for the pool before each step.
+int stepUntilComplete(LibraryBuild& build, rt::DecodePool& pool) {
+    int steps = 0;
+    while (!build.isComplete() && steps < 10) {
+        build.advanceTime(0.016);
+        pool.waitIdle();
+        ++steps;
+    }
+    return steps;
 }
 
 }  // namespace
@@ -49,20 +64,36 @@ TEST(LibraryBuild, SucceedsOnALaterFrameAndLeavesTheJuggler) {
     EXPECT_FALSE(juggler.contains(build.get()));
 }
 
-TEST(LibraryBuild, DecodesOneAtlasPerFrame) {
+TEST(LibraryBuild, DecodesItsAtlasesOnThePoolAndAssemblesWhenAllAreIn) {
     LibraryModel lib = fixtures::sampleLibrary();
     lib.textureGroups.resize(1);
     lib.textureGroups[0].atlases.push_back({"atlas1.png", {TextureModel{"Extra", 0, 0, 4, 4, {0, 0}}}});
-    Outcome out;
-    auto build = buildInto(out, fixtures::archiveBytes(lib));
-    int frames = 0;
-    while (!build->isComplete() && frames < 10) {
-        build->advanceTime(0.016);
-        ++frames;
+    {
+        SCOPED_TRACE("the process's pool, inline in tests");
+        Outcome out;
+        auto build = buildInto(out, fixtures::archiveBytes(lib));
+        int frames = 0;
+        while (!build->isComplete() && frames < 10) {
+            build->advanceTime(0.016);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 2) << "hand-over, then assembly, whatever the number of atlases";
+        EXPECT_EQ(out.successes, 1);
+        EXPECT_NE(out.library->getTexture("Extra"), nullptr);
     }
-    EXPECT_EQ(frames, 3);  // archive, atlas0, atlas1 and assembly
-    EXPECT_EQ(out.successes, 1);
-    EXPECT_NE(out.library->getTexture("Extra"), nullptr);
+    {
+        SCOPED_TRACE("a pool of threads");
+        rt::DecodePool pool(2);
+        Outcome out;
+        auto build = buildInto(out, fixtures::archiveBytes(lib), 1, &pool);
+        stepUntilComplete(*build, pool);
+        ASSERT_EQ(out.successes, 1) << out.error;
+        EXPECT_EQ(out.failures, 0);
+        ASSERT_NE(out.library->getTexture("Extra"), nullptr);
+        auto root = out.library->getTexture("Extra")->parent();
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(root->hasPixelSource()) << "an atlas can be decoded again from its file";
+    }
 }
 
 TEST(LibraryBuild, MalformedArchiveReportsFailureOnceWithoutThrowing) {
@@ -78,15 +109,21 @@ TEST(LibraryBuild, MalformedArchiveReportsFailureOnceWithoutThrowing) {
         {"empty", {}, "empty archive"},
         {"bad atlas", broken.write(), "atlas0.png"},
     };
+    rt::DecodePool threads(2);
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        Outcome out;
-        auto build = buildInto(out, row.bytes);
-        for (int i = 0; i < 5; ++i) EXPECT_NO_THROW(build->advanceTime(0.016));
-        EXPECT_EQ(out.failures, 1);
-        EXPECT_EQ(out.successes, 0);
-        EXPECT_NE(out.error.find(row.message), std::string::npos) << out.error;
-        EXPECT_TRUE(build->isComplete());
+        for (rt::DecodePool* pool : {&rt::DecodePool::shared(), &threads}) {
+            SCOPED_TRACE(std::string(row.name) + (pool == &threads ? ", on threads" : ", inline"));
+            Outcome out;
+            auto build = buildInto(out, row.bytes, 1, pool);
+            for (int i = 0; i < 5; ++i) {
+                EXPECT_NO_THROW(build->advanceTime(0.016));
+                pool->waitIdle();
+            }
+            EXPECT_EQ(out.failures, 1);
+            EXPECT_EQ(out.successes, 0);
+            EXPECT_NE(out.error.find(row.message), std::string::npos) << out.error;
+            EXPECT_TRUE(build->isComplete());
+        }
     }
 }
 

@@ -86,6 +86,66 @@ std::vector<uint8_t> keyedRgbPng() {
     return out;
 }
 
+// A PNG written by hand: the header's fields, chunks between header and data, the raw filtered
+// scanlines (all passes of an interlaced image in a row).
+std::vector<uint8_t> handPng(int w, int h, uint8_t depth, uint8_t colour, uint8_t interlace,
+                             std::vector<std::pair<const char*, std::vector<uint8_t>>> extra,
+                             std::vector<uint8_t> scanlines) {
+    std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&out](const char* type, const std::vector<uint8_t>& data) {
+        uint32_t n = static_cast<uint32_t>(data.size());
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        out.insert(out.end(), body.begin(), body.end());
+        uint32_t crc = static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size())));
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+    };
+    chunk("IHDR", {0, 0, 0, static_cast<uint8_t>(w), 0, 0, 0, static_cast<uint8_t>(h), depth, colour, 0, 0,
+                   interlace});
+    for (const auto& [type, data] : extra) chunk(type, data);
+    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(scanlines.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &packedSize, scanlines.data(), static_cast<uLong>(scanlines.size()));
+    packed.resize(packedSize);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
+}
+
+// Every colour type and depth ends as straight 0xAARRGGBB; two pixels a case.
+TEST(ImageCodec, EveryPngColourTypeDecodesToStraightArgb) {
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> png;
+        uint32_t first, second;
+    };
+    const Row rows[] = {
+        {"grey", handPng(2, 1, 8, 0, 0, {}, {0, 0x00, 0xFF}), 0xFF000000, 0xFFFFFFFF},
+        {"grey of 2 bits", handPng(2, 1, 2, 0, 0, {}, {0, 0xD0}), 0xFFFFFFFF, 0xFF555555},
+        {"grey with alpha", handPng(2, 1, 8, 4, 0, {}, {0, 0x80, 0x40, 0xFF, 0xFF}), 0x40808080, 0xFFFFFFFF},
+        {"palette with a transparent entry",
+         handPng(2, 1, 8, 3, 0, {{"PLTE", {0x11, 0x22, 0x33, 0x44, 0x55, 0x66}}, {"tRNS", {0x80}}},
+                 {0, 0, 1}),
+         0x80112233, 0xFF445566},
+        {"16-bit colour",
+         handPng(2, 1, 16, 2, 0, {}, {0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0, 0, 0, 0}),
+         0xFF12569A, 0xFFFF0000},
+        {"colour with alpha", handPng(2, 1, 8, 6, 0, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8}), 0x04010203,
+         0x08050607},
+        {"interlaced", handPng(2, 1, 8, 6, 1, {}, {0, 1, 2, 3, 4, 0, 5, 6, 7, 8}), 0x04010203, 0x08050607},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bitmap bmp;
+        ASSERT_NO_THROW(bmp = ImageCodec::decode(row.png));
+        ASSERT_EQ(bmp.width(), 2);
+        ASSERT_EQ(bmp.height(), 1);
+        EXPECT_EQ(bmp.getPixel(0, 0), row.first);
+        EXPECT_EQ(bmp.getPixel(1, 0), row.second);
+    }
+}
+
 TEST(ImageCodec, APngsTransparentColourDecodesTransparent) {
     Bitmap bmp = ImageCodec::decode(keyedRgbPng());
     ASSERT_EQ(bmp.width(), 2);

@@ -6,6 +6,7 @@
 #include "runtime/display/Quad.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/Texture.h"
 #include "runtime/render/ColorMatrixFilter.h"
 #include "runtime/render/DropShadowFilter.h"
 #include "runtime/render/GlowFilter.h"
@@ -78,6 +79,35 @@ TEST(PixelHitTest, ImageAlphaFromKeptCopyThroughScaleAndTrim) {
     EXPECT_EQ(img.alphaAt({30, 4}), 0) << "outside";
     Image noCopy(Texture::fromBitmap(art));
     EXPECT_EQ(noCopy.alphaAt({6, 4}), std::nullopt);
+}
+
+// A filtered image of a texture that lets its CPU pixels go once uploaded: the filter's offscreen
+// back end keeps that upload, so redoing the filter decodes nothing again and still sees the pixels.
+TEST(PainterFilter, RedoneFilterReusesItsOffscreenUploadOfAReleasedTexture) {
+    RecordingBackend backend;
+    Stage stage(100, 100);
+    int decodes = 0;
+    auto texture = Texture::fromBitmap(Bitmap(8, 8, 0xFFFF0000));
+    texture->setPixelSource([&decodes] {
+        ++decodes;
+        return Bitmap(8, 8, 0xFFFF0000);
+    });
+    auto img = std::make_shared<Image>(texture);
+    stage.addChild(img);
+    auto filter = std::make_shared<CountingFilter>();
+    img->setFilter(filter);
+    stage.render(backend);
+    ASSERT_EQ(filter->applied, 1);
+    EXPECT_EQ(filter->lastSource.getPixel(4, 4), 0xFFFF0000u);
+    EXPECT_FALSE(texture->holdsPixels()) << "the offscreen upload is the copy";
+    for (int redo = 0; redo < 3; ++redo) {
+        filter->touch();
+        stage.render(backend);
+    }
+    EXPECT_EQ(filter->applied, 4);
+    EXPECT_EQ(filter->lastSource.getPixel(4, 4), 0xFFFF0000u) << "the redone filter still sees the pixels";
+    EXPECT_EQ(decodes, 0) << "no redo needed the pixels back";
+    stage.releasePainter();
 }
 
 TEST(PainterFilter, FilterResultIsCachedUntilContentOrFilterChanges) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "runtime/display/Image.h"
@@ -279,6 +280,55 @@ TEST_F(PainterTest, TexturesUploadOnceReuploadAfterChangeOrLossAndGoWhenDisposed
     t->setBitmap(Bitmap(4, 4, 0xFFFFFFFF));  // reload
     frame();
     EXPECT_EQ(backend.drawCalls(), 1);
+}
+
+// A texture that can decode its pixels again keeps no CPU copy once uploaded. A device reset and a
+// second back end get the pixels from its source; a source that fails leaves it undrawn. One
+// without a source keeps its pixels for the next upload.
+TEST_F(PainterTest, RestorableTextureLetsItsPixelsGoAndIsMadeAgainAfterALoss) {
+    int decodes = 0;
+    bool failing = false;
+    auto t = solidTexture(4, 4, 0xFF00FF00);
+    t->setPixelSource([&] {
+        ++decodes;
+        if (failing) throw std::runtime_error("the archive is gone");
+        return Bitmap(4, 4, 0xFF00FF00);
+    });
+    auto kept = solidTexture(2, 2);
+    stage.addChild(image(t, "img"));
+    stage.addChild(image(kept, "kept"));
+    frame();
+    frame();
+    EXPECT_EQ(backend.texturesCreated(), 2);
+    EXPECT_FALSE(t->holdsPixels()) << "the upload is the only copy";
+    EXPECT_TRUE(kept->holdsPixels()) << "nothing could make these pixels again";
+    EXPECT_EQ(decodes, 0) << "the first upload takes the pixels the texture was made with";
+
+    backend.loseTextures();
+    frame();
+    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(backend.texturesCreated(), 4);
+    ASSERT_EQ(backend.quadsOf("img").size(), 1u);
+    EXPECT_NE(backend.quadsOf("img")[0].textureId, 0u) << "the lost texture is drawn again";
+    EXPECT_FALSE(t->holdsPixels());
+
+    RecordingBackend other;
+    {
+        Painter second(other);
+        second.beginFrame(10, 10, 0);
+        EXPECT_NE(second.textureIdFor(*t), 0u);
+        second.endFrame();
+    }
+    EXPECT_EQ(decodes, 2) << "a second back end decodes its own copy";
+
+    failing = true;
+    backend.loseTextures();
+    EXPECT_NO_THROW(frame());
+    EXPECT_EQ(decodes, 3);
+    EXPECT_TRUE(backend.quadsOf("img").empty()) << "a failed decode draws nothing";
+    EXPECT_EQ(backend.quadsOf("kept").size(), 1u) << "the others still draw";
+    frame();
+    EXPECT_EQ(decodes, 3) << "a failed source is not asked every frame";
 }
 
 TEST_F(PainterTest, StageClearsToBackgroundAndSkipsInvisible) {

@@ -67,7 +67,7 @@ StageHOGView::StageHOGView(std::shared_ptr<rt::TextureAtlas> sceneAtlas,
     : AnimMovieWrapper(std::make_shared<rt::Sprite>()),
       _sceneAtlas(std::move(sceneAtlas)),
       _animationAtlas(std::move(animationAtlas)),
-      _pixels(std::move(atlasPixels)),
+      _pixels(atlasPixels ? std::make_shared<const rt::AlphaMask>(*atlasPixels) : nullptr),
       _tracker(std::make_unique<input::TouchTracker>()) {
     findPictureSize();
     _matte = std::make_shared<rt::Quad>(1, 1, 0x000000);

@@ -33,6 +33,7 @@
 #include "runtime/display/Point.h"
 #include "runtime/display/Rect.h"
 #include "runtime/events/Subscription.h"
+#include "runtime/render/AlphaMask.h"
 
 namespace rt {
 class Bitmap;
@@ -56,7 +57,8 @@ public:
     static constexpr double GLOW_FADE_SECONDS = 2;
     static bool DEBUG_ENABLED;
 
-    // The animation atlas may be none. The view owns the pixel copy and frees it on disposal.
+    // The animation atlas may be none. The view keeps only the alpha of the atlas pixels (for its
+    // hit test), not the pixels themselves, and frees it on disposal.
     StageHOGView(std::shared_ptr<rt::TextureAtlas> sceneAtlas,
                  std::shared_ptr<rt::TextureAtlas> animationAtlas,
                  std::shared_ptr<const rt::Bitmap> atlasPixels);
@@ -111,8 +113,8 @@ public:
     // The hit test of a point in picture pixels: the name of the upper enabled object whose pixel
     // there is not fully transparent.
     std::optional<std::string> hitTestPicture(rt::Point picturePoint) const;
-    // The atlas pixels the hit test reads.
-    const std::shared_ptr<const rt::Bitmap>& atlasPixels() const { return _pixels; }
+    // The alpha of the atlas pixels, which the hit test reads.
+    const std::shared_ptr<const rt::AlphaMask>& atlasPixels() const { return _pixels; }
 
     void onDispose() override;
 
@@ -135,7 +137,7 @@ private:
 
     std::shared_ptr<rt::TextureAtlas> _sceneAtlas;
     std::shared_ptr<rt::TextureAtlas> _animationAtlas;
-    std::shared_ptr<const rt::Bitmap> _pixels;
+    std::shared_ptr<const rt::AlphaMask> _pixels;
     std::shared_ptr<rt::Quad> _matte;
     std::shared_ptr<rt::Sprite> _viewport;
     std::shared_ptr<rt::Sprite> _container;

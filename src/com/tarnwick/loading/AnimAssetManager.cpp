@@ -12,7 +12,18 @@ namespace tarnwick::loading {
 
 using utils::DataUtils;
 
-AnimAssetManager::AnimAssetManager(rt::BatchLoader& queue) : _downloads(queue) {}
+AnimAssetManager::AnimAssetManager(rt::BatchLoader& queue) : _downloads(queue) {
+    // An archive that arrives while others still download starts decoding at once.
+    _itemComplete = _downloads.addEventListener(rt::BatchLoader::ITEM_COMPLETE, [this](rt::Event& e) {
+        const auto* loaded = dynamic_cast<const rt::LoaderEvent*>(&e);
+        if (!loaded || loaded->id == _currentId || _prepared.count(loaded->id)) return;
+        for (const auto& waiting : _queue)
+            if (waiting.assetId() == loaded->id) {
+                prepareWaiting();
+                return;
+            }
+    });
+}
 
 AnimAssetManager::~AnimAssetManager() {
     if (_build) _build->cancel();
@@ -51,6 +62,7 @@ void AnimAssetManager::loadItems() {
 void AnimAssetManager::clearLoadQueue() {
     if (_build) _build->cancel();
     _build.reset();
+    _prepared.clear();
     _queue.clear();
     _currentId.clear();
     _unpacking = false;
@@ -94,28 +106,51 @@ void AnimAssetManager::next() {
             return;
         }
         DataUtils::traceString("[AnimAssetManager] Loading library with id: " + _currentId);
-        auto bytes = _downloads.getBinary(_currentId);
-        std::string id = _currentId;
-        _build = std::make_unique<rt::anim::LibraryBuild>(
-            bytes ? std::move(*bytes) : std::vector<uint8_t>{}, _contentScale,
-            [this, id](std::shared_ptr<rt::anim::Library> library) {
-                DataUtils::traceString("[AnimAssetManager] Done Loading library with id: " + id);
-                destroyLibrary(id);
-                _libraries[id] = std::move(library);
-                finishItem();
-                dispatchEventWith(AssetManagerEvent::LOADING_PROGRESS, true, id);
-            },
-            [this, id](const std::string& message) {
-                DataUtils::traceString("[AnimAssetManager] Library " + id + " failed to build: " + message);
-                finishItem();
-                _downloads.remove(id);
-                dispatchEventWith(AssetManagerEvent::LOADING_ERROR, false, message);
-            });
+        if (auto prepared = _prepared.find(_currentId); prepared != _prepared.end()) {
+            _build = std::move(prepared->second);
+            _prepared.erase(prepared);
+        } else {
+            _build = makeBuild(_currentId);
+        }
+        prepareWaiting();
         return;
     }
     _currentId.clear();
     _unpacking = false;
     dispatchEventWith(AssetManagerEvent::LOADING_COMPLETE, true);
+}
+
+// The archives waiting behind the current one are decoded on the pool meanwhile; they are still
+// built, and reported, one at a time in their turn.
+void AnimAssetManager::prepareWaiting() {
+    for (const auto& waiting : _queue) {
+        const std::string& id = waiting.assetId();
+        if (id == _currentId || _prepared.count(id)) continue;
+        const auto* item = _downloads.get(id);
+        if (!item || item->status != rt::BatchLoader::Status::Finished) continue;
+        auto build = makeBuild(id);
+        build->start();
+        _prepared.emplace(id, std::move(build));
+    }
+}
+
+std::unique_ptr<rt::anim::LibraryBuild> AnimAssetManager::makeBuild(const std::string& id) {
+    auto bytes = _downloads.getBinary(id);
+    return std::make_unique<rt::anim::LibraryBuild>(
+        bytes ? std::move(*bytes) : std::vector<uint8_t>{}, _contentScale,
+        [this, id](std::shared_ptr<rt::anim::Library> library) {
+            DataUtils::traceString("[AnimAssetManager] Done Loading library with id: " + id);
+            destroyLibrary(id);
+            _libraries[id] = std::move(library);
+            finishItem();
+            dispatchEventWith(AssetManagerEvent::LOADING_PROGRESS, true, id);
+        },
+        [this, id](const std::string& message) {
+            DataUtils::traceString("[AnimAssetManager] Library " + id + " failed to build: " + message);
+            finishItem();
+            _downloads.remove(id);
+            dispatchEventWith(AssetManagerEvent::LOADING_ERROR, false, message);
+        });
 }
 
 void AnimAssetManager::finishItem() {

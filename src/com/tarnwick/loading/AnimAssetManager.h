@@ -1,6 +1,7 @@
 // The animation-library manager: downloads library archives as raw bytes on a download queue,
 // keeps the archives waiting to be unpacked, and builds them into libraries one at a time, the
-// most recently queued first, a few steps per frame (`advance`).
+// most recently queued first, a few steps per frame (`advance`). A waiting archive starts decoding
+// on the decode pool as soon as it is downloaded; it is still built, and reported, in its turn.
 //
 // Events (plain, on the manager): LOADING_PROGRESS after each library is built (its id, as
 // text, in the event's data), LOADING_COMPLETE
@@ -86,6 +87,8 @@ public:
 private:
     void next();
     void finishItem();
+    void prepareWaiting();
+    std::unique_ptr<rt::anim::LibraryBuild> makeBuild(const std::string& id);
 
     rt::BatchLoader& _downloads;
     std::string _pathPrefix;
@@ -93,9 +96,12 @@ private:
     std::string _currentId;
     std::map<std::string, std::shared_ptr<rt::anim::Library>> _libraries;
     std::unique_ptr<rt::anim::LibraryBuild> _build;
+    // Builds of waiting archives, already decoding on the pool, by asset id.
+    std::map<std::string, std::unique_ptr<rt::anim::LibraryBuild>> _prepared;
     bool _unpacking = false;
     double _contentScale = 1;
     rt::Subscription _queueComplete;
+    rt::Subscription _itemComplete;
 };
 
 }  // namespace tarnwick::loading

@@ -28,6 +28,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Texture.h"
 #include "runtime/display/TextureAtlas.h"
+#include "runtime/display/TextureUploads.h"
 #include "runtime/io/CacheFolder.h"
 #include "runtime/io/ImageCodec.h"
 #include "runtime/io/XmlDocument.h"
@@ -383,6 +384,7 @@ void GlobalLoader::forgetItem(const std::string& id) {
     _queue->remove(id);
     _documents.erase(id);
     _bitmaps.erase(id);
+    _sounds.erase(id);
     _fromCache.erase(id);
 }
 
@@ -425,7 +427,7 @@ bool GlobalLoader::redownloadIfCorrupt(const std::string& id) {
         } else if (info->type() == AssetTypes::IMAGE) {
             _bitmaps[id] = std::make_shared<const rt::Bitmap>(rt::ImageCodec::decode(bytes));
         } else if (info->type() == AssetTypes::SOUND) {
-            (void)rt::Sound::fromBytes(bytes, versioned);
+            _sounds[id] = rt::Sound::fromBytes(bytes, versioned);
         }
     } catch (const std::exception& e) {
         failure = e.what();
@@ -487,6 +489,11 @@ std::shared_ptr<const rt::Bitmap> GlobalLoader::getBitmap(const std::string& id,
 
 std::shared_ptr<const rt::Sound> GlobalLoader::getSound(const std::string& id, bool clear) {
     std::shared_ptr<const rt::Sound> sound;
+    if (auto checked = _sounds.find(id); checked != _sounds.end()) {
+        sound = checked->second;  // decoded once already, when the cached copy was checked
+        if (clear) forgetItem(id);
+        return sound;
+    }
     try {
         sound = _queue->getSound(id, clear);
     } catch (const std::exception& e) {
@@ -528,8 +535,12 @@ void GlobalLoader::processAssets() {
             auto& sounds = sound::SoundManager::instance();
             if (!sounds.isSoundRegistered(id)) {
                 try {
-                    auto bytes = _queue->getBinary(id).value_or(std::vector<uint8_t>{});
-                    sounds.registerSound(rt::Sound::fromBytes(bytes, item->url), id);
+                    if (auto checked = _sounds.find(id); checked != _sounds.end()) {
+                        sounds.registerSound(checked->second, id);
+                    } else {
+                        auto bytes = _queue->getBinary(id).value_or(std::vector<uint8_t>{});
+                        sounds.registerSound(rt::Sound::fromBytes(bytes, item->url), id);
+                    }
                 } catch (const std::exception& e) {
                     DataUtils::traceString(std::string("[GlobalLoader : Error] ") + e.what());
                 }
@@ -567,9 +578,19 @@ void GlobalLoader::loadingComplete() {
 
 std::shared_ptr<rt::Texture> GlobalLoader::getTexture(const std::string& id, bool clear) {
     if (auto it = _textures.find(id); it != _textures.end() && it->second) return it->second;
+    // The encoded bytes, taken before `clear` lets the download go: the texture decodes them again
+    // when it must be uploaded anew, and so holds no CPU copy between uploads.
+    auto encoded = _queue->getBinary(id);
     auto bitmap = getBitmap(id, clear);
     if (!bitmap) return nullptr;
     auto texture = rt::Texture::fromBitmap(*bitmap);
+    bitmap.reset();
+    _bitmaps.erase(id);  // decoded again from the download when asked for
+    if (encoded && !encoded->empty()) {
+        auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*encoded));
+        texture->setPixelSource([bytes] { return rt::ImageCodec::decode(*bytes); });
+        rt::TextureUploads::request(texture);
+    }
     _textures[id] = texture;
     return texture;
 }
@@ -733,10 +754,14 @@ void GlobalLoader::poll() {
     TextureJob job = std::move(_textureJobs.front());
     _textureJobs.erase(_textureJobs.begin());
     try {
-        auto bytes = _queue->getBinary(job.id).value_or(std::vector<uint8_t>{});
+        auto bytes = std::make_shared<const std::vector<uint8_t>>(
+            _queue->getBinary(job.id).value_or(std::vector<uint8_t>{}));
         auto it = _textures.find(job.id);
-        if (it != _textures.end())
-            it->second = rt::Texture::fromBitmap(rt::anim::CompressedTexture::decode(bytes));
+        if (it != _textures.end()) {
+            it->second = rt::Texture::fromBitmap(rt::anim::CompressedTexture::decode(*bytes));
+            it->second->setPixelSource([bytes] { return rt::anim::CompressedTexture::decode(*bytes); });
+            rt::TextureUploads::request(it->second);
+        }
     } catch (const std::exception& e) {
         DataUtils::traceString("[GlobalLoader : Error] Texture " + job.id + " failed to build: " + e.what());
         _textures.erase(job.id);

@@ -234,6 +234,8 @@ private:
     std::map<std::string, std::string> _fromCache;
     std::map<std::string, Document> _documents;
     std::map<std::string, std::shared_ptr<const rt::Bitmap>> _bitmaps;
+    // Sounds decoded when their cached copy was checked, until they are asked for.
+    std::map<std::string, std::shared_ptr<const rt::Sound>> _sounds;
     std::map<std::string, std::shared_ptr<rt::Texture>> _textures;
     std::map<std::string, std::shared_ptr<rt::TextureAtlas>> _atlases;
     std::vector<AssetManifest::Entry> _compressedTextures;

@@ -18,6 +18,7 @@
 #include "runtime/display/Texture.h"
 #include "runtime/display/TextureAtlas.h"
 #include "runtime/render/Bitmap.h"
+#include "runtime/render/RecordingBackend.h"
 #include "support/FreshState.h"
 #include "support/SceneContent.h"
 #include "support/TouchDriver.h"
@@ -81,8 +82,8 @@ protected:
         view.reset();
         FreshState::TearDown();
     }
-    std::shared_ptr<rt::TextureAtlas> sceneAtlas(bool withBackground = true) {
-        auto texture = rt::Texture::fromBitmap(atlasPixels, {.keepBitmap = true});
+    std::shared_ptr<rt::TextureAtlas> sceneAtlas(bool withBackground = true, bool keepBitmap = true) {
+        auto texture = rt::Texture::fromBitmap(atlasPixels, {.keepBitmap = keepBitmap});
         std::string xml = "<TextureAtlas>";
         if (withBackground) xml += "<SubTexture name='background' x='0' y='0' width='40' height='30'/>";
         xml +=
@@ -198,6 +199,36 @@ TEST_F(StageHOGViewTest, TapsHitTheUpperOpaqueEnabledObject) {
         driver->tap(c.at);
         EXPECT_EQ(reports->take(), (std::vector<std::string>{c.report}));
     }
+}
+
+// The atlas as the game loads it: its CPU pixels go once they are uploaded, and the view was handed
+// the decoded pixels only to keep their alpha. Taps still find opaque pixels and pass transparent ones.
+TEST_F(StageHOGViewTest, TapsReadTheKeptAlphaOnceTheAtlasPixelsAreReleased) {
+    auto atlas = sceneAtlas(true, false);
+    atlas->texture()->setPixelSource([pixels = atlasPixels] { return pixels; });
+    view = std::make_unique<StageHOGView>(atlas, nullptr, std::make_shared<rt::Bitmap>(atlasPixels));
+    reports = std::make_unique<Reports>(*view);
+    stage->addChild(view->asset());
+    rt::RecordingBackend backend;
+    stage->render(backend);
+    stage->releasePainter();
+    ASSERT_FALSE(atlas->texture()->holdsPixels()) << "the fixture's atlas should have let its pixels go";
+    enableAll();
+    struct Case {
+        const char* name;
+        Point at;
+        const char* report;
+    } cases[] = {
+        {"upper object's opaque pixel", {27, 5}, "hit ho_box"},
+        {"lower object where the upper is transparent", {22, 5}, "hit ho_cup"},
+        {"background only", {5, 5}, "misclick 5,5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver->tap(c.at);
+        EXPECT_EQ(reports->take(), (std::vector<std::string>{c.report}));
+    }
+    EXPECT_FALSE(atlas->texture()->holdsPixels()) << "a hit test needs no pixels back";
 }
 
 TEST_F(StageHOGViewTest, OnlyALoneShortTouchIsATap) {

@@ -19,6 +19,7 @@
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/AndroidCacheManager.h"
 #include "runtime/anim/CompressedTexture.h"
+#include "runtime/anim/LibraryArchive.h"
 #include "runtime/anim/Movie.h"
 #include "runtime/anim/SampleLibrary.h"
 #include "runtime/display/Image.h"
@@ -173,6 +174,33 @@ TEST_F(GlobalLoaderTest, AFailingLibraryIsReportedOnceAndLaterPassesComplete) {
     EXPECT_EQ(_complete, 2) << "a later pass did not complete";
     EXPECT_TRUE(loader().hasAnimLibrary("LIB"));
     EXPECT_EQ(_errors.size(), 1u) << "the failure was reported again";
+}
+
+// Two archives of one group decode side by side; the one whose atlas fails to decode is reported
+// as a library error, once, and the other is built.
+TEST_F(GlobalLoaderTest, AnAtlasFailingToDecodeBesideAnotherArchiveEndsInOneLibraryError) {
+    auto broken = rt::anim::LibraryArchive::read(rt::anim::fixtures::sampleArchiveBytes());
+    broken.files["atlas0.png"] = {1, 2, 3};
+    writeFile(_content / "lib/broken.zip", broken.write());
+    writeFile(_content / "lib/lib.zip", rt::anim::fixtures::sampleArchiveBytes());
+    for (bool brokenFirst : {true, false}) {
+        SCOPED_TRACE(brokenFirst ? "the broken archive queued first" : "the broken archive queued last");
+        std::string round = brokenFirst ? "1" : "2", lib = "LIB" + round, bad = "BROKEN" + round;
+        _errors.clear();
+        int completeBefore = _complete;
+        std::vector<std::pair<std::string, std::string>> order{{bad, "lib/broken.zip"}, {lib, "lib/lib.zip"}};
+        if (!brokenFirst) std::swap(order[0], order[1]);
+        for (const auto& [id, path] : order)
+            loader().addAssetInfo(id, path, "Anim", std::vector<std::string>{"both" + round});
+        ASSERT_TRUE(loader().requireAssets("both" + round));
+        ASSERT_TRUE(runQueue());
+        frames(20);
+        EXPECT_EQ(_errors, std::vector<std::string>{"ANIM_ERROR:UI"});
+        EXPECT_TRUE(loader().hasAnimLibrary(lib));
+        EXPECT_FALSE(loader().hasAnimLibrary(bad));
+        EXPECT_EQ(_complete, completeBefore + 1);
+        EXPECT_FALSE(loader().areAnimAssetsPending());
+    }
 }
 
 TEST_F(GlobalLoaderTest, PathsThatWouldLeaveTheContentFolderAreRefused) {
