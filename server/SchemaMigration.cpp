@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace qlmserver {
 
@@ -38,6 +40,20 @@ std::string fileOf(sqlite3* db) {
     return file && *file ? file : "";
 }
 
+// Runs a statement that takes the database's lock. Another server opening the same fresh folder
+// can make SQLite answer "busy" at once, without waiting on the busy handler (a switch of the
+// journal mode, or a lock that would deadlock); such an answer is retried until the long wait is
+// over, and then is what it gives.
+int runWaiting(sqlite3* db, const char* sql, std::string* error) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MIGRATION_WAIT_MS);
+    for (;;) {
+        int rc = run(db, sql, error);
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || std::chrono::steady_clock::now() >= until)
+            return rc;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 [[noreturn]] void inUse(const std::string& owner, const std::string& where) {
     throw std::runtime_error(owner + " the data folder is in use: " + where + " stayed locked for " +
                              std::to_string(MIGRATION_WAIT_MS / 1000) +
@@ -51,7 +67,7 @@ void useWriteAheadLog(sqlite3* db, const std::string& owner) {
     if (where.empty()) return;
     LongWait wait(db);
     std::string error;
-    int rc = run(db, "PRAGMA journal_mode=WAL;", &error);
+    int rc = runWaiting(db, "PRAGMA journal_mode=WAL;", &error);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) inUse(owner, where);
     if (rc != SQLITE_OK || run(db, "PRAGMA synchronous=NORMAL;", &error) != SQLITE_OK)
         throw std::runtime_error(owner + " " + error + " in: write-ahead log for " + where);
@@ -63,7 +79,7 @@ void migrateSchema(sqlite3* db, const std::string& owner, int latest, const std:
     LongWait wait(db);
     for (;;) {
         std::string error;
-        int rc = run(db, "BEGIN IMMEDIATE;", &error);
+        int rc = runWaiting(db, "BEGIN IMMEDIATE;", &error);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) inUse(owner, where);
         if (rc != SQLITE_OK) throw std::runtime_error(owner + " " + error + " in: BEGIN IMMEDIATE");
         int version = userVersion(db);

@@ -33,12 +33,7 @@ AmazonPaymentHandler::~AmazonPaymentHandler() = default;
 
 void AmazonPaymentHandler::onItems(const std::vector<BuyableItem>& items) {
     TraceLog::write("***************** GETTING PRODUCTS FROM AMAZON *****************");
-    std::vector<std::string> skus;
-    for (const auto& item : items) {
-        if (!item.amazonId || item.amazonId->empty()) continue;
-        skus.push_back(*item.amazonId);
-        _buyableItems[item.name] = item;
-    }
+    std::vector<std::string> skus = keepItemsSoldHere(items, &BuyableItem::amazonId);
     if (skus.empty()) return;
     std::weak_ptr<int> life = this->life();
     _billing.getProductData(skus, [this,
@@ -65,27 +60,23 @@ void AmazonPaymentHandler::onPurchaseUpdates(const rt::AmazonBilling::PurchaseUp
 
 void AmazonPaymentHandler::purchaseItem(const std::string& itemName, Callback callback,
                                         const std::optional<std::string>& metadata) {
-    auto it = _buyableItems.find(itemName);
-    if (!alive() || it == _buyableItems.end()) {
-        TraceLog::write("Could not purchase " + itemName + " item does not exist");
-        return;
-    }
+    const BuyableItem* item = itemToPurchase(itemName);
+    if (!item) return;
     int number = openPurchase(std::move(callback), metadata);
     std::weak_ptr<int> life = this->life();
-    _billing.purchase(
-        *it->second.amazonId, [this, life, number](const rt::AmazonBilling::PurchaseResponse& r) {
-            if (life.expired() || !alive()) return;
-            Callback callback = storeAnswered(number);
-            if (r.receipt.receiptId.empty()) {
-                // The purchase did not go through: nothing to verify.
-                if (callback) callback(outcomeOf(nullptr));
-                return;
-            }
-            // Whatever the status, a receipt is verified: the platform is the judge.
-            verify(r.receipt.receiptId, r.receipt.sku.empty() ? r.receipt.receiptId : r.receipt.sku,
-                   "verifyAmazonPurchase", std::vector<rt::Value>{r.userData.userId, r.receipt.receiptId},
-                   std::move(callback));
-        });
+    _billing.purchase(*item->amazonId, [this, life, number](const rt::AmazonBilling::PurchaseResponse& r) {
+        if (life.expired() || !alive()) return;
+        Callback callback = storeAnswered(number);
+        if (r.receipt.receiptId.empty()) {
+            // The purchase did not go through: nothing to verify.
+            if (callback) callback(outcomeOf(nullptr));
+            return;
+        }
+        // Whatever the status, a receipt is verified: the platform is the judge.
+        verify(r.receipt.receiptId, r.receipt.sku.empty() ? r.receipt.receiptId : r.receipt.sku,
+               "verifyAmazonPurchase", std::vector<rt::Value>{r.userData.userId, r.receipt.receiptId},
+               std::move(callback));
+    });
 }
 
 void AmazonPaymentHandler::settle(const std::string& receiptId, const std::string&, bool ok) {

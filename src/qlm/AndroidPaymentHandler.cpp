@@ -32,12 +32,7 @@ AndroidPaymentHandler::~AndroidPaymentHandler() = default;
 
 void AndroidPaymentHandler::onItems(const std::vector<BuyableItem>& items) {
     TraceLog::write("***************** GETTING PRODUCTS FROM ANDROID *****************");
-    std::vector<std::string> ids;
-    for (const auto& item : items) {
-        if (!item.androidId || item.androidId->empty()) continue;
-        ids.push_back(*item.androidId);
-        _buyableItems[item.name] = item;
-    }
+    std::vector<std::string> ids = keepItemsSoldHere(items, &BuyableItem::androidId);
     if (ids.empty() || !_billing.isRunning()) return;
     std::weak_ptr<int> life = this->life();
     _billing.loadItemDetails(
@@ -63,14 +58,11 @@ void AndroidPaymentHandler::loadInventory() {
 
 void AndroidPaymentHandler::purchaseItem(const std::string& itemName, Callback callback,
                                          const std::optional<std::string>& metadata) {
-    auto it = _buyableItems.find(itemName);
-    if (!alive() || it == _buyableItems.end()) {
-        TraceLog::write("Could not purchase " + itemName + " item does not exist");
-        return;
-    }
+    const BuyableItem* item = itemToPurchase(itemName);
+    if (!item) return;
     int number = openPurchase(std::move(callback), metadata);
     std::weak_ptr<int> life = this->life();
-    std::string productId = *it->second.androidId;
+    std::string productId = *item->androidId;
     _awaitingStore.insert(productId);
     _billing.purchase(productId,
                       [this, life, number, productId](const rt::GooglePlayBilling::PurchaseResult& r) {

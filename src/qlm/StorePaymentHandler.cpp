@@ -45,6 +45,27 @@ void StorePaymentHandler::fetchItems(std::function<void(const std::vector<Buyabl
         halcyra::platform::P2::instance().getBuyableItems(guarded);
 }
 
+std::vector<std::string> StorePaymentHandler::keepItemsSoldHere(
+    const std::vector<BuyableItem>& items, std::optional<std::string> BuyableItem::*storeId) {
+    std::vector<std::string> ids;
+    for (const auto& item : items) {
+        const auto& id = item.*storeId;
+        if (!id || id->empty()) continue;
+        ids.push_back(*id);
+        _buyableItems[item.name] = item;
+    }
+    return ids;
+}
+
+const BuyableItem* StorePaymentHandler::itemToPurchase(const std::string& itemName) const {
+    auto it = _buyableItems.find(itemName);
+    if (!alive() || it == _buyableItems.end()) {
+        TraceLog::write("Could not purchase " + itemName + " item does not exist");
+        return nullptr;
+    }
+    return &it->second;
+}
+
 int StorePaymentHandler::openPurchase(Callback callback, const std::optional<std::string>& metadata) {
     _metadata = metadata;
     if (_hooks.showWaitingPopup) {

@@ -63,6 +63,13 @@ protected:
     bool attachToPlatform();
     // Asks for the item list; `onList` runs unless the handler went meanwhile.
     void fetchItems(std::function<void(const std::vector<halcyra::platform::BuyableItem>&)> onList);
+    // Keeps the items of the list this store sells (those with an id of its own, `storeId`) and
+    // gives those ids.
+    std::vector<std::string> keepItemsSoldHere(
+        const std::vector<halcyra::platform::BuyableItem>& items,
+        std::optional<std::string> halcyra::platform::BuyableItem::*storeId);
+    // The kept item of that name, or none (logged) when there is none or the handler went.
+    const halcyra::platform::BuyableItem* itemToPurchase(const std::string& itemName) const;
     // Opens the waiting popup and keeps the callback until the store answers; gives the purchase's number.
     int openPurchase(Callback callback, const std::optional<std::string>& metadata);
     // The store answered that purchase: its callback (none when already taken), the popup's close armed.
