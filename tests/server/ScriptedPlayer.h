@@ -455,9 +455,14 @@ protected:
     std::string answerConnectionLost() {
         auto screen = qlm::popups::ConnectionLostPopup::current();
         ++summary.notices["connection lost"];
-        // The screen counts down before it offers its button.
-        runUntil([&] { return !screen || (screen->retryBtn() && screen->retryBtn()->asset()->visible()); },
-                 1500);
+        // The screen counts down before it offers its button, and closes once what it waits for comes.
+        runUntil(
+            [&] {
+                return !screen || screen->closed() ||
+                       (screen->retryBtn() && screen->retryBtn()->asset()->visible());
+            },
+            1500);
+        if (screen && screen->closed()) return "wait for the connection to come back";
         if (_trace && screen)
             std::cout << "[player] the connection-lost screen follows " << screen->trackedDBOperations()
                       << " game calls and " << screen->trackedPlatformOperations() << " platform requests"

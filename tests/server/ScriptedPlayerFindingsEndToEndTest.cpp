@@ -11,6 +11,8 @@
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDBottom.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/popups/ConnectionLostPopup.h"
+#include "qlm/popups/FirstTimeSelectionPopup.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ShopPopup.h"
@@ -20,7 +22,33 @@
 namespace qlmtest {
 namespace {
 
-class ScriptedPlayerFindings : public RootFixture {};
+class ScriptedPlayerFindings : public RootFixture {
+protected:
+    // The server stopped; later started again on the same data folder and port.
+    void stopTheServer() {
+        _port = _server->port();
+        _server->stop();
+    }
+    void startTheServerAgain() {
+        auto args = serverArgs();
+        args.insert(args.end(), {"--port", std::to_string(_port)});
+        _server = qlmtest::startServer(
+            qlmtest::serverOptions(binaryDir() + "/server/quillmere-server", std::move(args)));
+        ASSERT_EQ(_server->port(), _port) << "fixture: the server came back on another port";
+    }
+    // The connection-lost screen, once it offers its Retry button; null when it does not.
+    std::shared_ptr<qlm::popups::ConnectionLostPopup> retryOffered(int frames = 1500) {
+        runUntil(
+            [&] {
+                auto screen = qlm::popups::ConnectionLostPopup::current();
+                return screen && screen->retryBtn() && screen->retryBtn()->asset()->visible();
+            },
+            frames);
+        auto screen = qlm::popups::ConnectionLostPopup::current();
+        return screen && screen->retryBtn() && screen->retryBtn()->asset()->visible() ? screen : nullptr;
+    }
+    int _port = 0;
+};
 
 // The tutorial over and the game closed before the first quest was claimed: the next start brings
 // the town with the shop's library, and the shop opens.
@@ -96,6 +124,69 @@ TEST_F(ScriptedPlayerFindings, ObjectsFoundBeforeTheirSlotShowsThemLeaveTheListA
         auto* object = controller.scene()->findHiddenObjectById(name);
         EXPECT_TRUE(object && !object->active()) << name << " was found and is still on the list";
     }
+}
+
+// The server gone at the start, then back while its answers are lost: the connection-lost screen's
+// Retry sends the call again and every attempt of it is lost on the way. Once the link gives the call
+// up, the screen does not stay over the start with a Retry that sends nothing: the player is told
+// (the loading error), or a Retry sends the call again and the start goes on.
+TEST_F(ScriptedPlayerFindings, ACallGivenUpAfterTheConnectionCameBackLeavesNoDeadRetry) {
+    stopTheServer();
+    startRoot();
+    auto screen = retryOffered();
+    ASSERT_NE(screen, nullptr) << "fixture: no connection-lost screen while the server is down";
+    ASSERT_NO_FATAL_FAILURE(startTheServerAgain());
+    ASSERT_NO_FATAL_FAILURE(serverFaults({"getSettings=lose*4"}));
+    tapCentreOf(*screen->retryBtn()->asset());
+    // Every attempt the Retry sent is lost; the screen either goes or offers a Retry that works.
+    for (int i = 0; i < 3 && qlm::popups::ConnectionLostPopup::isInstantiated(); ++i) {
+        runUntil(
+            [&] { return !qlm::popups::ConnectionLostPopup::isInstantiated() || retryOffered(1) != nullptr; },
+            3000);
+        if (auto again = retryOffered(1)) {
+            auto& link = qlm::services::DatabaseService::instance();
+            tapCentreOf(*again->retryBtn()->asset());
+            runFor(100);
+            EXPECT_TRUE(link.pendingCalls() > 0 || !qlm::popups::ConnectionLostPopup::isInstantiated())
+                << "Retry sent nothing and the screen stays (" << again->trackedDBOperations()
+                << " game calls followed)";
+        }
+    }
+    EXPECT_TRUE(runUntil(
+        [&] {
+            return !qlm::popups::ConnectionLostPopup::isInstantiated() &&
+                   (current<qlm::popups::LoadingErrorPopup>() != nullptr ||
+                    current<qlm::popups::FirstTimeSelectionPopup>() != nullptr);
+        },
+        3000))
+        << "the start ended neither at its notice nor at the first-login prompt";
+}
+
+// A returning player at the loading screen's enter button while the server restarts: the store's
+// list asked of the platform meanwhile cannot be sent, and the connection-lost screen offers Retry.
+// Once Retry has sent it again, the screen shows that it reconnects (no Retry to tap while the request
+// is on its way) and closes when the answer comes, over the enter button.
+TEST_F(ScriptedPlayerFindings, RetryOfAPlatformRequestShowsTheReconnectingFaceUntilItsAnswer) {
+    ASSERT_NO_FATAL_FAILURE(newcomerInTheTown());
+    ASSERT_NO_FATAL_FAILURE(finishTheTutorial());
+    restartRoot();
+    ASSERT_TRUE(runUntil([&] {
+        auto loading = qlm::QLMStage::loadingScreen();
+        return loading && loading->enterButtonVisible();
+    })) << "the town's loading screen never offered its enter button";
+    stopTheServer();
+    runFor(4000);
+    ASSERT_NO_FATAL_FAILURE(startTheServerAgain());
+    auto screen = retryOffered();
+    ASSERT_NE(screen, nullptr) << "fixture: nothing waited on the connection-lost screen";
+    ASSERT_GT(screen->trackedPlatformOperations(), 0u) << "fixture: the screen follows no platform request";
+    tapCentreOf(*screen->retryBtn()->asset());
+    EXPECT_TRUE(screen->closed() || !screen->retryBtn()->asset()->visible())
+        << "Retry sent the request and still offers itself while it is on its way";
+    EXPECT_TRUE(screen->closed() || screen->isReconnecting());
+    EXPECT_TRUE(runUntil([&] { return !qlm::popups::ConnectionLostPopup::isInstantiated(); }, 1500))
+        << "the answer came and the screen stayed";
+    EXPECT_TRUE(qlm::QLMStage::loadingScreen()->enterButtonVisible());
 }
 
 }  // namespace
