@@ -38,6 +38,7 @@
 #include "qlm/hog/QLMHOGCanvasController.h"
 #include "qlm/hog/QLMHiddenObjectGame.h"
 #include "qlm/hog/QLMHiddenObjectScene.h"
+#include "qlm/iso/ExpansionController.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDBottom.h"
 #include "qlm/iso/IsoHUDTopLeft.h"
@@ -48,6 +49,7 @@
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/BuyGoldPopup.h"
 #include "qlm/popups/ConnectionLostPopup.h"
+#include "qlm/popups/ExpansionRequirementsPopup.h"
 #include "qlm/popups/FacebookUpsell.h"
 #include "qlm/popups/FacebookUpsellPopup.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
@@ -448,7 +450,8 @@ protected:
                                                              [&] { return runFor(3000), "idle"; },
                                                              [&] { return openTheQuestLog(); },
                                                              [&] { return visitAFriend(); },
-                                                             [&] { return buyGold(); }};
+                                                             [&] { return buyGold(); },
+                                                             [&] { return expandLand(); }};
         return pick(choices)();
     }
 
@@ -698,6 +701,80 @@ protected:
         if (current<qlm::popups::BuyGoldPopup>())
             if (auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar(); bar && bar->closeBtn)
                 tapOn(bar->closeBtn->asset().get(), "the gold list's close button");
+        return kind;
+    }
+
+    // From the town: a cell of the land beside the player's tapped where it shows, then the
+    // requirements' expand button, or buy-now and its confirmation when they are not met. Once the
+    // link has nothing in flight, the server holds the plot with its price paid once, or neither.
+    std::string expandLand() {
+        auto& engine = *_root->isoGame->isoEngine();
+        auto* expansion = engine.expansionController();
+        if (!expansion) return "look at the land";
+        panToTheStartingLand();
+        // The cells of plots that may be bought now, each where a tap reaches the town.
+        std::vector<rt::Point> cells;
+        for (int z = land(-5); z <= land(12); ++z)
+            for (int x = land(-5); x <= land(12); ++x) {
+                if (!expansion->eligiblePlot({x, z})) continue;
+                rt::Point at = cellPoint(x, z);
+                if (at.x < 0 || at.y < 0 || at.x >= stage.stageWidth() || at.y >= stage.stageHeight())
+                    continue;
+                bool town = false;
+                for (auto* o = stage.hitTest(at); o && !town; o = o->parent()) town = o == _root->isoLayer();
+                if (town) cells.push_back(at);
+            }
+        if (cells.empty()) return "look at the land";
+        double userId = user().userId;
+        auto before = serverRecord(userId);
+        if (!before) return "look at the land";
+        touch.tap(pick(cells));
+        if (!runUntil([&] { return current<qlm::popups::ExpansionRequirementsPopup>() || popup(); }, 300))
+            return "tap the land";
+        auto* offer = current<qlm::popups::ExpansionRequirementsPopup>();
+        if (!offer) return "tap the land";
+        runFor(600);
+        auto needs = offer->requirements();
+        bool forRoses = false;
+        auto* expand = offer->expandButton();
+        if (expand && expand->asset() && expand->asset()->visible()) {
+            if (!tapOn(expand->asset().get(), "the expansion's expand button"))
+                return "look at the expansion";
+        } else if (auto* now = offer->buyNowButton(); now && now->asset() && now->asset()->visible()) {
+            if (!tapOn(now->asset().get(), "the expansion's buy-now button")) return "look at the expansion";
+            runFor(600);
+            auto* confirm = dynamic_cast<qlm::popups::SaleConfirmPopup*>(popup());
+            if (!confirm) return "look at the expansion";
+            tapOn(confirm->continueBtn()->asset().get(), "the expansion's confirmation");
+            forRoses = true;
+        } else {
+            return "look at the expansion";
+        }
+        runFor(600);
+        auto& link = qlm::services::DatabaseService::instance();
+        runUntil([&] { return link.pendingCalls() == 0 && link.scheduledRetries() == 0; }, REST_FRAMES);
+        std::string kind = forRoses ? "expand land for roses" : "expand land";
+        if (link.pendingCalls() == 0 && serverUp())
+            if (auto after = serverRecord(userId)) {
+                ++summary.checks["land bought once"];
+                int plots = static_cast<int>(after->expansionTiles.size() - before->expansionTiles.size());
+                int gold = before->gameCurrency - after->gameCurrency;
+                int roses = before->premiumCurrency - after->premiumCurrency;
+                EXPECT_TRUE(plots == 0 || plots == 1)
+                    << "step " << _stepNo << ": one expansion bought " << plots << " plots";
+                if (plots == 0) {
+                    EXPECT_EQ(std::make_pair(gold, roses), std::make_pair(0, 0))
+                        << "step " << _stepNo << ": an expansion not taken left the server " << gold
+                        << " gold and " << roses << " roses down";
+                    kind += ", not taken";
+                } else if (forRoses) {
+                    EXPECT_EQ(std::make_pair(gold, roses), std::make_pair(0, needs.roses))
+                        << "step " << _stepNo << ": the plot bought for " << needs.roses << " roses";
+                } else {
+                    EXPECT_EQ(std::make_pair(gold, roses), std::make_pair(needs.coins, 0))
+                        << "step " << _stepNo << ": the plot bought for " << needs.coins << " gold";
+                }
+            }
         return kind;
     }
 
