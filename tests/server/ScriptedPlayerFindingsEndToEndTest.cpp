@@ -47,6 +47,29 @@ protected:
         auto screen = qlm::popups::ConnectionLostPopup::current();
         return screen && screen->retryBtn() && screen->retryBtn()->asset()->visible() ? screen : nullptr;
     }
+    // The day's claim button on the newspaper over the loading screen, when one shows.
+    rt::DisplayObject* claimOffered() const {
+        auto loading = qlm::QLMStage::loadingScreen();
+        auto screen = loading ? loading->display() : nullptr;
+        return screen ? visibleNamed(screen.get(), "claim_btn") : nullptr;
+    }
+    static rt::DisplayObject* visibleNamed(rt::DisplayObject* root, const std::string& name) {
+        if (!root || !root->visible()) return nullptr;
+        if (root->name() == name) return root;
+        auto* box = dynamic_cast<rt::DisplayObjectContainer*>(root);
+        for (int i = 0; box && i < box->numChildren(); ++i)
+            if (auto* found = visibleNamed(box->getChildAt(i).get(), name)) return found;
+        return nullptr;
+    }
+    // The client started again on the same device, up to its loading screen's enter button.
+    void restartToTheEnterButton() {
+        restartRoot();
+        ASSERT_TRUE(runUntil([&] {
+            auto loading = qlm::QLMStage::loadingScreen();
+            return loading && loading->enterButtonVisible();
+        })) << "the town's loading screen never offered its enter button";
+        runFor(1000);
+    }
     int _port = 0;
 };
 
@@ -186,6 +209,33 @@ TEST_F(ScriptedPlayerFindings, RetryOfAPlatformRequestShowsTheReconnectingFaceUn
     EXPECT_TRUE(screen->closed() || screen->isReconnecting());
     EXPECT_TRUE(runUntil([&] { return !qlm::popups::ConnectionLostPopup::isInstantiated(); }, 1500))
         << "the answer came and the screen stayed";
+    EXPECT_TRUE(qlm::QLMStage::loadingScreen()->enterButtonVisible());
+}
+
+// The day's reward offered on the newspaper, and refused when claimed: the server holds today's
+// reward as taken (its day is the one the last claim was made on, as after a claim on another
+// device). The strip then shows what the server holds, with no claim to tap, instead of offering
+// the refused claim again at every tap.
+TEST_F(ScriptedPlayerFindings, AClaimTheServerRefusesIsNotOfferedAgain) {
+    ASSERT_NO_FATAL_FAILURE(newcomerInTheTown());
+    ASSERT_NO_FATAL_FAILURE(finishTheTutorial());
+    ASSERT_NO_FATAL_FAILURE(restartToTheEnterButton());
+    auto* claim = claimOffered();
+    ASSERT_NE(claim, nullptr) << "fixture: the first day's reward is not offered";
+    tapCentreOf(*claim);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    control("advanceClock", {24.0 * 3600 * 1000});
+    ASSERT_NO_FATAL_FAILURE(restartToTheEnterButton());
+    claim = claimOffered();
+    ASSERT_NE(claim, nullptr) << "fixture: the next day's reward is not offered";
+    // The server's day goes back to the one already claimed.
+    control("advanceClock", {-24.0 * 3600 * 1000});
+    int gold = qlm::model::UserManager::instance().user()->gameCurrency;
+    tapCentreOf(*claim);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    runFor(1000);
+    EXPECT_EQ(claimOffered(), nullptr) << "the strip offers again the claim the server refused";
+    EXPECT_EQ(qlm::model::UserManager::instance().user()->gameCurrency, gold) << "a refused claim paid";
     EXPECT_TRUE(qlm::QLMStage::loadingScreen()->enterButtonVisible());
 }
 
