@@ -48,6 +48,7 @@
 #include "qlm/iso/RealmMapButton.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/BuyGoldPopup.h"
+#include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/ConnectionLostPopup.h"
 #include "qlm/popups/ExpansionRequirementsPopup.h"
 #include "qlm/popups/FacebookUpsell.h"
@@ -62,6 +63,8 @@
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/SaleConfirmPopup.h"
 #include "qlm/popups/ShopPopup.h"
+#include "qlm/popups/UpsellPopup.h"
+#include "qlm/popups/WaitingForPurchasePopup.h"
 #include "qlm/popups/components/FriendsPanel.h"
 #include "qlm/popups/components/MapContent.h"
 #include "qlm/popups/components/MapSceneButton.h"
@@ -136,6 +139,7 @@ protected:
         _schedule.seed(seed * 7919u + 1);
         _began = std::chrono::steady_clock::now();
         summary.rssStartKb = residentKb();
+        ASSERT_NO_FATAL_FAILURE(useTheStoreStandIn());
         startRoot();
         invariant("came to rest", [&] { comeToRest("the start"); });
         for (int i = 0; i < steps && (wallMinutes <= 0 || wallMinutesSoFar() < wallMinutes); ++i) {
@@ -160,6 +164,7 @@ protected:
         restartRoot();
         invariant("came to rest", [&] { comeToRest("the last restart"); });
         invariant("record after reload", [&] { checkAfterReload(); });
+        invariant("every pack sold credited", [&] { checkEveryPackSoldWasCredited(); });
         EXPECT_GT(summary.checks["record after reload"], 0) << "the record was never compared";
         summary.rssEndKb = residentKb();
         summary.gameMinutes = ticker.nowMs() / 60000.0;
@@ -451,7 +456,8 @@ protected:
                                                              [&] { return openTheQuestLog(); },
                                                              [&] { return visitAFriend(); },
                                                              [&] { return buyGold(); },
-                                                             [&] { return expandLand(); }};
+                                                             [&] { return expandLand(); },
+                                                             [&] { return buyRoses(); }};
         return pick(choices)();
     }
 
@@ -577,7 +583,7 @@ protected:
     // object tapped stays on the list only while its flight is in the air.
     std::string findObjects() {
         // The server takes no completion sooner after the start than a play lasts.
-        control("advanceClock", {2000.0});
+        moveTheServersClock(2000);
         std::vector<std::string> found;
         auto sub = _root->hogController()->hog()->addEventListener(
             tarnwick::hog::HiddenObjectEvent::OBJECT_FOUND, [&found](rt::Event& e) {
@@ -702,6 +708,81 @@ protected:
             if (auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar(); bar && bar->closeBtn)
                 tapOn(bar->closeBtn->asset().get(), "the gold list's close button");
         return kind;
+    }
+
+    // From the town: the gold list, the plus by the roses on its strip, a pack of the rose list and
+    // its upsell's continue; the store stand-in sells the pack. Once the store and the link have
+    // nothing in flight, the server holds the pack's roses once if the store sold it, else none; a
+    // pack sold and not credited yet must be by the end of the run.
+    std::string buyRoses() {
+        auto* plus = _root->isoHUD->topLeft()->addGoldBtn();
+        auto* gold = plus ? openByTap<qlm::popups::BuyGoldPopup>(plus->asset().get(), "the plus by the gold")
+                          : nullptr;
+        if (!gold) return "open the gold list";
+        auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar();
+        if (!bar || !bar->addRosesBtn) return "look at the gold list";
+        // The gold list gives way to the rose list.
+        if (!tapOn(bar->addRosesBtn->asset().get(), "the strip's plus by the roses"))
+            return "look at the gold list";
+        if (!runUntil([&] { return current<qlm::popups::BuyRosePopup>() != nullptr; }, 600)) {
+            finding("the strip's plus by the roses opened no rose list");
+            return "open the rose list";
+        }
+        runFor(600);
+        auto* list = current<qlm::popups::BuyRosePopup>();
+        if (!list) return "open the rose list";
+        // The packs in view; the list scrolls to the others.
+        std::vector<const qlm::popups::components::PurchasePanel*> offers;
+        for (const auto* panel : list->panels())
+            if (panel->button() && panel->button()->asset() && panel->button()->asset()->stage()) {
+                rt::Rect r = panel->button()->asset()->getBounds(&stage);
+                if (r.x >= 0 && r.y >= 0 && r.x + r.width <= stage.stageWidth() &&
+                    r.y + r.height <= stage.stageHeight())
+                    offers.push_back(panel);
+            }
+        if (offers.empty()) return "look at the rose list";
+        auto* offer = pick(offers);
+        double userId = user().userId;
+        auto before = serverRecord(userId);
+        int amount = offer->item().valueAsInt();
+        std::string item = offer->item().internalId;
+        int orders = _billing->orders();
+        if (!before || !tapOn(offer->button()->asset().get(), "a rose pack's buy button"))
+            return "look at the rose list";
+        runUntil([&] { return popup() != list; }, 300);
+        runFor(600);
+        if (auto* upsell = dynamic_cast<qlm::popups::UpsellPopup*>(popup()))
+            if (upsell->continueBtn()) tapOn(upsell->continueBtn()->asset().get(), "the upsell's continue");
+        auto& link = qlm::services::DatabaseService::instance();
+        auto still = [&] {
+            return link.pendingCalls() > 0 || link.scheduledRetries() > 0 ||
+                   dynamic_cast<qlm::popups::WaitingForPurchasePopup*>(popup()) != nullptr;
+        };
+        runUntil([&] { return !still(); }, REST_FRAMES);
+        std::string kind = "buy roses";
+        int sold = _billing->orders() - orders;
+        if (!still() && serverUp())
+            if (auto after = serverRecord(userId)) {
+                ++summary.checks["roses sold credited once"];
+                int credited = after->premiumCurrency - before->premiumCurrency;
+                EXPECT_LE(sold, 1) << "step " << _stepNo << ": one purchase sold " << sold << " packs";
+                EXPECT_TRUE(credited == 0 || (credited == amount && sold == 1))
+                    << "step " << _stepNo << ": " << item << " (" << amount << " roses), sold " << sold
+                    << " times, left the server " << credited << " roses up";
+                if (sold == 0) kind = "buy roses, not sold";
+                if (sold == 1 && credited == 0) kind = "buy roses, not credited yet";
+            }
+        return kind;
+    }
+    // Every pack the store sold was redeemed on the server (and so given back to the store as used).
+    void checkEveryPackSoldWasCredited() {
+        if (!_billing) return;
+        auto& link = qlm::services::DatabaseService::instance();
+        runUntil([&] { return link.pendingCalls() == 0 && link.scheduledRetries() == 0; }, REST_FRAMES);
+        ++summary.checks["every pack sold credited"];
+        EXPECT_EQ(static_cast<int>(_billing->consumed().size()), _billing->orders())
+            << "of the " << _billing->orders() << " packs the store sold, the server credited "
+            << _billing->consumed().size();
     }
 
     // From the town: a cell of the land beside the player's tapped where it shows, then the
@@ -829,7 +910,7 @@ protected:
     // The server's clock a day on and the client started again: the daily reward is due.
     std::string aDayLater() {
         if (!serverUp()) return "idle";
-        control("advanceClock", {24.0 * 3600 * 1000});
+        moveTheServersClock(24.0 * 3600 * 1000);
         restartRoot();
         return "a day later";
     }
@@ -925,6 +1006,12 @@ protected:
         _server->stop();
         _serverDown = true;
     }
+    // The server's clock moved on for every player; a server started again is moved as far, since
+    // its clock starts from the wall clock.
+    void moveTheServersClock(double ms) {
+        control("advanceClock", {ms});
+        _serverClockAheadMs += ms;
+    }
     void startServerAgain() {
         _server = qlmtest::startServer([&] {
             auto args = serverArgs();
@@ -933,6 +1020,7 @@ protected:
         }());
         ASSERT_TRUE(_port == 0 || _server->port() == _port) << "the server came back on another port";
         _serverDown = false;
+        if (_serverClockAheadMs != 0) control("advanceClock", {_serverClockAheadMs});
     }
 
     // ---- the fault schedule
@@ -979,6 +1067,7 @@ protected:
     std::mt19937 _choice, _schedule;
     std::chrono::steady_clock::time_point _began = std::chrono::steady_clock::now();
     int _stepNo = 0, _faultSteps = 0, _port = 0;
+    double _serverClockAheadMs = 0;
     bool _reloaded = false, _newcomer = false, _serverDown = false;
     std::weak_ptr<Popup> _lastPopup;
     int _samePopupSteps = 0;
