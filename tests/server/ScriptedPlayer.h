@@ -297,13 +297,21 @@ protected:
     static constexpr int REST_FRAMES = 9000;  // three minutes of game time
     // A screen that comes to rest but that no answer takes away waits forever all the same: the
     // same popup answered this many times in a row is one.
+    // The loading screen's enter button, with no popup over it, likewise: the player claims the day's
+    // reward there or enters the town.
     void checkTheScreenMovesOn(const std::string& kind) {
         auto held = popupHeld();
         auto* p = held.get();
         bool again = p && p == _lastPopup.lock().get();
         _lastPopup = held;
         _samePopupSteps = again ? _samePopupSteps + 1 : 0;
+        _enterButtonSteps = !p && enterOffered() ? _enterButtonSteps + 1 : 0;
         ++summary.checks["the screen moves on"];
+        if (_enterButtonSteps >= SAME_POPUP_STEPS) {
+            _enterButtonSteps = 0;
+            ADD_FAILURE() << "step " << _stepNo << " (" << kind << "): " << SAME_POPUP_STEPS
+                          << " steps in a row left the loading screen's enter button up; " << describe();
+        }
         if (_samePopupSteps < SAME_POPUP_STEPS) return;
         _samePopupSteps = 0;
         _lastPopup.reset();
@@ -1070,7 +1078,7 @@ protected:
     double _serverClockAheadMs = 0;
     bool _reloaded = false, _newcomer = false, _serverDown = false;
     std::weak_ptr<Popup> _lastPopup;
-    int _samePopupSteps = 0;
+    int _samePopupSteps = 0, _enterButtonSteps = 0;
 };
 
 }  // namespace qlmtest
