@@ -61,14 +61,15 @@ protected:
             if (auto* found = visibleNamed(box->getChildAt(i).get(), name)) return found;
         return nullptr;
     }
-    // The client started again on the same device, up to its loading screen's enter button.
-    void restartToTheEnterButton() {
+    // The client started again on the same device, up to its loading screen's enter button, and
+    // `ms` more.
+    void restartToTheEnterButton(double ms = 1000) {
         restartRoot();
         ASSERT_TRUE(runUntil([&] {
             auto loading = qlm::QLMStage::loadingScreen();
             return loading && loading->enterButtonVisible();
         })) << "the town's loading screen never offered its enter button";
-        runFor(1000);
+        runFor(ms);
     }
     int _port = 0;
 };
@@ -189,27 +190,36 @@ TEST_F(ScriptedPlayerFindings, ACallGivenUpAfterTheConnectionCameBackLeavesNoDea
 // list asked of the platform meanwhile cannot be sent, and the connection-lost screen offers Retry.
 // Once Retry has sent it again, the screen shows that it reconnects (no Retry to tap while the request
 // is on its way) and closes when the answer comes, over the enter button.
+// When the platform refuses the request Retry sent (a fault it answered, on every attempt), that is
+// its answer too: the screen goes, over the enter button.
 TEST_F(ScriptedPlayerFindings, RetryOfAPlatformRequestShowsTheReconnectingFaceUntilItsAnswer) {
-    ASSERT_NO_FATAL_FAILURE(newcomerInTheTown());
-    ASSERT_NO_FATAL_FAILURE(finishTheTutorial());
-    restartRoot();
-    ASSERT_TRUE(runUntil([&] {
-        auto loading = qlm::QLMStage::loadingScreen();
-        return loading && loading->enterButtonVisible();
-    })) << "the town's loading screen never offered its enter button";
-    stopTheServer();
-    runFor(4000);
-    ASSERT_NO_FATAL_FAILURE(startTheServerAgain());
-    auto screen = retryOffered();
-    ASSERT_NE(screen, nullptr) << "fixture: nothing waited on the connection-lost screen";
-    ASSERT_GT(screen->trackedPlatformOperations(), 0u) << "fixture: the screen follows no platform request";
-    tapCentreOf(*screen->retryBtn()->asset());
-    EXPECT_TRUE(screen->closed() || !screen->retryBtn()->asset()->visible())
-        << "Retry sent the request and still offers itself while it is on its way";
-    EXPECT_TRUE(screen->closed() || screen->isReconnecting());
-    EXPECT_TRUE(runUntil([&] { return !qlm::popups::ConnectionLostPopup::isInstantiated(); }, 1500))
-        << "the answer came and the screen stayed";
-    EXPECT_TRUE(qlm::QLMStage::loadingScreen()->enterButtonVisible());
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the platform refuses it" : "the platform answers it");
+        if (!refused) {
+            ASSERT_NO_FATAL_FAILURE(newcomerInTheTown());
+            ASSERT_NO_FATAL_FAILURE(finishTheTutorial());
+        }
+        // The store's list is asked for as the button shows.
+        ASSERT_NO_FATAL_FAILURE(restartToTheEnterButton(0));
+        stopTheServer();
+        runFor(4000);
+        ASSERT_NO_FATAL_FAILURE(startTheServerAgain());
+        if (refused) {
+            ASSERT_NO_FATAL_FAILURE(serverFaults({"getBuyableItems=error:Server.Processing*4"}));
+        }
+        auto screen = retryOffered();
+        ASSERT_NE(screen, nullptr) << "fixture: nothing waited on the connection-lost screen";
+        ASSERT_GT(screen->trackedPlatformOperations(), 0u)
+            << "fixture: the screen follows no platform request";
+        tapCentreOf(*screen->retryBtn()->asset());
+        EXPECT_TRUE(screen->closed() || !screen->retryBtn()->asset()->visible())
+            << "Retry sent the request and still offers itself while it is on its way";
+        EXPECT_TRUE(screen->closed() || screen->isReconnecting());
+        EXPECT_TRUE(runUntil([&] { return !qlm::popups::ConnectionLostPopup::isInstantiated(); }, 1500))
+            << "the answer came and the screen stayed";
+        EXPECT_TRUE(qlm::QLMStage::loadingScreen()->enterButtonVisible());
+        ASSERT_NO_FATAL_FAILURE(serverFaults({}));
+    }
 }
 
 // The day's reward offered on the newspaper, and refused when claimed: the server holds today's
