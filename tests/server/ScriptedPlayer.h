@@ -541,9 +541,10 @@ protected:
             restartRoot();
             return "restart after a loading error";
         }
-        for (const char* button :
-             {"claim_btn", "ContinueBtn", "closeBtn", "close_btn", "okBtn", "ok_btn", "continueBtn",
-              "continue_btn", "retryBtn", "retry_btn", "reloadBtn", "exitBtn", "btnClose"})
+        // A question's own button last: the purchase notice's one button is its "BuyBtn".
+        for (const char* button : {"claim_btn", "ContinueBtn", "closeBtn", "CloseBtn", "close_btn", "okBtn",
+                                   "ok_btn", "continueBtn", "continue_btn", "retryBtn", "retry_btn",
+                                   "reloadBtn", "exitBtn", "btnClose", "BuyBtn"})
             if (auto* b = findNamed(p->asset().get(), button))
                 if (tapOn(b, shortName(name) + "'s " + button)) return "answer a popup";
         if (auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar())
