@@ -32,6 +32,7 @@
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "com/tarnwick/quest/QuestDispatcher.h"
 #include "qlm/AndroidCacheManager.h"
+#include "qlm/AndroidPaymentHandler.h"
 #include "qlm/QLMStageAndroid.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
@@ -82,8 +83,10 @@
 #include "runtime/remoting/ResultEvent.h"
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/services/DeferredCalls.h"
+#include "runtime/services/LocalGooglePlayBilling.h"
 #include "runtime/services/LocalSocialExtension.h"
 #include "runtime/services/ServerGraphTransport.h"
+#include "runtime/services/ServerPurchaseSigner.h"
 #include "support/FakeRemoteEndpoint.h"
 #include "support/NetworkWaits.h"
 #include "support/Screenshots.h"
@@ -140,6 +143,8 @@ protected:
         stopRoot();
         _graph.reset();
         _social.reset();
+        _signer.reset();
+        _billing.reset();
         stage.releasePainter();
         _backend.reset();
         _controlSub = {};
@@ -213,6 +218,33 @@ protected:
         _graph->attach(*_social);
         _graph->attachLogin(*_social);
         configureRoot = [this](qlm::QLMStage::Environment& env) { env.social = _social.get(); };
+    }
+    // The device store's stand-in, its purchases signed by the platform as a device store's are, selling
+    // what the platform's store list of the compiled content names by Google Play id; the next root
+    // built gets it (also after the social stand-in).
+    void useTheStoreStandIn() {
+        _billing = std::make_unique<rt::LocalGooglePlayBilling>(deviceCalls);
+        _signer = std::make_unique<rt::ServerPurchaseSigner>(*_http, _server->baseUrl());
+        _signer->attach(*_billing);
+        auto map = nlohmann::json::parse(readBytes(_content / "asset_map.json"));
+        auto items = nlohmann::json::parse(
+            readBytes(_content / map["platform/store_items.json"].get<std::string>()), nullptr, false);
+        ASSERT_TRUE(items.is_array()) << "fixture: no store list in the compiled content";
+        for (const auto& item : items)
+            if (item.is_object() && item.contains("androidId") && item["androidId"].is_string())
+                _billing->addItem({item["androidId"].get<std::string>(), item.value("title", ""), "", "$1"});
+        std::string key;
+        _signer->fetchPublicKey([&key](const std::string& k) { key = k; });
+        for (int i = 0; i < qlmtest::NETWORK_ROUNDS && key.empty(); ++i) {
+            _http->wait(5);
+            _http->poll();
+        }
+        ASSERT_FALSE(key.empty()) << "fixture: the platform gave no public key";
+        qlm::AndroidPaymentHandler::ANDROID_PUBLIC_KEY = key;
+        configureRoot = [this, before = configureRoot](qlm::QLMStage::Environment& env) {
+            if (before) before(env);
+            env.billing = _billing.get();
+        };
     }
     // The stand-in's next login is that social test user's.
     void nextSocialLogin(const std::string& socialId) {
@@ -806,6 +838,8 @@ protected:
     std::unique_ptr<rt::SdlRenderBackend> _backend;
     std::unique_ptr<rt::LocalSocialExtension> _social;
     std::unique_ptr<rt::ServerGraphTransport> _graph;
+    std::unique_ptr<rt::LocalGooglePlayBilling> _billing;
+    std::unique_ptr<rt::ServerPurchaseSigner> _signer;
 };
 
 }  // namespace qlmtest

@@ -38,6 +38,7 @@
 #include "qlm/hog/QLMHOGCanvasController.h"
 #include "qlm/hog/QLMHiddenObjectGame.h"
 #include "qlm/hog/QLMHiddenObjectScene.h"
+#include "qlm/iso/ExpansionController.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDBottom.h"
 #include "qlm/iso/IsoHUDTopLeft.h"
@@ -47,7 +48,9 @@
 #include "qlm/iso/RealmMapButton.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/BuyGoldPopup.h"
+#include "qlm/popups/BuyRosePopup.h"
 #include "qlm/popups/ConnectionLostPopup.h"
+#include "qlm/popups/ExpansionRequirementsPopup.h"
 #include "qlm/popups/FacebookUpsell.h"
 #include "qlm/popups/FacebookUpsellPopup.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
@@ -60,6 +63,8 @@
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/SaleConfirmPopup.h"
 #include "qlm/popups/ShopPopup.h"
+#include "qlm/popups/UpsellPopup.h"
+#include "qlm/popups/WaitingForPurchasePopup.h"
 #include "qlm/popups/components/FriendsPanel.h"
 #include "qlm/popups/components/MapContent.h"
 #include "qlm/popups/components/MapSceneButton.h"
@@ -134,6 +139,7 @@ protected:
         _schedule.seed(seed * 7919u + 1);
         _began = std::chrono::steady_clock::now();
         summary.rssStartKb = residentKb();
+        ASSERT_NO_FATAL_FAILURE(useTheStoreStandIn());
         startRoot();
         invariant("came to rest", [&] { comeToRest("the start"); });
         for (int i = 0; i < steps && (wallMinutes <= 0 || wallMinutesSoFar() < wallMinutes); ++i) {
@@ -158,6 +164,7 @@ protected:
         restartRoot();
         invariant("came to rest", [&] { comeToRest("the last restart"); });
         invariant("record after reload", [&] { checkAfterReload(); });
+        invariant("every pack sold credited", [&] { checkEveryPackSoldWasCredited(); });
         EXPECT_GT(summary.checks["record after reload"], 0) << "the record was never compared";
         summary.rssEndKb = residentKb();
         summary.gameMinutes = ticker.nowMs() / 60000.0;
@@ -290,13 +297,21 @@ protected:
     static constexpr int REST_FRAMES = 9000;  // three minutes of game time
     // A screen that comes to rest but that no answer takes away waits forever all the same: the
     // same popup answered this many times in a row is one.
+    // The loading screen's enter button, with no popup over it, likewise: the player claims the day's
+    // reward there or enters the town.
     void checkTheScreenMovesOn(const std::string& kind) {
         auto held = popupHeld();
         auto* p = held.get();
         bool again = p && p == _lastPopup.lock().get();
         _lastPopup = held;
         _samePopupSteps = again ? _samePopupSteps + 1 : 0;
+        _enterButtonSteps = !p && enterOffered() ? _enterButtonSteps + 1 : 0;
         ++summary.checks["the screen moves on"];
+        if (_enterButtonSteps >= SAME_POPUP_STEPS) {
+            _enterButtonSteps = 0;
+            ADD_FAILURE() << "step " << _stepNo << " (" << kind << "): " << SAME_POPUP_STEPS
+                          << " steps in a row left the loading screen's enter button up; " << describe();
+        }
         if (_samePopupSteps < SAME_POPUP_STEPS) return;
         _samePopupSteps = 0;
         _lastPopup.reset();
@@ -448,16 +463,23 @@ protected:
                                                              [&] { return runFor(3000), "idle"; },
                                                              [&] { return openTheQuestLog(); },
                                                              [&] { return visitAFriend(); },
-                                                             [&] { return buyGold(); }};
+                                                             [&] { return buyGold(); },
+                                                             [&] { return expandLand(); },
+                                                             [&] { return buyRoses(); }};
         return pick(choices)();
     }
 
     std::string answerConnectionLost() {
         auto screen = qlm::popups::ConnectionLostPopup::current();
         ++summary.notices["connection lost"];
-        // The screen counts down before it offers its button.
-        runUntil([&] { return !screen || (screen->retryBtn() && screen->retryBtn()->asset()->visible()); },
-                 1500);
+        // The screen counts down before it offers its button, and closes once what it waits for comes.
+        runUntil(
+            [&] {
+                return !screen || screen->closed() ||
+                       (screen->retryBtn() && screen->retryBtn()->asset()->visible());
+            },
+            1500);
+        if (screen && screen->closed()) return "wait for the connection to come back";
         if (_trace && screen)
             std::cout << "[player] the connection-lost screen follows " << screen->trackedDBOperations()
                       << " game calls and " << screen->trackedPlatformOperations() << " platform requests"
@@ -519,9 +541,10 @@ protected:
             restartRoot();
             return "restart after a loading error";
         }
-        for (const char* button :
-             {"claim_btn", "ContinueBtn", "closeBtn", "close_btn", "okBtn", "ok_btn", "continueBtn",
-              "continue_btn", "retryBtn", "retry_btn", "reloadBtn", "exitBtn", "btnClose"})
+        // A question's own button last: the purchase notice's one button is its "BuyBtn".
+        for (const char* button : {"claim_btn", "ContinueBtn", "closeBtn", "CloseBtn", "close_btn", "okBtn",
+                                   "ok_btn", "continueBtn", "continue_btn", "retryBtn", "retry_btn",
+                                   "reloadBtn", "exitBtn", "btnClose", "BuyBtn"})
             if (auto* b = findNamed(p->asset().get(), button))
                 if (tapOn(b, shortName(name) + "'s " + button)) return "answer a popup";
         if (auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar())
@@ -569,7 +592,7 @@ protected:
     // object tapped stays on the list only while its flight is in the air.
     std::string findObjects() {
         // The server takes no completion sooner after the start than a play lasts.
-        control("advanceClock", {2000.0});
+        moveTheServersClock(2000);
         std::vector<std::string> found;
         auto sub = _root->hogController()->hog()->addEventListener(
             tarnwick::hog::HiddenObjectEvent::OBJECT_FOUND, [&found](rt::Event& e) {
@@ -696,6 +719,155 @@ protected:
         return kind;
     }
 
+    // From the town: the gold list, the plus by the roses on its strip, a pack of the rose list and
+    // its upsell's continue; the store stand-in sells the pack. Once the store and the link have
+    // nothing in flight, the server holds the pack's roses once if the store sold it, else none; a
+    // pack sold and not credited yet must be by the end of the run.
+    std::string buyRoses() {
+        auto* plus = _root->isoHUD->topLeft()->addGoldBtn();
+        auto* gold = plus ? openByTap<qlm::popups::BuyGoldPopup>(plus->asset().get(), "the plus by the gold")
+                          : nullptr;
+        if (!gold) return "open the gold list";
+        auto* bar = qlm::ui::QLMPopupManager::instance().currentTopBar();
+        if (!bar || !bar->addRosesBtn) return "look at the gold list";
+        // The gold list gives way to the rose list.
+        if (!tapOn(bar->addRosesBtn->asset().get(), "the strip's plus by the roses"))
+            return "look at the gold list";
+        if (!runUntil([&] { return current<qlm::popups::BuyRosePopup>() != nullptr; }, 600)) {
+            finding("the strip's plus by the roses opened no rose list");
+            return "open the rose list";
+        }
+        runFor(600);
+        auto* list = current<qlm::popups::BuyRosePopup>();
+        if (!list) return "open the rose list";
+        // The packs in view; the list scrolls to the others.
+        std::vector<const qlm::popups::components::PurchasePanel*> offers;
+        for (const auto* panel : list->panels())
+            if (panel->button() && panel->button()->asset() && panel->button()->asset()->stage()) {
+                rt::Rect r = panel->button()->asset()->getBounds(&stage);
+                if (r.x >= 0 && r.y >= 0 && r.x + r.width <= stage.stageWidth() &&
+                    r.y + r.height <= stage.stageHeight())
+                    offers.push_back(panel);
+            }
+        if (offers.empty()) return "look at the rose list";
+        auto* offer = pick(offers);
+        double userId = user().userId;
+        auto before = serverRecord(userId);
+        int amount = offer->item().valueAsInt();
+        std::string item = offer->item().internalId;
+        int orders = _billing->orders();
+        if (!before || !tapOn(offer->button()->asset().get(), "a rose pack's buy button"))
+            return "look at the rose list";
+        runUntil([&] { return popup() != list; }, 300);
+        runFor(600);
+        if (auto* upsell = dynamic_cast<qlm::popups::UpsellPopup*>(popup()))
+            if (upsell->continueBtn()) tapOn(upsell->continueBtn()->asset().get(), "the upsell's continue");
+        auto& link = qlm::services::DatabaseService::instance();
+        auto still = [&] {
+            return link.pendingCalls() > 0 || link.scheduledRetries() > 0 ||
+                   dynamic_cast<qlm::popups::WaitingForPurchasePopup*>(popup()) != nullptr;
+        };
+        runUntil([&] { return !still(); }, REST_FRAMES);
+        std::string kind = "buy roses";
+        int sold = _billing->orders() - orders;
+        if (!still() && serverUp())
+            if (auto after = serverRecord(userId)) {
+                ++summary.checks["roses sold credited once"];
+                int credited = after->premiumCurrency - before->premiumCurrency;
+                EXPECT_LE(sold, 1) << "step " << _stepNo << ": one purchase sold " << sold << " packs";
+                EXPECT_TRUE(credited == 0 || (credited == amount && sold == 1))
+                    << "step " << _stepNo << ": " << item << " (" << amount << " roses), sold " << sold
+                    << " times, left the server " << credited << " roses up";
+                if (sold == 0) kind = "buy roses, not sold";
+                if (sold == 1 && credited == 0) kind = "buy roses, not credited yet";
+            }
+        return kind;
+    }
+    // Every pack the store sold was redeemed on the server (and so given back to the store as used).
+    void checkEveryPackSoldWasCredited() {
+        if (!_billing) return;
+        auto& link = qlm::services::DatabaseService::instance();
+        runUntil([&] { return link.pendingCalls() == 0 && link.scheduledRetries() == 0; }, REST_FRAMES);
+        ++summary.checks["every pack sold credited"];
+        EXPECT_EQ(static_cast<int>(_billing->consumed().size()), _billing->orders())
+            << "of the " << _billing->orders() << " packs the store sold, the server credited "
+            << _billing->consumed().size();
+    }
+
+    // From the town: a cell of the land beside the player's tapped where it shows, then the
+    // requirements' expand button, or buy-now and its confirmation when they are not met. Once the
+    // link has nothing in flight, the server holds the plot with its price paid once, or neither.
+    std::string expandLand() {
+        auto& engine = *_root->isoGame->isoEngine();
+        auto* expansion = engine.expansionController();
+        if (!expansion) return "look at the land";
+        panToTheStartingLand();
+        // The cells of plots that may be bought now, each where a tap reaches the town.
+        std::vector<rt::Point> cells;
+        for (int z = land(-5); z <= land(12); ++z)
+            for (int x = land(-5); x <= land(12); ++x) {
+                if (!expansion->eligiblePlot({x, z})) continue;
+                rt::Point at = cellPoint(x, z);
+                if (at.x < 0 || at.y < 0 || at.x >= stage.stageWidth() || at.y >= stage.stageHeight())
+                    continue;
+                bool town = false;
+                for (auto* o = stage.hitTest(at); o && !town; o = o->parent()) town = o == _root->isoLayer();
+                if (town) cells.push_back(at);
+            }
+        if (cells.empty()) return "look at the land";
+        double userId = user().userId;
+        auto before = serverRecord(userId);
+        if (!before) return "look at the land";
+        touch.tap(pick(cells));
+        if (!runUntil([&] { return current<qlm::popups::ExpansionRequirementsPopup>() || popup(); }, 300))
+            return "tap the land";
+        auto* offer = current<qlm::popups::ExpansionRequirementsPopup>();
+        if (!offer) return "tap the land";
+        runFor(600);
+        auto needs = offer->requirements();
+        bool forRoses = false;
+        auto* expand = offer->expandButton();
+        if (expand && expand->asset() && expand->asset()->visible()) {
+            if (!tapOn(expand->asset().get(), "the expansion's expand button"))
+                return "look at the expansion";
+        } else if (auto* now = offer->buyNowButton(); now && now->asset() && now->asset()->visible()) {
+            if (!tapOn(now->asset().get(), "the expansion's buy-now button")) return "look at the expansion";
+            runFor(600);
+            auto* confirm = dynamic_cast<qlm::popups::SaleConfirmPopup*>(popup());
+            if (!confirm) return "look at the expansion";
+            tapOn(confirm->continueBtn()->asset().get(), "the expansion's confirmation");
+            forRoses = true;
+        } else {
+            return "look at the expansion";
+        }
+        runFor(600);
+        auto& link = qlm::services::DatabaseService::instance();
+        runUntil([&] { return link.pendingCalls() == 0 && link.scheduledRetries() == 0; }, REST_FRAMES);
+        std::string kind = forRoses ? "expand land for roses" : "expand land";
+        if (link.pendingCalls() == 0 && serverUp())
+            if (auto after = serverRecord(userId)) {
+                ++summary.checks["land bought once"];
+                int plots = static_cast<int>(after->expansionTiles.size() - before->expansionTiles.size());
+                int gold = before->gameCurrency - after->gameCurrency;
+                int roses = before->premiumCurrency - after->premiumCurrency;
+                EXPECT_TRUE(plots == 0 || plots == 1)
+                    << "step " << _stepNo << ": one expansion bought " << plots << " plots";
+                if (plots == 0) {
+                    EXPECT_EQ(std::make_pair(gold, roses), std::make_pair(0, 0))
+                        << "step " << _stepNo << ": an expansion not taken left the server " << gold
+                        << " gold and " << roses << " roses down";
+                    kind += ", not taken";
+                } else if (forRoses) {
+                    EXPECT_EQ(std::make_pair(gold, roses), std::make_pair(0, needs.roses))
+                        << "step " << _stepNo << ": the plot bought for " << needs.roses << " roses";
+                } else {
+                    EXPECT_EQ(std::make_pair(gold, roses), std::make_pair(needs.coins, 0))
+                        << "step " << _stepNo << ": the plot bought for " << needs.coins << " gold";
+                }
+            }
+        return kind;
+    }
+
     // From the town: the quest book, then a quest's reward claimed when one is due, else a quest's
     // details opened.
     std::string openTheQuestLog() {
@@ -747,7 +919,7 @@ protected:
     // The server's clock a day on and the client started again: the daily reward is due.
     std::string aDayLater() {
         if (!serverUp()) return "idle";
-        control("advanceClock", {24.0 * 3600 * 1000});
+        moveTheServersClock(24.0 * 3600 * 1000);
         restartRoot();
         return "a day later";
     }
@@ -843,6 +1015,12 @@ protected:
         _server->stop();
         _serverDown = true;
     }
+    // The server's clock moved on for every player; a server started again is moved as far, since
+    // its clock starts from the wall clock.
+    void moveTheServersClock(double ms) {
+        control("advanceClock", {ms});
+        _serverClockAheadMs += ms;
+    }
     void startServerAgain() {
         _server = qlmtest::startServer([&] {
             auto args = serverArgs();
@@ -851,6 +1029,7 @@ protected:
         }());
         ASSERT_TRUE(_port == 0 || _server->port() == _port) << "the server came back on another port";
         _serverDown = false;
+        if (_serverClockAheadMs != 0) control("advanceClock", {_serverClockAheadMs});
     }
 
     // ---- the fault schedule
@@ -897,9 +1076,10 @@ protected:
     std::mt19937 _choice, _schedule;
     std::chrono::steady_clock::time_point _began = std::chrono::steady_clock::now();
     int _stepNo = 0, _faultSteps = 0, _port = 0;
+    double _serverClockAheadMs = 0;
     bool _reloaded = false, _newcomer = false, _serverDown = false;
     std::weak_ptr<Popup> _lastPopup;
-    int _samePopupSteps = 0;
+    int _samePopupSteps = 0, _enterButtonSteps = 0;
 };
 
 }  // namespace qlmtest

@@ -11,6 +11,8 @@
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDBottom.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/popups/ConnectionLostPopup.h"
+#include "qlm/popups/FirstTimeSelectionPopup.h"
 #include "qlm/popups/LoadingErrorPopup.h"
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ShopPopup.h"
@@ -20,7 +22,57 @@
 namespace qlmtest {
 namespace {
 
-class ScriptedPlayerFindings : public RootFixture {};
+class ScriptedPlayerFindings : public RootFixture {
+protected:
+    // The server stopped; later started again on the same data folder and port.
+    void stopTheServer() {
+        _port = _server->port();
+        _server->stop();
+    }
+    void startTheServerAgain() {
+        auto args = serverArgs();
+        args.insert(args.end(), {"--port", std::to_string(_port)});
+        _server = qlmtest::startServer(
+            qlmtest::serverOptions(binaryDir() + "/server/quillmere-server", std::move(args)));
+        ASSERT_EQ(_server->port(), _port) << "fixture: the server came back on another port";
+    }
+    // The connection-lost screen, once it offers its Retry button; null when it does not.
+    std::shared_ptr<qlm::popups::ConnectionLostPopup> retryOffered(int frames = 1500) {
+        runUntil(
+            [&] {
+                auto screen = qlm::popups::ConnectionLostPopup::current();
+                return screen && screen->retryBtn() && screen->retryBtn()->asset()->visible();
+            },
+            frames);
+        auto screen = qlm::popups::ConnectionLostPopup::current();
+        return screen && screen->retryBtn() && screen->retryBtn()->asset()->visible() ? screen : nullptr;
+    }
+    // The day's claim button on the newspaper over the loading screen, when one shows.
+    rt::DisplayObject* claimOffered() const {
+        auto loading = qlm::QLMStage::loadingScreen();
+        auto screen = loading ? loading->display() : nullptr;
+        return screen ? visibleNamed(screen.get(), "claim_btn") : nullptr;
+    }
+    static rt::DisplayObject* visibleNamed(rt::DisplayObject* root, const std::string& name) {
+        if (!root || !root->visible()) return nullptr;
+        if (root->name() == name) return root;
+        auto* box = dynamic_cast<rt::DisplayObjectContainer*>(root);
+        for (int i = 0; box && i < box->numChildren(); ++i)
+            if (auto* found = visibleNamed(box->getChildAt(i).get(), name)) return found;
+        return nullptr;
+    }
+    // The client started again on the same device, up to its loading screen's enter button, and
+    // `ms` more.
+    void restartToTheEnterButton(double ms = 1000) {
+        restartRoot();
+        ASSERT_TRUE(runUntil([&] {
+            auto loading = qlm::QLMStage::loadingScreen();
+            return loading && loading->enterButtonVisible();
+        })) << "the town's loading screen never offered its enter button";
+        runFor(ms);
+    }
+    int _port = 0;
+};
 
 // The tutorial over and the game closed before the first quest was claimed: the next start brings
 // the town with the shop's library, and the shop opens.
@@ -96,6 +148,105 @@ TEST_F(ScriptedPlayerFindings, ObjectsFoundBeforeTheirSlotShowsThemLeaveTheListA
         auto* object = controller.scene()->findHiddenObjectById(name);
         EXPECT_TRUE(object && !object->active()) << name << " was found and is still on the list";
     }
+}
+
+// The server gone at the start, then back while its answers are lost: the connection-lost screen's
+// Retry sends the call again and every attempt of it is lost on the way. Once the link gives the call
+// up, the screen does not stay over the start with a Retry that sends nothing: the player is told
+// (the loading error), or a Retry sends the call again and the start goes on.
+TEST_F(ScriptedPlayerFindings, ACallGivenUpAfterTheConnectionCameBackLeavesNoDeadRetry) {
+    stopTheServer();
+    startRoot();
+    auto screen = retryOffered();
+    ASSERT_NE(screen, nullptr) << "fixture: no connection-lost screen while the server is down";
+    ASSERT_NO_FATAL_FAILURE(startTheServerAgain());
+    ASSERT_NO_FATAL_FAILURE(serverFaults({"getSettings=lose*4"}));
+    tapCentreOf(*screen->retryBtn()->asset());
+    // Every attempt the Retry sent is lost; the screen either goes or offers a Retry that works.
+    for (int i = 0; i < 3 && qlm::popups::ConnectionLostPopup::isInstantiated(); ++i) {
+        runUntil(
+            [&] { return !qlm::popups::ConnectionLostPopup::isInstantiated() || retryOffered(1) != nullptr; },
+            3000);
+        if (auto again = retryOffered(1)) {
+            auto& link = qlm::services::DatabaseService::instance();
+            tapCentreOf(*again->retryBtn()->asset());
+            runFor(100);
+            EXPECT_TRUE(link.pendingCalls() > 0 || !qlm::popups::ConnectionLostPopup::isInstantiated())
+                << "Retry sent nothing and the screen stays (" << again->trackedDBOperations()
+                << " game calls followed)";
+        }
+    }
+    EXPECT_TRUE(runUntil(
+        [&] {
+            return !qlm::popups::ConnectionLostPopup::isInstantiated() &&
+                   (current<qlm::popups::LoadingErrorPopup>() != nullptr ||
+                    current<qlm::popups::FirstTimeSelectionPopup>() != nullptr);
+        },
+        3000))
+        << "the start ended neither at its notice nor at the first-login prompt";
+}
+
+// A returning player at the loading screen's enter button while the server restarts: the store's
+// list asked of the platform meanwhile cannot be sent, and the connection-lost screen offers Retry.
+// Once Retry has sent it again, the screen shows that it reconnects (no Retry to tap while the request
+// is on its way) and closes when the answer comes, over the enter button.
+// When the platform refuses the request Retry sent (a fault it answered, on every attempt), that is
+// its answer too: the screen goes, over the enter button.
+TEST_F(ScriptedPlayerFindings, RetryOfAPlatformRequestShowsTheReconnectingFaceUntilItsAnswer) {
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the platform refuses it" : "the platform answers it");
+        if (!refused) {
+            ASSERT_NO_FATAL_FAILURE(newcomerInTheTown());
+            ASSERT_NO_FATAL_FAILURE(finishTheTutorial());
+        }
+        // The store's list is asked for as the button shows.
+        ASSERT_NO_FATAL_FAILURE(restartToTheEnterButton(0));
+        stopTheServer();
+        runFor(4000);
+        ASSERT_NO_FATAL_FAILURE(startTheServerAgain());
+        if (refused) {
+            ASSERT_NO_FATAL_FAILURE(serverFaults({"getBuyableItems=error:Server.Processing*4"}));
+        }
+        auto screen = retryOffered();
+        ASSERT_NE(screen, nullptr) << "fixture: nothing waited on the connection-lost screen";
+        ASSERT_GT(screen->trackedPlatformOperations(), 0u)
+            << "fixture: the screen follows no platform request";
+        tapCentreOf(*screen->retryBtn()->asset());
+        EXPECT_TRUE(screen->closed() || !screen->retryBtn()->asset()->visible())
+            << "Retry sent the request and still offers itself while it is on its way";
+        EXPECT_TRUE(screen->closed() || screen->isReconnecting());
+        EXPECT_TRUE(runUntil([&] { return !qlm::popups::ConnectionLostPopup::isInstantiated(); }, 1500))
+            << "the answer came and the screen stayed";
+        EXPECT_TRUE(qlm::QLMStage::loadingScreen()->enterButtonVisible());
+        ASSERT_NO_FATAL_FAILURE(serverFaults({}));
+    }
+}
+
+// The day's reward offered on the newspaper, and refused when claimed: the server holds today's
+// reward as taken (its day is the one the last claim was made on, as after a claim on another
+// device). The strip then shows what the server holds, with no claim to tap, instead of offering
+// the refused claim again at every tap.
+TEST_F(ScriptedPlayerFindings, AClaimTheServerRefusesIsNotOfferedAgain) {
+    ASSERT_NO_FATAL_FAILURE(newcomerInTheTown());
+    ASSERT_NO_FATAL_FAILURE(finishTheTutorial());
+    ASSERT_NO_FATAL_FAILURE(restartToTheEnterButton());
+    auto* claim = claimOffered();
+    ASSERT_NE(claim, nullptr) << "fixture: the first day's reward is not offered";
+    tapCentreOf(*claim);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    control("advanceClock", {24.0 * 3600 * 1000});
+    ASSERT_NO_FATAL_FAILURE(restartToTheEnterButton());
+    claim = claimOffered();
+    ASSERT_NE(claim, nullptr) << "fixture: the next day's reward is not offered";
+    // The server's day goes back to the one already claimed.
+    control("advanceClock", {-24.0 * 3600 * 1000});
+    int gold = qlm::model::UserManager::instance().user()->gameCurrency;
+    tapCentreOf(*claim);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    runFor(1000);
+    EXPECT_EQ(claimOffered(), nullptr) << "the strip offers again the claim the server refused";
+    EXPECT_EQ(qlm::model::UserManager::instance().user()->gameCurrency, gold) << "a refused claim paid";
+    EXPECT_TRUE(qlm::QLMStage::loadingScreen()->enterButtonVisible());
 }
 
 }  // namespace

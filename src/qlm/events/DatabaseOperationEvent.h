@@ -1,6 +1,6 @@
-// Raised by the game-server link for every answer ("OPERATION_RESPONDED", before it is examined) and
-// every re-send ("OPERATION_REATTEMPTED", with the operation it re-sends as the old one). Does not
-// bubble.
+// Raised by the game-server link for every answer ("OPERATION_RESPONDED", before it is examined; also
+// for a call the link gives up without one, before its caller hears of it) and every re-send
+// ("OPERATION_REATTEMPTED", with the operation it re-sends as the old one). Does not bubble.
 #pragma once
 
 #include <memory>

@@ -117,6 +117,10 @@ ConnectionLostPopup::ConnectionLostPopup()
             platform->addEventListener(PlatformRemoteEvent::PLATFORM_REMOTE_RESPONDED, [this](rt::Event& e) {
                 onPlatformResponded(static_cast<PlatformRemoteEvent&>(e).currentToken());
             });
+    if (auto* platform = halcyra::platform::P2::instance().platform())
+        _links += platform->addEventListener(
+            PlatformRemoteEvent::PLATFORM_REMOTE_FAULT,
+            [this](rt::Event& e) { onPlatformFault(static_cast<PlatformRemoteEvent&>(e)); });
     setReconnecting(true);
 }
 
@@ -216,6 +220,18 @@ void ConnectionLostPopup::onPlatformResponded(const rt::AsyncTokenPtr& token) {
     checkForClose();
 }
 
+void ConnectionLostPopup::onPlatformFault(const PlatformRemoteEvent& event) {
+    // A request that could not be sent comes through `trackPlatformOperation`. A fault the platform
+    // answered is the request's answer: the connection is back for it, and the screen lets it go
+    // (the platform client's own re-sends of it, if any, are followed again only if they cannot be
+    // sent).
+    if (!event.fault() || event.fault()->faultCode == rt::Fault::CLIENT_ERROR_MESSAGE_SEND) return;
+    PlatformEntry* entry = event.oldToken() ? findPlatform(event.oldToken().get()) : nullptr;
+    if (!entry) return;
+    _platform.erase(_platform.begin() + (entry - _platform.data()));
+    checkForClose();
+}
+
 void ConnectionLostPopup::recalculateTime() {
     if (_closing) return;
     int most = 0;
@@ -296,6 +312,9 @@ void ConnectionLostPopup::onRetryClicked() {
         entry->retries = RESEND_RETRIES;
         entry->inFlight = true;
     }
+    // The platform announces no re-send of its own: the stopwatch shows while they are on their way,
+    // as it does for the game calls, and Retry comes back only if they fail again.
+    if (!_platform.empty()) recalculateTime();
     if (_wasLoadingError) {
         _wasLoadingError = false;
         if (tarnwick::loading::GlobalLoader::exists())

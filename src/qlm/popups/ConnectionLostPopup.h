@@ -4,7 +4,8 @@
 // request still has automatic retries it shows a running stopwatch and the seconds of retrying left
 // ("CONNECTION_RECONNECTING", `value` = ceil(most retries left x 0.5)); when none has, the lost face
 // ("CONNECTION_LOST") with a Retry button that sends everything again. It closes once every followed
-// request was answered (an error code is an answer) and no loading error waits.
+// request was answered (an error code is an answer, and so is a fault the server or the platform
+// answered, or a call the link gave up on a later attempt) and no loading error waits.
 //
 // Each game-server call is followed by its own operation object (the link makes one per call and
 // re-sends that same one), with that call's callback: two failed calls of one operation name are two
@@ -87,6 +88,7 @@ private:
                        const services::DatabaseOperationPtr& old, int retriesLeft);
     void onDBResponded(const services::DatabaseOperationPtr& operation);
     void onPlatformResponded(const rt::AsyncTokenPtr& token);
+    void onPlatformFault(const halcyra::platform::PlatformRemoteEvent& event);
     void recalculateTime();
     void checkForClose();
     void onRetryClicked();

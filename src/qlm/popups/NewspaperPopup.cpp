@@ -283,10 +283,19 @@ void NewspaperPopup::onClaimAnswer(const rt::Value& result, int day) {
     // Only a granted claim is mirrored: the server credited nothing otherwise.
     if (code != "NONE") {
         QLMConfig::traceString("[NewspaperPopup : Error] Cannot claim consecutive day reward: " + code);
-        // The slot was marked at the tap: it is the day to claim again, with its button.
+        // The slot was marked at the tap. What the strip offers next is the server's to say: the same
+        // day again while it may still be claimed, else the strip as the server holds it (today's
+        // reward taken, on another device or before a restart), with no claim to tap.
         if (!isDisposed() && _canRedeem && day == std::min(_redeemDay, NUM_DAYS - 1) &&
-            static_cast<size_t>(day) < _dayViews.size()) {
-            enableRewards();
+            static_cast<size_t>(day) < _dayViews.size() && services::DatabaseService::exists()) {
+            std::weak_ptr<bool> alive = _alive;
+            int login = _login;
+            services::DatabaseService::instance().call("canRedeemNextConsecutiveDay",
+                                                       [this, alive, login](const rt::Value& status) {
+                                                           if (alive.expired() || login != _login) return;
+                                                           onRedeemStatus(status);
+                                                           enableRewards();
+                                                       });
         }
         return;
     }

@@ -11,7 +11,9 @@
 // enables only from its own login's answer; an answer to an earlier login is dropped.
 //
 // The claim credits nothing here until the server answers "NONE"; the credit is then mirrored on
-// the player model with the day's record and the sun gems the strip shows for that day.
+// the player model with the day's record and the sun gems the strip shows for that day. After a
+// refusal the strip asks "canRedeemNextConsecutiveDay" again and shows its answer, so a claim the
+// server holds as taken is not offered again.
 //
 // Banner pictures come through the image loader, from the secure address while QLMConfig::SECURE
 // is on; a picture that fails never shows, and the automatic change waits on it. Every deferred

@@ -288,6 +288,11 @@ void DatabaseService::onFault(const rt::AsyncTokenPtr& token, const rt::Fault& f
             return;
         }
     }
+    // The call ends here, without an answer: whoever follows it (the connection-lost screen, which
+    // took it on an earlier attempt) lets it go, as it does on an answer.
+    DatabaseOperationEvent ended(DatabaseOperationEvent::OPERATION_RESPONDED, call.operation, nullptr,
+                                 call.retriesLeft);
+    dispatchEvent(ended);
     if (!connection) {
         QLMLogger::instance().logInteraction("[Server Response Fault]: " + fault.message());
         QLMLogger::instance().sendLogToServer();

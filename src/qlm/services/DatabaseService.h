@@ -18,7 +18,9 @@
 // may have kept the call: the callback is not called (nobody gives back what the server kept), the
 // "UNKNOWN" error popup shows, and when it closes the player is reloaded from the server (hook
 // `reloadPlayer`, else the game). A connection fault that the connection-lost screen takes is re-sent
-// from there instead. Which operations change state: GameOperations.
+// from there instead; a call it took that ends otherwise on a later attempt (its answer lost, a fault
+// the server answered) is announced as responded, so that the screen lets it go. Which operations
+// change state: GameOperations.
 //
 // What the link needs of the rest of the game (the build, the player model, the staffing store, the
 // platform, the message centre, the connection-lost screen, the full-screen state, the reloads) is

@@ -49,6 +49,8 @@ public:
     const std::string& publicKey() const { return _publicKey; }
     const std::vector<std::string>& purchases() const { return _purchaseRequests; }
     const std::vector<std::string>& consumed() const { return _consumed; }
+    // The orders the store took (each item sold, and each made owned), in all.
+    int orders() const { return _orders; }
 
 private:
     struct Owned {

@@ -390,14 +390,16 @@ TEST_F(NewspaperPopupTest, AClaimCreditsTheModelOnlyWhenTheServerGrantsIt) {
         int index;
         const char* code;
         int gold, xp, gems;  // the model's gain
+        bool stillOpen;      // after a refusal, the server's answer when asked again: the day may be claimed
     };
     const Case cases[] = {
-        {"day 1", 0, "NONE", 50, 10, 0},
-        {"day 3", 2, "NONE", 150, 30, 1},
-        {"day 4", 3, "NONE", 200, 40, 2},
-        {"beyond day 5 pays day 5", 7, "NONE", 300, 50, 2},
-        {"refused on the last day", 4, "FREE_ENERGY_LIMIT_EXCEEDED", 0, 0, 0},
-        {"refused", 1, "UNKNOWN", 0, 0, 0},
+        {"day 1", 0, "NONE", 50, 10, 0, false},
+        {"day 3", 2, "NONE", 150, 30, 1, false},
+        {"day 4", 3, "NONE", 200, 40, 2, false},
+        {"beyond day 5 pays day 5", 7, "NONE", 300, 50, 2, false},
+        {"refused on the last day, still open", 4, "FREE_ENERGY_LIMIT_EXCEEDED", 0, 0, 0, true},
+        {"refused, still open", 1, "UNKNOWN", 0, 0, 0, true},
+        {"refused, the day's reward taken", 1, "FREE_ENERGY_LIMIT_EXCEEDED", 0, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,6 +412,11 @@ TEST_F(NewspaperPopupTest, AClaimCreditsTheModelOnlyWhenTheServerGrantsIt) {
         int gold = um.user()->gameCurrency, xp = um.user()->xp, gems = um.getDeedCount();
         size_t slot = static_cast<size_t>(std::min(c.index, 4));
         remote.answer("redeemNextConsecutiveDay", FakeRemoteEndpoint::status(c.code));
+        bool granted = std::string(c.code) == "NONE";
+        // Taken: the streak's next day is the one after it, tomorrow.
+        if (!granted)
+            remote.answer("canRedeemNextConsecutiveDay",
+                          status(c.stillOpen, c.stillOpen ? c.index : c.index + 1));
         click(*page->dayViews()[slot]->claimButton());
         EXPECT_EQ(played(NewspaperPopup::CLAIM_SOUND), 1);
         EXPECT_EQ(remote.sentCount("redeemNextConsecutiveDay"), 1u);
@@ -421,11 +428,17 @@ TEST_F(NewspaperPopupTest, AClaimCreditsTheModelOnlyWhenTheServerGrantsIt) {
         EXPECT_EQ(tracedLine(std::string("[NewspaperPopup : Error] Cannot claim consecutive day reward: ") +
                              c.code),
                   std::string(c.code) != "NONE");
-        bool granted = std::string(c.code) == "NONE";
-        EXPECT_EQ(describe(*page->dayViews()[slot]).substr(0, granted ? 14 : 12),
-                  granted ? "complete+check" : "active+claim")
-            << "a refused claim is offered again";
-        if (!granted) {
+        bool offeredAgain = !granted && c.stillOpen;
+        EXPECT_EQ(describe(*page->dayViews()[slot]).substr(0, offeredAgain ? 12 : 14),
+                  offeredAgain ? "active+claim" : "complete+check")
+            << (offeredAgain ? "a refused claim the server still holds open is offered again"
+                             : "the slot as the server holds it");
+        if (!granted && !c.stillOpen) {
+            for (const auto& view : page->dayViews())
+                EXPECT_FALSE(view->claimButton()->visible()) << "a claim of a day the server holds as taken";
+            EXPECT_EQ(remote.sentCount("canRedeemNextConsecutiveDay"), 2u) << "the login's, then once more";
+        }
+        if (offeredAgain) {
             remote.answer("redeemNextConsecutiveDay", FakeRemoteEndpoint::status("NONE"));
             click(*page->dayViews()[slot]->claimButton());
             settle();
