@@ -126,11 +126,6 @@ namespace qlm {
 
 using namespace stage_parts;
 
-using popups::events::SceneSelectEvent;
-using tarnwick::loading::AssetManagerEvent;
-using tarnwick::loading::GlobalLoader;
-using ui::QLMPopupManager;
-
 std::string QLMStage::VERSION{QLMStage::FACEBOOK};
 QLMStage* QLMStage::_instance = nullptr;
 std::shared_ptr<RootLoadingScreen> QLMStage::_loadingScreen;

@@ -45,9 +45,6 @@ namespace qlm {
 
 using namespace stage_parts;
 
-using tarnwick::loading::AssetManagerEvent;
-using tarnwick::loading::GlobalLoader;
-
 void QLMStage::onAssetListsLoaded() {
     auto* user = model::UserManager::instance().user();
     if (!user) return;

@@ -206,7 +206,7 @@ void QLMStageAndroid::preInitFetchSettings() {
     });
 }
 
-void QLMStageAndroid::onServerSettingsFetched(const rt::Value& result) {
+std::optional<persist::Settings> QLMStageAndroid::settingsOrLoadingError(const rt::Value& result) {
     std::optional<persist::Settings> settings;
     if (services::DatabaseService::errorCodeOf(result) == "NONE" && result.isObject()) {
         try {
@@ -218,11 +218,16 @@ void QLMStageAndroid::onServerSettingsFetched(const rt::Value& result) {
     }
     if (!settings) {
         auto status = services::DatabaseService::statusOf(result);
-        // No settings, no content: the loading error with the server's message.
         showLoadingError(std::nullopt,
                          status ? std::optional<std::string>(status->getErrorMsg()) : std::nullopt);
-        return;
     }
+    return settings;
+}
+
+void QLMStageAndroid::onServerSettingsFetched(const rt::Value& result) {
+    // No settings, no content: the loading error with the server's message.
+    std::optional<persist::Settings> settings = settingsOrLoadingError(result);
+    if (!settings) return;
     if (!settings->androidAssets.empty()) _resourcesUrl = settings->androidAssets;
     _fileMap = settings->androidAssetMap;
     std::string prefix = contentBaseFor(_resourcesUrl, tarnwick::conf::PellSettings::target);

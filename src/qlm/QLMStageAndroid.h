@@ -21,6 +21,7 @@
 #include "qlm/AccountWiring.h"
 #include "qlm/QLMStage.h"
 #include "qlm/StorePaymentHandler.h"
+#include "qlm/persist/Settings.h"
 #include "qlm/services/PlatformFacade.h"
 #include "runtime/render/Bitmap.h"
 #include "runtime/video/VideoPlayer.h"
@@ -64,6 +65,8 @@ public:
     // --- start-up (the asset chain)
     void preInitFetchSettings();
     void onServerSettingsFetched(const rt::Value& result);
+    // The settings of a "getSettings" answer; none, with the loading error shown, when it holds none.
+    std::optional<persist::Settings> settingsOrLoadingError(const rt::Value& result);
     void onFileMapRetrieved();
     void preInitGlobalLoaderAndGetLocalization();
     void onLocLoaded();

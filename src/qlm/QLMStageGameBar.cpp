@@ -29,9 +29,6 @@ namespace qlm {
 
 using namespace stage_parts;
 
-using tarnwick::loading::GlobalLoader;
-using ui::QLMPopupManager;
-
 bool QLMStage::gameBarRequestIgnored(std::string_view library, bool shown) const {
     return tutorial::TutorialController::isActive() || !tarnwick::ui::UiLibraries::library(library) ||
            _qlmhog || (_loadingScreen && _loadingScreen->isLoading()) || shown;

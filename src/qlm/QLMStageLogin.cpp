@@ -29,8 +29,6 @@ namespace qlm {
 
 using namespace stage_parts;
 
-using ui::QLMPopupManager;
-
 void QLMStage::baseHandlePlatformLogin() {
     auto& p2 = halcyra::platform::P2::instance();
     p2.initProviders(VERSION);

@@ -1,21 +1,29 @@
-// What the game root's files share: the trace tag and a few lookups of the loader, the scene
-// catalogue and the display tree. Private to the root's own files.
+// What the game root's files share: the names they use most, the trace tag and a few lookups of the loader,
+// the scene catalogue and the display tree. Private to the root's own files.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "com/tarnwick/loading/AssetManagerEvent.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "qlm/QLMStage.h"
 #include "qlm/data/ItemLibrary.h"
 #include "qlm/data/SceneLibrary.h"
 #include "qlm/iso/TownObjectCatalogue.h"
 #include "qlm/popups/QuestRewardText.h"
+#include "qlm/popups/events/SceneSelectEvent.h"
+#include "qlm/ui/QLMPopupManager.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/net/BatchLoader.h"
 
 namespace qlm::stage_parts {
+
+using popups::events::SceneSelectEvent;
+using tarnwick::loading::AssetManagerEvent;
+using tarnwick::loading::GlobalLoader;
+using ui::QLMPopupManager;
 
 inline constexpr const char* TAG = "[QLMStage] ";
 

@@ -72,22 +72,9 @@ void QLMStageAndroid::reloadGame() {
 
 void QLMStageAndroid::reloadGameOnSettingsRetrieved(const rt::Value& result) {
     _reloadPending = false;
-    std::optional<persist::Settings> settings;
-    if (services::DatabaseService::errorCodeOf(result) == "NONE" && result.isObject()) {
-        try {
-            rt::Value data = result.get("data");
-            if (data.isObject()) settings = rt::fromValue<persist::Settings>(data);
-        } catch (const std::exception&) {
-            settings.reset();
-        }
-    }
-    if (!settings) {
-        // As at start-up: no settings, no game to go back to.
-        auto status = services::DatabaseService::statusOf(result);
-        showLoadingError(std::nullopt,
-                         status ? std::optional<std::string>(status->getErrorMsg()) : std::nullopt);
-        return;
-    }
+    // As at start-up: no settings, no game to go back to.
+    std::optional<persist::Settings> settings = settingsOrLoadingError(result);
+    if (!settings) return;
     if (!versionPasses(getCurrentVersion(), settings->androidVersion)) {
         // The running game stays as it is.
         showGetNewVersionPopup();

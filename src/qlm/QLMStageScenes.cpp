@@ -39,11 +39,6 @@ namespace qlm {
 
 using namespace stage_parts;
 
-using popups::events::SceneSelectEvent;
-using tarnwick::loading::AssetManagerEvent;
-using tarnwick::loading::GlobalLoader;
-using ui::QLMPopupManager;
-
 void QLMStage::startSceneLoad(const SceneSelectEvent& request,
                               std::optional<std::vector<std::string>> objects) {
     _isoLayer->setVisible(false);

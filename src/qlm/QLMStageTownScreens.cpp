@@ -43,9 +43,6 @@ namespace qlm {
 
 using namespace stage_parts;
 
-using popups::events::SceneSelectEvent;
-using ui::QLMPopupManager;
-
 void QLMStage::remindOfOtherPlatform() {
     const auto* user = model::UserManager::instance().user();
     if (!user || !popups::PlatformSwitchReminder::shouldRemind(*user)) return;

@@ -18,9 +18,6 @@ namespace qlm {
 
 using namespace stage_parts;
 
-using popups::events::SceneSelectEvent;
-using tarnwick::loading::GlobalLoader;
-
 void QLMStage::startInHOG() {
     const auto* scene = firstScene();
     if (!scene) {

@@ -42,8 +42,6 @@ namespace qlm {
 
 using namespace stage_parts;
 
-using ui::QLMPopupManager;
-
 void QLMStage::wireHooks() {
     auto& db = services::DatabaseService::instance();
     services::DatabaseService::Hooks hooks;

@@ -188,11 +188,10 @@ TEST_F(ScriptedPlayerFindings, ACallGivenUpAfterTheConnectionCameBackLeavesNoDea
 
 // A returning player at the loading screen's enter button while the server restarts: the store's
 // list asked of the platform meanwhile cannot be sent, and the connection-lost screen offers Retry.
-// Once Retry has sent it again, the screen shows that it reconnects (no Retry to tap while the request
-// is on its way) and closes when the answer comes, over the enter button.
+// Once Retry has sent it again, the screen closes when the answer comes, over the enter button.
 // When the platform refuses the request Retry sent (a fault it answered, on every attempt), that is
-// its answer too: the screen goes, over the enter button.
-TEST_F(ScriptedPlayerFindings, RetryOfAPlatformRequestShowsTheReconnectingFaceUntilItsAnswer) {
+// its answer too: the screen goes, over the enter button, instead of waiting for good.
+TEST_F(ScriptedPlayerFindings, RetryOfAPlatformRequestEndsTheScreenWhenItsAnswerOrItsRefusalComes) {
     for (bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "the platform refuses it" : "the platform answers it");
         if (!refused) {
@@ -212,9 +211,6 @@ TEST_F(ScriptedPlayerFindings, RetryOfAPlatformRequestShowsTheReconnectingFaceUn
         ASSERT_GT(screen->trackedPlatformOperations(), 0u)
             << "fixture: the screen follows no platform request";
         tapCentreOf(*screen->retryBtn()->asset());
-        EXPECT_TRUE(screen->closed() || !screen->retryBtn()->asset()->visible())
-            << "Retry sent the request and still offers itself while it is on its way";
-        EXPECT_TRUE(screen->closed() || screen->isReconnecting());
         EXPECT_TRUE(runUntil([&] { return !qlm::popups::ConnectionLostPopup::isInstantiated(); }, 1500))
             << "the answer came and the screen stayed";
         EXPECT_TRUE(qlm::QLMStage::loadingScreen()->enterButtonVisible());

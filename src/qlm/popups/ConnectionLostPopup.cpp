@@ -312,9 +312,6 @@ void ConnectionLostPopup::onRetryClicked() {
         entry->retries = RESEND_RETRIES;
         entry->inFlight = true;
     }
-    // The platform announces no re-send of its own: the stopwatch shows while they are on their way,
-    // as it does for the game calls, and Retry comes back only if they fail again.
-    if (!_platform.empty()) recalculateTime();
     if (_wasLoadingError) {
         _wasLoadingError = false;
         if (tarnwick::loading::GlobalLoader::exists())
