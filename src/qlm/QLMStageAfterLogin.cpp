@@ -40,6 +40,7 @@
 #include "qlm/quest/QLMQuestEngine.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/ui/ScreenHeaderFont.h"
+#include "runtime/io/DateText.h"
 
 namespace qlm {
 
@@ -289,31 +290,13 @@ std::string QLMStage::cohortOf(std::optional<int64_t> creationMs, int64_t nowMs)
     if ((creationMs ? *creationMs : nowMs) < 0 && (creationMs ? *creationMs : nowMs) % 1000) --created;
     std::tm local{};
     localtime_r(&created, &local);
-    auto civilDays = [](int y, unsigned m, unsigned d) {
-        y -= m <= 2;
-        const int era = (y >= 0 ? y : y - 399) / 400;
-        const unsigned yoe = static_cast<unsigned>(y - era * 400);
-        const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-        const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-        return era * 146097 + static_cast<int>(doe) - 719468;
-    };
-    int reference = civilDays(2014, 1, 6);
-    int day = civilDays(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                        static_cast<unsigned>(local.tm_mday));
-    int days = day - reference;
-    int weeks = days >= 0 ? days / 7 : -((-days + 6) / 7);
-    int monday = reference + weeks * 7;
-    // Back from days to a date.
-    int z = monday + 719468;
-    const int era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int y = static_cast<int>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
+    auto civilDays = [](int y, unsigned m, unsigned d) { return rt::DateText::daysFromCivil(y, m, d); };
+    int64_t reference = civilDays(2014, 1, 6);
+    int64_t day = civilDays(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                            static_cast<unsigned>(local.tm_mday));
+    int64_t days = day - reference;
+    int64_t weeks = days >= 0 ? days / 7 : -((-days + 6) / 7);
+    auto [y, m, d] = rt::DateText::civilFromDays(reference + weeks * 7);
     return std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y);
 }
 

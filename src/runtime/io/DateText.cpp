@@ -15,35 +15,6 @@ constexpr std::array<const char*, 12> MONTHS{"Jan", "Feb", "Mar", "Apr", "May", 
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr double MS_PER_DAY = 86400000.0;
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-struct Civil {
-    int64_t year;
-    unsigned month;
-    unsigned day;
-};
-
-Civil civilFromDays(int64_t z) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t y = static_cast<int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    return {y + (m <= 2), m, d};
-}
-
 unsigned daysInMonth(int64_t year, unsigned month) {
     static constexpr unsigned LENGTHS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -71,7 +42,7 @@ std::string DateText::format(double epochMs, int offsetMinutes) {
     double local = std::floor(epochMs / 1000.0) * 1000.0 + offsetMinutes * 60000.0;
     auto days = static_cast<int64_t>(std::floor(local / MS_PER_DAY));
     auto msOfDay = static_cast<int64_t>(local - static_cast<double>(days) * MS_PER_DAY);
-    Civil c = civilFromDays(days);
+    DateText::Civil c = DateText::civilFromDays(days);
     int weekday = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
     int64_t secs = msOfDay / 1000;
     int absOffset = std::abs(offsetMinutes);
@@ -85,7 +56,7 @@ std::string DateText::format(double epochMs, int offsetMinutes) {
 
 std::string DateText::formatDay(double epochMs, int offsetMinutes) {
     double local = epochMs + offsetMinutes * 60000.0;
-    Civil c = civilFromDays(static_cast<int64_t>(std::floor(local / MS_PER_DAY)));
+    DateText::Civil c = DateText::civilFromDays(static_cast<int64_t>(std::floor(local / MS_PER_DAY)));
     return std::to_string(c.day) + " " + MONTHS[c.month - 1] + " " + std::to_string(c.year);
 }
 
@@ -109,13 +80,35 @@ std::optional<double> DateText::parse(std::string_view text) {
         om > 59)
         return std::nullopt;
     long offset = (oh * 60 + om) * (zone[3] == '-' ? -1 : 1);
-    double days = static_cast<double>(daysFromCivil(y, m, static_cast<unsigned>(d)));
+    double days = static_cast<double>(DateText::daysFromCivil(y, m, static_cast<unsigned>(d)));
     return days * MS_PER_DAY + static_cast<double>((hh * 3600 + mm * 60 + ss) * 1000) -
            static_cast<double>(offset) * 60000.0;
 }
 
 int64_t DateText::daysBetween(double fromMs, double toMs) {
     return static_cast<int64_t>(std::floor((toMs - fromMs) / MS_PER_DAY));
+}
+
+DateText::Civil DateText::civilFromDays(int64_t z) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t y = static_cast<int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {y + (m <= 2), m, d};
+}
+
+int64_t DateText::daysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
 }  // namespace rt

@@ -23,6 +23,14 @@ public:
     // Whole days and real hours between two times, as the game counts them.
     static int64_t daysBetween(double fromMs, double toMs);
     static double hoursBetween(double fromMs, double toMs) { return (toMs - fromMs) / 3600000.0; }
+    // Civil dates (proleptic Gregorian; month 1 to 12) and days since 1970-01-01, both ways.
+    struct Civil {
+        int64_t year;
+        unsigned month;
+        unsigned day;
+    };
+    static int64_t daysFromCivil(int64_t year, unsigned month, unsigned day);
+    static Civil civilFromDays(int64_t days);
 };
 
 }  // namespace rt

@@ -61,31 +61,6 @@ TEST(ImageCodec, DecodesJpegAsOpaque) {
     EXPECT_NEAR(int(p & 0xFF), 0xCC, 6);
 }
 
-// An RGB PNG whose tRNS chunk names one colour transparent, written by hand: 2 x 1 pixels, red
-// (the transparent colour) then blue.
-std::vector<uint8_t> keyedRgbPng() {
-    std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    auto chunk = [&out](const char* type, std::vector<uint8_t> data) {
-        uint32_t n = static_cast<uint32_t>(data.size());
-        for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
-        std::vector<uint8_t> body(type, type + 4);
-        body.insert(body.end(), data.begin(), data.end());
-        out.insert(out.end(), body.begin(), body.end());
-        uint32_t crc = static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size())));
-        for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(crc >> (8 * i)));
-    };
-    chunk("IHDR", {0, 0, 0, 2, 0, 0, 0, 1, 8, 2, 0, 0, 0});  // 8-bit RGB
-    chunk("tRNS", {0, 0xFF, 0, 0, 0, 0});                    // red is transparent
-    std::vector<uint8_t> row{0, 0xFF, 0, 0, 0, 0, 0xFF};     // filter 0, red, blue
-    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(row.size())));
-    uLongf packedSize = static_cast<uLongf>(packed.size());
-    compress(packed.data(), &packedSize, row.data(), static_cast<uLong>(row.size()));
-    packed.resize(packedSize);
-    chunk("IDAT", packed);
-    chunk("IEND", {});
-    return out;
-}
-
 // A PNG written by hand: the header's fields, chunks between header and data, the raw filtered
 // scanlines (all passes of an interlaced image in a row).
 std::vector<uint8_t> handPng(int w, int h, uint8_t depth, uint8_t colour, uint8_t interlace,
@@ -111,6 +86,12 @@ std::vector<uint8_t> handPng(int w, int h, uint8_t depth, uint8_t colour, uint8_
     chunk("IDAT", packed);
     chunk("IEND", {});
     return out;
+}
+
+// An RGB PNG whose tRNS chunk names one colour transparent: 2 x 1 pixels, red (the transparent
+// colour) then blue.
+std::vector<uint8_t> keyedRgbPng() {
+    return handPng(2, 1, 8, 2, 0, {{"tRNS", {0, 0xFF, 0, 0, 0, 0}}}, {0, 0xFF, 0, 0, 0, 0, 0xFF});
 }
 
 // Every colour type and depth ends as straight 0xAARRGGBB; two pixels a case.
