@@ -29,34 +29,12 @@ fs::path contentRoot() {
     return fs::path(QLM_BINARY_DIR) / "content";
 }
 
-pugi::xml_document readXml(const std::string& logical) {
-    auto read = [](const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    auto map = nlohmann::json::parse(read(contentRoot() / "asset_map.json"));
-    pugi::xml_document doc;
-    doc.load_string(read(contentRoot() / map.at(logical).get<std::string>()).c_str());
-    return doc;
-}
-
 // The configuration, the catalogue and the sheets, once for the process.
 void prepare() {
     static bool done = false;
     if (done) return;
     done = true;
-    tarnwick::core::SingletonRegistry::resetAll();
-    auto config = readXml("xml/isoconfig.xml");
-    IsoConfig::instance().loadConfig(config.document_element());
-    auto tiles = readXml("xml/isotiles.xml");
-    auto objects = readXml("xml/iso_objects.xml");
-    qlmtest::iso::fillCatalogue(tiles.document_element(), objects.document_element());
-    TileAssetProvider::AtlasMaps = qlmtest::iso::TOWN_SHEETS;
-    static std::map<std::string, std::shared_ptr<rt::TextureAtlas>> sheets;
-    for (const auto& id : qlmtest::iso::TOWN_SHEETS)
-        sheets[id] = qlmtest::iso::compiledSheet(contentRoot(), id);
-    TileAssetProvider::setAtlasSource([](const std::string& id, bool) { return sheets.at(id); });
-    tarnwick::conf::PellSettings::cull = true;
+    qlmtest::iso::loadTownContent(contentRoot());
 }
 
 struct Scene {

@@ -51,26 +51,13 @@ fs::path contentRoot() {
 }
 
 std::string readLogical(const std::string& logical) {
-    auto read = [](const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    auto map = nlohmann::json::parse(read(contentRoot() / "asset_map.json"));
-    return read(contentRoot() / map.at(logical).get<std::string>());
+    return qlmtest::iso::compiledContentFile(contentRoot(), logical);
 }
 
 pugi::xml_document readXml(const std::string& logical) {
-    auto read = [](const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    auto map = nlohmann::json::parse(read(contentRoot() / "asset_map.json"));
-    pugi::xml_document doc;
-    doc.load_string(read(contentRoot() / map.at(logical).get<std::string>()).c_str());
-    return doc;
+    return qlmtest::iso::compiledContentXml(contentRoot(), logical);
 }
 
-// The trial town as the server sends it: one record per object, all finished.
 struct Town {
     std::shared_ptr<IsoWorld> trial;
     std::vector<qlm::persist::UserTownTile> records;
@@ -78,18 +65,7 @@ struct Town {
 
 const Town& town() {
     static Town t = [] {
-        tarnwick::core::SingletonRegistry::resetAll();
-        auto config = readXml("xml/isoconfig.xml");
-        IsoConfig::instance().loadConfig(config.document_element());
-        auto tiles = readXml("xml/isotiles.xml");
-        auto objects = readXml("xml/iso_objects.xml");
-        qlmtest::iso::fillCatalogue(tiles.document_element(), objects.document_element());
-        TileAssetProvider::AtlasMaps = qlmtest::iso::TOWN_SHEETS;
-        static std::map<std::string, std::shared_ptr<rt::TextureAtlas>> sheets;
-        for (const auto& id : qlmtest::iso::TOWN_SHEETS)
-            sheets[id] = qlmtest::iso::compiledSheet(contentRoot(), id);
-        TileAssetProvider::setAtlasSource([](const std::string& id, bool) { return sheets.at(id); });
-        tarnwick::conf::PellSettings::cull = true;
+        qlmtest::iso::loadTownContent(contentRoot());
         Town town;
         town.trial = qlmtest::iso::buildTrialTown(2000);
         for (const auto& tile : town.trial->getLayer(IsoTileTypes::OBJECT)->tiles()) {

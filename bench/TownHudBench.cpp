@@ -45,12 +45,7 @@ fs::path contentRoot() {
 }
 
 std::string compiled(const std::string& logical) {
-    auto read = [](const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    auto map = nlohmann::json::parse(read(contentRoot() / "asset_map.json"));
-    return read(contentRoot() / map.at(logical).get<std::string>());
+    return qlmtest::iso::compiledContentFile(contentRoot(), logical);
 }
 
 // The trial town with the cells of the row cleared and 20 paths laid along it.
@@ -77,19 +72,7 @@ struct Scene {
     size_t objectCount = 0;
 
     Scene() {
-        tarnwick::core::SingletonRegistry::resetAll();
-        pugi::xml_document config, tiles, objects;
-        config.load_string(compiled("xml/isoconfig.xml").c_str());
-        IsoConfig::instance().loadConfig(config.document_element());
-        tiles.load_string(compiled("xml/isotiles.xml").c_str());
-        objects.load_string(compiled("xml/iso_objects.xml").c_str());
-        qlmtest::iso::fillCatalogue(tiles.document_element(), objects.document_element());
-        TileAssetProvider::AtlasMaps = qlmtest::iso::TOWN_SHEETS;
-        static std::map<std::string, std::shared_ptr<rt::TextureAtlas>> sheets;
-        for (const auto& id : qlmtest::iso::TOWN_SHEETS)
-            if (!sheets.count(id)) sheets[id] = qlmtest::iso::compiledSheet(contentRoot(), id);
-        TileAssetProvider::setAtlasSource([](const std::string& id, bool) { return sheets.at(id); });
-        tarnwick::conf::PellSettings::cull = true;
+        qlmtest::iso::loadTownContent(contentRoot());
         tarnwick::conf::PellSettings::uiScale = 1;
         tarnwick::ui::StageContext::setStage(&stage);
         tarnwick::ui::AnimText::defaultFont = "PT Serif";

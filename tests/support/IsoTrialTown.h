@@ -10,12 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "com/tarnwick/conf/PellSettings.h"
+#include "com/tarnwick/core/SingletonRegistry.h"
+#include "com/tarnwick/iso/IsoConfig.h"
 #include "com/tarnwick/iso/IsoEngine.h"
 #include "com/tarnwick/iso/IsoTileLibrary.h"
 #include "com/tarnwick/iso/IsoTileTypes.h"
@@ -60,18 +64,49 @@ inline void fillCatalogue(const pugi::xml_node& isoTiles, const pugi::xml_node& 
     }
 }
 
-// The compiled content's sheets by id, read from the build's content folder through its asset map.
-inline std::shared_ptr<rt::TextureAtlas> compiledSheet(const std::filesystem::path& contentRoot,
-                                                       const std::string& id) {
+// A file of the build's compiled content by its logical path, read through the asset map.
+inline std::string compiledContentFile(const std::filesystem::path& contentRoot, const std::string& logical) {
     auto read = [](const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     auto map = nlohmann::json::parse(read(contentRoot / "asset_map.json"));
-    std::string png = read(contentRoot / map.at("art/iso/" + id + ".png").get<std::string>());
-    std::string xml = read(contentRoot / map.at("art/iso/" + id + ".xml").get<std::string>());
+    return read(contentRoot / map.at(logical).get<std::string>());
+}
+
+inline pugi::xml_document compiledContentXml(const std::filesystem::path& contentRoot,
+                                             const std::string& logical) {
+    pugi::xml_document doc;
+    doc.load_string(compiledContentFile(contentRoot, logical).c_str());
+    return doc;
+}
+
+// The compiled content's sheets by id.
+inline std::shared_ptr<rt::TextureAtlas> compiledSheet(const std::filesystem::path& contentRoot,
+                                                       const std::string& id) {
+    std::string png = compiledContentFile(contentRoot, "art/iso/" + id + ".png");
+    std::string xml = compiledContentFile(contentRoot, "art/iso/" + id + ".xml");
     auto bitmap = rt::ImageCodec::decode(std::span(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
     return std::make_shared<rt::TextureAtlas>(rt::Texture::fromBitmap(std::move(bitmap)), xml);
+}
+
+// The town's content from the compiled content, on a fresh process state: the engine's
+// configuration, the catalogue, and the sheets as the tile asset provider's atlases (each sheet read
+// once for the process); culling on, as in the game.
+inline void loadTownContent(const std::filesystem::path& contentRoot) {
+    using namespace tarnwick::iso;
+    tarnwick::core::SingletonRegistry::resetAll();
+    auto config = compiledContentXml(contentRoot, "xml/isoconfig.xml");
+    IsoConfig::instance().loadConfig(config.document_element());
+    auto tiles = compiledContentXml(contentRoot, "xml/isotiles.xml");
+    auto objects = compiledContentXml(contentRoot, "xml/iso_objects.xml");
+    fillCatalogue(tiles.document_element(), objects.document_element());
+    TileAssetProvider::AtlasMaps = TOWN_SHEETS;
+    static std::map<std::string, std::shared_ptr<rt::TextureAtlas>> sheets;
+    for (const auto& id : TOWN_SHEETS)
+        if (!sheets.count(id)) sheets[id] = compiledSheet(contentRoot, id);
+    TileAssetProvider::setAtlasSource([](const std::string& id, bool) { return sheets.at(id); });
+    tarnwick::conf::PellSettings::cull = true;
 }
 
 // 63 x 63 cells of owned, placeable ground with `objects` objects where they fit, from every
