@@ -18,6 +18,11 @@ Stage::Stage(int width, int height)
 }
 
 Stage::~Stage() {
+    releasePainter();
+}
+
+void Stage::releasePainter() {
+    if (_painter) TextureUploads::detach(*_painter);
     _painter.reset();
 }
 
@@ -73,6 +78,7 @@ void Stage::broadcastEnterFrame(double seconds) {
 
 void Stage::render(RenderBackend& backend) {
     if (!_painter || _painterBackend != &backend) {
+        releasePainter();
         _painter = std::make_unique<Painter>(backend);
         _painterBackend = &backend;
     }
@@ -84,6 +90,8 @@ void Stage::render(RenderBackend& backend) {
     if (!_surfaceHidden) _painter->drawObject(*this);
     if (_nativeOverlay->numChildren() > 0) _painter->drawObject(*_nativeOverlay);
     _painter->endFrame();
+    // Art loaded until the next frame is uploaded as it is made.
+    TextureUploads::attach(*_painter);
 }
 
 DisplayObject* Stage::hitTest(Point local) {

@@ -94,7 +94,7 @@ public:
     void setFrameSize(int width, int height);
     int frameWidth() const { return _frameWidth > 0 ? _frameWidth : _stageWidth; }
     int frameHeight() const { return _frameHeight > 0 ? _frameHeight : _stageHeight; }
-    void releasePainter() { _painter.reset(); }
+    void releasePainter();
     Painter* painter() { return _painter.get(); }
 
     DisplayObjectContainer& nativeOverlay() { return *_nativeOverlay; }

@@ -10,10 +10,27 @@ std::vector<std::weak_ptr<Texture>>& requests() {
     static std::vector<std::weak_ptr<Texture>> list;
     return list;
 }
+
+Painter*& attached() {
+    static Painter* painter = nullptr;
+    return painter;
+}
 }  // namespace
+
+void TextureUploads::attach(Painter& painter) {
+    attached() = &painter;
+}
+
+void TextureUploads::detach(const Painter& painter) {
+    if (attached() == &painter) attached() = nullptr;
+}
 
 void TextureUploads::request(const std::shared_ptr<Texture>& root) {
     if (!root) return;
+    if (Painter* painter = attached()) {
+        if (!root->isDisposed()) painter->textureIdFor(*root);
+        return;
+    }
     auto& list = requests();
     // Requests that no stage took (nothing draws) must not pile up.
     std::erase_if(list, [](const std::weak_ptr<Texture>& t) { return t.expired(); });

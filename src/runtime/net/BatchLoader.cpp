@@ -15,7 +15,6 @@ struct BatchLoader::Entry {
     uint64_t handle = 0;
     bool viaFile = false;
     bool urgent = false;
-    bool cleared = false;  // the bytes were handed out with `clear`
 };
 
 BatchLoader::BatchLoader(LoadTransport& http, std::filesystem::path fileBase)
@@ -93,6 +92,14 @@ void BatchLoader::removeAll() {
     _entries.clear();
 }
 
+bool BatchLoader::release(std::string_view id) {
+    Entry* entry = find(id);
+    if (entry == nullptr || entry->item.status != Status::Finished) return false;
+    std::vector<uint8_t>().swap(entry->item.bytes);  // its memory too, not just its size
+    entry->item.released = true;
+    return true;
+}
+
 void BatchLoader::reload(std::string_view url) {
     for (auto& entry : _entries) {
         if (entry->item.url != url) continue;
@@ -100,6 +107,7 @@ void BatchLoader::reload(std::string_view url) {
         entry->item.status = Status::NotStarted;
         entry->item.bytes.clear();
         entry->item.bytes.shrink_to_fit();
+        entry->item.released = false;
         entry->item.bytesLoaded = 0;
         entry->item.error.clear();
         if (_running) _completeSent = false;
@@ -154,11 +162,12 @@ bool BatchLoader::isOnlyLoadingLocalFiles() const {
 
 std::optional<std::vector<uint8_t>> BatchLoader::getBinary(std::string_view id, bool clear) {
     Entry* entry = find(id);
-    if (entry == nullptr || entry->item.status != Status::Finished || entry->cleared) return std::nullopt;
+    if (entry == nullptr || entry->item.status != Status::Finished || entry->item.released)
+        return std::nullopt;
     if (!clear) return entry->item.bytes;
     std::vector<uint8_t> out = std::move(entry->item.bytes);
     entry->item.bytes = {};
-    entry->cleared = true;
+    entry->item.released = true;
     return out;
 }
 
@@ -202,7 +211,7 @@ std::shared_ptr<const Sound> BatchLoader::getSound(std::string_view id, bool cle
 void BatchLoader::launch(Entry& entry) {
     const uint64_t generation = ++_generation;
     entry.generation = generation;
-    entry.cleared = false;
+    entry.item.released = false;
     entry.item.status = Status::Running;
     entry.item.bytesLoaded = 0;
     entry.item.bytesTotal = 0;

@@ -16,8 +16,9 @@
 // Listeners may add, remove, reload, pause or cancel from inside any event.
 //
 // `pause` stops running requests and puts their items back in the queue; `resume` goes on. `cancel`
-// does the same and stops the loader. A loaded item keeps its bytes until it is removed or a getter
-// is called with `clear`.
+// does the same and stops the loader. A loaded item keeps its bytes until it is removed, `release`d
+// or a getter is called with `clear`; after that it stays finished (`released` is set) and its
+// getters give none, until it is reloaded.
 
 #include "runtime/audio/Sound.h"
 #include "runtime/events/EventDispatcher.h"
@@ -75,6 +76,7 @@ public:
         uint64_t bytesTotal = 0;
         std::vector<uint8_t> bytes;
         std::string error;
+        bool released = false;  // finished, but the bytes are gone: the getters give none
     };
 
     // `http` loads every address that is not "file:"; it must outlive the loader.
@@ -91,6 +93,9 @@ public:
     void cancel();
     bool remove(std::string_view id);
     void removeAll();
+    // Lets a finished item's bytes go once what they held has been made; false when the item is
+    // absent or not finished.
+    bool release(std::string_view id);
     // Items with this address go back to the queue (failed or loaded alike) and load again.
     void reload(std::string_view url);
     // Items with this address start at once, beyond the connection limit.

@@ -35,5 +35,51 @@ TEST(TextureUploads, TheNextStageFrameUploadsRequestedArtBeforeAnyDraw) {
     }
 }
 
+// Once a stage has drawn a frame, art made between frames goes to its back end as it is made, so
+// decoded pictures do not pile up until the next frame; a painter let go takes no more, and the
+// next frame's painter uploads what came meanwhile.
+TEST(TextureUploads, AfterAFrameArtIsUploadedAsItIsMadeUntilThePainterGoes) {
+    auto source = [] { return Bitmap(4, 4, 0xFF00FF00); };
+    auto made = [&] {
+        auto t = Texture::fromBitmap(Bitmap(4, 4, 0xFF00FF00));
+        t->setPixelSource(source);
+        return t;
+    };
+    RecordingBackend backend;
+    Stage stage(10, 10);
+    stage.render(backend);
+    ASSERT_EQ(backend.texturesCreated(), 0);
+
+    auto between = made();
+    TextureUploads::request(between);
+    EXPECT_EQ(backend.texturesCreated(), 1) << "made between frames, uploaded at once";
+    EXPECT_FALSE(between->holdsPixels());
+    EXPECT_EQ(TextureUploads::pending(), 0u);
+    auto disposed = made();
+    disposed->dispose();
+    TextureUploads::request(disposed);
+    EXPECT_EQ(backend.texturesCreated(), 1) << "a disposed texture is never uploaded";
+
+    stage.releasePainter();
+    auto afterRelease = made();
+    TextureUploads::request(afterRelease);
+    EXPECT_EQ(backend.texturesCreated(), 1) << "a released painter must take nothing";
+    EXPECT_TRUE(afterRelease->holdsPixels());
+    stage.render(backend);
+    EXPECT_EQ(backend.texturesCreated(), 2) << "the next frame's painter uploads what came meanwhile";
+    EXPECT_FALSE(afterRelease->holdsPixels());
+    {
+        RecordingBackend otherBackend;
+        Stage other(10, 10);
+        other.render(otherBackend);
+    }
+    auto afterOther = made();
+    TextureUploads::request(afterOther);
+    EXPECT_EQ(backend.texturesCreated(), 2) << "a stage gone leaves no painter behind";
+    EXPECT_EQ(TextureUploads::pending(), 1u);
+    stage.render(backend);
+    EXPECT_EQ(backend.texturesCreated(), 3);
+}
+
 }  // namespace
 }  // namespace rt

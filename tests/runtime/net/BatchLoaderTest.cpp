@@ -262,6 +262,47 @@ TEST(BatchLoader, FileAddressesLoadOnTheNextPollWithoutTheHttpTransport) {
     EXPECT_EQ(std::count(rec.events.begin(), rec.events.end(), "complete"), 1);
 }
 
+// A released item stays finished with no bytes: every getter gives none rather than decoding an
+// empty body into an error, the others keep theirs, and a reload brings the bytes back.
+TEST(BatchLoader, AReleasedItemGivesNoneFromEveryGetterUntilItLoadsAgain) {
+    ScriptedTransport http;
+    BatchLoader loader(http);
+    loader.add("pic", "http://h/art/a.png", 0, BatchLoader::LoadType::Image);
+    loader.add("snd", "http://h/sfx/a.mp3", 0, BatchLoader::LoadType::Sound);
+    loader.add("other", "http://h/xml/b.xml", 0, BatchLoader::LoadType::Xml);
+    loader.add("late", "http://h/xml/late.xml", 0, BatchLoader::LoadType::Xml);
+    loader.start();
+    loader.poll();
+    http.succeed("http://h/art/a.png", "not a png");
+    http.succeed("http://h/sfx/a.mp3", "not a sound");
+    http.succeed("http://h/xml/b.xml", "<b/>");
+    loader.poll();
+    EXPECT_FALSE(loader.release("late")) << "an item still loading has nothing to release";
+    EXPECT_FALSE(loader.release("absent"));
+    EXPECT_FALSE(loader.get("late")->released);
+    for (const char* id : {"pic", "snd"}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(loader.release(id));
+        const auto* item = loader.get(id);
+        EXPECT_EQ(item->status, BatchLoader::Status::Finished);
+        EXPECT_TRUE(item->released);
+        EXPECT_TRUE(item->bytes.empty());
+        EXPECT_EQ(item->bytes.capacity(), 0u) << "the body's memory must go";
+        EXPECT_FALSE(loader.getBinary(id));
+        EXPECT_FALSE(loader.getText(id));
+        EXPECT_NO_THROW(EXPECT_FALSE(loader.getXml(id)));
+        EXPECT_NO_THROW(EXPECT_FALSE(loader.getBitmap(id)));
+        EXPECT_NO_THROW(EXPECT_FALSE(loader.getSound(id)));
+    }
+    EXPECT_EQ(loader.getText("other"), std::optional<std::string>("<b/>")) << "only the released lose bytes";
+    loader.reload("http://h/art/a.png");
+    EXPECT_FALSE(loader.get("pic")->released);
+    loader.poll();
+    http.succeed("http://h/art/a.png", "again");
+    loader.poll();
+    EXPECT_EQ(loader.getText("pic"), std::optional<std::string>("again"));
+}
+
 TEST(BatchLoader, TypedGettersDecodeOrNameTheAddress) {
     ScriptedTransport http;
     BatchLoader loader(http);

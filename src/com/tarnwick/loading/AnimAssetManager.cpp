@@ -135,7 +135,9 @@ void AnimAssetManager::prepareWaiting() {
 }
 
 std::unique_ptr<rt::anim::LibraryBuild> AnimAssetManager::makeBuild(const std::string& id) {
-    auto bytes = _downloads.getBinary(id);
+    // The build takes the archive: once the library is made nothing reads it again, and a library
+    // built anew after it was destroyed downloads it again.
+    auto bytes = _downloads.getBinary(id, true);
     return std::make_unique<rt::anim::LibraryBuild>(
         bytes ? std::move(*bytes) : std::vector<uint8_t>{}, _contentScale,
         [this, id](std::shared_ptr<rt::anim::Library> library) {

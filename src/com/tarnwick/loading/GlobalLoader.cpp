@@ -148,10 +148,13 @@ bool GlobalLoader::requireAssets(const std::string& tag) {
         if (item && item->status == Status::Finished) {
             if (entry->type() == AssetTypes::ANIM) {
                 if (!_anim->hasAnimLibrary(entry->id())) {
+                    // The archive went to the build that made the library: it downloads again.
+                    if (item->released) _queue->reload(item->url);
                     _anim->addToLoadQueue(entry->id());
                     pending = true;
                 }
             } else if (isCompressedTexture(*entry)) {
+                if (!_textures.count(entry->id()) && item->released) _queue->reload(item->url);
                 _compressedTextures.push_back(entry);
                 pending = true;
             }
@@ -385,6 +388,7 @@ void GlobalLoader::forgetItem(const std::string& id) {
     _documents.erase(id);
     _bitmaps.erase(id);
     _sounds.erase(id);
+    _encoded.erase(id);
     _fromCache.erase(id);
 }
 
@@ -475,6 +479,9 @@ std::shared_ptr<const rt::Bitmap> GlobalLoader::getBitmap(const std::string& id,
     std::shared_ptr<const rt::Bitmap> bitmap;
     if (auto it = _bitmaps.find(id); it != _bitmaps.end()) {
         bitmap = it->second;
+    } else if (auto encoded = _encoded.find(id); encoded != _encoded.end()) {
+        if (auto decoded = decodeEncoded(id, *encoded->second))
+            bitmap = std::make_shared<const rt::Bitmap>(std::move(*decoded));
     } else if (isLoaded(id)) {
         try {
             if (auto decoded = _queue->getBitmap(id))
@@ -485,6 +492,18 @@ std::shared_ptr<const rt::Bitmap> GlobalLoader::getBitmap(const std::string& id,
     }
     if (clear) forgetItem(id);
     return bitmap;
+}
+
+std::optional<rt::Bitmap> GlobalLoader::decodeEncoded(const std::string& id,
+                                                      const std::vector<uint8_t>& bytes) const {
+    try {
+        return rt::ImageCodec::decode(bytes);
+    } catch (const std::exception& e) {
+        const auto* item = _queue->get(id);
+        DataUtils::traceString(std::string("[GlobalLoader : Error] ") + e.what() + ": " +
+                               (item ? item->url : id));
+        return std::nullopt;
+    }
 }
 
 std::shared_ptr<const rt::Sound> GlobalLoader::getSound(const std::string& id, bool clear) {
@@ -504,7 +523,11 @@ std::shared_ptr<const rt::Sound> GlobalLoader::getSound(const std::string& id, b
 }
 
 std::optional<std::vector<std::uint8_t>> GlobalLoader::getByteArray(const std::string& id, bool clear) {
-    auto bytes = _queue->getBinary(id, clear);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (auto encoded = _encoded.find(id); encoded != _encoded.end())
+        bytes = *encoded->second;
+    else
+        bytes = _queue->getBinary(id, clear);
     if (clear) forgetItem(id);
     return bytes;
 }
@@ -547,7 +570,12 @@ void GlobalLoader::processAssets() {
             }
             forgetItem(id);
         } else if (item->type == LoadType::Sound) {
-            if (auto sound = getSound(id)) sound::SoundManager::instance().registerSound(sound, id);
+            if (auto sound = getSound(id)) {
+                sound::SoundManager::instance().registerSound(sound, id);
+                // Decoded once: later requests get the same sound, and the file's bytes go.
+                _sounds[id] = sound;
+                _queue->release(id);
+            }
         }
     }
     if (_anim->numAssetsToProcess() > 0) {
@@ -577,17 +605,37 @@ void GlobalLoader::loadingComplete() {
 }
 
 std::shared_ptr<rt::Texture> GlobalLoader::getTexture(const std::string& id, bool clear) {
-    if (auto it = _textures.find(id); it != _textures.end() && it->second) return it->second;
-    // The encoded bytes, taken before `clear` lets the download go: the texture decodes them again
-    // when it must be uploaded anew, and so holds no CPU copy between uploads.
-    auto encoded = _queue->getBinary(id);
-    auto bitmap = getBitmap(id, clear);
-    if (!bitmap) return nullptr;
-    auto texture = rt::Texture::fromBitmap(*bitmap);
-    bitmap.reset();
-    _bitmaps.erase(id);  // decoded again from the download when asked for
-    if (encoded && !encoded->empty()) {
-        auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*encoded));
+    // Made already, or claimed by a compressed texture's job that has not run yet.
+    if (auto it = _textures.find(id); it != _textures.end()) return it->second;
+    // A compressed texture is made by its job in a processing pass, never from a picture.
+    if (auto info = _manifest.find(id); info && isCompressedTexture(*info)) return nullptr;
+    // The encoded bytes leave the download for one copy that the texture shares: it decodes them
+    // again when it must be uploaded anew, and so holds no CPU pixels between uploads; a bitmap or
+    // a texture asked for later is decoded from the same copy.
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    if (auto it = _encoded.find(id); it != _encoded.end()) {
+        bytes = it->second;
+    } else if (auto taken = _queue->getBinary(id, true)) {
+        bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*taken));
+        _encoded[id] = bytes;
+    } else if (const auto* item = _queue->get(id); item && item->released && !_bitmaps.count(id)) {
+        DataUtils::traceString("[GlobalLoader : Error] The picture of " + id +
+                               " was let go; it must load again: " + item->url);
+        return nullptr;
+    }
+    // Decoded straight into the texture: no second copy of the pixels while it is made.
+    std::optional<rt::Bitmap> pixels;
+    if (auto checked = _bitmaps.find(id); checked != _bitmaps.end()) {
+        pixels = *checked->second;
+        _bitmaps.erase(checked);  // a copy checked from the cache: the texture holds the pixels now
+    } else if (bytes) {
+        pixels = decodeEncoded(id, *bytes);
+    }
+    if (clear) forgetItem(id);
+    if (!pixels) return nullptr;
+    auto texture = rt::Texture::fromBitmap(std::move(*pixels));
+    pixels.reset();
+    if (bytes && !bytes->empty()) {
         texture->setPixelSource([bytes] { return rt::ImageCodec::decode(*bytes); });
         rt::TextureUploads::request(texture);
     }
@@ -754,8 +802,10 @@ void GlobalLoader::poll() {
     TextureJob job = std::move(_textureJobs.front());
     _textureJobs.erase(_textureJobs.begin());
     try {
+        // The texture takes the compressed bytes: it decodes them again when it must be uploaded
+        // anew, and the download holds no second copy.
         auto bytes = std::make_shared<const std::vector<uint8_t>>(
-            _queue->getBinary(job.id).value_or(std::vector<uint8_t>{}));
+            _queue->getBinary(job.id, true).value_or(std::vector<uint8_t>{}));
         auto it = _textures.find(job.id);
         if (it != _textures.end()) {
             it->second = rt::Texture::fromBitmap(rt::anim::CompressedTexture::decode(*bytes));

@@ -213,6 +213,7 @@ private:
     void jobDone();
     void forgetItem(const std::string& id);
     void releaseEntry(const AssetInfo& info);
+    std::optional<rt::Bitmap> decodeEncoded(const std::string& id, const std::vector<uint8_t>& bytes) const;
     bool isCompressedTexture(const AssetInfo& info) const;
 
     std::unique_ptr<rt::HttpClient> _http;
@@ -234,8 +235,11 @@ private:
     std::map<std::string, std::string> _fromCache;
     std::map<std::string, Document> _documents;
     std::map<std::string, std::shared_ptr<const rt::Bitmap>> _bitmaps;
-    // Sounds decoded when their cached copy was checked, until they are asked for.
+    // Sounds decoded when their cached copy was checked (until they are asked for) or when a
+    // processing pass registered them (their downloads' bytes are gone).
     std::map<std::string, std::shared_ptr<const rt::Sound>> _sounds;
+    // The encoded pictures of textures made, taken from their downloads and shared with the textures.
+    std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> _encoded;
     std::map<std::string, std::shared_ptr<rt::Texture>> _textures;
     std::map<std::string, std::shared_ptr<rt::TextureAtlas>> _atlases;
     std::vector<AssetManifest::Entry> _compressedTextures;

@@ -16,6 +16,7 @@
 #include "com/tarnwick/loading/AssetManagerEvent.h"
 #include "com/tarnwick/loading/ImageLoader.h"
 #include "com/tarnwick/loading/LoaderErrorEvent.h"
+#include "com/tarnwick/sound/SoundManager.h"
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/AndroidCacheManager.h"
 #include "runtime/anim/CompressedTexture.h"
@@ -432,6 +433,87 @@ TEST_F(GlobalLoaderTest, TexturesAndAtlasesLiveUntilReleasedAndFullReleaseDownlo
     ASSERT_TRUE(loader().getTexture("TEX_A"));
     EXPECT_NE(loader().getTexture("TEX_A"), texture);
     ASSERT_TRUE(loader().getTextureAtlas("SHEET"));
+}
+
+namespace {
+// A short mono 16-bit PCM WAV file.
+std::vector<uint8_t> wavBytes() {
+    std::vector<uint8_t> out;
+    auto text = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    const uint32_t samples = 441;
+    text("RIFF");
+    u32(36 + samples * 2);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(44100);
+    u32(44100 * 2);
+    u16(2);
+    u16(16);
+    text("data");
+    u32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(i * 64));
+    return out;
+}
+}  // namespace
+
+// What a download held goes once it is made into a picture's texture, a sound or a library: the
+// texture shares the encoded picture, the sound is kept decoded, and a library built anew after it
+// was destroyed downloads its archive again. Asking again still gives the right content.
+TEST_F(GlobalLoaderTest, ADownloadsBytesGoOnceMadeAndAskingAgainStillGivesTheContent) {
+    writeFile(_content / "art/pic.png", rt::ImageCodec::encodePng(rt::Bitmap(20, 10, 0xFF0000FF)));
+    writeFile(_content / "sfx/tone.wav", wavBytes());
+    writeFile(_content / "lib/lib.zip", rt::anim::fixtures::sampleArchiveBytes());
+    loader().addAssetInfo("PIC", "art/pic.png", "Image", std::vector<std::string>{"town"});
+    loader().addAssetInfo("SND", "sfx/tone.wav", "Sound", std::vector<std::string>{"town"});
+    loader().addAssetInfo("LIB", "lib/lib.zip", "Anim", std::vector<std::string>{"town"});
+    ASSERT_TRUE(loader().requireAssets("town"));
+    ASSERT_TRUE(runQueue());
+    for (int i = 0; i < 200 && _complete == 0; ++i) loader().poll();
+    ASSERT_EQ(_complete, 1);
+    ASSERT_TRUE(loader().hasAnimLibrary("LIB"));
+    auto texture = loader().getTexture("PIC");
+    ASSERT_TRUE(texture);
+
+    for (const char* id : {"PIC", "SND", "LIB"}) {
+        SCOPED_TRACE(id);
+        const auto* item = loader().getLoadingItem(id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(loader().isLoaded(id)) << "a made download still counts as loaded";
+        EXPECT_TRUE(item->released);
+        EXPECT_TRUE(item->bytes.empty()) << "the download kept its bytes after they were made";
+    }
+    auto bitmap = loader().getBitmap("PIC");
+    ASSERT_TRUE(bitmap) << "the picture must still decode from the texture's copy";
+    EXPECT_EQ(bitmap->width(), 20);
+    EXPECT_EQ(bitmap->getPixel(3, 3), 0xFF0000FFu);
+    EXPECT_EQ(loader().getByteArray("PIC"), rt::ImageCodec::encodePng(rt::Bitmap(20, 10, 0xFF0000FF)));
+    EXPECT_TRUE(tarnwick::sound::SoundManager::instance().isSoundRegistered("SND"));
+    auto sound = loader().getSound("SND");
+    ASSERT_TRUE(sound) << "a processed sound is still served";
+    EXPECT_EQ(loader().getSound("SND"), sound) << "decoded once";
+
+    loader().releaseAssets("town");
+    EXPECT_FALSE(loader().hasAnimLibrary("LIB"));
+    auto again = loader().getTexture("PIC");
+    ASSERT_TRUE(again) << "a released texture is made again from the kept copy";
+    EXPECT_NE(again, texture);
+    EXPECT_EQ(again->width(), 20);
+    ASSERT_TRUE(loader().requireAssets("town")) << "the destroyed library must be built again";
+    ASSERT_TRUE(runQueue());
+    for (int i = 0; i < 200 && _complete == 1; ++i) loader().poll();
+    EXPECT_EQ(_complete, 2);
+    EXPECT_TRUE(loader().hasAnimLibrary("LIB")) << "its archive was gone and never downloaded again";
+    EXPECT_TRUE(_errors.empty());
 }
 
 TEST_F(GlobalLoaderTest, TheDebugListingsNameNewItemsOnceWithTheirTags) {
