@@ -29,8 +29,9 @@ void LibraryBuild::start() {
         Decoded decoded;
         decoded.model = std::move(archive.model);
         TextureFormat format = decoded.model.textureFormat;
-        for (auto& [file, data] : archive.files) {
-            auto kept = std::make_shared<const std::vector<uint8_t>>(std::move(data));
+        for (auto& entry : archive.files) {
+            const auto& file = entry.first;
+            auto kept = std::make_shared<const std::vector<uint8_t>>(std::move(entry.second));
             decoded.files.emplace(file, kept);
             decoded.images.emplace(file, pool->submit([format, file, kept] {
                 return Library::decodeAtlas(format, file, *kept);
