@@ -108,7 +108,10 @@ void GameService::registerTownOperations(HandlerTable& table) {
         {"purchaseAllStaffing", &GameService::purchaseAllStaffing},
         {"sendHelpRequest", &GameService::sendHelpRequest},
     };
-    for (auto [name, op] : ops) add(table, name, [this, op](Ctx& c) { return (this->*op)(c); });
+    for (const auto& entry : ops) {
+        TownOp op = entry.second;
+        add(table, entry.first, [this, op](Ctx& c) { return (this->*op)(c); });
+    }
 }
 
 rt::Value GameService::getStaffingRequirements(Ctx& c) {
