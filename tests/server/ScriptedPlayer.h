@@ -78,7 +78,21 @@
 #include "qlm/ui/QLMPopupManager.h"
 #include "qlm/ui/TopBarController.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QLM_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QLM_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace qlmtest {
+
+#ifdef QLM_UNDER_ADDRESS_SANITIZER
+inline constexpr bool UNDER_ADDRESS_SANITIZER = true;
+#else
+inline constexpr bool UNDER_ADDRESS_SANITIZER = false;
+#endif
 
 // What the long form prints at its end.
 struct ScriptedPlayerSummary {
@@ -88,6 +102,7 @@ struct ScriptedPlayerSummary {
     int stepsPlayed = 0;
     double gameMinutes = 0, wallMinutes = 0;
     bool memoryChecked = false;
+    std::string memoryNotCheckedWhy = "the run was shorter than ten minutes";
 
     double memoryGrowth() const {
         return rssWarmKb > 0
@@ -116,7 +131,7 @@ struct ScriptedPlayerSummary {
         if (memoryChecked)
             out << " (" << memoryGrowth() << " % over the rest; checked, under 5 % allowed)";
         else
-            out << " (not checked: the run was shorter than ten minutes)";
+            out << " (not checked: " << memoryNotCheckedWhy << ")";
         out << "\n";
         out << "findings (" << findings.size() << ")\n";
         for (auto& f : findings) out << "  " << f << "\n";
@@ -169,8 +184,14 @@ protected:
         summary.rssEndKb = residentKb();
         summary.gameMinutes = ticker.nowMs() / 60000.0;
         summary.wallMinutes = wallMinutesSoFar();
-        // Resident memory after the first ten minutes grows by less than 5 % over the rest.
-        summary.memoryChecked = summary.rssWarmKb > 0;
+        // Resident memory after the first ten minutes grows by less than 5 % over the rest. Under the
+        // address sanitizer it tells nothing of what the game holds: its allocator keeps what is freed
+        // (a quarantine, and each size class at its peak).
+        summary.memoryChecked = summary.rssWarmKb > 0 && !UNDER_ADDRESS_SANITIZER;
+        if (summary.rssWarmKb > 0 && UNDER_ADDRESS_SANITIZER)
+            summary.memoryNotCheckedWhy =
+                "the address sanitizer's allocator keeps freed memory; the long form checks it on a build "
+                "without the sanitizers";
         if (summary.memoryChecked) {
             ++summary.checks["memory"];
             EXPECT_LT(summary.memoryGrowth(), 5.0)
