@@ -59,19 +59,7 @@ protected:
 
 TEST_F(AmazonPaymentHandlerTest, ARosePackIsVerifiedByItsReceiptFulfilledAndCreditedOnce) {
     startSelling();
-    std::vector<std::string> got;
-    p2().purchaseItem(PACK, [&](const rt::Value& outcome) {
-        got.push_back(read(outcome));
-        lastToken = outcome.get("result").get("token").toString();
-    });
-    EXPECT_EQ(popupsShown, 1);
-    ASSERT_TRUE(pump([&] { return handler->pendingVerifications() == 1; })) << "the store answered";
-    ticker.advance(249);
-    EXPECT_EQ(popupsClosed, 0);
-    ticker.advance(1);
-    EXPECT_EQ(popupsClosed, 1) << "the waiting popup goes 250 ms after the store's answer";
-    ASSERT_TRUE(pump([&] { return !got.empty(); }));
-    settle();
+    auto got = buyThroughTheWaitingPopup(PACK, [&] { return handler->pendingVerifications(); });
     EXPECT_EQ(got, std::vector<std::string>{"OK premium30"});
     EXPECT_EQ(fulfilments(), std::vector<std::string>{"FULFILLED"});
     EXPECT_EQ(unfulfilled(), 0u) << "the back end heard the fulfilment";

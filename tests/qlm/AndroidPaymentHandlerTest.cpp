@@ -61,20 +61,7 @@ protected:
 
 TEST_F(AndroidPaymentHandlerTest, ARosePackIsVerifiedByItsSignatureConsumedAndCreditedOnce) {
     startSelling();
-    std::vector<std::string> got;
-    p2().purchaseItem(PACK, [&](const rt::Value& outcome) {
-        got.push_back(read(outcome));
-        lastToken = outcome.get("result").get("token").toString();
-    });
-    EXPECT_EQ(popupsShown, 1);
-    ASSERT_TRUE(pump([&] { return handler->pendingVerifications() == 1; })) << "the store answered";
-    EXPECT_EQ(popupsClosed, 0);
-    ticker.advance(249);
-    EXPECT_EQ(popupsClosed, 0);
-    ticker.advance(1);
-    EXPECT_EQ(popupsClosed, 1) << "the waiting popup goes 250 ms after the store's answer";
-    ASSERT_TRUE(pump([&] { return !got.empty(); }));
-    settle();
+    auto got = buyThroughTheWaitingPopup(PACK, [&] { return handler->pendingVerifications(); });
     EXPECT_EQ(got, std::vector<std::string>{"OK premium30"}) << "called back once";
     EXPECT_EQ(billing.consumed(), std::vector<std::string>{PACK_ID});
 
@@ -155,11 +142,7 @@ TEST_F(AndroidPaymentHandlerTest, ALostVerificationAnswerIsRetriedToOneToken) {
         lastToken = outcome.get("result").get("token").toString();
     });
     ASSERT_TRUE(pump([&] { return handler->pendingVerifications() == 1; }));
-    for (int i = 0; i < 10 && got.empty(); ++i) {
-        settle();
-        ticker.advance(500);
-    }
-    settle();
+    retriesUntil([&] { return !got.empty(); });
     EXPECT_EQ(got, std::vector<std::string>{"OK premium30"});
     EXPECT_EQ(serverCalls("verifyAndroidPurchase"), 2);
     EXPECT_EQ(redeem(lastToken), "NONE premium30x1");
@@ -254,11 +237,7 @@ TEST_P(AndroidPaymentHandlerUnverifiedTest, KeepsThePurchaseOwnedAndCallsBackOnc
     ASSERT_TRUE(request("POST", GetParam().path, GetParam().body).ok());
     std::vector<std::string> got;
     p2().purchaseItem(PACK, [&](const rt::Value& outcome) { got.push_back(read(outcome)); });
-    for (int i = 0; i < 10 && got.empty(); ++i) {
-        settle();
-        ticker.advance(500);
-    }
-    settle();
+    retriesUntil([&] { return !got.empty(); });
     EXPECT_EQ(got, std::vector<std::string>{"absent"});
     EXPECT_TRUE(billing.consumed().empty()) << "kept for a later verification";
     EXPECT_EQ(handler->pendingVerifications(), 0u);

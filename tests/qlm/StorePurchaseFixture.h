@@ -87,6 +87,27 @@ protected:
         settle();
         return got;
     }
+    // Buys `item` and follows the waiting popup: shown at once, gone 250 ms after the store's answer,
+    // when the handler's verification is under way. The outcomes the caller got.
+    template <class Pending>
+    std::vector<std::string> buyThroughTheWaitingPopup(const std::string& item,
+                                                       Pending pendingVerifications) {
+        std::vector<std::string> got;
+        p2().purchaseItem(item, [&got, this](const rt::Value& outcome) {
+            got.push_back(read(outcome));
+            lastToken = outcome.get("result").get("token").toString();
+        });
+        EXPECT_EQ(popupsShown, 1);
+        EXPECT_TRUE(pump([&] { return pendingVerifications() == 1; })) << "the store answered";
+        EXPECT_EQ(popupsClosed, 0);
+        ticker.advance(249);
+        EXPECT_EQ(popupsClosed, 0);
+        ticker.advance(1);
+        EXPECT_EQ(popupsClosed, 1) << "the waiting popup goes 250 ms after the store's answer";
+        EXPECT_TRUE(pump([&] { return !got.empty(); }));
+        settle();
+        return got;
+    }
     // The game server's redemption: its code, and the item credited.
     std::string redeem(const std::string& token) {
         rt::Value answer = gameCall("redeemToken2", {token});
