@@ -95,14 +95,8 @@ TEST_F(AmazonPaymentHandlerTest, EachStoreSellsOnlyTheItemsWithItsOwnId) {
 
 // A receipt whose verification got no answer with data stays unfulfilled; the next start verifies it
 // and hands it to the player-state manager's redemption, which credits it once.
-struct Lost {
-    const char* name;
-    const char* path;
-    const char* body;
-};
-
 class AmazonPaymentHandlerLostTest : public AmazonPaymentHandlerTest,
-                                     public ::testing::WithParamInterface<Lost> {};
+                                     public ::testing::WithParamInterface<qlmtest::VerificationFault> {};
 
 TEST_P(AmazonPaymentHandlerLostTest, TheReceiptIsVerifiedAtTheNextStartAndCreditedOnce) {
     startSelling();
@@ -131,11 +125,9 @@ TEST_P(AmazonPaymentHandlerLostTest, TheReceiptIsVerifiedAtTheNextStartAndCredit
     EXPECT_EQ(got.size(), 1u) << "the first caller is not called again";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, AmazonPaymentHandlerLostTest,
-    ::testing::Values(Lost{"NeverAnswered", "/control/faults", "verifyAmazonPurchase=close"},
-                      Lost{"AnsweredWithErrors", "/control/platform/expire-sessions", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, AmazonPaymentHandlerLostTest,
+                         ::testing::ValuesIn(qlmtest::verificationFaults("verifyAmazonPurchase")),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(AmazonPaymentHandlerTest, AReplacedHandlerHearsNoStoreAnswer) {
     startSelling();

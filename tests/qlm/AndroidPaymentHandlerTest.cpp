@@ -223,14 +223,9 @@ TEST_F(AndroidPaymentHandlerTest, AReplacedHandlerHearsNoStoreAnswer) {
 
 // A verification that gives no data leaves the purchase owned (verified again later) and tells the
 // caller once that it failed.
-struct Unverified {
-    const char* name;
-    const char* path;
-    const char* body;
-};
-
 class AndroidPaymentHandlerUnverifiedTest : public AndroidPaymentHandlerTest,
-                                            public ::testing::WithParamInterface<Unverified> {};
+                                            public ::testing::WithParamInterface<qlmtest::VerificationFault> {
+};
 
 TEST_P(AndroidPaymentHandlerUnverifiedTest, KeepsThePurchaseOwnedAndCallsBackOnceWithoutResult) {
     startSelling();
@@ -243,10 +238,8 @@ TEST_P(AndroidPaymentHandlerUnverifiedTest, KeepsThePurchaseOwnedAndCallsBackOnc
     EXPECT_EQ(handler->pendingVerifications(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, AndroidPaymentHandlerUnverifiedTest,
-    ::testing::Values(Unverified{"NeverAnswered", "/control/faults", "verifyAndroidPurchase=close"},
-                      Unverified{"AnsweredWithErrors", "/control/platform/expire-sessions", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, AndroidPaymentHandlerUnverifiedTest,
+                         ::testing::ValuesIn(qlmtest::verificationFaults("verifyAndroidPurchase")),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -15,6 +15,18 @@
 
 namespace qlmtest {
 
+// The two ways a store purchase's verification gets no data: the call never answered, or answered
+// with errors (the platform session expired). `verify` is the handler's server call.
+struct VerificationFault {
+    std::string name;
+    std::string path;
+    std::string body;
+};
+inline std::vector<VerificationFault> verificationFaults(const std::string& verify) {
+    return {{"NeverAnswered", "/control/faults", verify + "=close"},
+            {"AnsweredWithErrors", "/control/platform/expire-sessions", ""}};
+}
+
 class StorePurchaseFixture : public PlatformServerFixture {
 protected:
     static constexpr const char* DEVICE = "a1b2c3d4e5f60718293a4b5c6d7e8f90";
