@@ -33,6 +33,7 @@
 #include "qlm/popups/SalesPackPopup.h"
 #include "qlm/popups/StaffingPopup.h"
 #include "qlm/popups/UpsellPopup.h"
+#include "qlm/popups/components/GivenThumbnails.h"
 #include "qlm/popups/components/MapContent.h"
 #include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/PlayerStats.h"
@@ -61,17 +62,6 @@ public:
 };
 
 namespace {
-
-// The thumbnails at once, from the compiled atlas.
-class GivenThumbnails : public qlm::popups::components::ThumbnailSource {
-public:
-    explicit GivenThumbnails(std::shared_ptr<rt::TextureAtlas> atlas) : _atlas(std::move(atlas)) {}
-    void request(Arrived arrived) override { arrived(_atlas); }
-    void release() override {}
-
-private:
-    std::shared_ptr<rt::TextureAtlas> _atlas;
-};
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -185,13 +175,10 @@ void UiScreens::showRealmScreen(const fs::path& contentRoot, const nlohmann::jso
     demo.gameCurrency = 12345;
     demo.energy = 50;
     qlm::model::UserManager::instance().setUser(qlm::model::User::fromRemoteUser(demo));
-    std::string png = file("art/hog/Thumbnails.png");
-    auto atlas = std::make_shared<rt::TextureAtlas>(
-        rt::Texture::fromBitmap(
-            rt::ImageCodec::decode(std::span(reinterpret_cast<const uint8_t*>(png.data()), png.size()))),
-        file("art/hog/Thumbnails.xml"));
+    auto atlas = qlm::popups::components::GivenThumbnails::atlasFrom(file("art/hog/Thumbnails.png"),
+                                                                     file("art/hog/Thumbnails.xml"));
     qlm::popups::components::MapContent::setThumbnailSourceFactory(
-        [atlas] { return std::make_unique<GivenThumbnails>(atlas); });
+        [atlas] { return std::make_unique<qlm::popups::components::GivenThumbnails>(atlas); });
     auto& manager = qlm::ui::QLMPopupManager::instance();
     manager.init(_layer);
     auto scene = *qlm::data::SceneLibrary::instance().getSceneById("scnrabbithole");

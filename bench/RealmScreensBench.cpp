@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
-#include <span>
 
 #include "CompiledContentStage.h"
 #include "com/tarnwick/core/FrameTicker.h"
@@ -17,21 +16,11 @@
 #include "qlm/model/UserManagerPlayerStats.h"
 #include "qlm/persist/RemoteUser.h"
 #include "qlm/popups/RealmsMapPopup.h"
+#include "qlm/popups/components/GivenThumbnails.h"
 #include "qlm/popups/components/MapContent.h"
 #include "runtime/display/TextureAtlas.h"
-#include "runtime/io/ImageCodec.h"
 
 namespace {
-
-class GivenThumbnails : public qlm::popups::components::ThumbnailSource {
-public:
-    explicit GivenThumbnails(std::shared_ptr<rt::TextureAtlas> atlas) : _atlas(std::move(atlas)) {}
-    void request(Arrived arrived) override { arrived(_atlas); }
-    void release() override {}
-
-private:
-    std::shared_ptr<rt::TextureAtlas> _atlas;
-};
 
 struct World : qlmbench::PopupStage {
     std::shared_ptr<rt::TextureAtlas> atlas;
@@ -57,13 +46,10 @@ struct World : qlmbench::PopupStage {
         qlm::model::UserManager::instance().setUser(qlm::model::User::fromRemoteUser(r));
         stats = std::make_unique<qlm::model::UserManagerPlayerStats>();
         qlm::ui::PlayerStats::setCurrent(stats.get());
-        std::string png = content.file("art/hog/Thumbnails.png");
-        auto bitmap =
-            rt::ImageCodec::decode(std::span(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
-        atlas = std::make_shared<rt::TextureAtlas>(rt::Texture::fromBitmap(std::move(bitmap)),
-                                                   content.file("art/hog/Thumbnails.xml"));
+        atlas = qlm::popups::components::GivenThumbnails::atlasFrom(content.file("art/hog/Thumbnails.png"),
+                                                                    content.file("art/hog/Thumbnails.xml"));
         qlm::popups::components::MapContent::setThumbnailSourceFactory(
-            [this] { return std::make_unique<GivenThumbnails>(atlas); });
+            [this] { return std::make_unique<qlm::popups::components::GivenThumbnails>(atlas); });
         startPopups();
         scene = *qlm::data::SceneLibrary::instance().getSceneById("scnrabbithole");
     }

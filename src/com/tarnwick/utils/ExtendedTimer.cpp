@@ -9,8 +9,10 @@
 namespace tarnwick::utils {
 namespace {
 
+// Never destroyed: a timer held by a singleton can leave it while the program's statics go, after
+// a list of its own would be gone.
 std::vector<ExtendedTimer*>& runningList() {
-    static std::vector<ExtendedTimer*> list;
+    static auto& list = *new std::vector<ExtendedTimer*>;
     static const bool registered = [] {
         core::SingletonRegistry::add("ExtendedTimer", [] { runningList().clear(); });
         return true;
