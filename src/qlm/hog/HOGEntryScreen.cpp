@@ -18,19 +18,11 @@ namespace qlm::hog {
 
 using popups::PurchaseList;
 using popups::ScreenNeighbours;
+using tarnwick::core::childOf;
 using tarnwick::ui::AnimButtonEvent;
 using tarnwick::ui::StageContext;
 using tarnwick::utils::Localization;
 using ui::QLMTextField;
-
-namespace {
-
-std::shared_ptr<rt::DisplayObject> part(const std::shared_ptr<rt::DisplayObject>& parent,
-                                        std::string_view name) {
-    return parent ? tarnwick::core::AnimMovieWrapper::findChild(*parent, name) : nullptr;
-}
-
-}  // namespace
 
 HOGEntryScreen::HOGEntryScreen(const popups::events::SceneSelectEvent& event)
     : QLMPopup(tarnwick::ui::UiLibraries::create("HOG_GUI", "HogEntryScreen")),
@@ -47,20 +39,20 @@ HOGEntryScreen::HOGEntryScreen(const popups::events::SceneSelectEvent& event)
     if (!_bottomBar || !_startArea) throw std::runtime_error("[HOGEntryScreen] the symbol lacks its bars");
     _startArea->setTouchable(true);
 
-    _toolTxt = QLMTextField::create(part(_bottomBar, "toolsText"), loc.getString("HOG_HINT_TOOLS"),
+    _toolTxt = QLMTextField::create(childOf(_bottomBar, "toolsText"), loc.getString("HOG_HINT_TOOLS"),
                                     {.size = 20, .hAlign = rt::HAlign::Center});
-    if (auto inner = part(_startArea, "PlayBtn_Inner")) {
+    if (auto inner = childOf(_startArea, "PlayBtn_Inner")) {
         _playBtn = std::make_unique<ui::QLMButton>(inner);
         _playBtn->clickSFX = "INK_SPENT_SFX";
         _subs += _playBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK, [this](rt::Event&) { onPlay(); });
-        _playLabel =
-            QLMTextField::create(part(part(inner, "PlayNow_txt"), "Layer 1"), loc.getString("HOG_PLAY_NOW"),
-                                 {.size = 36,
-                                  .color = 0x000000,
-                                  .bold = true,
-                                  .outline = false,
-                                  .font = "SCREEN_HEADER",
-                                  .hAlign = rt::HAlign::Center});
+        _playLabel = QLMTextField::create(childOf(childOf(inner, "PlayNow_txt"), "Layer 1"),
+                                          loc.getString("HOG_PLAY_NOW"),
+                                          {.size = 36,
+                                           .color = 0x000000,
+                                           .bold = true,
+                                           .outline = false,
+                                           .font = "SCREEN_HEADER",
+                                           .hAlign = rt::HAlign::Center});
         _subs += _playBtn->addEventListener(AnimButtonEvent::BUTTON_ENTER, [this](rt::Event&) {
             if (_playLabel) _playLabel->setColor(0xFFFFAA);
             if (_feather) {
@@ -73,7 +65,7 @@ HOGEntryScreen::HOGEntryScreen(const popups::events::SceneSelectEvent& event)
             if (_feather && _playBtn && !_playBtn->disabled()) _feather->setVisible(false);
         });
     }
-    _feather = part(_startArea, "feather");
+    _feather = childOf(_startArea, "feather");
     if (_feather) {
         if (auto movie = std::dynamic_pointer_cast<rt::anim::Movie>(_feather))
             StageContext::juggler().add(movie);
@@ -81,7 +73,7 @@ HOGEntryScreen::HOGEntryScreen(const popups::events::SceneSelectEvent& event)
         _feather->setTouchable(false);
     }
     startDecoration();
-    if (auto costHolder = part(_startArea, "PlayCost_txt")) {
+    if (auto costHolder = childOf(_startArea, "PlayCost_txt")) {
         _costTxt = QLMTextField::create(costHolder, std::to_string(scene.energy),
                                         {.size = 30, .hAlign = rt::HAlign::Center});
         _costTxt->setX(_costTxt->x() - 20);
@@ -99,9 +91,9 @@ HOGEntryScreen::HOGEntryScreen(const popups::events::SceneSelectEvent& event)
         _fadeLayer->setAlpha(static_cast<float>(QLMConstants::HOG_ENTRY_FADE_ALPHA));
     }
     if (auto& make = ScreenNeighbours::instance().hooks.leaderboard; make && _leaderboardArea)
-        _leaderboard = make(part(_leaderboardArea, "LeaderboardPanel"), scene,
-                            part(_leaderboardArea, "LeaderboardCropAsset"),
-                            part(_leaderboardArea, "LeaderboardHeader"), -1);
+        _leaderboard = make(childOf(_leaderboardArea, "LeaderboardPanel"), scene,
+                            childOf(_leaderboardArea, "LeaderboardCropAsset"),
+                            childOf(_leaderboardArea, "LeaderboardHeader"), -1);
     _buyRow = std::make_unique<PowerupBuyRow>(*this, _bottomBar, [this] { close(); });
     _subs += asset()->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) { onStage(); });
     fit();
@@ -110,8 +102,8 @@ HOGEntryScreen::HOGEntryScreen(const popups::events::SceneSelectEvent& event)
 HOGEntryScreen::~HOGEntryScreen() = default;
 
 void HOGEntryScreen::startDecoration() {
-    if (auto anim = part(_startArea, "PlayBtnAnimation")) spin(anim, 1, false, true);
-    if (auto rays = part(_startArea, "PlayBtnRays")) spin(rays, 0.1f, true, true);
+    if (auto anim = childOf(_startArea, "PlayBtnAnimation")) spin(anim, 1, false, true);
+    if (auto rays = childOf(_startArea, "PlayBtnRays")) spin(rays, 0.1f, true, true);
 }
 
 // One 1.2 s step of an endless decoration; the next step starts when this one ends, while the
@@ -299,7 +291,7 @@ void HOGEntryScreen::onDispose() {
     if (_playBtn) _playBtn->dispose();
     _playBtn.reset();
     for (auto name : {"PlayBtnAnimation", "PlayBtnRays"})
-        if (auto p = part(_startArea, name)) juggler.removeTweens(p);
+        if (auto p = childOf(_startArea, name)) juggler.removeTweens(p);
     if (_buyRow) _buyRow->dispose();
     if (_crowns) _crowns->dispose();
     _crowns.reset();

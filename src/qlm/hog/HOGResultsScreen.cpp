@@ -30,6 +30,7 @@ namespace qlm::hog {
 
 using popups::PurchaseList;
 using popups::ScreenNeighbours;
+using tarnwick::core::childOf;
 using tarnwick::ui::AnimButtonEvent;
 using tarnwick::ui::StageContext;
 using tarnwick::utils::ExtendedTimer;
@@ -39,11 +40,6 @@ using tarnwick::utils::TimerEvent;
 using ui::QLMTextField;
 
 namespace {
-
-std::shared_ptr<rt::DisplayObject> part(const std::shared_ptr<rt::DisplayObject>& parent,
-                                        std::string_view name) {
-    return parent ? tarnwick::core::AnimMovieWrapper::findChild(*parent, name) : nullptr;
-}
 
 std::string commas(double value) {
     return StringUtils::addCommas(std::to_string(static_cast<long long>(std::trunc(value))));
@@ -106,7 +102,7 @@ HOGResultsScreen::HOGResultsScreen(const popups::events::SceneSelectEvent& event
         movie->playOnce();
         StageContext::juggler().add(movie);
     }
-    _bannerTxt = QLMTextField::create(part(part(_banner, "Leaf"), "Layer 3"),
+    _bannerTxt = QLMTextField::create(childOf(childOf(_banner, "Leaf"), "Layer 3"),
                                       Localization::instance().getString("HOG_CLEARED"),
                                       {.size = 48,
                                        .bold = true,
@@ -217,39 +213,39 @@ void HOGResultsScreen::buildInterface() {
     auto& loc = Localization::instance();
     _score = 0;
     _scoreTxt = QLMTextField::create(
-        part(_scoreCard, "Score_txt"), "0",
+        childOf(_scoreCard, "Score_txt"), "0",
         {.size = 60, .bold = true, .vAlign = rt::VAlign::Center, .hAlign = rt::HAlign::Center});
     _scoreHome = {_scoreTxt->x(), _scoreTxt->y()};
-    _titleTxt = QLMTextField::create(part(_scoreCard, "FinalScore_txt"), loc.getString("HOG_FINAL_SCORE"),
+    _titleTxt = QLMTextField::create(childOf(_scoreCard, "FinalScore_txt"), loc.getString("HOG_FINAL_SCORE"),
                                      {.size = 30, .bold = true, .hAlign = rt::HAlign::Center});
     _titleHome = {_titleTxt->x(), _titleTxt->y()};
-    _scoreBg = part(_scoreCard, "ScoreBG");
+    _scoreBg = childOf(_scoreCard, "ScoreBG");
     show(_scoreBg, false);
     bool longLabels = loc.getString("FABLES").size() >= 9 || loc.getString("SHARE").size() >= 9;
     QLMTextField::Style label{.size = longLabels ? 16.f : 24.f, .bold = true, .hAlign = rt::HAlign::Center};
-    _fablesTxt = QLMTextField::create(part(_scoreCard, "Fables_txt"), loc.getString("FABLES"), label);
-    _shareTxt = QLMTextField::create(part(_scoreCard, "share_txt"), loc.getString("SHARE"), label);
+    _fablesTxt = QLMTextField::create(childOf(_scoreCard, "Fables_txt"), loc.getString("FABLES"), label);
+    _shareTxt = QLMTextField::create(childOf(_scoreCard, "share_txt"), loc.getString("SHARE"), label);
     if (longLabels)
         for (auto* t : {_fablesTxt.get(), _shareTxt.get()})
             if (t) t->setWidth(t->width() * 1.2f);
-    _toolsTxt = QLMTextField::create(part(_bottomBar, "HintTools_txt"), loc.getString("HOG_HINT_TOOLS"),
+    _toolsTxt = QLMTextField::create(childOf(_bottomBar, "HintTools_txt"), loc.getString("HOG_HINT_TOOLS"),
                                      {.size = 20, .hAlign = rt::HAlign::Center});
-    if (auto replay = part(_bottomBar, "ReplayBtn")) {
+    if (auto replay = childOf(_bottomBar, "ReplayBtn")) {
         _replayBtn = std::make_unique<ui::QLMButton>(replay);
         _replayBtn->clickSFX = "INK_SPENT_SFX";
-        _replayTxt = QLMTextField::create(part(replay, "Replay_txt"), loc.getString("HOG_REPLAY"),
+        _replayTxt = QLMTextField::create(childOf(replay, "Replay_txt"), loc.getString("HOG_REPLAY"),
                                           {.size = 24, .bold = true, .hAlign = rt::HAlign::Center});
-        if (auto icon = part(replay, "ReplyIncIcon")) icon->setTouchable(false);
+        if (auto icon = childOf(replay, "ReplyIncIcon")) icon->setTouchable(false);
         _subs +=
             _replayBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK, [this](rt::Event&) { onReplay(); });
     }
-    if (auto b = part(_scoreCard, "FablesBtn")) {
+    if (auto b = childOf(_scoreCard, "FablesBtn")) {
         _fablesBtn = std::make_unique<ui::QLMButton>(b);
         _subs += _fablesBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK,
                                               [this](rt::Event&) { onFablesButton(); });
     }
-    if (auto icon = part(_scoreCard, "FablesIcon")) icon->setTouchable(false);
-    if (auto b = part(_scoreCard, "ShareBtn")) {
+    if (auto icon = childOf(_scoreCard, "FablesIcon")) icon->setTouchable(false);
+    if (auto b = childOf(_scoreCard, "ShareBtn")) {
         _shareBtn = std::make_unique<ui::QLMButton>(b);
         _subs +=
             _shareBtn->addEventListener(AnimButtonEvent::BUTTON_CLICK, [this](rt::Event&) { onShare(); });
@@ -261,7 +257,7 @@ void HOGResultsScreen::buildInterface() {
     // buttons.
     auto* card = dynamic_cast<rt::DisplayObjectContainer*>(_scoreCard.get());
     float plateWidth = 0;
-    if (auto plate = part(_scoreCard, "plate")) plateWidth = plate->width();
+    if (auto plate = childOf(_scoreCard, "plate")) plateWidth = plate->width();
     float big = 2;
     if (plateWidth > 0 && _scoreTxt->width() > 0)
         big = std::min(big, 0.95f * plateWidth / _scoreTxt->width());
@@ -287,23 +283,24 @@ void HOGResultsScreen::buildInterface() {
     _titleTxt->setY(_scoreTxt->y() - _titleTxt->height() - 4);
     _titleTxt->setAlpha(0);
     _scoreTxt->setAlpha(0);
-    _xpTxt = QLMTextField::create(part(_scoreCard, "Xp_txt"), "+" + std::to_string(_play.xp),
+    _xpTxt = QLMTextField::create(childOf(_scoreCard, "Xp_txt"), "+" + std::to_string(_play.xp),
                                   {.size = 28, .bold = true});
-    _goldTxt = QLMTextField::create(part(_scoreCard, "Gold_txt"), "+" + std::to_string(_play.gold),
+    _goldTxt = QLMTextField::create(childOf(_scoreCard, "Gold_txt"), "+" + std::to_string(_play.gold),
                                     {.size = 28, .bold = true});
-    _xpIcon = part(_scoreCard, "XP");
-    _goldIcon = part(_scoreCard, "GoldCoins");
-    _xpBurst = part(_scoreCard, "Xp_Burst");
-    _goldBurst = part(_scoreCard, "Gold_Burst");
+    _xpIcon = childOf(_scoreCard, "XP");
+    _goldIcon = childOf(_scoreCard, "GoldCoins");
+    _xpBurst = childOf(_scoreCard, "Xp_Burst");
+    _goldBurst = childOf(_scoreCard, "Gold_Burst");
     _crowns = std::make_unique<ui::Crowns>(_scoreCard, popups::components::crownSceneOf(_select.scene()),
                                            static_cast<long>(std::abs(_play.sceneScoreBefore)), false, true);
     _crowns->setVisible(false);
     show(_xpBurst, false);
     show(_goldBurst, false);
     if (auto& make = ScreenNeighbours::instance().hooks.leaderboard; make && _leaderboardPiece)
-        _leaderboard = make(part(_leaderboardPiece, "LeaderboardPanel"), _select.scene(),
-                            part(_leaderboardPiece, "LeaderboardCropAsset"),
-                            part(_leaderboardPiece, "LeaderboardHeader"), _play.baseScore + _play.bonusScore);
+        _leaderboard =
+            make(childOf(_leaderboardPiece, "LeaderboardPanel"), _select.scene(),
+                 childOf(_leaderboardPiece, "LeaderboardCropAsset"),
+                 childOf(_leaderboardPiece, "LeaderboardHeader"), _play.baseScore + _play.bonusScore);
     show(_scoreCard, false);
     show(_bottomBar, false);
 }
@@ -314,7 +311,7 @@ void HOGResultsScreen::bannerStage() {
     if (_bannerStarted) return;
     _bannerStarted = true;
     fitBanner();
-    if (auto guide = part(_banner, "template")) guide->setVisible(false);
+    if (auto guide = childOf(_banner, "template")) guide->setVisible(false);
     _hogWinTimer = std::make_unique<ExtendedTimer>(BANNER_MS, 1);
     _timerSubs +=
         _hogWinTimer->addEventListener(TimerEvent::TIMER_COMPLETE, [this](rt::Event&) { scoreStage(); });
@@ -359,7 +356,7 @@ void HOGResultsScreen::scoreStage() {
     toFront(_bottomBar);
     fade(_sceneView, 1, 5);
     show(_scoreCard, true);
-    for (auto& o : {_xpIcon, _goldIcon, part(_scoreCard, "FablesIcon"), part(_scoreCard, "ShareIcon")})
+    for (auto& o : {_xpIcon, _goldIcon, childOf(_scoreCard, "FablesIcon"), childOf(_scoreCard, "ShareIcon")})
         show(o, true);
     for (auto* t : {_xpTxt.get(), _goldTxt.get(), _fablesTxt.get(), _shareTxt.get()})
         if (t) t->setVisible(true);
@@ -442,7 +439,7 @@ void HOGResultsScreen::endCount() {
     _crowns->setAlpha(0);
     _crowns->setScale(CROWNS_FILL_SCALE);
     // The middle crown goes to the card's centre line, the row to where the bonus line was.
-    if (auto middle = part(_scoreCard, "Crown3"); middle && _bonusTxt) {
+    if (auto middle = childOf(_scoreCard, "Crown3"); middle && _bonusTxt) {
         _crowns->moveX(cardMiddle() - middle->x());
         _crowns->setY(_bonusTxt->y() + _bonusTxt->height() / 2);
     }
@@ -603,12 +600,12 @@ void HOGResultsScreen::reveal() {
     };
     fadeIn(_leaderboardPiece);
     fadeIn(_bottomBar);
-    if (auto icon = part(_scoreCard, "FablesIcon")) {
+    if (auto icon = childOf(_scoreCard, "FablesIcon")) {
         icon->setTouchable(false);
         fadeIn(icon);
     }
     fadeIn(_fablesTxt);
-    fadeIn(part(_scoreCard, "ShareIcon"));
+    fadeIn(childOf(_scoreCard, "ShareIcon"));
     fadeIn(_shareTxt);
     if (_shareBtn) fadeIn(_shareBtn->asset());
     if (_fablesBtn) fadeIn(_fablesBtn->asset());
@@ -798,14 +795,14 @@ void HOGResultsScreen::fit() {
 // the stage, so the banner undoes that stretch.
 // The score card's vertical centre line, in the card's space.
 float HOGResultsScreen::cardMiddle() const {
-    auto plate = part(_scoreCard, "plate");
+    auto plate = childOf(_scoreCard, "plate");
     if (!plate) return 0;
     rt::Rect r = plate->getBounds(_scoreCard.get());
     return r.x + r.width / 2;
 }
 
 void HOGResultsScreen::fitBanner() {
-    auto guide = part(_banner, "template");
+    auto guide = childOf(_banner, "template");
     if (!_banner || !guide) return;
     _banner->setScaleX(1);
     _banner->setScaleY(1);

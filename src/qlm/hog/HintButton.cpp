@@ -18,18 +18,14 @@
 namespace qlm::hog {
 
 using tarnwick::core::AnimMovieWrapper;
+using tarnwick::core::childOf;
 using tarnwick::ui::AnimButtonEvent;
 using tarnwick::ui::AnimPopupEvent;
 
 namespace {
 
-std::shared_ptr<rt::DisplayObject> partOf(const std::shared_ptr<rt::DisplayObject>& movie,
-                                          std::string_view name) {
-    return movie ? AnimMovieWrapper::findChild(*movie, name) : nullptr;
-}
-
 std::shared_ptr<rt::DisplayObject> faceOf(const std::shared_ptr<rt::DisplayObject>& hintMovie) {
-    auto face = partOf(hintMovie, "Powerup3");
+    auto face = childOf(hintMovie, "Powerup3");
     if (!face) throw std::invalid_argument("[HintButton] the power-up movie has no face \"Powerup3\"");
     return face;
 }
@@ -52,7 +48,7 @@ HintButton::HintButton(std::shared_ptr<rt::DisplayObject> hintMovie, double cool
     auto* holder = dynamic_cast<rt::DisplayObjectContainer*>(_hintMovie.get());
     if (auto m = asMovie(_hintMovie)) m->stop();
     // The buy button; its label becomes the count, moved onto the power-up movie.
-    if (auto buy = partOf(_hintMovie, "BuyPowerups")) {
+    if (auto buy = childOf(_hintMovie, "BuyPowerups")) {
         _buyButton = std::make_unique<ui::QLMButton>(buy, std::string("0"), 24.f);
         _quantityLabel = _buyButton->btnText();
         if (_quantityLabel && holder) {
@@ -68,7 +64,7 @@ HintButton::HintButton(std::shared_ptr<rt::DisplayObject> hintMovie, double cool
         buy->setVisible(false);
         _subs +=
             _buyButton->addEventListener(AnimButtonEvent::BUTTON_CLICK, [this](rt::Event&) { onBuyClick(); });
-        if (auto caption = partOf(partOf(buy, "Buy_txt"), "Layer 1")) {
+        if (auto caption = childOf(childOf(buy, "Buy_txt"), "Layer 1")) {
             auto& loc = tarnwick::utils::Localization::instance();
             _buyText = ui::QLMTextField::create(caption, loc.getString("BTN_BUY"),
                                                 {.size = 40,
@@ -86,7 +82,7 @@ HintButton::HintButton(std::shared_ptr<rt::DisplayObject> hintMovie, double cool
         }
     }
     bool cheat = model::UserManager::exists() && model::UserManager::instance().noRechargeHintCheatActive;
-    _coolDownIce = partOf(_hintMovie, "CoolDownIce");
+    _coolDownIce = childOf(_hintMovie, "CoolDownIce");
     _recharge =
         std::make_unique<HintRecharge>(cheat ? CHEAT_COOLDOWN : cooldownMs, framesOf(_coolDownIce), ticker);
     _recharge->onStep = [this] { onStep(); };
@@ -112,10 +108,10 @@ HintButton::HintButton(std::shared_ptr<rt::DisplayObject> hintMovie, double cool
         if (holder) holder->addChild(_coolDownIce);
     }
     if (holder) holder->addChild(_countdown);
-    _woodPanel = partOf(_hintMovie, "woodCover");
+    _woodPanel = childOf(_hintMovie, "woodCover");
     if (_woodPanel) _woodPanel->setVisible(false);
     for (const char* name : {"Swapper", "Multiplier", "MagnifyingGlass"}) {
-        auto part = partOf(_hintMovie, name);
+        auto part = childOf(_hintMovie, name);
         if (!part) continue;
         if (name == icon) {
             _icon = part;

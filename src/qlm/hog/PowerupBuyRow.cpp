@@ -5,24 +5,21 @@
 
 namespace qlm::hog {
 
+using tarnwick::core::childOf;
 namespace {
 
 constexpr const PowerupKind* KINDS[PowerupBuyRow::SLOTS] = {&MULTIPLIER_PACK, &SWAPPER_PACK,
                                                             &MAGNIFYING_GLASS_PACK};
-
-std::shared_ptr<rt::DisplayObject> part(const std::shared_ptr<rt::DisplayObject>& bar,
-                                        std::string_view name) {
-    return bar ? tarnwick::core::AnimMovieWrapper::findChild(*bar, name) : nullptr;
-}
 
 }  // namespace
 
 PowerupBuyRow::PowerupBuyRow(ui::QLMPopup& screen, const std::shared_ptr<rt::DisplayObject>& bottomBar,
                              std::function<void()> park)
     : _purchase(screen, std::move(park)) {
-    if (auto s = part(bottomBar, "Powerup1")) _slots[0] = std::make_unique<ui::BuyMultiplierButton>(s);
-    if (auto s = part(bottomBar, "Powerup2")) _slots[1] = std::make_unique<ui::BuySwapperButton>(s);
-    if (auto s = part(bottomBar, "Powerup3")) _slots[2] = std::make_unique<ui::BuyMagnifyingGlassButton>(s);
+    if (auto s = childOf(bottomBar, "Powerup1")) _slots[0] = std::make_unique<ui::BuyMultiplierButton>(s);
+    if (auto s = childOf(bottomBar, "Powerup2")) _slots[1] = std::make_unique<ui::BuySwapperButton>(s);
+    if (auto s = childOf(bottomBar, "Powerup3"))
+        _slots[2] = std::make_unique<ui::BuyMagnifyingGlassButton>(s);
     for (size_t i = 0; i < SLOTS; ++i) {
         if (!_slots[i]) continue;
         // The quantity stands on the buy button, not on the icon.

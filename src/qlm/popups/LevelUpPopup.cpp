@@ -17,17 +17,13 @@
 
 namespace qlm::popups {
 
+using tarnwick::core::childOf;
 using tarnwick::ui::AnimButtonEvent;
 using tarnwick::ui::StageContext;
 using tarnwick::utils::Localization;
 using ui::QLMTextField;
 
 namespace {
-
-std::shared_ptr<rt::DisplayObject> part(const std::shared_ptr<rt::DisplayObject>& parent,
-                                        std::string_view name) {
-    return parent ? tarnwick::core::AnimMovieWrapper::findChild(*parent, name) : nullptr;
-}
 
 void pivotOnCentre(rt::DisplayObject& o) {
     rt::Rect b = o.getBounds(&o);
@@ -64,9 +60,9 @@ LevelUpPopup::LevelUpPopup(int level)
         _texts.push_back(t);
         return t;
     };
-    text(part(characters, "Title"), loc.getString("LEVEL_UP_BODY"), 100, true);
-    text(part(characters, "LevelUp"), loc.getString("LEVEL_UP_TITLE"), 30, true);
-    text(part(characters, "NowAvailableText"), loc.getString("LEVEL_UP_NOW_AVAILABLE"), 30, true);
+    text(childOf(characters, "Title"), loc.getString("LEVEL_UP_BODY"), 100, true);
+    text(childOf(characters, "LevelUp"), loc.getString("LEVEL_UP_TITLE"), 30, true);
+    text(childOf(characters, "NowAvailableText"), loc.getString("LEVEL_UP_NOW_AVAILABLE"), 30, true);
     _levelTxt = text(child("LevelNumber"), std::to_string(level), 160, true);
     _frameTxt[0] = text(child("IconFrame1TextBox"), loc.getString("HINT_REWARD") + "!", 30, false);
     _frameTxt[1] = text(child("IconFrame2TextBox"), "+1", 30, false);

@@ -107,4 +107,10 @@ private:
     std::shared_ptr<const void> _life = std::make_shared<char>(0);
 };
 
+// `AnimMovieWrapper::findChild` under a parent that may be missing: nullptr then.
+inline std::shared_ptr<rt::DisplayObject> childOf(const std::shared_ptr<rt::DisplayObject>& parent,
+                                                  std::string_view name) {
+    return parent ? AnimMovieWrapper::findChild(*parent, name) : nullptr;
+}
+
 }  // namespace tarnwick::core
