@@ -20,14 +20,16 @@
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "com/tarnwick/utils/Localization.h"
 #include "qlm/QLMConfig.h"
+#include "qlm/data/ItemLibrary.h"
+#include "qlm/data/ItemTypes.h"
 #include "qlm/hog/HiddenObjectAnimation.h"
 #include "qlm/hog/HiddenObjectHUDEvent.h"
 #include "qlm/hog/HintButton.h"
 #include "qlm/hog/QLMHiddenObjectScene.h"
 #include "qlm/hog/ScreenParticles.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/model/actions/ConsumeItemAction.h"
 #include "qlm/popups/ScreenNeighbours.h"
-#include "qlm/services/DatabaseService.h"
 #include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
 #include "runtime/anim/Movie.h"
@@ -65,10 +67,6 @@ rt::anim::Movie* asMovie(const std::shared_ptr<rt::DisplayObject>& o) {
 
 void track(const char* action) {
     tarnwick::analytics::Analytics::instance().track({{"category", "Game"}, {"action", action}});
-}
-
-void consume(const char* itemId) {
-    services::DatabaseService::instance().call("consumeItem", nullptr, std::string(itemId));
 }
 
 std::shared_ptr<rt::DisplayObject> guiSymbol() {
@@ -612,14 +610,23 @@ void HiddenObjectHUD::hearButton(HintButton& button) {
     _subs += button.addEventListener(AnimPopupEvent::POPUP_CLOSE, [this](rt::Event&) { resumeAllTimers(); });
 }
 
-void HiddenObjectHUD::lowerStock(const char* itemId) {
-    if (auto* user = model::UserManager::instance().user())
-        if (auto* item = user->getUserItemByName(itemId); item && item->quantity > 0) --item->quantity;
+void HiddenObjectHUD::spend(const char* itemId, HintButton* button) {
+    const data::Item* listed = data::ItemLibrary::instance().getItemByName(itemId);
+    data::Item item = listed ? *listed : data::Item{};
+    if (!listed) {
+        item.internalId = itemId;
+        item.type = std::string(data::ItemTypes::HINT_TOOL);
+    }
+    auto use = std::make_unique<model::actions::ConsumeItemAction>(std::move(item));
+    if (button)
+        use->onAnswer([alive = button->watch(), button](bool agreed) {
+            if (!agreed && !alive.ended()) button->updateQuantity();
+        });
+    model::UserManager::instance().run(std::move(use));
 }
 
 void HiddenObjectHUD::onMultiplierTouch() {
-    consume(MultiplierHintButton::MULTIPLIER_HINT_ITEM_ID);
-    lowerStock(MultiplierHintButton::MULTIPLIER_HINT_ITEM_ID);
+    spend(MultiplierHintButton::MULTIPLIER_HINT_ITEM_ID, _multiplierPowerup.get());
     if (auto* game = _controller.hog()) {
         game->incrementComboCount(1);
         game->restartComboTimer();
@@ -630,8 +637,7 @@ void HiddenObjectHUD::onMultiplierTouch() {
 }
 
 void HiddenObjectHUD::onSwapperTouch() {
-    consume(SwapHintButton::SWAP_HINT_ITEM_ID);
-    lowerStock(SwapHintButton::SWAP_HINT_ITEM_ID);
+    spend(SwapHintButton::SWAP_HINT_ITEM_ID, _swapperPowerup.get());
     if (auto* game = _controller.hog())
         if (auto* mode = dynamic_cast<tarnwick::hog::FindMode*>(game->gameMode()))
             mode->swapUnfoundItems(_locked.locked());
@@ -777,8 +783,7 @@ void HiddenObjectHUD::onMagnifyingGlassTouch() {
     _hintParticle = std::move(record);
 
     if (!std::exchange(_magnifyingGlassLent, false)) {
-        consume(MagnifyingGlassHintButton::MAGNIFYING_GLASS_HINT_ITEM_ID);
-        lowerStock(MagnifyingGlassHintButton::MAGNIFYING_GLASS_HINT_ITEM_ID);
+        spend(MagnifyingGlassHintButton::MAGNIFYING_GLASS_HINT_ITEM_ID, _magnifyingGlassPowerup.get());
     }
     if (_magnifyingGlassPowerup) {
         _magnifyingGlassPowerup->selectedObject = target;

@@ -199,7 +199,9 @@ private:
     void onStageTouch(rt::TouchEvent& event);
     void slideSettings(double distance);
     void onSwitch(bool sound, bool on);
-    void lowerStock(const char* itemId);
+    // One of the player's power-ups used, through the player's model; a refusal gives it back and
+    // the button, while it lives, shows it again.
+    void spend(const char* itemId, HintButton* button);
     void hearButton(HintButton& button);
     void circleStep(rt::particles::ParticleSystem& ps, rt::Point centre, float theta);
     void placeParticleLayer(rt::particles::ParticleSystem& ps);

@@ -35,6 +35,12 @@
 #include "qlm/iso/engine/events/BuildInformationLoadedEvent.h"
 #include "qlm/model/GameNeighbours.h"
 #include "qlm/model/UserManager.h"
+#include "qlm/model/actions/BuyTileAction.h"
+#include "qlm/model/actions/FlipAndMoveTileAction.h"
+#include "qlm/model/actions/MoveTileAction.h"
+#include "qlm/model/actions/PlaceStoredTileAction.h"
+#include "qlm/model/actions/SellTileAction.h"
+#include "qlm/model/actions/StoreTileAction.h"
 #include "qlm/ui/Flyoff.h"
 #include "qlm/ui/QLMTextField.h"
 #include "runtime/display/Image.h"
@@ -544,7 +550,8 @@ void QLMIsoEngine::storeSelected() {
     } else {
         if (controller && controller->inPlacement()) controller->cancelPlacement(true);
         for (const auto& view : selectedGroup()) {
-            model::UserManager::instance().onStoreTile(townTileOf(*view->model()));
+            model::UserManager::instance().run(
+                std::make_unique<model::actions::StoreTileAction>(townTileOf(*view->model())));
             removeIso(view);
         }
         _selection.reset();
@@ -563,7 +570,8 @@ void QLMIsoEngine::sellSelected() {
         for (const auto& view : selectedGroup()) {
             auto* info = dynamic_cast<const QLMIsoObjectTileInfo*>(view->model()->info().get());
             riseNote(view, "+" + std::to_string(info ? info->getSellCost() : 0), "IconGoldCoins");
-            model::UserManager::instance().onSellTile(townTileOf(*view->model()));
+            model::UserManager::instance().run(
+                std::make_unique<model::actions::SellTileAction>(townTileOf(*view->model())));
             removeIso(view);
         }
         _selection.reset();
@@ -577,15 +585,23 @@ void QLMIsoEngine::onPlacement(const tarnwick::iso::IsoTileEvent& event) {
     IsoEngine::onPlacement(event);
     if (!event.tile()) return;
     auto tile = townTileOf(*event.tile());
-    auto& um = model::UserManager::instance();
+    std::unique_ptr<model::actions::TownAction> action;
     if (placementMode == INVENTORY)
-        um.onPlaceStoredTile(tile);
+        action = std::make_unique<model::actions::PlaceStoredTileAction>(tile);
     else
-        um.onBuyAndPlaceTile(tile);
+        action = std::make_unique<model::actions::BuyTileAction>(tile);
+    bool taken = model::UserManager::instance().run(judgedHere(std::move(action), event.tile()));
     if (_selection) _selection->deselect();
     auto* world = worldView();
     auto* layer = world ? world->getLayerView(event.tile()->typeId()) : nullptr;
     auto placed = layer ? layer->getTileViewByCoords(tile.x, tile.z) : nullptr;
+    if (!taken) {
+        // The placement rule refused it: the object is not the player's, the town takes it off.
+        if (placed) removeIso(placed);
+        setHudMode(std::string(ISO_MODE));
+        recomputeAppeal();
+        return;
+    }
     auto* object = dynamic_cast<const QLMIsoObjectTile*>(event.tile().get());
     bool complete = !object || (!object->inBuildState && !object->inFriendsRequiredState());
     auto* controller = placementController();
@@ -625,7 +641,6 @@ void QLMIsoEngine::onMove(const tarnwick::iso::IsoTileEvent& event) {
 void QLMIsoEngine::reportMove(const tarnwick::iso::IsoTileEvent& event) {
     if (!event.tile()) return;
     auto after = townTileOf(*event.tile());
-    auto& um = model::UserManager::instance();
     model::TownTile before = after;
     if (event.oldPosition()) {
         before.x = event.oldPosition()->x;
@@ -637,14 +652,25 @@ void QLMIsoEngine::reportMove(const tarnwick::iso::IsoTileEvent& event) {
             _moveOrigins.erase(it);
             break;
         }
+    std::unique_ptr<model::actions::TownAction> action;
     if (before.flipped != after.flipped)
-        um.onFlipAndMoveTile(before, after);
+        action = std::make_unique<model::actions::FlipAndMoveTileAction>(before, after);
     else
-        um.onMoveTile(after, before.x, before.z);
+        action = std::make_unique<model::actions::MoveTileAction>(after, before.x, before.z);
+    model::UserManager::instance().run(judgedHere(std::move(action), event.tile()));
+}
+
+std::unique_ptr<model::actions::TownAction> QLMIsoEngine::judgedHere(
+    std::unique_ptr<model::actions::TownAction> action,
+    const std::shared_ptr<tarnwick::iso::IsoTile>& standing) {
+    if (auto* view = worldView()) action->judgeIn(view->model(), standing);
+    return action;
 }
 
 void QLMIsoEngine::onFlairRemoved(const tarnwick::iso::IsoTileEvent& event) {
-    if (event.tile()) model::UserManager::instance().onSellTile(townTileOf(*event.tile()));
+    if (event.tile())
+        model::UserManager::instance().run(
+            std::make_unique<model::actions::SellTileAction>(townTileOf(*event.tile())));
 }
 
 void QLMIsoEngine::removeIso(const std::shared_ptr<IsoTileView>& view) {
@@ -671,6 +697,13 @@ void QLMIsoEngine::addFlairObjectsAtPoint(IsoCell cell, bool fade) {
     auto* objects = view->getLayerView(IsoTileTypes::OBJECT);
     if (!tile || !objects) return;
     view->model()->addTile(tile);
+    auto buy = judgedHere(std::make_unique<model::actions::BuyTileAction>(
+                              model::TownTile{offer->objectId, offer->x, offer->z, false, false}),
+                          tile);
+    if (!model::UserManager::instance().run(std::move(buy))) {
+        view->model()->removeTile(*tile);
+        return;
+    }
     if (auto v = factory.makeTileViewFromModel(tile, 1)) {
         view->addTileView(v, *objects, false);
         if (fade) {
@@ -681,7 +714,6 @@ void QLMIsoEngine::addFlairObjectsAtPoint(IsoCell cell, bool fade) {
             stage().juggler().add(in);
         }
     }
-    model::UserManager::instance().onBuyAndPlaceTile({offer->objectId, offer->x, offer->z, false, false});
 }
 
 std::vector<model::AppealEntry> QLMIsoEngine::appealEntries() const {

@@ -15,6 +15,7 @@
 #include "qlm/iso/TownScenery.h"
 #include "qlm/iso/engine/events/BuildEvent.h"
 #include "qlm/model/TownTile.h"
+#include "qlm/model/actions/TownAction.h"
 #include "runtime/events/Subscription.h"
 
 namespace rt {
@@ -241,6 +242,10 @@ protected:
     const TownSceneryHooks& sceneryHooks() const { return _sceneryHooks; }
     // Tells the player-state manager of a confirmed move: the flip and the move, or the move alone.
     void reportMove(const tarnwick::iso::IsoTileEvent& event);
+    // The action, judged by the placement rule in this town's world, where `standing` now stands.
+    std::unique_ptr<model::actions::TownAction> judgedHere(
+        std::unique_ptr<model::actions::TownAction> action,
+        const std::shared_ptr<tarnwick::iso::IsoTile>& standing);
     void onTapped(const tarnwick::input::TouchTrackerEvent& event) override;
     // After the base has entered the object (and the canvas heard it): charged or taken from the
     // satchel, moved or flipped, or the flair swept away sold.

@@ -25,6 +25,13 @@
 #include "qlm/events/UserEvent.h"
 #include "qlm/events/UserStatChangeEvent.h"
 #include "qlm/model/GameNeighbours.h"
+#include "qlm/model/actions/BuyTileAction.h"
+#include "qlm/model/actions/ConsumeItemAction.h"
+#include "qlm/model/actions/FlipAndMoveTileAction.h"
+#include "qlm/model/actions/MoveTileAction.h"
+#include "qlm/model/actions/PlaceStoredTileAction.h"
+#include "qlm/model/actions/SellTileAction.h"
+#include "qlm/model/actions/StoreTileAction.h"
 #include "qlm/services/DatabaseService.h"
 #include "qlm/services/FacebookService.h"
 #include "runtime/amf/RecordType.h"
@@ -40,10 +47,6 @@ DatabaseService& db() {
 }
 bool ok(const rt::Value& result) {
     return DatabaseService::errorCodeOf(result) == "NONE";
-}
-std::string errorMessage(const rt::Value& result) {
-    auto status = DatabaseService::statusOf(result);
-    return status ? status->getErrorMsg() : std::string();
 }
 std::string maskedToken(const std::string& token) {
     return token.size() <= 4 ? std::string(token.size(), '*') : "..." + token.substr(token.size() - 4);
@@ -79,8 +82,10 @@ void UserManager::init() {
 void UserManager::setUser(std::optional<User> user) {
     _user = std::move(user);
     // Town purchases and sales waiting on the former record (an answer lost for good) are moot.
+    for (const auto* pending : {&_pendingBuy, &_pendingSell})
+        if (*pending) (*pending)->playerReplaced();
     _pendingBuy.reset();
-    _pendingSell = false;
+    _pendingSell.reset();
     _buyQueue.clear();
     _sellQueue.clear();
     if (_user && _user->energy() != QLMConstants::ENERGY_MAX) {
@@ -278,12 +283,75 @@ const persist::UserTownTile* UserManager::getNeighborTownTileAt(int x, int z) co
     return nullptr;
 }
 
-void UserManager::onBuyAndPlaceTile(const TownTile& tile) {
-    if (_pendingBuy || _pendingSell) {
-        _buyQueue.push_back(tile);
-        return;
+// ---- Player actions ----
+
+bool UserManager::run(std::unique_ptr<actions::PlayerAction> action) {
+    if (!action) return false;
+    if (!action->validate(*this)) {
+        action->refused(*this);
+        return false;
     }
-    sendBuy(tile);
+    auto lane = action->lane();
+    if (lane != actions::PlayerAction::Lane::Free && (_pendingBuy || _pendingSell)) {
+        (lane == actions::PlayerAction::Lane::Sale ? _sellQueue : _buyQueue).push_back(std::move(action));
+        return true;
+    }
+    // Nothing to act on: whatever waits behind it goes on.
+    if (!start(ActionPtr(std::move(action))) && lane != actions::PlayerAction::Lane::Free) serveQueues();
+    return true;
+}
+
+bool UserManager::start(const ActionPtr& action) {
+    if (!action->apply(*this)) return false;
+    if (action->lane() == actions::PlayerAction::Lane::Purchase) _pendingBuy = action;
+    if (action->lane() == actions::PlayerAction::Lane::Sale) _pendingSell = action;
+    send(action, action->call());
+    return true;
+}
+
+void UserManager::send(const ActionPtr& action, actions::PlayerAction::Call call) {
+    std::weak_ptr<int> life = _life;
+    db().call(
+        call.operation,
+        [this, life, action](const rt::Value& result, const services::DatabaseOperation& op) {
+            if (life.expired()) return;
+            if (action->agreedBy(result))
+                if (auto next = action->followUp()) {
+                    send(action, std::move(*next));
+                    return;
+                }
+            finish(action, result, op);
+        },
+        std::move(call.args));
+}
+
+void UserManager::finish(const ActionPtr& action, const rt::Value& answer,
+                         const services::DatabaseOperation& op) {
+    if (_pendingBuy == action) _pendingBuy.reset();
+    if (_pendingSell == action) _pendingSell.reset();
+    bool agreed = action->agreedBy(answer);
+    if (agreed)
+        action->settle(*this, answer);
+    else
+        action->undo(*this, answer, op);
+    if (action->lane() != actions::PlayerAction::Lane::Free) serveQueues();
+    if (const auto& answered = action->answered()) answered(agreed);
+}
+
+void UserManager::serveQueues() {
+    while (!_pendingBuy && !_pendingSell) {
+        auto& queue = !_sellQueue.empty() ? _sellQueue : _buyQueue;
+        if (queue.empty()) return;
+        ActionPtr next(std::move(queue.front()));
+        queue.pop_front();
+        start(next);
+    }
+}
+
+// ---- Town objects ----
+
+void UserManager::onBuyAndPlaceTile(const TownTile& tile) {
+    run(std::make_unique<actions::BuyTileAction>(tile));
 }
 
 UserManager::QueuedPrice UserManager::purchasePrice(const TownTile& tile, bool& rosesPay) const {
@@ -307,169 +375,24 @@ UserManager::QueuedPrice UserManager::purchasePrice(const TownTile& tile, bool& 
 
 UserManager::QueuedPrice UserManager::queuedPurchasePrice() const {
     QueuedPrice total;
-    for (const auto& tile : _buyQueue) {
-        bool rosesPay = false;
-        QueuedPrice p = purchasePrice(tile, rosesPay);
+    for (const auto& action : _buyQueue) {
+        QueuedPrice p = action->price(*this);
         total.gold += p.gold;
         total.roses += p.roses;
     }
     return total;
 }
 
-void UserManager::sendBuy(const TownTile& tile) {
-    if (!_user) return;
-    auto info = neighbours().townObject(tile.objectId).value_or(data::TownObjectInfo{});
-    bool rosesPay = false;
-    QueuedPrice price = purchasePrice(tile, rosesPay);
-    PendingBuy buy{tile, price.gold, price.roses};
-    if (buy.roses) updateUserPremiumCurrency(_user->premiumCurrency - buy.roses);
-    if (buy.gold) updateUserGameCurrency(_user->gameCurrency - buy.gold);
-    _pendingBuy = buy;
-    std::weak_ptr<int> life = _life;
-    int xp = info.xp;
-    db().call(
-        "buyAndPlaceTownTile",
-        [this, life, xp](const rt::Value& result, const services::DatabaseOperation& op) {
-            if (life.expired()) return;
-            PendingBuy done = _pendingBuy.value_or(PendingBuy{});
-            _pendingBuy.reset();
-            auto record = ok(result) ? townTileIn(result.get("data")) : std::nullopt;
-            if (record && _user) {
-                _user->townTiles.push_back(*record);
-                updateUserXp(_user->xp + xp);
-                dispatchEventWith(events::UserEvent::SUCCESSFUL_BUY);
-            } else {
-                // The server kept the object: give the price back before the town removes it.
-                if (_user && done.roses) updateUserPremiumCurrency(_user->premiumCurrency + done.roses);
-                if (_user && done.gold) updateUserGameCurrency(_user->gameCurrency + done.gold);
-                events::DatabaseServiceErrorEvent e(events::DatabaseServiceErrorEvent::TILE_PURCHASE_ERROR,
-                                                    errorMessage(result),
-                                                    std::make_shared<services::DatabaseOperation>(op));
-                dispatchEvent(e);
-            }
-            serveQueues();
-        },
-        tile.objectId, tile.x, tile.z, tile.flipped, rosesPay);
-}
-
 void UserManager::onSellTile(const TownTile& tile) {
-    if (_pendingBuy || _pendingSell) {
-        _sellQueue.push_back(tile);
-        return;
-    }
-    sendSell(tile);
-    // Nothing to sell at that cell: whatever waits behind it goes on.
-    if (!_pendingSell) serveQueues();
-}
-
-void UserManager::sendSell(const TownTile& tile) {
-    persist::UserTownTile* record = getTownTileAt(tile.x, tile.z);
-    if (!record) return;
-    _pendingSell = true;
-    std::weak_ptr<int> life = _life;
-    double id = record->id;
-    db().call(
-        "sellTownTile",
-        [this, life, id](const rt::Value& result) {
-            if (life.expired()) return;
-            _pendingSell = false;
-            if (ok(result) && _user) {
-                auto& tiles = _user->townTiles;
-                for (auto it = tiles.begin(); it != tiles.end(); ++it) {
-                    if (it->id != id) continue;
-                    int price = 0;
-                    if (it->isoTile && it->isoTile->item)
-                        price = data::Item::fromRemoteItem(*it->isoTile->item).getSellCost();
-                    tiles.erase(it);
-                    updateUserGameCurrency(_user->gameCurrency + price);
-                    // The server takes back the experience the object's purchase brought.
-                    if (auto xp = figureIn(result, "xp")) updateUserXP(*xp);
-                    break;
-                }
-            }
-            serveQueues();
-        },
-        id);
-}
-
-void UserManager::serveQueues() {
-    while (!_pendingBuy && !_pendingSell) {
-        if (!_sellQueue.empty()) {
-            TownTile next = _sellQueue.front();
-            _sellQueue.pop_front();
-            sendSell(next);
-        } else if (!_buyQueue.empty()) {
-            TownTile next = _buyQueue.front();
-            _buyQueue.pop_front();
-            sendBuy(next);
-            return;
-        } else {
-            return;
-        }
-    }
+    run(std::make_unique<actions::SellTileAction>(tile));
 }
 
 void UserManager::onMoveTile(const TownTile& tile, int oldX, int oldZ) {
-    persist::UserTownTile* record = getTownTileAt(oldX, oldZ);
-    if (!record) return;
-    record->x = tile.x;
-    record->z = tile.z;
-    double id = record->id;
-    sendMove(id, tile, oldX, oldZ);
-}
-
-// "moveTownTile" sends no answer the player waits for; a refusal puts the record back where the
-// server has it and tells the town to redraw it.
-void UserManager::sendMove(double id, const TownTile& to, int oldX, int oldZ,
-                           std::function<void(bool)> answered) {
-    std::weak_ptr<int> life = _life;
-    db().call(
-        "moveTownTile",
-        [this, life, id, oldX, oldZ, answered](const rt::Value& result) {
-            if (life.expired()) return;
-            bool accepted = ok(result);
-            if (!accepted)
-                if (auto* r = getTownTileById(id)) {
-                    r->x = oldX;
-                    r->z = oldZ;
-                    dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
-                }
-            if (answered) answered(accepted);
-        },
-        id, to.x, to.z, to.flipped);
+    run(std::make_unique<actions::MoveTileAction>(tile, oldX, oldZ));
 }
 
 void UserManager::onFlipAndMoveTile(const TownTile& before, const TownTile& after) {
-    persist::UserTownTile* record = getTownTileAt(before.x, before.z);
-    if (!record) return;
-    double id = record->id;
-    bool oldFlip = record->flipped;
-    record->x = after.x;
-    record->z = after.z;
-    record->flipped = after.flipped;
-    std::weak_ptr<int> life = _life;
-    auto restoreFlip = [this, id, oldFlip] {
-        if (auto* r = getTownTileById(id)) {
-            r->flipped = oldFlip;
-            dispatchEventWith(events::UserEvent::TILE_RESTORED, false, id);
-        }
-    };
-    // The flip goes out once the move has been answered: sent together, the server could judge
-    // the flip at the old cell before the move.
-    sendMove(id, after, before.x, before.z,
-             [this, life, id, flipped = after.flipped, restoreFlip](bool moved) {
-                 if (life.expired()) return;
-                 if (!moved) {
-                     restoreFlip();
-                     return;
-                 }
-                 db().call(
-                     "flipTownTile",
-                     [life, restoreFlip](const rt::Value& result) {
-                         if (!life.expired() && !ok(result)) restoreFlip();
-                     },
-                     id, flipped);
-             });
+    run(std::make_unique<actions::FlipAndMoveTileAction>(before, after));
 }
 
 void UserManager::addTownObjectToInventory(const std::string& objectId, int quantity) {
@@ -496,51 +419,15 @@ void UserManager::addTownObjectToInventory(const std::string& objectId, int quan
 }
 
 void UserManager::onStoreTile(const TownTile& tile) {
-    if (!_user) return;
-    auto& tiles = _user->townTiles;
-    auto it = std::find_if(tiles.begin(), tiles.end(),
-                           [&](const persist::UserTownTile& t) { return t.x == tile.x && t.z == tile.z; });
-    if (it == tiles.end()) return;
-    persist::UserTownTile stored = *it;
-    tiles.erase(it);
-    addTownObjectToInventory(tile.objectId, 1);
-    std::weak_ptr<int> life = _life;
-    std::string objectId = tile.objectId;
-    db().call(
-        "storeTownTile",
-        [this, life, stored, objectId](const rt::Value& result) {
-            if (life.expired() || ok(result) || !_user) return;
-            // The server still has it in the town.
-            _user->townTiles.push_back(stored);
-            _user->removeUserItem(objectId, 1);
-            dispatchEventWith(events::UserEvent::TILE_RESTORED, false, stored.id);
-        },
-        stored.id);
+    run(std::make_unique<actions::StoreTileAction>(tile));
 }
 
 int UserManager::onPlaceStoredTile(TownTile& tile) {
     tile.building = false;
-    std::weak_ptr<int> life = _life;
-    std::string objectId = tile.objectId;
-    bool taken = _user && _user->getUserItemByName(objectId);
-    db().call(
-        "placeStoredTile",
-        [this, life, objectId, taken](const rt::Value& result, const services::DatabaseOperation& op) {
-            if (life.expired()) return;
-            auto record = ok(result) ? townTileIn(result.get("data")) : std::nullopt;
-            if (record && _user) {
-                _user->townTiles.push_back(*record);
-                return;
-            }
-            // Not placed: the object goes back to storage, and the town takes it off.
-            if (taken) addTownObjectToInventory(objectId, 1);
-            events::DatabaseServiceErrorEvent e(events::DatabaseServiceErrorEvent::TILE_PLACEMENT_ERROR,
-                                                errorMessage(result),
-                                                std::make_shared<services::DatabaseOperation>(op));
-            dispatchEvent(e);
-        },
-        tile.objectId, tile.x, tile.z, tile.flipped);
-    return taken ? _user->removeUserItem(objectId, 1) : 0;
+    bool taken = _user && _user->getUserItemByName(tile.objectId);
+    run(std::make_unique<actions::PlaceStoredTileAction>(tile));
+    auto* left = taken ? _user->getUserItemByName(tile.objectId) : nullptr;
+    return left ? left->quantity : 0;
 }
 
 void UserManager::rewardTiles(const std::string& objectId, int quantity) {
@@ -592,8 +479,13 @@ void UserManager::recordCompletion(const std::string& operation, const TownTile&
 // ---- Items ----
 
 bool UserManager::canConsumeItem(const data::Item& item) const {
+    if (!_user) return false;
+    if (item.type == data::ItemTypes::HINT_TOOL)
+        return std::any_of(_user->items.begin(), _user->items.end(), [&](const persist::UserItem& e) {
+            return e.item && e.item->internalId == item.internalId && e.quantity > 0;
+        });
     return (item.type == data::ItemTypes::ENERGY_GIFT || item.type == data::ItemTypes::ENERGY_STORE) &&
-           _user && _user->energy() < QLMConstants::ENERGY_MAX;
+           _user->energy() < QLMConstants::ENERGY_MAX;
 }
 
 bool UserManager::canStartPour(const data::Item& item) const {
@@ -601,32 +493,9 @@ bool UserManager::canStartPour(const data::Item& item) const {
 }
 
 bool UserManager::consumeItem(const data::Item& item, std::function<void(bool agreed)> answered) {
-    if (!canConsumeItem(item)) {
-        auto& loc = tarnwick::utils::Localization::instance();
-        neighbours().smallPopup(loc.getString("OOPS"), loc.getString("ENERGY_FULL_ALREADY"), false);
-        return false;
-    }
-    std::string id = item.internalId;
-    if (auto* entry = _user->getUserItemByName(id)) entry->quantity -= 1;
-    std::weak_ptr<int> life = _life;
-    db().call(
-        "consumeItem",
-        [this, life, id, answered](const rt::Value& result) {
-            if (life.expired() || !_user) return;
-            bool agreed = ok(result);
-            if (agreed) {
-                const rt::Value& energy =
-                    result.has("energy") ? result.get("energy") : result.get("data").get("energy");
-                if (energy.isNumber()) updateUserEnergy(energy.toInt());
-            } else if (auto* entry = _user->getUserItemByName(id)) {
-                entry->quantity += 1;
-            }
-            if (auto* entry = _user->getUserItemByName(id); entry && entry->quantity <= 0)
-                _user->removeUserItem(id, 0);
-            if (answered) answered(agreed);
-        },
-        id);
-    return true;
+    auto action = std::make_unique<actions::ConsumeItemAction>(item);
+    action->onAnswer(std::move(answered));
+    return run(std::move(action));
 }
 
 void UserManager::showFreeEnergyLimitExceededPopup() {

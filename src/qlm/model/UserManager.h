@@ -4,8 +4,10 @@
 // and the inventory in step with the game server (one town purchase or sale with the server at a
 // time, sales served first), and books purchases, gifts, rewards and scene results.
 //
-// Where the server refuses a change already made locally (a town purchase, a move, flip or store, a
-// gold exchange, a placement from storage), the local change is put back.
+// The town's purchases, sales, moves, flips, stores and placements from storage, and the use of an
+// item, are player actions (model/actions/): `run` judges one, applies it, sends its call and, where
+// the server refuses a change already made locally, puts it back. Where the server refuses a gold
+// exchange, the local change is put back too.
 #pragma once
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "qlm/model/LevelRequirements.h"
 #include "qlm/model/TownTile.h"
 #include "qlm/model/User.h"
+#include "qlm/model/actions/PlayerAction.h"
 #include "qlm/persist/ConsecutiveReward.h"
 #include "qlm/services/PlatformFacade.h"
 #include "runtime/events/EventDispatcher.h"
@@ -85,15 +88,21 @@ public:
     void updateAnimationsEnabled(bool enabled);
     void shareLevelUp();
 
+    // Runs a player action: false when it is refused (nothing changed, nothing sent). A town
+    // purchase or sale asked for while another is out waits its turn, sales first.
+    bool run(std::unique_ptr<actions::PlayerAction> action);
+
     // Town objects.
     persist::UserTownTile* getTownTileAt(int x, int z);
     persist::UserTownTile* getTownTileById(double id);
     const persist::UserTownTile* getNeighborTownTileAt(int x, int z) const;
+    // The town actions run without a world to judge the placement in (the server judges).
     void onBuyAndPlaceTile(const TownTile& tile);
     void onSellTile(const TownTile& tile);
     void onMoveTile(const TownTile& tile, int oldX, int oldZ);
     void onFlipAndMoveTile(const TownTile& before, const TownTile& after);
     void onStoreTile(const TownTile& tile);
+    // The number of the object left in storage.
     int onPlaceStoredTile(TownTile& tile);
     void rewardTiles(const std::string& objectId, int quantity = 1);
     // A completion (by the player, or bought for roses) of the object at the tile's cell. An object
@@ -104,22 +113,25 @@ public:
     using CompletionAnswer = std::function<void(bool agreed)>;
     void onTownTileComplete(const TownTile& tile, int appeal, CompletionAnswer answered = {});
     void onTownTileBuildPurchased(const TownTile& tile, int appeal, CompletionAnswer answered = {});
-    bool pendingBuyTileCalls() const { return _pendingBuy.has_value(); }
-    bool pendingSellTileCalls() const { return _pendingSell; }
+    bool pendingBuyTileCalls() const { return _pendingBuy != nullptr; }
+    bool pendingSellTileCalls() const { return _pendingSell != nullptr; }
     size_t buyQueueLength() const { return _buyQueue.size(); }
     size_t sellQueueLength() const { return _sellQueue.size(); }
     // What the purchases still waiting behind a pending call will take when they go out: they are
     // not yet off the player's figures.
-    struct QueuedPrice {
-        int gold = 0;
-        int roses = 0;
-    };
+    using QueuedPrice = actions::Price;
     QueuedPrice queuedPurchasePrice() const;
+    // The price of a town purchase as it is charged when it goes out; `rosesPay` tells the server.
+    QueuedPrice purchasePrice(const TownTile& tile, bool& rosesPay) const;
+    // A town object joins the inventory (a stored one, a reward).
+    void addTownObjectToInventory(const std::string& objectId, int quantity);
 
     // Items.
+    // An ink bottle while the inkwell is not full; a scene power-up while the player holds one.
     bool canConsumeItem(const data::Item& item) const;
-    // One off the item, then "consumeItem"; false (and the "ENERGY_FULL_ALREADY" popup) when the item
-    // may not be used. `answered` hears whether the server agreed (a refusal has given the item back).
+    // One off the item, then "consumeItem" (an actions::ConsumeItemAction); false when the item may
+    // not be used (for an ink bottle, with the "ENERGY_FULL_ALREADY" popup). `answered` hears whether
+    // the server agreed (a refusal has given the item back).
     bool consumeItem(const data::Item& item, std::function<void(bool agreed)> answered = {});
     // Ink bottles poured from the satchel: the ink of each is on its way from the press to the
     // consumption. Another bottle may be started only while the ink and the ink on its way stay
@@ -186,22 +198,15 @@ public:
 private:
     void recordCompletion(const std::string& operation, const TownTile& tile, int appeal, bool bought,
                           CompletionAnswer answered);
-    // `answered` hears whether the server took the move.
-    void sendMove(double id, const TownTile& to, int oldX, int oldZ, std::function<void(bool)> answered = {});
-    struct PendingBuy {
-        TownTile tile;
-        int gold = 0;
-        int roses = 0;
-    };
+    using ActionPtr = std::shared_ptr<actions::PlayerAction>;
+    // Applies the action and sends its call; false when it found nothing to act on.
+    bool start(const ActionPtr& action);
+    void send(const ActionPtr& action, actions::PlayerAction::Call call);
+    void finish(const ActionPtr& action, const rt::Value& answer, const services::DatabaseOperation& op);
     void stat(std::string_view type, double oldValue, double newValue, bool fade = false);
     void startEnergyPeriod(int seconds);
     void onEnergyPeriodEnd();
     void serveQueues();
-    void sendBuy(const TownTile& tile);
-    // The price of a town purchase as it is charged when it goes out; `rosesPay` tells the server.
-    QueuedPrice purchasePrice(const TownTile& tile, bool& rosesPay) const;
-    void sendSell(const TownTile& tile);
-    void addTownObjectToInventory(const std::string& objectId, int quantity);
     void readShareTexts();
     void applyPack(const data::Item& pack, const rt::Value& contents);
 
@@ -210,10 +215,11 @@ private:
     LevelRequirements _levels;
     std::unique_ptr<tarnwick::utils::ExtendedTimer> _energyTimer;
     std::vector<rt::Subscription> _timerSubs;
-    std::optional<PendingBuy> _pendingBuy;
-    bool _pendingSell = false;
-    std::deque<TownTile> _buyQueue;
-    std::deque<TownTile> _sellQueue;
+    // The town purchase and sale in flight, and those waiting behind them.
+    ActionPtr _pendingBuy;
+    ActionPtr _pendingSell;
+    std::deque<std::unique_ptr<actions::PlayerAction>> _buyQueue;
+    std::deque<std::unique_ptr<actions::PlayerAction>> _sellQueue;
     bool _shareTextsRead = false;
     std::string _shareTitle, _shareBody, _shareImage;
     std::set<std::string> _redeemedTokens;

@@ -474,6 +474,33 @@ TEST_F(HiddenObjectHUDTest, TheMultiplierRaisesTheComboToTwoAndRestartsItsWindow
     EXPECT_EQ(sent("consumeItem", "multiplierHint"), 1u);
 }
 
+// A power-up's use goes through the player's model: the server's refusal gives the unit back, to
+// the model and to the button; an agreed use keeps it spent.
+TEST_F(HiddenObjectHUDTest, APowerupUseTheServerRefusesIsGivenBack) {
+    user().addUserItem("multiplierHint", 2);
+    user().addUserItem("swapperHint", 2);
+    startPlay();
+    remote.answer("consumeItem", qlmtest::FakeRemoteEndpoint::envelope("NO_SUCH_ITEM"));
+    auto* multiplier = hud->multiplierPowerup();
+    ASSERT_TRUE(multiplier);
+    tap(*multiplier->asset());
+    ASSERT_EQ(sent("consumeItem", "multiplierHint"), 1u);
+    EXPECT_EQ(user().getUserItemByName("multiplierHint")->quantity, 1) << "taken at once";
+    EXPECT_EQ(multiplier->quantity(), 1);
+    remote.deliver();
+    EXPECT_EQ(user().getUserItemByName("multiplierHint")->quantity, 2) << "the refusal gives it back";
+    EXPECT_EQ(multiplier->quantity(), 2);
+    EXPECT_EQ(multiplier->quantityLabel()->text(), "2");
+
+    auto* swapper = hud->swapperPowerup();
+    ASSERT_TRUE(swapper);
+    tap(*swapper->asset());
+    ASSERT_EQ(sent("consumeItem", "swapperHint"), 1u);
+    remote.deliver();
+    EXPECT_EQ(user().getUserItemByName("swapperHint")->quantity, 1) << "an agreed use stays spent";
+    EXPECT_EQ(swapper->quantity(), 1);
+}
+
 TEST_F(HiddenObjectHUDTest, TheSwapperKeepsTheSlotOfAFlightInTheAir) {
     user().addUserItem("swapperHint", 1);
     startPlay();
