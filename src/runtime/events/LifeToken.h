@@ -6,12 +6,13 @@
 // callback carries `weak()` and checks it before touching the owner, or is wrapped by `guard`, which
 // does the check for it:
 //
-//     juggler.delayCall(0.5, [this, alive = _life.weak()] { if (alive) fade(); });
-//     remote.call("op", args, _life.guard([this](const Value& v) { onAnswer(v); }));
+//     juggler.delayCall([this, alive = _life.weak()] { if (alive) fade(); }, 0.5);
+//     db.call("getCurrentTime", _life.guard([this](const Value& v) { onTime(v); }));
 //
 // `renew()` ends every weak handle given out so far and starts afresh, for an owner that cancels its
-// pending work but lives on. A copy (or move) of the owner gets a fresh token of its own: the work
-// the original handed out keeps following the original.
+// pending work but lives on. `weak(this)` gives a handle that also carries the owner's pointer. A
+// copy (or move) of the owner gets a fresh token of its own: the work the original handed out keeps
+// following the original.
 
 #include <memory>
 #include <utility>
@@ -33,6 +34,22 @@ public:
         std::weak_ptr<const void> _flag;
     };
 
+    // A handle that also names its owner, for work that reaches the owner by pointer: `get()` is the
+    // owner while the token lives, else null.
+    template <class T>
+    class Ptr {
+    public:
+        Ptr() = default;
+        T* get() const { return _alive ? _owner : nullptr; }
+        explicit operator bool() const { return get() != nullptr; }
+
+    private:
+        friend class LifeToken;
+        Ptr(T* owner, Weak alive) : _owner(owner), _alive(std::move(alive)) {}
+        T* _owner = nullptr;
+        Weak _alive;
+    };
+
     LifeToken() : _flag(fresh()) {}
     ~LifeToken() = default;
     LifeToken(const LifeToken&) : _flag(fresh()) {}
@@ -48,6 +65,11 @@ public:
     void renew() { _flag = fresh(); }
     // A handle on the token as it is now (dead if the token has ended).
     Weak weak() const { return Weak(_flag); }
+    // The same, naming `owner` (the object this token is a member of).
+    template <class T>
+    Ptr<T> weak(T* owner) const {
+        return Ptr<T>(owner, weak());
+    }
 
     // Wraps `f` so that a call runs it only while this token lives; a call after the end does
     // nothing (and returns nothing: `f` should return void).

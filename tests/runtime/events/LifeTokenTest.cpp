@@ -40,6 +40,8 @@ TEST(LifeToken, AGuardedCallRunsOnlyWhileItsOwnerLives) {
         auto owner = std::make_unique<Owner>(Owner{&log, {}});
         auto call = owner->later();
         auto alive = owner->life.weak();
+        auto self = owner->life.weak(owner.get());
+        Owner* const raw = owner.get();
         switch (c.ending) {
             case Ending::None:
                 break;
@@ -57,6 +59,8 @@ TEST(LifeToken, AGuardedCallRunsOnlyWhileItsOwnerLives) {
         EXPECT_EQ(log.size(), c.runs ? 1u : 0u);
         EXPECT_EQ(static_cast<bool>(alive), c.runs);
         EXPECT_EQ(alive.alive(), c.runs);
+        EXPECT_EQ(self.get(), c.runs ? raw : nullptr);
+        EXPECT_EQ(static_cast<bool>(self), c.runs);
     }
 }
 
@@ -75,6 +79,7 @@ TEST(LifeToken, EndIsIdempotentAndRenewHandsOutLiveHandlesAgain) {
     EXPECT_FALSE(before);
     // A default handle follows nothing.
     EXPECT_FALSE(LifeToken::Weak{});
+    EXPECT_EQ(LifeToken::Ptr<int>{}.get(), nullptr);
 }
 
 // A callback that ends its own token (a handler that disposes its screen) finishes its call safely,
