@@ -343,6 +343,7 @@ void ExpansionController::playHighlight() {
     label->setScaleY(1.3f);
     auto step = [&](double seconds, float alpha, float scale, std::string_view ease) {
         auto t = std::make_shared<rt::Tween>(_label, seconds, ease);
+        // lives: the label's tweens are kept in _fadeTweens, which dispose stops (releasePieces)
         t->animate(alphaGet, alphaSet, alpha);
         t->animate(label, &rt::DisplayObject::scaleX, &rt::DisplayObject::setScaleX, scale);
         t->animate(label, &rt::DisplayObject::scaleY, &rt::DisplayObject::setScaleY, scale);
