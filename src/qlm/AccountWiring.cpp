@@ -78,9 +78,9 @@ AccountWiring::AccountWiring(Root root) : _root(std::move(root)) {
                                     [this](rt::Event& e) { loginFacebookFromUpsell(&e); });
     _subs += stage.addEventListener(QLMStage::ACCOUNT_SETTINGS,
                                     [this](rt::Event&) { showAccountSettingsPopup(); });
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     iso::IsoHUDNeighbours::instance().hooks.inviteFriends = [this, life] {
-        if (!life.expired()) onInviteClicked();
+        if (life) onInviteClicked();
     };
 }
 
@@ -154,10 +154,10 @@ void AccountWiring::onFacebookUpsell() {
         return;
     }
     listenForLoadingScreenClose();
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     int session = _session;
     social->login(_root.permissions, [this, life, session](const rt::SocialExtension::LoginResult& r) {
-        if (life.expired() || session != _session) return;
+        if (!life || session != _session) return;
         switch (r.outcome) {
             case rt::SocialExtension::LoginOutcome::Success:
                 isThisSocialAvailableOnThisAccount();
@@ -179,10 +179,10 @@ void AccountWiring::isThisSocialAvailableOnThisAccount() {
 void AccountWiring::checkSocialAvailable(const std::string& token) {
     _accessToken = token;
     tarnwick::debug::TraceLog::addSecret(token);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     int session = _session;
     P2::instance().isThisSocialAvailableOnThisAccount(token, [this, life, session](const rt::Value& result) {
-        if (!life.expired() && session == _session) onCheckSocialAvailable(result);
+        if (life && session == _session) onCheckSocialAvailable(result);
     });
 }
 
@@ -218,21 +218,21 @@ void AccountWiring::onCheckSocialAvailable(const rt::Value& result) {
     if (data.get("isSocialAvailable").toBool()) {
         track(BOUND_TRACK);
         p2.setAccessToken(_accessToken);
-        std::weak_ptr<int> life = _life;
+        auto life = _life.weak();
         int session = _session;
         p2.loginSocial(
             [this, life, session](const std::optional<std::vector<rt::Value>>& errors) {
-                if (!life.expired() && session == _session) attachFacebookInfo(errors);
+                if (life && session == _session) attachFacebookInfo(errors);
             },
             true);
         return;
     }
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     int session = _session;
     services::DatabaseService::instance().call(
         "getBasicUserInfo",
         [this, life, session](const rt::Value& answer) {
-            if (!life.expired() && session == _session) onBasicUserRetrieved(answer);
+            if (life && session == _session) onBasicUserRetrieved(answer);
         },
         accountIdText(data.get("userId")));
 }
@@ -274,11 +274,11 @@ void AccountWiring::onConflictingAccountsPopupClosed(const std::string& choice) 
         track(CONFLICT_DEVICE_TRACK);
         // The social login path is remembered by the attachment, once the platform agreed: a
         // refused switch leaves this device signing in to its own game.
-        std::weak_ptr<int> life = _life;
+        auto life = _life.weak();
         int session = _session;
         P2::instance().switchUser(_accessToken,
                                   [this, life, session](const std::optional<std::vector<rt::Value>>& errors) {
-                                      if (!life.expired() && session == _session) attachFacebookInfo(errors);
+                                      if (life && session == _session) attachFacebookInfo(errors);
                                   });
     }
 }
@@ -294,12 +294,12 @@ void AccountWiring::attachFacebookInfo(const std::optional<std::vector<rt::Value
     storeSocialLoginPath();
     const auto& session = P2::instance().session();
     if (!session) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     int generation = _session;
     services::DatabaseService::instance().call(
         "login",
         [this, life, generation](const rt::Value& result) {
-            if (!life.expired() && generation == _session) handleAttachFacebook(result);
+            if (life && generation == _session) handleAttachFacebook(result);
         },
         session->sessionKey.value_or(std::string()), session->nonce);
 }
@@ -341,11 +341,11 @@ void AccountWiring::checkFacebookReward() {
     if (_rewardPending || !user || !user->tutorialComplete || user->facebookReward || user->socialId.empty())
         return;
     _rewardPending = true;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     int session = _session;
     services::DatabaseService::instance().call("FacebookLoginReward",
                                                [this, life, session](const rt::Value& result) {
-                                                   if (!life.expired() && session == _session)
+                                                   if (life && session == _session)
                                                        onFacebookLoginReward(result);
                                                });
 }
@@ -388,9 +388,9 @@ void AccountWiring::initPushNotifications() {
         log(std::string(PUSH_UNAVAILABLE));
         return;
     }
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     push->setOnTokenRegistered([this, life](const std::string& token) {
-        if (!life.expired()) onTokenRegistered(token);
+        if (life) onTokenRegistered(token);
     });
     push->setOnRegistrationFailed([](const std::string&) {});
     push->setOnAlertDismissed([] {});

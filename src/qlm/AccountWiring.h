@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "runtime/amf/Value.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace rt {
@@ -105,7 +106,7 @@ private:
     void storeSocialLoginPath();
 
     Root _root;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
     int _session = 0;
     bool _pushInit = false;
     bool _rewardPending = false;

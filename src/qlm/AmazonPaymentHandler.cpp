@@ -35,10 +35,10 @@ void AmazonPaymentHandler::onItems(const std::vector<BuyableItem>& items) {
     TraceLog::write("***************** GETTING PRODUCTS FROM AMAZON *****************");
     std::vector<std::string> skus = keepItemsSoldHere(items, &BuyableItem::amazonId);
     if (skus.empty()) return;
-    std::weak_ptr<int> life = this->life();
+    auto life = this->life();
     _billing.getProductData(skus, [this,
                                    life](const std::map<std::string, rt::AmazonBilling::ProductData>& data) {
-        if (life.expired() || !alive()) return;
+        if (!life || !alive()) return;
         TraceLog::write("***************** GOT PRODUCT RESPONSE *****************");
         for (const auto& [sku, product] : data)
             TraceLog::write("key : " + sku +
@@ -46,7 +46,7 @@ void AmazonPaymentHandler::onItems(const std::vector<BuyableItem>& items) {
         // Receipts paid for but not fulfilled (a verification that never got its answer) are
         // verified now.
         _billing.getPurchaseUpdates([this, life](const rt::AmazonBilling::PurchaseUpdatesResponse& response) {
-            if (!life.expired() && alive()) onPurchaseUpdates(response);
+            if (life && alive()) onPurchaseUpdates(response);
         });
     });
 }
@@ -63,9 +63,9 @@ void AmazonPaymentHandler::purchaseItem(const std::string& itemName, Callback ca
     const BuyableItem* item = itemToPurchase(itemName);
     if (!item) return;
     int number = openPurchase(std::move(callback), metadata);
-    std::weak_ptr<int> life = this->life();
+    auto life = this->life();
     _billing.purchase(*item->amazonId, [this, life, number](const rt::AmazonBilling::PurchaseResponse& r) {
-        if (life.expired() || !alive()) return;
+        if (!life || !alive()) return;
         Callback callback = storeAnswered(number);
         if (r.receipt.receiptId.empty()) {
             // The purchase did not go through: nothing to verify.

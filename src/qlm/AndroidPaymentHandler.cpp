@@ -17,10 +17,10 @@ AndroidPaymentHandler::AndroidPaymentHandler(std::shared_ptr<halcyra::platform::
         return;
     }
     if (!attachToPlatform()) return;
-    std::weak_ptr<int> life = this->life();
+    auto life = this->life();
     try {
         _billing.start(ANDROID_PUBLIC_KEY, [this, life](bool ready) {
-            if (life.expired() || !alive() || !ready) return;
+            if (!life || !alive() || !ready) return;
             fetchItems([this](const std::vector<BuyableItem>& items) { onItems(items); });
         });
     } catch (const std::exception&) {
@@ -34,19 +34,19 @@ void AndroidPaymentHandler::onItems(const std::vector<BuyableItem>& items) {
     TraceLog::write("***************** GETTING PRODUCTS FROM ANDROID *****************");
     std::vector<std::string> ids = keepItemsSoldHere(items, &BuyableItem::androidId);
     if (ids.empty() || !_billing.isRunning()) return;
-    std::weak_ptr<int> life = this->life();
+    auto life = this->life();
     _billing.loadItemDetails(
         ids, [this, life](bool, const std::vector<rt::GooglePlayBilling::ItemDetails>& details) {
-            if (life.expired() || !alive()) return;
+            if (!life || !alive()) return;
             for (const auto& d : details) TraceLog::write("title = " + d.title);
             loadInventory();
         });
 }
 
 void AndroidPaymentHandler::loadInventory() {
-    std::weak_ptr<int> life = this->life();
+    auto life = this->life();
     _billing.loadInventory([this, life](bool ok, const rt::GooglePlayBilling::Inventory& inventory) {
-        if (life.expired() || !alive() || !ok || inventory.ownedIds.empty()) return;
+        if (!life || !alive() || !ok || inventory.ownedIds.empty()) return;
         nlohmann::json record = nlohmann::json::parse(inventory.signedData, nullptr, false);
         if (record.is_object() && record.contains("productId") && record["productId"].is_string() &&
             _awaitingStore.count(record["productId"].get<std::string>()))
@@ -61,12 +61,12 @@ void AndroidPaymentHandler::purchaseItem(const std::string& itemName, Callback c
     const BuyableItem* item = itemToPurchase(itemName);
     if (!item) return;
     int number = openPurchase(std::move(callback), metadata);
-    std::weak_ptr<int> life = this->life();
+    auto life = this->life();
     std::string productId = *item->androidId;
     _awaitingStore.insert(productId);
     _billing.purchase(productId,
                       [this, life, number, productId](const rt::GooglePlayBilling::PurchaseResult& r) {
-                          if (life.expired() || !alive()) return;
+                          if (!life || !alive()) return;
                           if (auto at = _awaitingStore.find(productId); at != _awaitingStore.end())
                               _awaitingStore.erase(at);
                           Callback callback = storeAnswered(number);
@@ -91,10 +91,10 @@ void AndroidPaymentHandler::verifySigned(const std::string& signature, const std
 }
 
 void AndroidPaymentHandler::settle(const std::string&, const std::string& productId, bool) {
-    std::weak_ptr<int> life = this->life();
+    auto life = this->life();
     _awaitingStore.insert(productId);
     _billing.consume(productId, [this, life, productId](bool ok) {
-        if (life.expired()) return;
+        if (!life) return;
         if (auto at = _awaitingStore.find(productId); at != _awaitingStore.end()) _awaitingStore.erase(at);
         if (alive() && ok) loadInventory();
     });

@@ -137,11 +137,11 @@ void GameQuestWorld::grantReward(const std::string& type, const std::string& val
 }
 
 void GameQuestWorld::completeQuest(const std::string& questId, CompleteQuestAnswer answer) {
-    std::weak_ptr<bool> life = _life;
+    auto life = _life.weak();
     services::DatabaseService::instance().call(
         "completeQuest",
         [life, answer = std::move(answer)](const rt::Value& result) {
-            if (life.expired() || !answer) return;
+            if (!life || !answer) return;
             std::string code = services::DatabaseService::errorCodeOf(result);
             answer(code.empty() ? "NONE" : code, result.isObject() ? result.get("data2") : rt::Value());
         },

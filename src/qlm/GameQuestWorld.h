@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qlm/quest/QuestWorld.h"
+#include "runtime/events/LifeToken.h"
 
 namespace qlm {
 
@@ -52,7 +53,7 @@ private:
 
     std::function<double()> _nowMs;
     std::map<std::string, std::shared_ptr<const pugi::xml_document>> _documents;
-    std::shared_ptr<bool> _life = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm

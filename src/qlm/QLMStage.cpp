@@ -157,10 +157,7 @@ double QLMStage::loaderProgress() {
     return loadedRatio();
 }
 
-QLMStage::QLMStage(Environment env)
-    : _env(std::move(env)),
-      _display(std::make_shared<rt::Sprite>()),
-      _self(std::make_shared<QLMStage*>(this)) {
+QLMStage::QLMStage(Environment env) : _env(std::move(env)), _display(std::make_shared<rt::Sprite>()) {
     if (_instance) throw std::logic_error("[QLMStage] the game root exists already");
     if (!_env.stage || !_env.ticker || !_env.http || !_env.gameEndpoint || !_env.storage)
         throw std::invalid_argument("[QLMStage] the environment lacks a stage, clock, transport or storage");
@@ -217,7 +214,7 @@ QLMStage::~QLMStage() {
     popups::PurchaseRoot::instance() = {};
     auto& neighbours = model::GameNeighbours::instance().hooks;
     neighbours = {};
-    _self.reset();
+    _life.end();
     if (_instance == this) _instance = nullptr;
 }
 
@@ -245,12 +242,7 @@ void QLMStage::trace(const std::string& line) const {
 }
 
 uint32_t QLMStage::later(double seconds, std::function<void()> fn) {
-    std::weak_ptr<QLMStage*> weak = _self;
-    return tarnwick::ui::StageContext::juggler().delayCall(
-        [weak, fn = std::move(fn)] {
-            if (weak.lock()) fn();
-        },
-        seconds);
+    return tarnwick::ui::StageContext::juggler().delayCall(_life.guard(std::move(fn)), seconds);
 }
 
 void QLMStage::makePlatformClient() {
@@ -328,14 +320,14 @@ void QLMStage::onLibraryLoaded(std::shared_ptr<rt::anim::Library> library) {
         if (_env.loadingScreen) {
             _loadingScreen = _env.loadingScreen(*this, _loaderLibrary);
         } else if (_loaderLibrary->hasSymbol("LoadingScreen")) {
-            std::weak_ptr<QLMStage*> weak = _self;
+            auto weak = _life.weak(this);
             popups::NewspaperPopup::Neighbours paper;
             paper.loadingScreen = []() -> ui::QLMLoadingScreen* {
                 auto* screen = dynamic_cast<LibraryLoadingScreen*>(_loadingScreen.get());
                 return screen ? &screen->screen() : nullptr;
             };
             paper.shopShop = [weak](const std::string& objectId) {
-                if (auto self = weak.lock()) (*self)->shopShop(objectId);
+                if (auto self = weak.get()) self->shopShop(objectId);
             };
             ui::QLMLoadingScreen::setNewspaperFactory(popups::NewspaperPopup::factory(std::move(paper)));
             ui::QLMLoadingScreen::Neighbours neighbours;

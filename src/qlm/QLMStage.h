@@ -28,6 +28,7 @@
 #include "qlm/popups/ScreenNeighbours.h"
 #include "runtime/amf/Value.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace rt {
@@ -345,7 +346,7 @@ protected:
     void remindOfOtherPlatform();
     // Runs `fn` after `seconds` on the display list's juggler, while the root lives.
     uint32_t later(double seconds, std::function<void()> fn);
-    std::weak_ptr<QLMStage*> weakSelf() const { return _self; }
+    rt::LifeToken::Ptr<QLMStage> weakSelf() { return _life.weak(this); }
 
     // Debug mode: the cheats handed to the player-state manager at each game login.
     virtual void setupUserCheats();
@@ -409,7 +410,7 @@ protected:
     std::unique_ptr<model::UserManagerPlayerStats> _playerStats;
     // The platform client of the session (P2 holds it too; the store handler follows it weakly).
     std::shared_ptr<halcyra::platform::PlatformClient> _platformClient;
-    std::shared_ptr<QLMStage*> _self;
+    rt::LifeToken _life;
 
     static std::shared_ptr<RootLoadingScreen> _loadingScreen;
     static std::shared_ptr<hog::HOGEntryScreen> _hogEntryScreen;

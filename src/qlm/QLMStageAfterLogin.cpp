@@ -195,16 +195,16 @@ void QLMStage::init() {
         analytics.track({{"category", "Game"}, {"action", "ISO World Loaded"}});
         if (auto request = socialRequestNumber(startParameters())) showSocialRequest(*request);
     }
-    std::weak_ptr<QLMStage*> weak = _self;
+    auto weak = _life.weak(this);
     services::DatabaseService::instance().call("getSales", [weak](const rt::Value& r) {
-        if (!weak.lock()) return;
+        if (!weak.get()) return;
         if (services::DatabaseService::errorCodeOf(r) == "NONE")
             data::SalesItemsLibrary::instance().setSalesItems(r.isObject() ? r.get("data") : rt::Value());
     });
     auto& p2 = halcyra::platform::P2::instance();
     if (p2.userId())
         p2.getBuyableItems([weak](const std::vector<halcyra::platform::BuyableItem>& items) {
-            if (!weak.lock()) return;
+            if (!weak.get()) return;
             std::vector<data::BuyableItem> list;
             for (const auto& i : items)
                 list.push_back({i.name, i.salePercent, static_cast<double>(i.baseCost)});
@@ -218,11 +218,10 @@ iso::QLMStageIsoCanvas::Hooks QLMStage::townHooks() {
     iso::QLMStageIsoCanvas::Hooks hooks;
     hooks.showVisitReward = popups::SocialScreens::showVisitReward;
     // The town's name on the HUD of the moment: the friend's on a visit, the player's at home.
-    std::weak_ptr<QLMStage*> weak = _self;
+    auto weak = _life.weak(this);
     hooks.setTownName = [weak](const std::string& name) {
-        auto self = weak.lock();
-        if (self && (*self)->isoHUD && (*self)->isoHUD->topCenter())
-            (*self)->isoHUD->topCenter()->setTownTxt(name);
+        auto self = weak.get();
+        if (self && self->isoHUD && self->isoHUD->topCenter()) self->isoHUD->topCenter()->setTownTxt(name);
     };
     // The terrain every town stands on: the gray map of the permanent group.
     hooks.grayMap = []() -> std::shared_ptr<tarnwick::iso::IsoWorld> {

@@ -200,9 +200,9 @@ void QLMStageAndroid::writeState() {
 // ------------------------------------------------------------------ the asset chain
 
 void QLMStageAndroid::preInitFetchSettings() {
-    std::weak_ptr<QLMStage*> weak = weakSelf();
+    auto weak = weakSelf();
     services::DatabaseService::instance().call("getSettings", [weak, this](const rt::Value& result) {
-        if (weak.lock()) onServerSettingsFetched(result);
+        if (weak.get()) onServerSettingsFetched(result);
     });
 }
 
@@ -565,19 +565,19 @@ void QLMStageAndroid::branchLoginPath() {
     auto email = storage.get(STATE, "email");
     std::string address = email && email->is_string() ? email->get<std::string>() : std::string();
     tarnwick::debug::TraceLog::addSecret(address);
-    std::weak_ptr<QLMStage*> weak = weakSelf();
+    auto weak = weakSelf();
     halcyra::platform::P2::instance().loginEmailAndDevice(
         address, deviceId, [weak, this](const std::optional<std::vector<rt::Value>>& errors) {
-            if (weak.lock()) onAutoSignIn(errors);
+            if (weak.get()) onAutoSignIn(errors);
         });
 }
 
 void QLMStageAndroid::listenForExtension() {
     _extensionLogin = true;
-    std::weak_ptr<QLMStage*> weak = weakSelf();
+    auto weak = weakSelf();
     _env.social->login(std::string(FACEBOOK_PERMISSIONS),
                        [weak, this](const rt::SocialExtension::LoginResult& r) {
-                           if (!weak.lock() || !_extensionLogin) return;
+                           if (!weak || !_extensionLogin) return;
                            _extensionLogin = false;
                            if (r.outcome == rt::SocialExtension::LoginOutcome::Success)
                                fbInit();
@@ -600,7 +600,7 @@ void QLMStageAndroid::firstLoginPrompt() {
         return;
     }
     auto popup = std::make_shared<popups::FirstTimeSelectionPopup>(_loaderLibrary, *_env.storage);
-    std::weak_ptr<QLMStage*> weak = weakSelf();
+    auto weak = weakSelf();
     _promptSubs[0] = popup->addEventListener(popups::FirstTimeSelectionPopup::FACEBOOK, [this](rt::Event&) {
         _promptSubs[0] = {};
         _promptSubs[1] = {};
@@ -665,10 +665,10 @@ void QLMStageAndroid::startLogin(const rt::Value& parameters) {
     auto& p2 = halcyra::platform::P2::instance();
     if (halcyra::platform::PlatformClient::sufficientForLogin(parameters))
         trace("backend host " + _env.gameHost);
-    std::weak_ptr<QLMStage*> weak = weakSelf();
+    auto weak = weakSelf();
     if (p2.platform() && p2.platform()->hasAccessToken()) {
         p2.loginSocial([weak, this](const std::optional<std::vector<rt::Value>>&) {
-            if (weak.lock()) handlePlatformLogin();
+            if (weak.get()) handlePlatformLogin();
         });
         return;
     }
@@ -784,9 +784,9 @@ void QLMStageAndroid::installPaymentHandler() {
     hooks.showWaitingPopup = [] { return popups::WaitingForPurchasePopup::showPending(); };
     // A purchase recovered from the store waits for the item catalogue (read after the game
     // login): redeemed before it, the server would credit what the model cannot name.
-    std::weak_ptr<QLMStage*> weak = weakSelf();
+    auto weak = weakSelf();
     hooks.redeemRecovered = [weak, this](const rt::Value& answer) {
-        if (!weak.lock() || !answer.isObject()) return;
+        if (!weak || !answer.isObject()) return;
         services::PlatformPurchase purchase;
         purchase.result = answer.get("result").toString();
         purchase.token = answer.get("token").toString();

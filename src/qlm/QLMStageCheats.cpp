@@ -16,14 +16,14 @@ namespace qlm {
 
 namespace {
 
-debug::UserCheats::Neighbours cheatNeighbours(QLMStage& root, std::weak_ptr<QLMStage*> weak) {
+debug::UserCheats::Neighbours cheatNeighbours(QLMStage& root, rt::LifeToken::Ptr<QLMStage> weak) {
     debug::UserCheats::Neighbours n;
     n.questEngine = [weak]() -> quest::QLMQuestEngine* {
-        auto self = weak.lock();
-        return self ? (*self)->questEngine() : nullptr;
+        auto self = weak.get();
+        return self ? self->questEngine() : nullptr;
     };
     n.showPack = [weak](int packId) {
-        if (auto self = weak.lock()) (*self)->getSpecificPack(packId);
+        if (auto self = weak.get()) self->getSpecificPack(packId);
     };
     n.productAnalytics = root.environment().productAnalytics;
     n.analyticsToken = root.environment().debugSettings.analyticsToken;
@@ -41,7 +41,7 @@ void QLMStage::setupUserCheats() {
 
 void QLMStageAndroid::setupUserCheats() {
     auto& users = model::UserManager::instance();
-    std::weak_ptr<QLMStage*> weak = weakSelf();
+    auto weak = weakSelf();
     debug::AndroidUserCheats::Device device;
     device.stage = _env.stage;
     device.storage = _env.storage;
@@ -49,12 +49,12 @@ void QLMStageAndroid::setupUserCheats() {
     device.cache = _env.cache.get();
     // As after ten minutes away: to the background, and back with a full reload.
     device.reload = [weak, this] {
-        if (!weak.lock()) return;
+        if (!weak.get()) return;
         deactivate();
         activate(true);
     };
     device.playVideo = [weak, this] {
-        if (weak.lock()) playVideo();
+        if (weak.get()) playVideo();
     };
     // The old cheats take their button away before the new one is placed.
     users.userCheats.reset();

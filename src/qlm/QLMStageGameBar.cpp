@@ -104,10 +104,10 @@ void QLMStage::tryBuyRoses() {
     auto& popups = QLMPopupManager::instance();
     if (auto& current = popups.currentPopup()) current->close();
     auto list = std::make_shared<popups::BuyRosePopup>();
-    std::weak_ptr<QLMStage*> weak = _self;
+    auto weak = _life.weak(this);
     _platformSubs.rosesPopup =
         list->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [weak](rt::Event&) {
-            if (auto self = weak.lock()) (*self)->_rosesPopupIsShown = false;
+            if (auto self = weak.get()) self->_rosesPopupIsShown = false;
         });
     popups.showPopup(list);
     _rosesPopupIsShown = true;
@@ -116,22 +116,22 @@ void QLMStage::tryBuyRoses() {
 void QLMStage::trySendGift() {
     if (gameBarRequestIgnored(tarnwick::loading::AssetKeys::ISO_HUD, _giftPopupIsShown)) return;
     _giftPopupIsShown = true;
-    std::weak_ptr<QLMStage*> weak = _self;
+    auto weak = _life.weak(this);
     // Granted or refused, the gifts tab opens.
     auto open = [weak] {
-        auto self = weak.lock();
+        auto self = weak.get();
         if (!self) return;
-        QLMStage& root = **self;
+        QLMStage& root = *self;
         auto& popups = QLMPopupManager::instance();
         if (auto& current = popups.currentPopup()) current->close();
         auto screen = popups::SocialScreens::showFriendsScreen(
             [weak](const persist::QLMFriend& friendRecord) {
-                if (auto again = weak.lock()) (*again)->onVisitFriend(friendRecord);
+                if (auto again = weak.get()) again->onVisitFriend(friendRecord);
             },
             std::string(popups::FriendsPopup::GIFTS));
         root._platformSubs.giftPopup =
             screen->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [weak](rt::Event&) {
-                if (auto again = weak.lock()) (*again)->_giftPopupIsShown = false;
+                if (auto again = weak.get()) again->_giftPopupIsShown = false;
             });
     };
     services::FacebookService::instance().CheckPermissionAndShowRequest(

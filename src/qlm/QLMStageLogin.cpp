@@ -47,11 +47,11 @@ void QLMStage::beginGameLogin() {
     if (p2.userId()) analytics.setUserID(*p2.userId());
     analytics.track({{"category", "Player"}, {"action", "Login"}});
     analytics.setProperty({{"Last Event", "Login"}});
-    std::weak_ptr<QLMStage*> weak = _self;
+    auto weak = _life.weak(this);
     services::DatabaseService::instance().call(
         "login",
         [weak](const rt::Value& result, const services::DatabaseOperation& op) {
-            if (auto self = weak.lock()) (*self)->handleGameLogin(result, op);
+            if (auto self = weak.get()) self->handleGameLogin(result, op);
         },
         session->sessionKey.value_or(std::string()), session->nonce, VERSION);
 }
@@ -64,11 +64,11 @@ void QLMStage::handleGameLogin(const rt::Value& result, const services::Database
         std::string message = status ? status->getErrorMsg() : std::string();
         if (_loginRetries > 0) {
             --_loginRetries;
-            std::weak_ptr<QLMStage*> weak = _self;
+            auto weak = _life.weak(this);
             services::DatabaseService::instance().sendPreviousOperation(
                 std::make_shared<services::DatabaseOperation>(operation),
                 [weak](const rt::Value& r, const services::DatabaseOperation& op) {
-                    if (auto self = weak.lock()) (*self)->handleGameLogin(r, op);
+                    if (auto self = weak.get()) self->handleGameLogin(r, op);
                 });
         } else {
             showLoadingError(loc.getString("LOGIN_FAILED_ERROR"), message);
@@ -103,20 +103,20 @@ void QLMStage::handleGameLogin(const rt::Value& result, const services::Database
             analytics.removeIfOnBlacklist(u->socialId);
         }
     }
-    std::weak_ptr<QLMStage*> weak = _self;
+    auto weak = _life.weak(this);
     services::DatabaseService::instance().call("messageCenterInitialize", [weak](const rt::Value& r) {
-        auto self = weak.lock();
+        auto self = weak.get();
         if (!self) return;
         if (services::DatabaseService::errorCodeOf(r) == "NONE") {
             data::MessageLibrary::instance().removeAllMessages();
             data::MessageLibrary::instance().importMessages(r.isObject() ? r.get("data") : rt::Value());
         }
         services::DatabaseService::instance().call("getStaffingRequirements", [weak](const rt::Value& s) {
-            auto again = weak.lock();
+            auto again = weak.get();
             if (!again) return;
             if (services::DatabaseService::errorCodeOf(s) == "NONE")
                 data::StaffingLibrary::instance().setReqs(s.isObject() ? s.get("data") : rt::Value());
-            (*again)->checkInit();
+            again->checkInit();
         });
     });
     listenForOffers();

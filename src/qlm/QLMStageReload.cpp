@@ -64,9 +64,9 @@ void QLMStageAndroid::reloadGame() {
     // One reload at a time: a second request while the settings are on their way joins it.
     if (_reloadPending) return;
     _reloadPending = true;
-    std::weak_ptr<QLMStage*> weak = weakSelf();
+    auto weak = weakSelf();
     services::DatabaseService::instance().call("getSettings", [weak, this](const rt::Value& result) {
-        if (weak.lock()) reloadGameOnSettingsRetrieved(result);
+        if (weak.get()) reloadGameOnSettingsRetrieved(result);
     });
 }
 

@@ -146,15 +146,15 @@ void QLMStage::showShop(const rt::Event* hudEvent) {
     std::optional<std::string> objectId;
     if (const auto* request = dynamic_cast<const iso::IsoHUDEvent*>(hudEvent))
         if (request->isoID && !request->isoID->empty()) objectId = request->isoID;
-    std::weak_ptr<QLMStage*> weak = _self;
+    auto weak = _life.weak(this);
     popups::ShopPopup::show(objectId, [weak](rt::Event& e, popups::ShopPopup&) {
-        auto self = weak.lock();
+        auto self = weak.get();
         auto* taken = dynamic_cast<popups::events::ShopEvent*>(&e);
         if (!self || !taken) return;
         if (e.type() == popups::events::ShopEvent::BUY_ISO_OBJECT)
-            (*self)->onIsoPurchasedFromShop(taken->itemId());
+            self->onIsoPurchasedFromShop(taken->itemId());
         else if (e.type() == popups::events::ShopEvent::GET_ISO_OBJECT_FROM_STORE)
-            (*self)->onIsoSelectedFromInventory(taken->itemId());
+            self->onIsoSelectedFromInventory(taken->itemId());
     });
 }
 
@@ -190,12 +190,12 @@ void QLMStage::onIsoSelectedFromInventory(const std::string& itemId) {
 }
 
 void QLMStage::showFriendsScreen() {
-    std::weak_ptr<QLMStage*> weak = _self;
+    auto weak = _life.weak(this);
     // Granted or refused, the screen opens.
     auto open = [weak] {
-        if (!weak.lock()) return;
+        if (!weak.get()) return;
         popups::SocialScreens::showFriendsScreen([weak](const persist::QLMFriend& friendRecord) {
-            if (auto self = weak.lock()) (*self)->onVisitFriend(friendRecord);
+            if (auto self = weak.get()) self->onVisitFriend(friendRecord);
         });
     };
     services::FacebookService::instance().CheckPermissionAndShowRequest("user_friends", open, open);
@@ -274,27 +274,27 @@ void QLMStage::getSpecificPack(int packId) {
 }
 
 void QLMStage::getDailySale(std::optional<int> packId) {
-    std::weak_ptr<QLMStage*> weak = _self;
+    auto weak = _life.weak(this);
     auto answer = [weak](const rt::Value& r) {
-        auto self = weak.lock();
+        auto self = weak.get();
         if (!self) return;
         if (services::DatabaseService::errorCodeOf(r) != "NONE") {
-            (*self)->trace("no sale available");
+            self->trace("no sale available");
             return;
         }
         const auto* item = data::ItemLibrary::instance().getItemByName(r.get("data").toString());
-        auto& root = **self;
+        auto& root = *self;
         root._packItem = item ? std::optional<data::Item>(*item) : std::nullopt;
         if (!item) return;
         auto popup = std::make_shared<popups::SalesPackPopup>(*item);
         std::weak_ptr<popups::SalesPackPopup> weakPopup = popup;
         root._townScreenSubs.salePackClose =
             popup->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [weak, weakPopup](rt::Event&) {
-                auto again = weak.lock();
+                auto again = weak.get();
                 auto closed = weakPopup.lock();
                 if (!again || !closed) return;
-                (*again)->_townScreenSubs.salePackClose = {};
-                (*again)->onSalePackClosed(closed->packItem(), closed->choice());
+                again->_townScreenSubs.salePackClose = {};
+                again->onSalePackClosed(closed->packItem(), closed->choice());
             });
         QLMPopupManager::instance().showPopup(popup);
     };

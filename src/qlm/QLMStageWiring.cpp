@@ -59,8 +59,8 @@ void QLMStage::wireHooks() {
         popups::ConnectionLostPopup::trackDBOperation(operation, callback, retriesLeft);
     };
     hooks.isFullScreen = [] { return ResolutionTracker::FULLSCREEN(); };
-    hooks.reloadGame = [root = std::weak_ptr<QLMStage*>(_self)] {
-        if (auto self = root.lock()) (*self)->reloadGame();
+    hooks.reloadGame = [root = _life.weak(this)] {
+        if (auto self = root.get()) self->reloadGame();
     };
     db.setHooks(hooks);
     popups::SocialScreens::installLeaderboard();
@@ -77,10 +77,10 @@ void QLMStage::wireHooks() {
     if (_env.partnerOffers) halcyra::platform::DodevEdoroOfferHandler::setPartnerFactory(_env.partnerOffers);
 
     auto& neighbours = model::GameNeighbours::instance().hooks;
-    std::weak_ptr<QLMStage*> weak = _self;
+    auto weak = _life.weak(this);
     neighbours.platform = [] { return VERSION; };
     neighbours.announceOnRoot = [weak](std::string_view type) {
-        if (auto self = weak.lock()) (*self)->dispatchEventWith(type);
+        if (auto self = weak.get()) self->dispatchEventWith(type);
         // The scene screens' leaderboards hear the social account's change on their own dispatcher.
         if (type == SOCIAL_USER_UPDATED)
             popups::ScreenNeighbours::instance().dispatchEventWith(
@@ -108,17 +108,17 @@ void QLMStage::wireHooks() {
     popups::InkAndConfirmationPopups::install(screens);
     screens.version = [] { return VERSION; };
     screens.showRealmsMap = [weak] {
-        if (auto self = weak.lock()) (*self)->showRealmsMap();
+        if (auto self = weak.get()) self->showRealmsMap();
     };
     screens.showPurchaseList = [weak](popups::PurchaseList list, std::shared_ptr<ui::QLMPopup> from) {
-        if (auto self = weak.lock()) (*self)->openPurchaseList(list, std::move(from));
+        if (auto self = weak.get()) self->openPurchaseList(list, std::move(from));
     };
     screens.tutorialActive = [] { return tutorial::TutorialController::isActive(); };
     // The level-up's new object and the social upsell's reward are found in the town's catalogue.
     screens.townCatalogue = &iso::TownObjectCatalogue::all;
     screens.shareChapterComplete = [weak](int chapter) {
-        auto self = weak.lock();
-        if (self && (*self)->questEngine()) (*self)->questEngine()->shareChapterComplete(chapter);
+        auto self = weak.get();
+        if (self && self->questEngine()) self->questEngine()->shareChapterComplete(chapter);
     };
     neighbours.questDispatch = [](rt::Event& e) {
         tarnwick::quest::QuestDispatcher::instance().dispatchEvent(e);
@@ -127,7 +127,7 @@ void QLMStage::wireHooks() {
         tarnwick::sound::SoundManager::instance().playSound(key, tarnwick::sound::SoundTypes::SFX);
     };
     neighbours.showRealmsMap = [weak] {
-        if (auto self = weak.lock()) (*self)->showRealmsMap();
+        if (auto self = weak.get()) self->showRealmsMap();
     };
     // The scene catalogue's announcement of a scene the town's appeal has opened: its popup queues
     // like any other, and its answer goes back to the catalogue as it closes.
@@ -157,16 +157,16 @@ void QLMStage::wireHooks() {
     auto& purchases = popups::PurchaseRoot::instance();
     purchases = {};
     purchases.setPurchasePopupShowing = [weak](bool on) {
-        if (auto self = weak.lock()) (*self)->purchasePopupShowing = on;
+        if (auto self = weak.get()) self->purchasePopupShowing = on;
     };
     purchases.showRealmsMap = [weak] {
-        if (auto self = weak.lock()) (*self)->showRealmsMap();
+        if (auto self = weak.get()) self->showRealmsMap();
     };
     purchases.isRealmsMap = [](const ui::QLMPopup& popup) {
         return dynamic_cast<const popups::RealmsMapPopup*>(&popup) != nullptr;
     };
     purchases.dispatchOnRoot = [weak](rt::Event& e) {
-        if (auto self = weak.lock()) (*self)->dispatchEvent(e);
+        if (auto self = weak.get()) self->dispatchEvent(e);
     };
     popups::PurchaseRoot::installScreens();
 

@@ -26,18 +26,18 @@ bool StorePaymentHandler::attachToPlatform() {
         TraceLog::write("Platform not connected, can't initialize payment handler!");
         return false;
     }
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _faultSub =
         platform->addEventListener(PlatformRemoteEvent::PLATFORM_REMOTE_FAULT, [this, life](rt::Event& e) {
-            if (!life.expired()) onFault(static_cast<PlatformRemoteEvent&>(e));
+            if (life) onFault(static_cast<PlatformRemoteEvent&>(e));
         });
     return true;
 }
 
 void StorePaymentHandler::fetchItems(std::function<void(const std::vector<BuyableItem>&)> onList) {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     auto guarded = [this, life, onList = std::move(onList)](const std::vector<BuyableItem>& items) {
-        if (!life.expired() && !_disposed) onList(items);
+        if (life && !_disposed) onList(items);
     };
     if (_hooks.items)
         _hooks.items(guarded);
@@ -110,9 +110,9 @@ void StorePaymentHandler::verify(const std::string& key, const std::string& stor
         if (callback && !it->second.callback) it->second.callback = std::move(callback);
         return;
     }
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     auto handler = halcyra::platform::makeHandler([this, life, key](const rt::Value& answer) {
-        if (!life.expired() && !_disposed) onVerified(key, answer);
+        if (life && !_disposed) onVerified(key, answer);
     });
     _pending[key] = Pending{storeId, std::move(callback), handler};
     platform->call(operation, std::move(args), handler, VERIFY_RETRIES);
@@ -152,10 +152,10 @@ void StorePaymentHandler::armClose() {
     if (_waitCloseTimer) _waitCloseTimer->stop();
     _timerSub = {};
     _waitCloseTimer = std::make_unique<tarnwick::utils::ExtendedTimer>(WAIT_CLOSE_DELAY, 1, _ticker);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _timerSub = _waitCloseTimer->addEventListener(tarnwick::utils::TimerEvent::TIMER_COMPLETE,
                                                   [this, life](rt::Event&) {
-                                                      if (life.expired()) return;
+                                                      if (!life) return;
                                                       auto close = std::move(_closeWaitPopup);
                                                       _closeWaitPopup = nullptr;
                                                       if (_waitCloseTimer) _waitCloseTimer->stop();

@@ -27,6 +27,7 @@
 #include "com/halcyra/platform/dto/PlatformRecords.h"
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/utils/ExtendedTimer.h"
+#include "runtime/events/LifeToken.h"
 
 namespace qlm {
 
@@ -84,7 +85,7 @@ protected:
 
     // Guards a store callback: false once the handler is gone or disposed.
     bool alive() const { return !_disposed; }
-    std::weak_ptr<int> life() const { return _life; }
+    rt::LifeToken::Weak life() const { return _life.weak(); }
 
     std::weak_ptr<halcyra::platform::PlatformClient> _platform;
     Hooks _hooks;
@@ -110,7 +111,7 @@ private:
     int _purchases = 0;
     rt::Subscription _faultSub;
     bool _disposed = false;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm

@@ -125,9 +125,9 @@ void MessageLibrary::removeMessageByMessageId(int id) {
 }
 
 std::function<void(bool)> MessageLibrary::restoreUnlessAgreed(const Message& m) {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     return [this, life, m](bool agreed) {
-        if (!agreed && !life.expired()) restore(m);
+        if (!agreed && life) restore(m);
     };
 }
 

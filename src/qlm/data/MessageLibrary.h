@@ -15,6 +15,7 @@
 #include "qlm/data/Message.h"
 #include "qlm/persist/Challenge.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 
 namespace qlm::data {
 
@@ -58,7 +59,7 @@ private:
     void restore(const Message& message);
 
     std::vector<Message> _messages;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::data

@@ -291,10 +291,10 @@ double SceneLibrary::getMaxScore(int n, double points) {
 }
 
 void SceneLibrary::retrieveBlitzScenes() {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     services::DatabaseService::instance().call(
         "getCurrentBlitzScenes", [this, life](const rt::Value& result) {
-            if (life.expired() || services::DatabaseService::errorCodeOf(result) != "NONE") return;
+            if (!life || services::DatabaseService::errorCodeOf(result) != "NONE") return;
             std::vector<std::optional<Scene>> blitz;
             for (auto& entry : result.get("data").listItems()) {
                 auto remote = rt::fromValue<persist::RemoteScene>(entry);

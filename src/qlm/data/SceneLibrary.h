@@ -16,6 +16,7 @@
 #include "com/tarnwick/core/Singleton.h"
 #include "qlm/data/Scene.h"
 #include "qlm/persist/QLMFriend.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace qlm::data {
@@ -82,7 +83,7 @@ private:
     pugi::xml_document _document;
     rt::Subscription _appealSub;
     // Answers of the game server reach the catalogue only while it lives.
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::data

@@ -39,29 +39,29 @@ const std::vector<std::string>& AndroidUserCheats::commandNames() {
 
 void AndroidUserCheats::registerDeviceCommands() {
     auto& console = tarnwick::debug::Console::instance();
-    std::weak_ptr<int> alive = life();
+    auto alive = life();
     console.registerCommand(
         "clearAutoLogin",
         [this, alive] {
-            if (!alive.expired()) clearAutoLogin();
+            if (alive) clearAutoLogin();
         },
         "Clears the auto-login credentials so you can redo login for iOS");
     console.registerCommand(
         "clearCache",
         [this, alive] {
-            if (!alive.expired() && _device.cache) _device.cache->clearCache();
+            if (alive && _device.cache) _device.cache->clearCache();
         },
         "Clears all the locally cached files");
     console.registerCommand(
         "reload",
         [this, alive] {
-            if (!alive.expired() && _device.reload) _device.reload();
+            if (alive && _device.reload) _device.reload();
         },
         "reloads the game (as if idle for 10 minutes or losing session)");
     console.registerCommand(
         "playVideo",
         [this, alive](tarnwick::debug::ConsoleArg) {
-            if (!alive.expired() && _device.playVideo) _device.playVideo();
+            if (alive && _device.playVideo) _device.playVideo();
         },
         "Plays the selected version of the video");
 }

@@ -112,17 +112,17 @@ void UserCheats::print(const std::string& line) const {
 
 void UserCheats::registerCommands() {
     auto& console = Console::instance();
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     console.registerCommand(
         "addMessages",
         [this, life](int count) {
-            if (!life.expired()) addMessages(count);
+            if (life) addMessages(count);
         },
         "This cheat adds x messages to your message center");
     console.registerCommand(
         "track",
         [this, life] {
-            if (!life.expired()) track();
+            if (life) track();
         },
         "this user will be tracked for this session");
     struct Figure {
@@ -141,7 +141,7 @@ void UserCheats::registerCommands() {
         console.registerCommand(
             f.command,
             [this, life, set](int amount) {
-                if (life.expired()) return;
+                if (!life) return;
                 model::UserManager& users = _users;
                 setFigure([&users, set, amount] { (users.*set)(amount); });
             },
@@ -150,7 +150,7 @@ void UserCheats::registerCommands() {
     console.registerCommand(
         "level",
         [this, life](int level) {
-            if (life.expired()) return;
+            if (!life) return;
             // The table's levels count from 0; below the first the table would answer its last.
             if (level < 1) {
                 Console::instance().logError("no level below 1");
@@ -162,7 +162,7 @@ void UserCheats::registerCommands() {
     console.registerCommand(
         "delete",
         [life] {
-            if (life.expired()) return;
+            if (!life) return;
             db().call("deleteUser", nullptr);
             Console::instance().print("PLEASE REFRESH GAME");
             Console::instance().setEnabled(false);
@@ -184,14 +184,14 @@ void UserCheats::registerCommands() {
         console.registerCommand(
             g.command,
             [this, life, item](int count) {
-                if (!life.expired()) giveItems(item, count);
+                if (life) giveItems(item, count);
             },
             g.description);
     }
     console.registerCommand(
         "cheatTime",
         [life](int minutes) {
-            if (life.expired()) return;
+            if (!life) return;
             // The local server counts the shift in seconds.
             db().call("cheatTime", nullptr, static_cast<double>(minutes) * 60);
         },
@@ -199,13 +199,13 @@ void UserCheats::registerCommands() {
     console.registerCommand(
         "resetQuests",
         [this, life] {
-            if (!life.expired()) resetQuests();
+            if (life) resetQuests();
         },
         "Resets your quest progress, but not your task progress.");
     console.registerCommand(
         "ho_unlock",
         [this, life] {
-            if (life.expired()) return;
+            if (!life) return;
             QLMConfig::HO_UNLOCKED = !QLMConfig::HO_UNLOCKED;
             print(QLMConfig::HO_UNLOCKED ? "HO_UNLOCKED enabled" : "HO_UNLOCKED disabled");
         },
@@ -213,77 +213,77 @@ void UserCheats::registerCommands() {
     console.registerCommand(
         "skip",
         [life] {
-            if (life.expired() || !tutorial::TutorialController::exists()) return;
+            if (!life || !tutorial::TutorialController::exists()) return;
             tutorial::TutorialController::instance().skip();
         },
         "Skips the tutorial.");
     console.registerCommand(
         "pixelTest",
         [life] {
-            if (life.expired()) return;
+            if (!life) return;
             tarnwick::iso::IsoTileView::setDebugPixelTest(!tarnwick::iso::IsoTileView::debugPixelTest());
         },
         "toggles a graphical debugger for hit-areas on ISOs");
     console.registerCommand(
         "saveUser",
         [this, life] {
-            if (!life.expired()) saveUser();
+            if (life) saveUser();
         },
         "saves user state.");
     console.registerCommand(
         "loadUser",
         [this, life](std::string userId) {
-            if (!life.expired()) loadUser(userId);
+            if (life) loadUser(userId);
         },
         "loads user state.");
     console.registerCommand(
         "setCohort",
         [this, life](int month, int day, int year) {
-            if (!life.expired()) setCohort(month, day, year);
+            if (life) setCohort(month, day, year);
         },
         "Sets the cohort with the given date (numbers): <month> <day> <year>.  Can only be called once per "
         "profile.");
     console.registerCommand(
         "toggleCull",
         [life] {
-            if (!life.expired()) tarnwick::conf::PellSettings::cull = !tarnwick::conf::PellSettings::cull;
+            if (life) tarnwick::conf::PellSettings::cull = !tarnwick::conf::PellSettings::cull;
         },
         "toggles culling on and off");
     console.registerCommand(
         "loaderPrint",
         [life] {
-            if (!life.expired()) tarnwick::loading::GlobalLoader::instance().debugPrintLoadedItems();
+            if (life) tarnwick::loading::GlobalLoader::instance().debugPrintLoadedItems();
         },
         "Prints the items that are currently loaded.");
     console.registerCommand(
         "loaderDiff",
         [life] {
-            if (!life.expired()) tarnwick::loading::GlobalLoader::instance().debugPrintDiff();
+            if (life) tarnwick::loading::GlobalLoader::instance().debugPrintDiff();
         },
         "Prints the items that were added since the last diff");
     console.registerCommand(
         "showAd",
         [life] {
-            if (!life.expired())
+            if (life)
                 halcyra::platform::P2::instance().offerManager().showBestCurrentPromo(std::string("ENERGY"));
         },
         "shows the best current Ad");
     console.registerCommand(
         "listProviders",
         [this, life] {
-            if (!life.expired()) listProviders();
+            if (life) listProviders();
         },
         "Lists the ad providers");
     console.registerCommand(
         "setProviderWeight",
         [this, life](std::string name, double weight) {
-            if (!life.expired()) setProviderWeight(name, weight);
+            if (life) setProviderWeight(name, weight);
         },
         "Lists the ad providers");
     console.registerCommand(
         "alphabetize",
         [this, life](std::optional<std::string> first) {
-            if (life.expired()) return;
+            if (!life) return;
             std::string letter = first.value_or("A");
             std::transform(letter.begin(), letter.end(), letter.begin(),
                            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -295,7 +295,7 @@ void UserCheats::registerCommands() {
     console.registerCommand(
         "hoSet",
         [this, life](std::string name) {
-            if (life.expired()) return;
+            if (!life) return;
             QLMConfig::NEXT_HO = name;
             print("NEXT_HO set to " + name);
         },
@@ -303,7 +303,7 @@ void UserCheats::registerCommands() {
     console.registerCommand(
         "showPack",
         [this, life](int packId) {
-            if (!life.expired() && _neighbours.showPack) _neighbours.showPack(packId);
+            if (life && _neighbours.showPack) _neighbours.showPack(packId);
         },
         "Shows a specific sales pack");
 }
@@ -324,11 +324,11 @@ void UserCheats::updateUser() {
 }
 
 void UserCheats::giveItems(const std::string& item, int count) {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     db().call(
         "cheatGiveItems",
         [this, life](const rt::Value& result) {
-            if (life.expired() || services::DatabaseService::errorCodeOf(result) != "NONE") return;
+            if (!life || services::DatabaseService::errorCodeOf(result) != "NONE") return;
             Console::instance().log("got give items response");
             rt::Value data = result.isObject() ? result.get("data") : rt::Value();
             if (rt::isRecord<persist::UserItem>(data))
@@ -340,9 +340,9 @@ void UserCheats::giveItems(const std::string& item, int count) {
 // ------------------------------------------------------------------ the test account
 
 void UserCheats::saveUser() {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     db().call("saveUser", [this, life](const rt::Value& result) {
-        if (life.expired() || services::DatabaseService::errorCodeOf(result) != "NONE") return;
+        if (!life || services::DatabaseService::errorCodeOf(result) != "NONE") return;
         rt::Value data = result.isObject() ? result.get("data") : rt::Value();
         std::string id = data.isNullish() ? std::string() : data.toString();
         showMessage("User Saved", "User ID: " + id + "\nPlease refresh to continue.");
@@ -350,11 +350,11 @@ void UserCheats::saveUser() {
 }
 
 void UserCheats::loadUser(const std::string& userId) {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     db().call(
         "loadUser",
         [this, life, userId](const rt::Value& result) {
-            if (life.expired() || services::DatabaseService::errorCodeOf(result) != "NONE") return;
+            if (!life || services::DatabaseService::errorCodeOf(result) != "NONE") return;
             showMessage("User Loaded", "User ID: " + userId + "\nPlease refresh to continue.");
         },
         userId);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/events/LifeToken.h"
+
 namespace rt {
 class ProductAnalytics;
 }
@@ -70,7 +72,7 @@ public:
 
 protected:
     // Held weakly by every command and answer: expired once the cheats are gone.
-    std::weak_ptr<int> life() const { return _life; }
+    rt::LifeToken::Weak life() const { return _life.weak(); }
     void print(const std::string& line) const;
 
 private:
@@ -91,7 +93,7 @@ private:
 
     model::UserManager& _users;
     Neighbours _neighbours;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::debug

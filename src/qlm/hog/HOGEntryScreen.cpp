@@ -117,9 +117,9 @@ void HOGEntryScreen::spin(std::weak_ptr<rt::DisplayObject> weakTarget, float tur
                    raw->rotation() + turn);
     if (blink)
         tween->animate([raw] { return raw->alpha(); }, [raw](float v) { raw->setAlpha(v); }, on ? 1.f : 0.f);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     tween->setOnComplete([this, life, weakTarget, turn, blink, on] {
-        if (!life.expired()) spin(weakTarget, turn, blink, !on);
+        if (life) spin(weakTarget, turn, blink, !on);
     });
     StageContext::juggler().add(tween);
 }
@@ -180,11 +180,11 @@ void HOGEntryScreen::onPlay() {
     const data::Scene& scene = sceneSelectEvent.scene();
     if (user->energy() >= scene.energy) {
         if (_playBtn) _playBtn->disable();
-        std::weak_ptr<int> life = _life;
+        auto life = _life.weak();
         services::DatabaseService::instance().call(
             "startScene",
             [this, life](const rt::Value& result) {
-                if (!life.expired()) onStartAnswer(services::DatabaseService::errorCodeOf(result));
+                if (life) onStartAnswer(services::DatabaseService::errorCodeOf(result));
             },
             scene.internalID);
         return;
@@ -200,7 +200,7 @@ void HOGEntryScreen::onStartAnswer(const std::string& code) {
         if (auto* bar = ui::QLMPopupManager::instance().currentTopBar()) bar->disableButtons();
         auto* user = model::UserManager::instance().user();
         const data::Scene& scene = sceneSelectEvent.scene();
-        std::weak_ptr<int> life = _life;
+        auto life = _life.weak();
         _inkDrop = ScreenParticles::make("INK_DROP_XML", "CIRCLE_PARTICLE_IMG");
         auto* featherBox = dynamic_cast<rt::DisplayObjectContainer*>(_feather.get());
         if (_inkDrop && featherBox) {
@@ -212,7 +212,7 @@ void HOGEntryScreen::onStartAnswer(const std::string& code) {
             featherBox->addChild(_inkDrop);
             StageContext::juggler().add(_inkDrop);
             _dropSubs += _inkDrop->addEventListener(rt::Event::COMPLETE, [this, life](rt::Event&) {
-                if (!life.expired()) finishStart();
+                if (life) finishStart();
             });
             _inkDrop->start(INK_DROP_SECONDS);
         } else {
@@ -221,7 +221,7 @@ void HOGEntryScreen::onStartAnswer(const std::string& code) {
             _inkDropTimer = std::make_unique<tarnwick::utils::ExtendedTimer>(INK_DROP_SECONDS * 1000, 1);
             _dropSubs += _inkDropTimer->addEventListener(tarnwick::utils::TimerEvent::TIMER_COMPLETE,
                                                          [this, life](rt::Event&) {
-                                                             if (!life.expired()) finishStart();
+                                                             if (life) finishStart();
                                                          });
             _inkDropTimer->start();
         }
@@ -277,7 +277,7 @@ tarnwick::ui::AnimButton* HOGEntryScreen::getButton(std::string_view name) {
 
 void HOGEntryScreen::onDispose() {
     if (isDisposed()) return;
-    _life.reset();
+    _life.end();
     _stripSubs.clear();
     _dropSubs.clear();
     auto& juggler = StageContext::juggler();

@@ -19,6 +19,7 @@
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMTextField.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/particles/ParticleSystem.h"
 
 namespace qlm::hog {
@@ -73,7 +74,7 @@ private:
     std::shared_ptr<rt::particles::ParticleSystem> _inkDrop;
     std::unique_ptr<tarnwick::utils::ExtendedTimer> _inkDropTimer;
     rt::SubscriptionBag _stripSubs, _dropSubs;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::hog

@@ -132,10 +132,10 @@ std::shared_ptr<rt::Tween> HOGResultsScreen::tween(const std::shared_ptr<rt::Dis
                                                    std::string_view ease) {
     auto t = target ? std::make_shared<rt::Tween>(target, seconds, ease)
                     : std::make_shared<rt::Tween>(seconds, ease);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     if (done)
         t->setOnComplete([life, done = std::move(done)] {
-            if (!life.expired()) done();
+            if (life) done();
         });
     _tweens.push_back(t);
     return t;
@@ -156,9 +156,9 @@ void HOGResultsScreen::fade(const std::shared_ptr<rt::DisplayObject>& target, fl
 void HOGResultsScreen::armTap(std::function<void()> onTap) {
     auto* stage = StageContext::stage();
     if (!stage) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _tapSubs += stage->addEventListener(rt::TouchEvent::TOUCH, [life, onTap](rt::Event& e) {
-        if (life.expired()) return;
+        if (!life) return;
         auto& touch = static_cast<rt::TouchEvent&>(e);
         bool ended = false;
         for (auto& t : touch.touches()) ended = ended || t.phase() == rt::TouchPhase::Ended;
@@ -477,9 +477,9 @@ void HOGResultsScreen::settle() {
     _otherSubs.clear();
     if (_clearedEmitter) {
         _clearedEmitter->stop(false);
-        std::weak_ptr<int> life = _life;
+        auto life = _life.weak();
         _otherSubs += _clearedEmitter->addEventListener(rt::Event::COMPLETE, [this, life](rt::Event&) {
-            if (life.expired() || !_clearedEmitter) return;
+            if (!life || !_clearedEmitter) return;
             StageContext::juggler().remove(_clearedEmitter.get());
             _clearedEmitter->removeFromParent(true);
             _clearedEmitter.reset();
@@ -670,11 +670,11 @@ void HOGResultsScreen::onReplay() {
     const data::Scene& scene = _select.scene();
     if (user->energy() >= scene.energy) {
         if (_replayBtn) _replayBtn->disable();
-        std::weak_ptr<int> life = _life;
+        auto life = _life.weak();
         services::DatabaseService::instance().call(
             "startScene",
             [this, life](const rt::Value& result) {
-                if (life.expired() || isDisposed()) return;
+                if (!life || isDisposed()) return;
                 std::string code = services::DatabaseService::errorCodeOf(result);
                 if (code == "NONE") {
                     QLMPopup::close();
@@ -693,19 +693,19 @@ void HOGResultsScreen::onReplay() {
     auto& make = ScreenNeighbours::instance().hooks.outOfInk;
     auto popup = make ? make(*this) : nullptr;
     if (!popup) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _otherSubs +=
         popup->addEventListener(tarnwick::ui::AnimPopupEvent::POPUP_CLOSE, [this, life](rt::Event&) {
-            if (!life.expired()) startReplayGuard();
+            if (life) startReplayGuard();
         });
     addOverlay(popup);
 }
 
 void HOGResultsScreen::startReplayGuard() {
     _refillTimer = std::make_unique<ExtendedTimer>(REPLAY_GUARD_MS, 1);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _otherSubs += _refillTimer->addEventListener(TimerEvent::TIMER, [this, life](rt::Event&) {
-        if (!life.expired()) _refillTimer.reset();
+        if (life) _refillTimer.reset();
     });
     _refillTimer->start();
 }
@@ -824,7 +824,7 @@ void HOGResultsScreen::handleResize() {
 
 void HOGResultsScreen::onDispose() {
     if (isDisposed()) return;
-    _life.reset();
+    _life.end();
     _timerSubs.clear();
     _tapSubs.clear();
     _stripSubs.clear();

@@ -27,6 +27,7 @@
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMTextField.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/particles/ParticleSystem.h"
 
 namespace qlm::ui {
@@ -157,7 +158,7 @@ private:
     std::vector<std::weak_ptr<rt::Tween>> _tweens;
     std::weak_ptr<rt::Tween> _xpTween, _goldTween;
     rt::SubscriptionBag _tapSubs, _timerSubs, _stripSubs, _otherSubs;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::hog

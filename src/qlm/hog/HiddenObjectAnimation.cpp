@@ -155,15 +155,15 @@ void HiddenObjectAnimation::begin() {
         tweenOf(_holder, 1.0, TweenTo{.x = target.x, .y = target.y, .scaleX = 1.f, .scaleY = 1.f}, CUBIC);
     fly->setDelay(0.25);
     std::weak_ptr<rt::Sprite> holder = _holder;
-    fly->setOnUpdate([this, holder] {
+    fly->setOnUpdate(_life.guard([this, holder] {
         auto h = holder.lock();
         if (h && _travelParticles) {
             _travelParticles->setEmitterX(h->x());
             _travelParticles->setEmitterY(h->y());
         }
-    });
+    }));
     // On the HUD's juggler, which the HUD releases before it lets go of its flights.
-    fly->setOnComplete([this] { land(); });
+    fly->setOnComplete(_life.guard([this] { land(); }));
     grow->setNextTween(fly);
     juggler.add(grow);
 
@@ -256,10 +256,10 @@ void HiddenObjectAnimation::begin() {
         tweenOf(multi, 0.5, TweenTo{.x = comboTarget.x, .y = comboTarget.y, .alpha = 0.f}.scale(0.75f));
     multiFly->setDelay(0.2);
     std::weak_ptr<rt::DisplayObject> weakMulti = multi;
-    multiFly->setOnComplete([this, weakMulti] {
+    multiFly->setOnComplete(_life.guard([this, weakMulti] {
         handOff();
         removeAndRelease(weakMulti);
-    });
+    }));
     multiPop->setNextTween(multiFly);
     juggler.add(multiPop);
 
@@ -364,7 +364,7 @@ void HiddenObjectAnimation::land() {
         std::static_pointer_cast<rt::DisplayObject>(text->shared_from_this()), 0.25);
     fade->animate(text, &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0.f);
     // On the HUD's juggler, which the HUD releases before it lets go of its flights.
-    fade->setOnComplete([this] { slotChange(); });
+    fade->setOnComplete(_life.guard([this] { slotChange(); }));
     juggler.add(fade);
 }
 

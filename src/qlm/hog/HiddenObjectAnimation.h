@@ -15,6 +15,7 @@
 
 #include "runtime/display/Sprite.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/particles/ParticleSystem.h"
 
 namespace tarnwick::hog {
@@ -79,6 +80,7 @@ private:
     bool _stopped = false;
     std::shared_ptr<rt::Sprite> _holder;
     std::shared_ptr<rt::particles::ParticleSystem> _travelParticles;
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::hog

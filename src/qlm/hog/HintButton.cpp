@@ -302,7 +302,7 @@ void HintButton::onBuyClick() {
 }
 
 void HintButton::purchase(const data::Item& pack) {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     std::string single = _kind.single;
     services::DatabaseService::instance().call(
         "purchaseItem",
@@ -311,7 +311,7 @@ void HintButton::purchase(const data::Item& pack) {
             // The units are the player's whether or not the play still runs.
             if (const data::Item* item = data::ItemLibrary::instance().getItemByName(single))
                 PowerupPackPrice::apply(pack, *item);
-            if (life.expired()) return;
+            if (!life) return;
             updateQuantity();
             _recharge->makeReady();
             animateIcon();
@@ -343,7 +343,7 @@ void HintButton::animateIcon() {
 
 void HintButton::onDispose() {
     if (isDisposed()) return;
-    _life.reset();
+    _life.end();
     _popupSub = {};
     _subs.clear();
     _effects.release();

@@ -17,6 +17,7 @@
 #include "qlm/hog/PowerupPurchase.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMTextField.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace tarnwick::hog {
@@ -99,7 +100,7 @@ private:
     bool _locked = false;
     rt::SubscriptionBag _subs;
     rt::Subscription _popupSub;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 class MultiplierHintButton : public HintButton {

@@ -23,7 +23,8 @@ MisclickPopup::MisclickPopup(std::shared_ptr<rt::DisplayObject> freeze)
         if (auto cursed = AnimMovieWrapper::findChild(*layer, "Cursed")) cursed->setVisible(false);
     if (!m) {
         // Not a movie: nothing plays, so nothing would end the freeze.
-        _endCheck = tarnwick::ui::StageContext::juggler().delayCall([this] { onFreezeAdvanced(); }, 0);
+        _endCheck =
+            tarnwick::ui::StageContext::juggler().delayCall(_life.guard([this] { onFreezeAdvanced(); }), 0);
         return;
     }
     auto& juggler = tarnwick::ui::StageContext::juggler();
@@ -34,7 +35,7 @@ MisclickPopup::MisclickPopup(std::shared_ptr<rt::DisplayObject> freeze)
     });
     m->playOnce();
     // The play's end closes it too; checked on every frame of the animation clock.
-    _endCheck = juggler.repeatCall([this] { onFreezeAdvanced(); }, 0, 0);
+    _endCheck = juggler.repeatCall(_life.guard([this] { onFreezeAdvanced(); }), 0, 0);
 }
 
 MisclickPopup::~MisclickPopup() {
@@ -51,6 +52,7 @@ void MisclickPopup::onFreezeAdvanced() {
 }
 
 void MisclickPopup::onDispose() {
+    _life.end();
     _labelSub = {};
     if (_endCheck) tarnwick::ui::StageContext::juggler().removeByID(_endCheck);
     _endCheck = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "qlm/ui/QLMPopup.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace qlm::hog {
@@ -24,6 +25,7 @@ private:
 
     rt::Subscription _labelSub;
     uint32_t _endCheck = 0;
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::hog

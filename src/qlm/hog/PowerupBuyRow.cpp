@@ -30,10 +30,10 @@ PowerupBuyRow::PowerupBuyRow(ui::QLMPopup& screen, const std::shared_ptr<rt::Dis
 }
 
 void PowerupBuyRow::buy(size_t slot) {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     // The flow can close the screen: nothing of the row is touched after it but through `life`.
     _purchase.run(*KINDS[slot], [this, life, slot] {
-        if (!life.expired() && _slots[slot]) _slots[slot]->button().setButtonText();
+        if (life && _slots[slot]) _slots[slot]->button().setButtonText();
     });
 }
 
@@ -43,7 +43,7 @@ void PowerupBuyRow::setEnabled(bool enabled) {
 }
 
 void PowerupBuyRow::dispose() {
-    _life = std::make_shared<int>(0);
+    _life.renew();
     _purchase.cancel();
     _subs.clear();
     for (auto& s : _slots)

@@ -12,6 +12,7 @@
 #include "qlm/hog/PowerupPurchase.h"
 #include "qlm/ui/BuyItemButton.h"
 #include "runtime/display/DisplayObject.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace qlm::hog {
@@ -35,7 +36,7 @@ private:
     std::array<std::unique_ptr<ui::BuyPowerupSlot>, SLOTS> _slots;
     PowerupPurchase _purchase;
     rt::SubscriptionBag _subs;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::hog

@@ -17,7 +17,7 @@ PowerupPurchase::PowerupPurchase(ui::QLMPopup& host, std::function<void()> park)
 PowerupPurchase::~PowerupPurchase() = default;
 
 void PowerupPurchase::cancel() {
-    _life = std::make_shared<int>(0);
+    _life.renew();
     _overlaySub.cancel();
 }
 
@@ -28,23 +28,23 @@ void PowerupPurchase::run(const PowerupKind& kind, std::function<void()> purchas
     data::Item pack = *found;
     int purse = pack.premium ? user->premiumCurrency : user->gameCurrency;
     auto& hooks = ScreenNeighbours::instance().hooks;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     if (purse < pack.cost) {
         auto popup =
             hooks.cantAfford ? hooks.cantAfford(pack.display, pack.premium, pack.cost - purse, 5) : nullptr;
         if (!popup) return;
         std::weak_ptr<ui::GenericSmallPopup> weak = popup;
         bool premium = pack.premium;
-        _overlaySub = popup->addEventListener(AnimPopupEvent::POPUP_CLOSE, [this, life, weak,
-                                                                            premium](rt::Event&) {
-            auto p = weak.lock();
-            if (life.expired() || !p || p->choice() != std::optional<std::string>(ui::GenericSmallPopup::OK))
-                return;
-            auto host = std::dynamic_pointer_cast<ui::QLMPopup>(_host.shared_from_this());
-            ScreenNeighbours::instance().showPurchaseList(premium ? PurchaseList::Roses : PurchaseList::Gold,
-                                                          host);
-            if (_park) _park();
-        });
+        _overlaySub =
+            popup->addEventListener(AnimPopupEvent::POPUP_CLOSE, [this, life, weak, premium](rt::Event&) {
+                auto p = weak.lock();
+                if (!life || !p || p->choice() != std::optional<std::string>(ui::GenericSmallPopup::OK))
+                    return;
+                auto host = std::dynamic_pointer_cast<ui::QLMPopup>(_host.shared_from_this());
+                ScreenNeighbours::instance().showPurchaseList(
+                    premium ? PurchaseList::Roses : PurchaseList::Gold, host);
+                if (_park) _park();
+            });
         _host.addOverlay(popup);
         return;
     }
@@ -55,8 +55,7 @@ void PowerupPurchase::run(const PowerupKind& kind, std::function<void()> purchas
     _overlaySub = popup->addEventListener(
         AnimPopupEvent::POPUP_CLOSE, [this, life, weak, pack, k, purchased](rt::Event&) {
             auto p = weak.lock();
-            if (life.expired() || !p || p->choice() != std::optional<std::string>(ui::ChoicePopup::OK))
-                return;
+            if (!life || !p || p->choice() != std::optional<std::string>(ui::ChoicePopup::OK)) return;
             onConfirmClosed(pack, k, purchased);
         });
     _host.addOverlay(popup);
@@ -64,7 +63,7 @@ void PowerupPurchase::run(const PowerupKind& kind, std::function<void()> purchas
 
 void PowerupPurchase::onConfirmClosed(const data::Item& pack, const PowerupKind& kind,
                                       std::function<void()> purchased) {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     std::string single = kind.single;
     services::DatabaseService::instance().call(
         "purchaseItem",
@@ -75,7 +74,7 @@ void PowerupPurchase::onConfirmClosed(const data::Item& pack, const PowerupKind&
             if (item)
                 model::UserManager::instance().handleItemPurchase(*item, PACK_QUANTITY, pack.cost,
                                                                   pack.premium);
-            if (!life.expired() && purchased) purchased();
+            if (life && purchased) purchased();
         },
         std::string(pack.internalId), pack.premium);
 }

@@ -12,6 +12,7 @@
 
 #include "qlm/data/Item.h"
 #include "qlm/ui/QLMPopup.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace qlm::hog {
@@ -43,7 +44,7 @@ private:
     ui::QLMPopup& _host;
     std::function<void()> _park;
     rt::Subscription _overlaySub;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::hog

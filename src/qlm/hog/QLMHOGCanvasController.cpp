@@ -58,8 +58,7 @@ QLMHOGCanvasController::QLMHOGCanvasController(IScenePlayRoot& root, HudFactory 
       _ticker(ticker ? ticker : &tarnwick::core::FrameTicker::current()),
       _random(std::move(random)),
       _sceneContainer(std::make_shared<rt::Sprite>()),
-      _hudContainer(std::make_shared<rt::Sprite>()),
-      _self(std::make_shared<QLMHOGCanvasController*>(this)) {
+      _hudContainer(std::make_shared<rt::Sprite>()) {
     auto& holder = static_cast<rt::Sprite&>(*_asset);
     holder.addChild(_sceneContainer);
     holder.addChild(_hudContainer);
@@ -307,14 +306,14 @@ void QLMHOGCanvasController::handleGameComplete() {
     results.pointsAfter = p1;
     results.sceneView = _sceneView.get();
     results.topStrip = _hud ? _hud->topStrip() : nullptr;
-    std::weak_ptr<QLMHOGCanvasController*> weak = _self;
+    auto weak = _life.weak(this);
     _root.showResults(
         results,
         [weak] {
-            if (auto self = weak.lock()) (*self)->dispatchEventWith(ON_REPLAY);
+            if (auto self = weak.get()) self->dispatchEventWith(ON_REPLAY);
         },
         [weak] {
-            if (auto self = weak.lock()) (*self)->close();
+            if (auto self = weak.get()) self->close();
         });
 }
 
@@ -387,7 +386,7 @@ void QLMHOGCanvasController::cheatWin(double score) {
 
 void QLMHOGCanvasController::onDispose() {
     if (isDisposed()) return;
-    _self.reset();
+    _life.end();
     _deferredClose = {};
     _loaderSub = {};
     _completeSub = {};

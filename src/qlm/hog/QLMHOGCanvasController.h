@@ -20,6 +20,7 @@
 #include "qlm/hog/IScenePlayNeighbours.h"
 #include "qlm/hog/QLMHiddenObjectGame.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/events/LifeToken.h"
 
 namespace tarnwick::hog {
 class StageHOGView;
@@ -118,7 +119,7 @@ private:
     rt::Subscription _deferredClose;
     rt::SubscriptionBag _playSubs;
     // Answers that may come after the controller is gone hold this weakly.
-    std::shared_ptr<QLMHOGCanvasController*> _self;
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::hog

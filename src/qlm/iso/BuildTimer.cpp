@@ -108,7 +108,7 @@ BuildTimer::BuildTimer(std::shared_ptr<QLMIsoObjectTile> model)
 }
 
 BuildTimer::~BuildTimer() {
-    *_alive = false;
+    _life.end();
 }
 
 void BuildTimer::updateProgress(const std::string& time, double fraction) {
@@ -169,7 +169,7 @@ void BuildTimer::onBuildNow() {
     if (_asset) _asset->setVisible(false);
     const auto* user = model::UserManager::instance().user();
     int roses = user ? user->premiumCurrency : 0;
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     if (roses < _buildNowCost) {
         auto& p = popups();
         if (!p.cantAfford) return;
@@ -183,7 +183,7 @@ void BuildTimer::onBuildNow() {
     auto* info = _model ? dynamic_cast<const QLMIsoObjectTileInfo*>(_model->info().get()) : nullptr;
     if (!info || !popups().skip) return;
     popups().skip(*info, [this, alive](bool ok) {
-        if (!alive.expired() && *alive.lock()) onSkipClosed(ok);
+        if (alive) onSkipClosed(ok);
     });
 }
 
@@ -195,7 +195,7 @@ void BuildTimer::onSkipClosed(bool ok) {
 }
 
 void BuildTimer::onDispose() {
-    *_alive = false;
+    _life.end();
     _subs.clear();
     hud::disposeText(_titleText);
     hud::disposeText(_timeText);

@@ -16,6 +16,7 @@
 
 #include "qlm/QLMAssetWrapper.h"
 #include "runtime/display/Point.h"
+#include "runtime/events/LifeToken.h"
 
 namespace tarnwick::ui {
 class ProgressBar;
@@ -85,7 +86,7 @@ private:
     int _buildNowCost = 0;
     int _overCount = 0;
     bool _isHover = false;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::iso

@@ -343,6 +343,7 @@ void ExpansionController::playHighlight() {
     label->setScaleY(1.3f);
     auto step = [&](double seconds, float alpha, float scale, std::string_view ease) {
         auto t = std::make_shared<rt::Tween>(_label, seconds, ease);
+        // lives: the label's tweens are kept in _fadeTweens, which dispose stops (releasePieces)
         t->animate(alphaGet, alphaSet, alpha);
         t->animate(label, &rt::DisplayObject::scaleX, &rt::DisplayObject::setScaleX, scale);
         t->animate(label, &rt::DisplayObject::scaleY, &rt::DisplayObject::setScaleY, scale);
@@ -438,11 +439,11 @@ void ExpansionController::onPopupAnswer(const std::shared_ptr<QLMIsoObjectTileIn
     // One purchase per plot at a time: a second answer for it before the server's is dropped.
     if (isPending(corner)) return;
     _pending.push_back(corner);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     services::DatabaseService::instance().call(
         "buyAndPlaceTownTile",
         [this, life, corner, roses](const rt::Value& result) {
-            if (life.expired()) return;
+            if (!life) return;
             clearPending(corner);
             onPurchaseResult(result, corner, roses);
         },
@@ -522,7 +523,7 @@ void ExpansionController::startExpansion(IsoCell corner) {
     auto& juggler = _town.stage().juggler();
     for (auto& t : _effectTweens) juggler.remove(t.get());
     _effectTweens.clear();
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     auto glowTween = [&](double delay, float alpha) {
         std::shared_ptr<rt::Tween> t =
             _sunGlow ? std::make_shared<rt::Tween>(_sunGlow, 1.0) : std::make_shared<rt::Tween>(1.0);
@@ -536,10 +537,10 @@ void ExpansionController::startExpansion(IsoCell corner) {
     if (_sunGlow) _sunGlow->setAlpha(0);
     glowTween(0, 1);
     glowTween(MIDDLE_SECONDS - 1, 1)->setOnComplete([this, life] {
-        if (!life.expired()) middleStep();
+        if (life) middleStep();
     });
     glowTween(END_SECONDS - 1, 0)->setOnComplete([this, life] {
-        if (!life.expired()) endStep();
+        if (life) endStep();
     });
     if (_fog) {
         _fog->setAlpha(0);
@@ -564,12 +565,12 @@ void ExpansionController::startExpansion(IsoCell corner) {
     if (_snowMelt) {
         std::weak_ptr<rt::particles::ParticleSystem> weakMelt = _snowMelt;
         _snowMeltSub = _snowMelt->addEventListener(rt::Event::COMPLETE, [this, life](rt::Event&) {
-            if (!life.expired()) onSnowMeltDone();
+            if (life) onSnowMeltDone();
         });
         auto start = std::make_shared<rt::Tween>(_snowMelt, SNOW_MELT_SECONDS);
         start->setOnComplete([this, life, weakMelt] {
             auto melt = weakMelt.lock();
-            if (life.expired() || !melt || melt != _snowMelt) return;
+            if (!life || !melt || melt != _snowMelt) return;
             melt->setX(melt->x() + _effectTop->width() / 2);
             _town.stage().juggler().add(melt);
             melt->start();
@@ -623,7 +624,7 @@ void ExpansionController::onSnowMeltDone() {
 }
 
 void ExpansionController::dispose() {
-    _life = std::make_shared<int>(0);
+    _life.renew();
     _zoomSub = {};
     _resizeSub = {};
     _popupSubs.clear();

@@ -21,6 +21,7 @@
 #include "runtime/amf/Value.h"
 #include "runtime/display/Point.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace rt {
@@ -119,7 +120,7 @@ private:
                                             const std::string& name) const;
 
     QLMIsoEngine& _town;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
     bool _disabled = false, _curExpanding = false, _highlightShown = false, _landAdded = false;
     std::optional<tarnwick::iso::IsoCell> _current, _lastHighlighted, _animating;
     std::vector<tarnwick::iso::IsoCell> _pending;

@@ -363,9 +363,9 @@ void IsoHUDBuildBar::tweenRealmUp(std::function<void()> callback) {
         }
         _riseTween = std::make_shared<rt::Tween>(_mapArt, RISE_SECONDS);
         _riseTween->animate(_mapArt.get(), &rt::DisplayObject::y, &rt::DisplayObject::setY, _mapArtY);
-        std::weak_ptr<bool> alive = _alive;
+        auto alive = _life.weak();
         _riseTween->setOnComplete([this, alive] {
-            if (alive.lock()) fall();
+            if (alive) fall();
         });
         tarnwick::ui::StageContext::juggler().add(_riseTween);
         return;
@@ -385,9 +385,9 @@ void IsoHUDBuildBar::fall() {
     _fallTween->setDelay(DELAY_START_SECONDS);
     _fallTween->animate(_mapArt.get(), &rt::DisplayObject::y, &rt::DisplayObject::setY,
                         _mapArtY + static_cast<float>(RISE_DISTANCE));
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     _fallTween->setOnComplete([this, alive] {
-        if (!alive.lock()) return;
+        if (!alive) return;
         _riseTween.reset();
         _fallTween.reset();
         _locked = false;
@@ -396,7 +396,7 @@ void IsoHUDBuildBar::fall() {
 }
 
 void IsoHUDBuildBar::onDispose() {
-    *_alive = false;
+    _life.end();
     _subs.clear();
     if (_riseTween) _riseTween->rewindAndDrop();
     if (_fallTween) _fallTween->rewindAndDrop();

@@ -16,6 +16,7 @@
 
 #include "qlm/iso/IsoHUDBar.h"
 #include "qlm/iso/RealmMapButton.h"
+#include "runtime/events/LifeToken.h"
 
 namespace rt {
 class Tween;
@@ -90,7 +91,7 @@ private:
     std::function<void()> _callback;
     std::shared_ptr<rt::Tween> _riseTween, _fallTween;
     std::weak_ptr<ui::GenericSmallPopup> _confirmation;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::iso

@@ -235,9 +235,9 @@ void IsoHUDTopLeft::startCharTween() {
     auto hold = std::make_shared<rt::Tween>(face, FACE_HOLD_SECONDS);
     hold->animate(face.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0);
     for (const auto& t : {in, out, hold}) t->setOnUpdate(follow);
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     hold->setOnComplete([this, alive] {
-        if (alive.lock()) endCharCycle();
+        if (alive) endCharCycle();
     });
     out->setNextTween(hold);
     in->setNextTween(out);
@@ -294,9 +294,9 @@ void IsoHUDTopLeft::questSelected() {
         auto back = std::make_shared<rt::Tween>(_collectRewardPopout, FLAG_SECONDS);
         back->animate(_collectRewardPopout.get(), &rt::DisplayObject::x, &rt::DisplayObject::setX,
                       _collectRewardStartingX - _collectRewardPopout->width());
-        std::weak_ptr<bool> alive = _alive;
+        auto alive = _life.weak();
         back->setOnComplete([this, alive] {
-            if (!alive.lock()) return;
+            if (!alive) return;
             playFlagSound(std::string(FLAG_EXIT));
             _rewardsTween.reset();
             startArrowTimer();
@@ -412,7 +412,7 @@ void IsoHUDTopLeft::setQuestVisibility(bool visible) {
 }
 
 void IsoHUDTopLeft::onDispose() {
-    *_alive = false;
+    _life.end();
     _subs.clear();
     _stageTouch.cancel();
     _goldTouch.cancel();

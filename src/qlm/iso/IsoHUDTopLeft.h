@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qlm/iso/IsoHUDBar.h"
+#include "runtime/events/LifeToken.h"
 
 namespace rt {
 class Tween;
@@ -103,7 +104,7 @@ private:
     std::unique_ptr<tarnwick::utils::ExtendedTimer> _arrowTimer;
     rt::SubscriptionBag _timerSubs;
     rt::Subscription _goldTouch, _inkTouch, _stageTouch;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::iso

@@ -160,9 +160,9 @@ void IsoHUDTopRight::toggleSettings() {
     _settingsTween = std::make_shared<rt::Tween>(_innerBar, SETTINGS_SECONDS, "ease-in-out-sine");
     _settingsTween->animate(_innerBar.get(), &rt::DisplayObject::y, &rt::DisplayObject::setY,
                             _innerBar->y() + (opening ? SETTINGS_DROP : -SETTINGS_DROP));
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     _settingsTween->setOnComplete([this, alive, opening] {
-        if (!alive.lock()) return;
+        if (!alive) return;
         _settingsTween.reset();
         if (_settingsButton) _settingsButton->enable();
         if (!opening && _closedBackground) _closedBackground->setVisible(true);
@@ -216,7 +216,7 @@ void IsoHUDTopRight::showDodevedoroOffer() {
 }
 
 void IsoHUDTopRight::onDispose() {
-    *_alive = false;
+    _life.end();
     _subs.clear();
     _roseTouch.cancel();
     _xpTouch.cancel();

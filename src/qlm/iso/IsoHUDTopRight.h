@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "qlm/iso/IsoHUDBar.h"
+#include "runtime/events/LifeToken.h"
 
 namespace rt {
 class Tween;
@@ -76,7 +77,7 @@ private:
     std::shared_ptr<rt::Tween> _settingsTween;
     std::shared_ptr<popups::DodevEdoroOfferSlider> _offer;
     bool _settingsOut = false;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::iso

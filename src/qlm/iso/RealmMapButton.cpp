@@ -100,9 +100,9 @@ void RealmMapButton::rotateMeters(double angle, const events::UserStatChangeEven
         _secondEnchantMeter->setRotation(0);
         juggler.add(turn(_firstEnchantMeter, -a, D, d, a >= HALF_ROTATION));
     } else if (a < HALF_ROTATION) {
-        std::weak_ptr<bool> alive = _alive;
+        auto alive = _life.weak();
         auto thenFirst = [this, alive] {
-            if (alive.lock()) setFirstVisible(0);
+            if (alive) setFirstVisible(0);
         };
         if (increased) {
             secondTime = D * (FULL_ROTATION - c) / (a + FULL_ROTATION - c);
@@ -150,7 +150,7 @@ void RealmMapButton::disable() {
 
 void RealmMapButton::onDispose() {
     _subs.clear();
-    *_alive = false;
+    _life.end();
     if (_realmsBtn) _realmsBtn->disposeButtonButNotAsset();
     _realmsBtn.reset();
 }

@@ -17,6 +17,7 @@
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "qlm/ui/QLMButton.h"
+#include "runtime/events/LifeToken.h"
 
 namespace rt {
 class Tween;
@@ -77,7 +78,7 @@ private:
 
     std::unique_ptr<ui::QLMButton> _realmsBtn;
     std::shared_ptr<rt::DisplayObject> _enchantProgress, _firstEnchantMeter, _secondEnchantMeter;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::iso

@@ -16,14 +16,14 @@ BuildSkipOffer::BuildSkipOffer() = default;
 BuildSkipOffer::~BuildSkipOffer() = default;
 
 void BuildSkipOffer::cancel() {
-    _life = std::make_shared<int>(0);
+    _life.renew();
     _popupSub.cancel();
 }
 
 void BuildSkipOffer::run(const data::TownObjectInfo& building, std::function<void()> confirmed) {
     auto* user = model::UserManager::instance().user();
     if (!user) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     int roses = user->premiumCurrency;
     if (roses < building.skipCost) {
         auto& factory = ScreenNeighbours::instance().hooks.cantAfford;
@@ -34,8 +34,7 @@ void BuildSkipOffer::run(const data::TownObjectInfo& building, std::function<voi
         std::weak_ptr<ui::ChoicePopup> weak = popup;
         _popupSub = popup->addEventListener(AnimPopupEvent::POPUP_CLOSE, [life, weak](rt::Event&) {
             auto p = weak.lock();
-            if (life.expired() || !p || p->choice() != std::optional<std::string>(ui::ChoicePopup::OK))
-                return;
+            if (!life || !p || p->choice() != std::optional<std::string>(ui::ChoicePopup::OK)) return;
             ScreenNeighbours::instance().showPurchaseList(PurchaseList::Roses, nullptr);
         });
         ui::QLMPopupManager::instance().showPopup(popup);
@@ -45,7 +44,7 @@ void BuildSkipOffer::run(const data::TownObjectInfo& building, std::function<voi
     std::weak_ptr<ui::ChoicePopup> weak = popup;
     _popupSub = popup->addEventListener(AnimPopupEvent::POPUP_CLOSE, [life, weak, confirmed](rt::Event&) {
         auto p = weak.lock();
-        if (life.expired() || !p || p->choice() != std::optional<std::string>(ui::ChoicePopup::OK)) return;
+        if (!life || !p || p->choice() != std::optional<std::string>(ui::ChoicePopup::OK)) return;
         tarnwick::analytics::Analytics::instance().track({{"category", "Economy"}, {"action", "Skip Build"}});
         if (confirmed) confirmed();
     });

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "qlm/data/TownObjectInfo.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace qlm::popups {
@@ -27,7 +28,7 @@ public:
 
 private:
     rt::Subscription _popupSub;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups

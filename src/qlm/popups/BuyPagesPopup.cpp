@@ -55,7 +55,7 @@ void BuyPagesPopup::handlePurchase(const data::Item& item, int price) {
             strings.getString("PURCHASE_INK_NO_ROOM_MSG", {{"room", std::to_string(room)}})));
         return;
     }
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     services::DatabaseService::instance().call(
         "purchaseItem",
         [this, alive, item, price](const rt::Value& answer) {
@@ -65,7 +65,7 @@ void BuyPagesPopup::handlePurchase(const data::Item& item, int price) {
                 model::UserManager::instance().handleEnergyPurchase(item, answer, price);
             };
             // The list has gone: the ink is the player's at once.
-            if (alive.expired() || closed()) {
+            if (!alive || closed()) {
                 credit();
                 return;
             }

@@ -64,18 +64,17 @@ CelebrationPopup::CelebrationPopup(int chapter, std::string title, std::string s
         if (auto o = child(name)) o->setTouchable(false);
 
     _picturePath = "art/chapters/Ch" + std::to_string(chapter) + ".png";
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     std::string address = tarnwick::loading::GlobalLoader::instance().getPath(_picturePath);
     if (auto* source = pictureSource()) {
         _pictureHandle = source->start(address, [this, life](std::optional<rt::Bitmap> bitmap) {
             _pictureHandle = -1;
-            if (!life.expired() && bitmap) onPicture(rt::Texture::fromBitmap(std::move(*bitmap)));
+            if (life && bitmap) onPicture(rt::Texture::fromBitmap(std::move(*bitmap)));
         });
     } else if (!address.empty()) {
         _loader = std::make_unique<tarnwick::loading::ImageLoader>(address);
         _subs += _loader->addEventListener(rt::Event::COMPLETE, [this, life](rt::Event&) {
-            if (!life.expired() && _loader && _loader->loadedImage())
-                onPicture(_loader->loadedImage()->texture());
+            if (life && _loader && _loader->loadedImage()) onPicture(_loader->loadedImage()->texture());
         });
         _loader->start();
     }
@@ -145,7 +144,7 @@ void CelebrationPopup::handleResize() {
 
 void CelebrationPopup::onDispose() {
     if (isDisposed()) return;
-    _life.reset();
+    _life.end();
     if (_pictureHandle >= 0 && pictureSource()) pictureSource()->cancel(_pictureHandle);
     _pictureHandle = -1;
     _subs.clear();

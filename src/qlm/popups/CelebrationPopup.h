@@ -13,6 +13,7 @@
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMTextField.h"
 #include "qlm/ui/StageFacebookUserIcon.h"
+#include "runtime/events/LifeToken.h"
 
 namespace rt {
 class Texture;
@@ -66,7 +67,7 @@ private:
     std::string _picturePath;
     int _pictureHandle = -1;
     std::unique_ptr<tarnwick::loading::ImageLoader> _loader;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups

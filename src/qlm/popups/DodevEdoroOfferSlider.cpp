@@ -44,20 +44,20 @@ DodevEdoroOfferSlider::DodevEdoroOfferSlider(halcyra::platform::IOfferManager* o
     _bodyText = label(child("Body_txt"), "DODEVEDORO_TITLE", 32, true);
     _itemText = label(child("Ink_txt"), "DODEVEDORO_ITEM", 32, true);
     _watchText = label(child("Btn_txt"), "DODEVEDORO_WATCH", 24, false);
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     if (auto button = child("GenericBtn")) {
         _watchButton = std::make_unique<ui::QLMButton>(button);
         _watchButton->dispatchNativeClick = true;
         _subs += _watchButton->addEventListener(tarnwick::ui::AnimButtonEvent::NATIVE_CLICK,
                                                 [this, alive](rt::Event&) {
-                                                    if (!alive.expired()) onOfferClick();
+                                                    if (alive) onOfferClick();
                                                 });
     }
     slideTo(IN_X, false);
     _offerTimer = std::make_unique<tarnwick::utils::ExtendedTimer>(1000, OFFER_TIME);
     _timerSub =
         _offerTimer->addEventListener(tarnwick::utils::TimerEvent::TIMER_COMPLETE, [this, alive](rt::Event&) {
-            if (!alive.expired()) leave();
+            if (alive) leave();
         });
     _offerTimer->start();
 }
@@ -79,9 +79,9 @@ void DodevEdoroOfferSlider::slideTo(float x, bool thenRelease) {
             if (auto m = movie.lock()) m->setX(v);
         },
         x);
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     _slide->setOnComplete([this, alive, thenRelease] {
-        if (alive.expired()) return;
+        if (!alive) return;
         _slide.reset();
         if (thenRelease) {
             dispose();
@@ -112,7 +112,7 @@ void DodevEdoroOfferSlider::leave() {
 }
 
 void DodevEdoroOfferSlider::onDispose() {
-    _alive.reset();
+    _life.end();
     _timerSub.cancel();
     if (_offerTimer) _offerTimer->stop();
     _offerTimer.reset();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace halcyra::platform {
@@ -63,7 +64,7 @@ private:
     std::shared_ptr<rt::Tween> _slide;
     rt::Subscription _timerSub;
     bool _leaving = false, _released = false;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups

@@ -109,7 +109,7 @@ FriendSelectPopup::FriendSelectPopup(Key, std::shared_ptr<ui::QLMPopup> calling)
 }
 
 FriendSelectPopup::~FriendSelectPopup() {
-    *_alive = false;
+    _life.end();
 }
 
 // The first fill reaches the derived chooser's version: the object is whole by now.
@@ -236,9 +236,9 @@ void FriendSelectPopup::showAllFriendPanels(const Exclusion* exclusion) {
 }
 
 void FriendSelectPopup::fetchExclusion(const std::string& operation) {
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     services::DatabaseService::instance().call(operation, [this, alive](const rt::Value& answer) {
-        if (alive.expired() || isDisposed()) return;
+        if (!alive || isDisposed()) return;
         if (services::DatabaseService::errorCodeOf(answer) != "NONE") return;
         _held = exclusionFrom(answer.get("data"));
         FriendSelectPopup::showQLMFriendPanels(&*_held);

@@ -22,6 +22,7 @@
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMTextField.h"
 #include "runtime/amf/Value.h"
+#include "runtime/events/LifeToken.h"
 
 namespace qlm::popups {
 
@@ -83,7 +84,7 @@ protected:
     // players tab, any other leaves the chooser as it is.
     void fetchExclusion(const std::string& operation);
     // A deferred answer's guard: alive while the chooser is.
-    std::weak_ptr<bool> life() const { return _alive; }
+    rt::LifeToken::Weak life() const { return _life.weak(); }
 
     std::shared_ptr<ui::QLMTextField> _header;
     // The list of friends to leave out, once the game server gave it.
@@ -108,7 +109,7 @@ private:
     std::vector<std::shared_ptr<components::FriendSelectPanel>> _panels;
     rt::SubscriptionBag _panelSubs, _topBarSubs;
     rt::Subscription _stageSub;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups

@@ -142,9 +142,9 @@ FriendsPopup::FriendsPopup(std::string startPanel)
         _header = ui::QLMTextField::create(place, loc().getString("FRIENDS_BANNER_FRIENDS"), h);
     }
 
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     services::DatabaseService::instance().call("getAllGiftItems", [this, alive](const rt::Value& answer) {
-        if (alive.expired() || isDisposed()) return;
+        if (!alive || isDisposed()) return;
         onItemsRetrieved(answer);
     });
 
@@ -157,7 +157,7 @@ FriendsPopup::FriendsPopup(std::string startPanel)
 }
 
 FriendsPopup::~FriendsPopup() {
-    *_alive = false;
+    _life.end();
 }
 
 ui::QLMButton* FriendsPopup::button(std::string_view name) const {
@@ -375,11 +375,11 @@ void FriendsPopup::onFriendsSelectedForGift(const events::FriendSelectPopupEvent
         _giftReceivers = event.friends();
         std::vector<rt::Value> ids;
         for (const auto& f : _giftReceivers) ids.emplace_back(f.socialId);
-        std::weak_ptr<bool> alive = _alive;
+        auto alive = _life.weak();
         services::DatabaseService::instance().call(
             "sendGift",
             [this, alive](const rt::Value& answer) {
-                if (alive.expired() || isDisposed()) return;
+                if (!alive || isDisposed()) return;
                 giftsSent(answer);
             },
             std::vector<rt::Value>{rt::Value::array(std::move(ids)), rt::Value(chooser->item().id)});
@@ -422,7 +422,7 @@ void FriendsPopup::giftsSent(const rt::Value& answer) {
 void FriendsPopup::onDispose() {
     _topBarSubs.clear();
     if (isDisposed()) return;
-    *_alive = false;
+    _life.end();
     _stageSub = {};
     _giftSub = {};
     _chooserSubs.clear();

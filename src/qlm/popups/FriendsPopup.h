@@ -31,6 +31,7 @@
 #include "qlm/ui/QLMTextField.h"
 #include "qlm/ui/ScaledTextButton.h"
 #include "runtime/amf/Value.h"
+#include "runtime/events/LifeToken.h"
 
 namespace qlm::popups {
 
@@ -126,7 +127,7 @@ private:
     std::shared_ptr<GiftFriendSelectPopup> _chooser;
     rt::SubscriptionBag _panelSubs, _topBarSubs, _chooserSubs;
     rt::Subscription _stageSub, _giftSub;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups

@@ -200,7 +200,6 @@ tarnwick::ui::AnimButton* LevelUpPopup::getButton(std::string_view name) {
 
 void LevelUpPopup::onDispose() {
     if (isDisposed()) return;
-    _life.reset();
     _reloadSub.cancel();
     auto& juggler = StageContext::juggler();
     for (auto& weak : _tweens)

@@ -58,7 +58,6 @@ private:
     double _spread = 0;
     std::vector<std::weak_ptr<rt::Tween>> _tweens;
     rt::Subscription _reloadSub;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 
 }  // namespace qlm::popups

@@ -84,22 +84,22 @@ NewspaperPopup::NewspaperPopup(std::shared_ptr<rt::DisplayObject> movie, Neighbo
         _bonusTxt->setTouchable(false);
     }
     hideSlots();
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     if (services::DatabaseService::exists()) {
         auto& link = services::DatabaseService::instance();
         link.call("getMarquees", [this, alive](const rt::Value& result) {
-            if (!alive.expired()) onMarquees(result);
+            if (alive) onMarquees(result);
         });
         link.call("getConsecutiveRewards", [this, alive](const rt::Value& result) {
-            if (!alive.expired()) onRewardTable(result);
+            if (alive) onRewardTable(result);
         });
     }
     _rotating = true;
     _frameSub = tarnwick::core::FrameTicker::current().onFrame([this, alive] {
-        if (!alive.expired()) checkMarquee();
+        if (alive) checkMarquee();
     });
     _subs += _asset->addEventListener(rt::TouchEvent::TOUCH, [this, alive](rt::Event& e) {
-        if (!alive.expired()) onPageTouch(e);
+        if (alive) onPageTouch(e);
     });
 }
 
@@ -173,12 +173,11 @@ void NewspaperPopup::onLogin() {
     for (auto& slot : _dayViews) slot->disableClaimButton();
     _claimSubs.clear();
     if (!services::DatabaseService::exists()) return;
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     int login = _login;
     services::DatabaseService::instance().call("canRedeemNextConsecutiveDay",
                                                [this, alive, login](const rt::Value& result) {
-                                                   if (!alive.expired() && login == _login)
-                                                       onRedeemStatus(result);
+                                                   if (alive && login == _login) onRedeemStatus(result);
                                                });
 }
 
@@ -251,10 +250,10 @@ void NewspaperPopup::enableRewards() {
     slot.setCanClaim();
     _claimSubs.clear();
     if (auto* button = slot.claimButton()) {
-        std::weak_ptr<bool> alive = _alive;
+        auto alive = _life.weak();
         _claimSubs +=
             button->addEventListener(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK, [this, alive](rt::Event&) {
-                if (!alive.expired()) onClaim();
+                if (alive) onClaim();
             });
     }
 }
@@ -265,12 +264,12 @@ void NewspaperPopup::onClaim() {
     int day = std::min(_redeemDay, NUM_DAYS - 1);
     ui::playUiSound(CLAIM_SOUND);
     if (services::DatabaseService::exists()) {
-        std::weak_ptr<bool> alive = _alive;
+        auto alive = _life.weak();
         // The day claimed is kept with the call: a login before the answer changes the strip, not
         // what the server credited.
         services::DatabaseService::instance().call("redeemNextConsecutiveDay",
                                                    [this, alive, day](const rt::Value& result) {
-                                                       if (!alive.expired()) onClaimAnswer(result, day);
+                                                       if (alive) onClaimAnswer(result, day);
                                                    });
     }
     auto& slot = *_dayViews[static_cast<size_t>(day)];
@@ -288,11 +287,11 @@ void NewspaperPopup::onClaimAnswer(const rt::Value& result, int day) {
         // reward taken, on another device or before a restart), with no claim to tap.
         if (!isDisposed() && _canRedeem && day == std::min(_redeemDay, NUM_DAYS - 1) &&
             static_cast<size_t>(day) < _dayViews.size() && services::DatabaseService::exists()) {
-            std::weak_ptr<bool> alive = _alive;
+            auto alive = _life.weak();
             int login = _login;
             services::DatabaseService::instance().call("canRedeemNextConsecutiveDay",
                                                        [this, alive, login](const rt::Value& status) {
-                                                           if (alive.expired() || login != _login) return;
+                                                           if (!alive || login != _login) return;
                                                            onRedeemStatus(status);
                                                            enableRewards();
                                                        });
@@ -328,13 +327,13 @@ void NewspaperPopup::startParticle(const rt::DisplayObject& slot) {
     juggler().add(_particle);
     _particle->start();
     _particleTimer = std::make_unique<tarnwick::utils::ExtendedTimer>(PARTICLE_DELAY_MS, 1);
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     _timerSubs += _particleTimer->addEventListener(
         tarnwick::utils::TimerEvent::TIMER_COMPLETE, [this, alive](rt::Event&) {
-            if (alive.expired() || !_particle) return;
+            if (!alive || !_particle) return;
             _particleFade = fade(_particle, PARTICLE_FADE_SECONDS, 0);
             _particleFade->setOnComplete([this, alive] {
-                if (!alive.expired()) endParticle();
+                if (alive) endParticle();
             });
             juggler().add(_particleFade);
         });
@@ -363,7 +362,7 @@ void NewspaperPopup::onMarquees(const rt::Value& result) {
     if (!data.isList()) return;
     auto pages = child("pageArray");
     auto* pageArray = pages ? dynamic_cast<rt::DisplayObjectContainer*>(pages.get()) : nullptr;
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     for (const auto& row : data.listItems()) {
         if (!rt::isRecord<persist::Marquee>(row)) continue;
         size_t k = _marqueeInfo.size();
@@ -374,7 +373,7 @@ void NewspaperPopup::onMarquees(const rt::Value& result) {
         auto& loader = _loaders.emplace_back(std::make_unique<tarnwick::loading::ImageLoader>(address));
         auto* raw = loader.get();
         _subs += loader->addEventListener(rt::Event::COMPLETE, [this, alive, k, raw](rt::Event&) {
-            if (!alive.expired() && raw->loadedImage()) onPicture(k, raw->loadedImage());
+            if (alive && raw->loadedImage()) onPicture(k, raw->loadedImage());
         });
         if (!address.empty()) loader->start();
         auto movie = tarnwick::ui::UiLibraries::create(ui::QLMPopupManager::LOADER_LIBRARY, "Page_btn");
@@ -389,7 +388,7 @@ void NewspaperPopup::onMarquees(const rt::Value& result) {
         if (auto active = findChild(*movie, "Page_active")) active->setVisible(false);
         _subs += button->addEventListener(tarnwick::ui::AnimButtonEvent::BUTTON_CLICK,
                                           [this, alive, k](rt::Event&) {
-                                              if (!alive.expired()) showMarquee(static_cast<int>(k), false);
+                                              if (alive) showMarquee(static_cast<int>(k), false);
                                           });
         _marqueeButtons.push_back(std::move(button));
     }
@@ -429,14 +428,14 @@ void NewspaperPopup::showMarquee(int n, bool withFade) {
     auto* page = container();
     auto placeholder = child("ImgPlaceHolder");
     if (!page || !placeholder) return;
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     if (_shown && _shown != picture) {
         if (withFade) {
             finishFades();
             _fadingOut = _shown;
             _fadeOut = fade(_shown, MARQUEE_FADE_SECONDS, 0);
             _fadeOut->setOnComplete([this, alive] {
-                if (alive.expired() || !_fadingOut) return;
+                if (!alive || !_fadingOut) return;
                 _fadingOut->removeFromParent();
                 _fadingOut->setAlpha(1);
                 _fadingOut.reset();
@@ -469,7 +468,7 @@ void NewspaperPopup::showMarquee(int n, bool withFade) {
             drop(_fadeIn);
             _fadeIn = fade(picture, MARQUEE_FADE_SECONDS, 1);
             _fadeIn->setOnComplete([this, alive] {
-                if (!alive.expired()) _fadeIn.reset();
+                if (alive) _fadeIn.reset();
             });
             juggler().add(_fadeIn);
         } else {
@@ -529,7 +528,7 @@ bool NewspaperPopup::visible() const {
 
 void NewspaperPopup::onDispose() {
     if (isDisposed()) return;
-    _alive.reset();
+    _life.end();
     close();
     _claimSubs.clear();
     for (auto& tween : _reveals) drop(tween);

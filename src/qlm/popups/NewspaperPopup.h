@@ -32,6 +32,7 @@
 #include "qlm/persist/Marquee.h"
 #include "qlm/ui/QLMLoadingScreen.h"
 #include "runtime/amf/Value.h"
+#include "runtime/events/LifeToken.h"
 
 namespace rt {
 class Image;
@@ -162,7 +163,7 @@ private:
     rt::Subscription _frameSub;
     bool _rotating = false;
     rt::SubscriptionBag _claimSubs, _timerSubs;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups

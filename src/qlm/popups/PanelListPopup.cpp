@@ -47,7 +47,7 @@ PanelListPopup::PanelListPopup(std::string_view symbol, std::string_view owner, 
 }
 
 PanelListPopup::~PanelListPopup() {
-    *_alive = false;
+    _life.end();
 }
 
 void PanelListPopup::usePanelList(std::shared_ptr<tarnwick::ui::AnimPanelList> list) {
@@ -113,12 +113,7 @@ void PanelListPopup::releaseRetiredLater() {
 }
 
 void PanelListPopup::later(std::function<void()> act) {
-    std::weak_ptr<bool> alive = _alive;
-    tarnwick::ui::StageContext::juggler().delayCall(
-        [alive, act = std::move(act)] {
-            if (auto a = alive.lock(); a && *a) act();
-        },
-        0);
+    tarnwick::ui::StageContext::juggler().delayCall(_life.guard(std::move(act)), 0);
 }
 
 void PanelListPopup::onDispose() {

@@ -19,6 +19,7 @@
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMTextField.h"
+#include "runtime/events/LifeToken.h"
 
 namespace qlm::popups {
 
@@ -82,7 +83,7 @@ private:
     SecondList _second;
     std::vector<tarnwick::ui::AnimPanelList::Panel> _retired;
     rt::Subscription _stageSub, _scrollSub;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups

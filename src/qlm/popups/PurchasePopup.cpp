@@ -98,7 +98,7 @@ PurchasePopup::PurchasePopup(std::shared_ptr<ui::QLMPopup> fromPopup, const std:
 }
 
 PurchasePopup::~PurchasePopup() {
-    *_alive = false;
+    _life.end();
 }
 
 std::shared_ptr<PurchasePopup> PurchasePopup::make(Kind kind, std::shared_ptr<ui::QLMPopup> fromPopup) {

@@ -16,6 +16,7 @@
 #include "qlm/popups/components/PurchasePanel.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMTextField.h"
+#include "runtime/events/LifeToken.h"
 
 namespace qlm::popups {
 
@@ -65,7 +66,7 @@ protected:
     std::shared_ptr<ui::QLMTextField> _header, _pageText;
     std::vector<std::shared_ptr<components::PurchasePanel>> _panels;
     rt::SubscriptionBag _topBarSubs, _overlaySubs;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
     std::shared_ptr<tarnwick::ui::AnimButton> _left, _right;
 
 private:

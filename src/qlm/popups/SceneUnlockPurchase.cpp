@@ -16,7 +16,7 @@ SceneUnlockPurchase::SceneUnlockPurchase(ui::QLMPopup& host) : _host(host) {}
 SceneUnlockPurchase::~SceneUnlockPurchase() = default;
 
 void SceneUnlockPurchase::cancel() {
-    _life = std::make_shared<int>(0);
+    _life.renew();
     _overlaySub.cancel();
 }
 
@@ -27,7 +27,7 @@ void SceneUnlockPurchase::run(const data::Scene& scene, int cantAffordFrame,
     auto confirm = factory ? factory(scene) : nullptr;
     if (!confirm) return;
     _bought = std::move(bought);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     std::weak_ptr<ui::ChoicePopup> weak = confirm;
     std::weak_ptr<ui::QLMPopup> back = returnTo;
     bool toHost = !returnTo;
@@ -36,9 +36,7 @@ void SceneUnlockPurchase::run(const data::Scene& scene, int cantAffordFrame,
         AnimPopupEvent::POPUP_CLOSE, [this, life, weak, offered, cantAffordFrame, back, toHost](rt::Event&) {
             auto popup = weak.lock();
             // A close without a choice is a no.
-            if (life.expired() || !popup ||
-                popup->choice() != std::optional<std::string>(ui::ChoicePopup::OK))
-                return;
+            if (!life || !popup || popup->choice() != std::optional<std::string>(ui::ChoicePopup::OK)) return;
             auto target =
                 toHost ? std::dynamic_pointer_cast<ui::QLMPopup>(_host.shared_from_this()) : back.lock();
             // The question closes inside its own button's click, and the can't-afford notice
@@ -61,14 +59,13 @@ void SceneUnlockPurchase::onConfirmed(const data::Scene& scene, int cantAffordFr
     auto cantAfford =
         factory ? factory(scene.display, true, scene.premiumCost - roses, cantAffordFrame) : nullptr;
     if (!cantAfford) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     std::weak_ptr<ui::ChoicePopup> weak = cantAfford;
     std::weak_ptr<ui::QLMPopup> back = returnTo;
     _overlaySub = cantAfford->addEventListener(AnimPopupEvent::POPUP_CLOSE, [life, weak, back](rt::Event&) {
         auto popup = weak.lock();
         auto target = back.lock();
-        if (life.expired() || !popup || !target ||
-            popup->choice() != std::optional<std::string>(ui::ChoicePopup::OK))
+        if (!life || !popup || !target || popup->choice() != std::optional<std::string>(ui::ChoicePopup::OK))
             return;
         // Closing `returnTo` may take the notice down inside its own button's click.
         tarnwick::ui::StageContext::juggler().delayCall([popup] {}, 0);
@@ -79,7 +76,7 @@ void SceneUnlockPurchase::onConfirmed(const data::Scene& scene, int cantAffordFr
 }
 
 void SceneUnlockPurchase::buy(const data::Scene& scene) {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     services::DatabaseService::instance().call(
         "buyScene",
         [this, life](const rt::Value& result, const services::DatabaseOperation& operation) {
@@ -90,7 +87,7 @@ void SceneUnlockPurchase::buy(const data::Scene& scene) {
                 data::SceneLibrary::instance().getSceneById(operation.arguments[0].asString());
             if (!bought) return;
             model::UserManager::instance().handleScenePurchase(*bought);
-            if (!life.expired() && _bought) _bought(bought->internalID);
+            if (life && _bought) _bought(bought->internalID);
         },
         scene.internalID);
 }

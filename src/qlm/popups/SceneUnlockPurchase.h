@@ -12,6 +12,7 @@
 
 #include "qlm/data/Scene.h"
 #include "qlm/ui/QLMPopup.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace qlm::popups {
@@ -35,7 +36,7 @@ private:
     ui::QLMPopup& _host;
     std::function<void(const std::string&)> _bought;
     rt::Subscription _overlaySub;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups

@@ -27,22 +27,22 @@ SocialRequestPopup::SocialRequestPopup(int64_t requestNumber)
                         l10n().getString("SOCIAL_REQUEST_PENDING_MESSAGE")) {
     if (_closeBtn) _closeBtn->setVisible(false);
     if (_continueBtn) _continueBtn->setVisible(false);
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     auto& facebook = services::FacebookService::instance();
     _giftSub = facebook.addEventListener(
         events::RedeemFacebookGiftEvent::GIFT_REDEEMED, [this, alive](rt::Event& e) {
-            if (!alive.expired()) onGiftRedeemed(static_cast<events::RedeemFacebookGiftEvent&>(e));
+            if (alive) onGiftRedeemed(static_cast<events::RedeemFacebookGiftEvent&>(e));
         });
     _timer = std::make_unique<tarnwick::utils::ExtendedTimer>(TICK_MS);
     _tickSub = _timer->addEventListener(tarnwick::utils::TimerEvent::TIMER, [this, alive](rt::Event&) {
-        if (!alive.expired()) onTick();
+        if (alive) onTick();
     });
     _timer->start();
     facebook.redeemRequest(requestNumber);
 }
 
 SocialRequestPopup::~SocialRequestPopup() {
-    _alive.reset();
+    _life.end();
     stopTimer();
 }
 
@@ -130,7 +130,7 @@ void SocialRequestPopup::showErrorMessage(const std::string& error) {
 }
 
 void SocialRequestPopup::onDispose() {
-    _alive.reset();
+    _life.end();
     stopTimer();
     _giftSub.cancel();
     GenericSmallPopup::onDispose();

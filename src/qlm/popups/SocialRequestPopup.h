@@ -14,6 +14,7 @@
 
 #include "qlm/events/RedeemFacebookGiftEvent.h"
 #include "qlm/ui/GenericSmallPopup.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace tarnwick::utils {
@@ -52,7 +53,7 @@ private:
     std::optional<qlm::events::RedeemFacebookGiftEvent> _answer;
     int _ticks = 0;
     rt::Subscription _giftSub, _tickSub;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups

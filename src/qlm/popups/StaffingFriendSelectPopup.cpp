@@ -40,9 +40,9 @@ void StaffingFriendSelectPopup::showQLMFriendPanels(const Exclusion*) {
         FriendSelectPopup::showQLMFriendPanels(&*_held);
         return;
     }
-    std::weak_ptr<bool> alive = life();
+    auto alive = life();
     services::DatabaseService::instance().call("getCurrentTime", [this, alive](const rt::Value& result) {
-        if (alive.expired() || isDisposed()) return;
+        if (!alive || isDisposed()) return;
         onTimeRetrieved(result);
     });
 }

@@ -165,7 +165,7 @@ StaffingPopup::StaffingPopup(std::shared_ptr<iso::QLMIsoObjectTileView> tileView
 }
 
 StaffingPopup::~StaffingPopup() {
-    *_alive = false;
+    _life.end();
 }
 
 std::shared_ptr<StaffingPopup> StaffingPopup::open(std::shared_ptr<iso::QLMIsoObjectTileView> tileView) {
@@ -294,11 +294,11 @@ void StaffingPopup::onBuyAllClose(const std::string& choice) {
     int price = getBuyAllStaffingCost();
     const auto* user = model::UserManager::instance().user();
     if (user && user->gameCurrency >= price) {
-        std::weak_ptr<bool> alive = _alive;
+        auto alive = _life.weak();
         services::DatabaseService::instance().call(
             "purchaseAllStaffing",
             [this, alive](const rt::Value& result) {
-                if (!alive.expired()) onAllStaffingPurchased(result);
+                if (alive) onAllStaffingPurchased(result);
             },
             staffItemId(), _requirement.id, false);
         return;
@@ -351,10 +351,10 @@ void StaffingPopup::askForHelp() {
         PurchaseRoot::instance().dispatch(login);
         return;
     }
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     // Granted or refused, the chooser opens.
     auto next = [this, alive] {
-        if (!alive.expired() && !isDisposed()) openChooser();
+        if (alive && !isDisposed()) openChooser();
     };
     services::FacebookService::instance().CheckPermissionAndShowRequest(std::string(FRIENDS_PERMISSION), next,
                                                                         next);
@@ -381,7 +381,7 @@ void StaffingPopup::onFriendsSelectedForGift(const std::vector<persist::QLMFrien
     for (const auto& f : friends) ids.push_back(f.socialId);
     if (!ids.empty()) {
         std::vector<rt::Value> list(ids.begin(), ids.end());
-        std::weak_ptr<bool> alive = _alive;
+        auto alive = _life.weak();
         const auto* description = info();
         std::string building = description ? description->display() : tileId();
         // The friends hear of the request only once the server has recorded it, whether or not this
@@ -396,7 +396,7 @@ void StaffingPopup::onFriendsSelectedForGift(const std::vector<persist::QLMFrien
                      {"action", "Beacon Staffing Requested"},
                      {"label", "Staffing requests sent"},
                      {"value", static_cast<double>(ids.size())}});
-                if (!alive.expired()) onHelpRequested(result);
+                if (alive) onHelpRequested(result);
             },
             _requirement.id, 1, rt::Value::array(std::move(list)));
     }

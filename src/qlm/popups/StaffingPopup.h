@@ -25,6 +25,7 @@
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/QLMTextField.h"
+#include "runtime/events/LifeToken.h"
 
 namespace tarnwick::iso {
 class IsoTileView;
@@ -126,7 +127,7 @@ private:
     std::weak_ptr<StaffingFriendSelectPopup> _chooser;
     rt::SubscriptionBag _chooserSubs, _overlaySubs;
     rt::Subscription _stageSub;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups

@@ -39,11 +39,11 @@ void SunGemFriendSelectPopup::showAllFriendPanels(const Exclusion*) {
 void SunGemFriendSelectPopup::onFriendsSelected(const std::vector<persist::QLMFriend>& friends) {
     std::vector<rt::Value> ids;
     for (const auto& f : friends) ids.emplace_back(f.socialId);
-    std::weak_ptr<bool> alive = life();
+    auto alive = life();
     services::DatabaseService::instance().call(
         "requestDeed",
         [this, alive](const rt::Value& answer) {
-            if (alive.expired() || isDisposed()) return;
+            if (!alive || isDisposed()) return;
             onSunGemsRequested(answer);
         },
         std::vector<rt::Value>{rt::Value::array(std::move(ids)), rt::Value(std::string(ITEM_ID))});

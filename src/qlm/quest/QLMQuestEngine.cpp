@@ -44,10 +44,10 @@ QLMQuestEngine::~QLMQuestEngine() {
 
 void QLMQuestEngine::registerCommands() {
     if (!QLMConfig::DEBUG_MODE) return;
-    std::weak_ptr<bool> life = _life;
+    auto life = _life.weak();
     auto guarded = [life, engine = this](auto fn) {
         return [life, engine, fn](const std::string& id) {
-            if (life.lock()) fn(*engine, id);
+            if (life) fn(*engine, id);
         };
     };
     auto& console = Console::instance();
@@ -60,7 +60,7 @@ void QLMQuestEngine::registerCommands() {
     console.registerCommand(
         "give",
         [life, engine = this] {
-            if (life.lock()) engine->cheatComplete("complete_c1s4");
+            if (life) engine->cheatComplete("complete_c1s4");
         },
         "Completes first quest that gives you a landmark as a reward.");
     _commands = true;
@@ -210,13 +210,13 @@ void QLMQuestEngine::loadSavedState(const pugi::xml_node& document) {
 
 void QLMQuestEngine::sendCompleteQuest(const std::string& questId, bool payOnSuccess) {
     struct Answer {
-        std::weak_ptr<bool> life;
+        rt::LifeToken::Weak life;
         QLMQuestEngine* engine;
     };
-    Answer to{_life, this};
+    Answer to{_life.weak(), this};
     _world->completeQuest(
         questId, [to, questId, payOnSuccess](const std::string& error, const rt::Value& data2) {
-            if (!to.life.lock() || error != "NONE") return;
+            if (!to.life || error != "NONE") return;
             auto* quest = to.engine->getQuestByID(questId);
             if (!quest) return;
             if (payOnSuccess)
@@ -426,7 +426,7 @@ void QLMQuestEngine::shareChapterComplete(int chapter) {
 }
 
 void QLMQuestEngine::dispose() {
-    _life.reset();
+    _life.end();
     QuestEngine::dispose();
 }
 

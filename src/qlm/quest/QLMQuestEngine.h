@@ -13,6 +13,7 @@
 
 #include "com/tarnwick/quest/QuestEngine.h"
 #include "qlm/quest/QLMQuestAction.h"
+#include "runtime/events/LifeToken.h"
 
 namespace qlm::quest {
 
@@ -79,7 +80,7 @@ private:
     std::vector<std::unique_ptr<pugi::xml_document>> _scripts;
     pugi::xml_document _dialogElements;
     std::map<int, ShareText> _chapterShareText;
-    std::shared_ptr<bool> _life = std::make_shared<bool>(true);
+    rt::LifeToken _life;
     bool _commands = false;
 };
 

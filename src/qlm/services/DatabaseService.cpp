@@ -336,10 +336,10 @@ bool DatabaseService::versionPasses(const persist::ErrorCodeCase& record, const 
 void DatabaseService::showOutOfDatePopup() {
     if (!_popups || _outOfDateOpen) return;
     _outOfDateOpen = true;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _popups->showOutOfDatePopup(std::string(OUT_OF_DATE_TITLE), std::string(OUT_OF_DATE_MESSAGE),
                                 std::string(OUT_OF_DATE_BUTTON), [this, life] {
-                                    if (life.expired()) return;
+                                    if (!life) return;
                                     _outOfDateOpen = false;
                                     if (_hooks.reloadGame) _hooks.reloadGame();
                                 });
@@ -350,10 +350,10 @@ void DatabaseService::handleError(const std::string& code, const DatabaseOperati
     if (_errorPopupOpen || !_popups) return;
     auto& loc = tarnwick::utils::Localization::instance();
     _errorPopupOpen = true;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _popups->showErrorPopup(loc.getString("OOPS"), loc.getString(std::string(ERROR_LOC_PREFIX) + code),
                             [this, life] {
-                                if (life.expired()) return;
+                                if (!life) return;
                                 _errorPopupOpen = false;
                                 if (_reloadWhenErrorCloses) reloadPlayer();
                             });
@@ -372,9 +372,9 @@ void DatabaseService::sessionExpired(const std::string& code, const DatabaseOper
 
 void DatabaseService::keepAlive() {
     if (!(_hooks.hasPlayer && _hooks.hasPlayer())) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     call("getStaffingRequirements", [this, life](const rt::Value& result) {
-        if (life.expired() || errorCodeOf(result) != ErrorCode::NONE) return;
+        if (!life || errorCodeOf(result) != ErrorCode::NONE) return;
         if (_hooks.storeStaffingRequirements) _hooks.storeStaffingRequirements(result.get("data"));
     });
     if (_hooks.platformKeepAlive) _hooks.platformKeepAlive();

@@ -44,6 +44,7 @@
 #include "qlm/services/LinkPopups.h"
 #include "qlm/services/RemoteEndpoint.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/remoting/Fault.h"
 
 namespace qlm::services {
@@ -174,7 +175,7 @@ private:
     bool _timersRunning = false;
     std::vector<rt::Subscription> _subs;
     rt::Subscription _frameSub;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::services

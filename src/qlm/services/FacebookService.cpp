@@ -55,9 +55,9 @@ std::string FacebookService::appUrl() const {
 
 void FacebookService::getFriends(model::User& player) {
     if (!_platform) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _platform->getFacebookFriends([life](std::vector<SocialFriend> friends) {
-        if (life.expired()) return;
+        if (!life) return;
         auto* user = model::UserManager::instance().user();
         if (!user) return;
         for (auto& f : friends)
@@ -73,11 +73,11 @@ void FacebookService::getFriends(model::User& player) {
 void FacebookService::openGraphRequest(const std::string& action, const std::string& type,
                                        const std::string& object) {
     if (!_platform) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _platform->getPermissionStatus(
         FacebookPermissions::PERMISSION_TYPE_PUBLISH_ACTION,
         [this, life, action, type, object](const std::string& status) {
-            if (!life.expired() && status == FacebookPermissions::PERMISSION_STATUS_GRANTED && _platform)
+            if (life && status == FacebookPermissions::PERMISSION_STATUS_GRANTED && _platform)
                 _platform->openGraphRequest(action, type, object);
         });
 }
@@ -150,10 +150,10 @@ void FacebookService::createShareRequest(const FacebookStreamPost& post, const s
         FacebookPermissions::PERMISSION_TYPE_PUBLISH_ACTION,
         [this, post, shareType, amount] {
             if (!_platform) return;
-            std::weak_ptr<int> life = _life;
+            auto life = _life.weak();
             _platform->createRequest(shareType + ";" + std::to_string(amount), socialId(),
                                      DEFAULT_REQUEST_REDEMPTIONS, [this, life, post](int64_t id) {
-                                         if (!life.expired()) makeWallPost(id, post);
+                                         if (life) makeWallPost(id, post);
                                      });
         },
         nullptr, true);
@@ -176,9 +176,9 @@ void FacebookService::redeemRequest(int64_t requestId) {
     QLMConfig::traceString("[FacebookService] Attempting to redeem request #" + std::to_string(requestId) +
                            ".");
     if (!_platform) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _platform->redeemRequest(requestId, socialId(), [this, life](const ShareRedemption& answer) {
-        if (!life.expired()) onRedemption(answer);
+        if (life) onRedemption(answer);
     });
 }
 
@@ -207,10 +207,10 @@ void FacebookService::CheckPermissionAndCall(const std::string& permission, Call
         if (failure) failure();
         return;
     }
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _platform->getPermissionStatus(permission, [this, life, permission, success, failure, forced,
                                                 secondTime](const std::string& status) {
-        if (life.expired()) return;
+        if (!life) return;
         if (status == FacebookPermissions::PERMISSION_STATUS_GRANTED) {
             if (success) success();
             return;
@@ -225,7 +225,7 @@ void FacebookService::CheckPermissionAndCall(const std::string& permission, Call
         _platform->requestPermission(
             permission,
             [this, life, permission, success, failure, forced] {
-                if (!life.expired()) CheckPermissionAndCall(permission, success, failure, forced, true);
+                if (life) CheckPermissionAndCall(permission, success, failure, forced, true);
             },
             declined);
     });
@@ -246,9 +246,9 @@ void FacebookService::CheckPermissionAndShowRequest(const std::string& permissio
 }
 
 void FacebookService::askWithPopup(Question q) {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _platform->getPermissionStatus(q.permission, [this, life, q](const std::string& status) {
-        if (life.expired()) return;
+        if (!life) return;
         if (status != FacebookPermissions::PERMISSION_STATUS_DECLINED &&
             status != FacebookPermissions::PERMISSION_STATUS_UNREQUESTED) {
             if (q.onSuccess) q.onSuccess();
@@ -270,7 +270,7 @@ void FacebookService::askWithPopup(Question q) {
                                ? loc.getString("PERMISSION_REQUEST_FRIENDS_TEXT")
                                : "";
         auto closed = [this, life](bool decision) {
-            if (life.expired() || !_open) return;
+            if (!life || !_open) return;
             Question answered = *_open;
             if (decision)
                 CheckPermissionAndCall(answered.permission, answered.onSuccess, answered.onFailure, true);

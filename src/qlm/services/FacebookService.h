@@ -16,6 +16,7 @@
 #include "com/tarnwick/utils/StringDepot.h"
 #include "qlm/services/PlatformFacade.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 
 namespace qlm::model {
 class User;
@@ -122,7 +123,7 @@ private:
     std::optional<Question> _open;
     std::deque<Question> _waiting;
     PermissionPopup _popup;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::services

@@ -33,7 +33,7 @@ Crowns::Crowns(std::shared_ptr<rt::DisplayObject> row, std::optional<CrownScene>
 }
 
 Crowns::~Crowns() {
-    *_alive = false;
+    _life.end();
 }
 
 std::array<double, 5> Crowns::fractions(long total, const std::array<long, 5>& levels) {
@@ -80,9 +80,9 @@ void Crowns::animateFrom(int i) {
         return;
     }
     auto& bar = *_crowns[i];
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     _stepSub = bar.addEventListener(ProgressBar::COMPLETE, [this, i, alive](rt::Event&) {
-        if (!alive.lock()) return;
+        if (!alive) return;
         _stepSub.cancel();
         bool wasFull = _shownOnce && _firstProgress[i] >= 1;
         if (_targets[i] >= 1 && !wasFull) {

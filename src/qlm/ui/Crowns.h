@@ -14,6 +14,7 @@
 
 #include "com/tarnwick/ui/ProgressBar.h"
 #include "runtime/display/Point.h"
+#include "runtime/events/LifeToken.h"
 
 namespace qlm::ui {
 
@@ -65,7 +66,7 @@ private:
     float _scale = 1;
     bool _shownOnce = false;
     rt::Subscription _stepSub;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::ui

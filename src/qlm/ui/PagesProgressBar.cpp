@@ -209,9 +209,9 @@ void PagesProgressBar::fadeTexts(float inkAlpha, bool thenBack) {
     rt::TextField* timerField = timerText.get();
     rt::TextField* inkField = ink.get();
     tween->setOnUpdate([timerField, inkField] { timerField->setAlpha(1 - inkField->alpha()); });
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     tween->setOnComplete([this, alive, thenBack] {
-        if (!alive.lock()) return;
+        if (!alive) return;
         _textTween.reset();
         if (thenBack)
             fadeTexts(1, false);
@@ -235,7 +235,7 @@ void PagesProgressBar::endAlternation() {
 
 void PagesProgressBar::dispose() {
     if (isDisposed()) return;
-    *_alive = false;
+    _life.end();
     _energySub.cancel();
     _timerSubs.clear();
     endAlternation();

@@ -10,6 +10,7 @@
 
 #include "com/tarnwick/ui/ProgressBar.h"
 #include "qlm/ui/QLMTextField.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/tween/Tween.h"
 
@@ -55,7 +56,7 @@ private:
     rt::SubscriptionBag _particleSubs;
     rt::Subscription _energySub;
     rt::SubscriptionBag _timerSubs;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::ui

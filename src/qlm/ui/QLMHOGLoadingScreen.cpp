@@ -101,18 +101,18 @@ void QLMHOGLoadingScreen::reveal() {
         _particle->start();
     }
     _reveal = std::make_shared<rt::Tween>(REVEAL_SECONDS);
-    std::weak_ptr<bool> alive = _alive;
-    _reveal->animate([this, alive] { return alive.expired() ? 0.0f : _revealWidth; },
+    auto alive = _life.weak();
+    _reveal->animate([this, alive] { return !alive ? 0.0f : _revealWidth; },
                      [this, alive](float w) {
-                         if (!alive.expired()) _revealWidth = w;
+                         if (alive) _revealWidth = w;
                      },
                      _tipBox.width);
     // The tween is removed from the juggler by dispose; the token guards a step already under way.
     _reveal->setOnUpdate([this, alive] {
-        if (!alive.expired()) placeReveal(_revealWidth);
+        if (alive) placeReveal(_revealWidth);
     });
     _reveal->setOnComplete([this, alive] {
-        if (!alive.expired()) endReveal();
+        if (alive) endReveal();
     });
     tarnwick::ui::StageContext::juggler().add(_reveal);
 }
@@ -144,7 +144,7 @@ void QLMHOGLoadingScreen::endReveal() {
 }
 
 void QLMHOGLoadingScreen::onDispose() {
-    _alive.reset();
+    _life.end();
     if (_reveal) tarnwick::ui::StageContext::juggler().remove(_reveal.get());
     _reveal.reset();
     if (_particle) {

@@ -16,6 +16,7 @@
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "runtime/display/Rect.h"
+#include "runtime/events/LifeToken.h"
 
 namespace rt {
 class Sprite;
@@ -69,7 +70,7 @@ private:
     std::shared_ptr<rt::Tween> _reveal;
     rt::Rect _tipBox;  // the tip's box in the panel's space
     float _revealWidth = 0;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::ui

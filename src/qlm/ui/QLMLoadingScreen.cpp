@@ -213,18 +213,18 @@ void QLMLoadingScreen::fillScenePanel() {
 void QLMLoadingScreen::runBar() {
     _runRatio = 0;
     _run = std::make_shared<rt::Tween>(RUN_SECONDS);
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     // Removed from the juggler by the next start and by dispose; the token guards a step under way.
-    _run->animate([this, alive] { return alive.expired() ? 0.0f : _runRatio; },
+    _run->animate([this, alive] { return !alive ? 0.0f : _runRatio; },
                   [this, alive](float r) {
-                      if (!alive.expired()) _runRatio = r;
+                      if (alive) _runRatio = r;
                   },
                   1);
     _run->setOnUpdate([this, alive] {
-        if (!alive.expired()) setProgress(_runRatio);
+        if (alive) setProgress(_runRatio);
     });
     _run->setOnComplete([this, alive] {
-        if (!alive.expired()) _run.reset();
+        if (alive) _run.reset();
     });
     tarnwick::ui::StageContext::juggler().add(_run);
 }
@@ -300,7 +300,7 @@ void QLMLoadingScreen::setPart(std::string_view name, bool visible) {
 
 void QLMLoadingScreen::onDispose() {
     if (isDisposed()) return;
-    _alive.reset();
+    _life.end();
     stopRun();
     _loginSubs.clear();
     _loaderSubs.clear();

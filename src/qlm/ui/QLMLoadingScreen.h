@@ -30,6 +30,7 @@
 
 #include "com/tarnwick/core/AnimMovieWrapper.h"
 #include "com/tarnwick/core/IDisposable.h"
+#include "runtime/events/LifeToken.h"
 
 namespace rt {
 class Tween;
@@ -154,7 +155,7 @@ private:
     std::shared_ptr<rt::Tween> _run;
     float _runRatio = 0;
     rt::SubscriptionBag _loginSubs, _loaderSubs, _enterSubs;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::ui

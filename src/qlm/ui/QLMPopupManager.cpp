@@ -165,9 +165,9 @@ void QLMPopupManager::closePopup(rt::Event& closeEvent) {
                    movie->scaleY() * 0.95f);
     tween->animate(movie.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0);
     std::weak_ptr<AnimPopup> weak = popup;
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     tween->setOnComplete([this, alive, weak] {
-        if (alive.expired()) return;
+        if (!alive) return;
         auto p = weak.lock();
         if (!p || p != _currentPopup) return;
         finishClosing();
@@ -212,10 +212,10 @@ void QLMPopupManager::putBackCurrent() {
                    movie->scaleY() * 0.95f);
     tween->animate(movie.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0);
     std::weak_ptr<AnimPopup> weak = kept;
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     tween->setOnComplete([this, alive, weak] {
         auto p = weak.lock();
-        if (alive.expired() || !p || p == _currentPopup || p->isDisposed()) return;
+        if (!alive || !p || p == _currentPopup || p->isDisposed()) return;
         p->asset()->setScaleX(p->asset()->scaleX() / 0.95f);
         p->asset()->setScaleY(p->asset()->scaleY() / 0.95f);
         p->asset()->removeFromParent(false);

@@ -17,6 +17,7 @@
 #include "qlm/ui/QLMPopup.h"
 #include "qlm/ui/TopBarController.h"
 #include "runtime/display/Point.h"
+#include "runtime/events/LifeToken.h"
 
 namespace rt {
 class Tween;
@@ -84,7 +85,7 @@ private:
     bool _closing = false;
     std::weak_ptr<rt::Tween> _closingTween;
     rt::Point _closingScale{1, 1};
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
     std::function<void(bool)> _townHook;
 };
 

@@ -52,9 +52,9 @@ StageFacebookUserIcon::StageFacebookUserIcon(std::shared_ptr<rt::Image> image, s
         return;
     }
     if (!c.source) return;
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     _loader = c.source->start(_photoURL, [this, alive](std::optional<rt::Bitmap> bitmap) {
-        if (!alive.lock()) {
+        if (!alive) {
             QLMConfig::traceString(
                 "[StageFacebookUserIcon : Error] Got to onLoadComplete with a null display image.");
             return;

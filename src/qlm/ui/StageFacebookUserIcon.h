@@ -14,6 +14,7 @@
 
 #include "com/tarnwick/core/IDisposable.h"
 #include "runtime/display/Image.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/render/Bitmap.h"
 
 namespace qlm::ui {
@@ -51,7 +52,7 @@ private:
     std::optional<int> _loader;
     bool _loaded = false;
     bool _usesTexture = false;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::ui

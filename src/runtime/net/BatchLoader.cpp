@@ -21,7 +21,7 @@ BatchLoader::BatchLoader(LoadTransport& http, std::filesystem::path fileBase)
     : _http(http), _files(std::move(fileBase)) {}
 
 BatchLoader::~BatchLoader() {
-    *_alive = false;
+    _life.end();
     for (auto& entry : _entries) stopRequest(*entry);
 }
 
@@ -216,16 +216,16 @@ void BatchLoader::launch(Entry& entry) {
     entry.item.bytesLoaded = 0;
     entry.item.bytesTotal = 0;
     const std::string id = entry.item.id;
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     LoadTransport::Callbacks callbacks;
     callbacks.progress = [this, alive, id, generation](uint64_t loaded, uint64_t total) {
-        if (!alive.expired()) onProgress(id, generation, loaded, total);
+        if (alive) onProgress(id, generation, loaded, total);
     };
     callbacks.done = [this, alive, id, generation](std::vector<uint8_t> body) {
-        if (!alive.expired()) onDone(id, generation, std::move(body));
+        if (alive) onDone(id, generation, std::move(body));
     };
     callbacks.fail = [this, alive, id, generation](const std::string& reason) {
-        if (!alive.expired()) onFail(id, generation, reason);
+        if (alive) onFail(id, generation, reason);
     };
     LoadTransport& transport = entry.viaFile ? static_cast<LoadTransport&>(_files) : _http;
     entry.handle = transport.start(entry.item.url, std::move(callbacks));
@@ -249,11 +249,11 @@ void BatchLoader::pump() {
 
 void BatchLoader::poll() {
     pump();
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     _files.poll();
-    if (alive.expired()) return;
+    if (!alive) return;
     _http.poll();
-    if (alive.expired()) return;
+    if (!alive) return;
     pump();
     checkComplete();
 }
@@ -278,9 +278,9 @@ void BatchLoader::onProgress(const std::string& id, uint64_t generation, uint64_
     LoaderEvent event(std::string(ITEM_PROGRESS), id, entry->item.url);
     event.bytesLoaded = loaded;
     event.bytesTotal = total;
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     dispatchEvent(event);
-    if (alive.expired()) return;
+    if (!alive) return;
     if (Entry* still = find(id); still != nullptr) sendProgress(*still);
 }
 
@@ -296,9 +296,9 @@ void BatchLoader::onDone(const std::string& id, uint64_t generation, std::vector
     entry->item.bytes = std::move(body);
     LoaderEvent event(std::string(ITEM_COMPLETE), id, entry->item.url);
     event.bytesLoaded = event.bytesTotal = entry->item.bytes.size();
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     dispatchEvent(event);
-    if (alive.expired()) return;
+    if (!alive) return;
     if (Entry* still = find(id); still != nullptr) sendProgress(*still);
 }
 
@@ -313,9 +313,9 @@ void BatchLoader::onFail(const std::string& id, uint64_t generation, const std::
     entry->item.error = "[BatchLoader] " + reason + ": " + entry->item.url;
     LoaderEvent event(std::string(ITEM_ERROR), id, entry->item.url);
     event.message = entry->item.error;
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     dispatchEvent(event);
-    if (alive.expired()) return;
+    if (!alive) return;
     if (Entry* still = find(id); still != nullptr) sendProgress(*still);
 }
 

@@ -22,6 +22,7 @@
 
 #include "runtime/audio/Sound.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/io/XmlDocument.h"
 #include "runtime/net/FileTransport.h"
 #include "runtime/net/LoadTransport.h"
@@ -145,7 +146,7 @@ private:
     uint64_t _order = 0;
     uint64_t _downloadIds = 0;
     uint64_t _generation = 0;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace rt

@@ -9,7 +9,7 @@ ImageLoader::ImageLoader(LoadTransport& http, std::filesystem::path fileBase)
     : _http(http), _files(std::move(fileBase)) {}
 
 ImageLoader::~ImageLoader() {
-    *_alive = false;
+    _life.end();
     cancel();
 }
 
@@ -24,10 +24,10 @@ void ImageLoader::load(const std::string& url) {
     _error.clear();
     _viaFile = FileUrl::isFileUrl(url);
     const uint64_t generation = ++_generation;
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     LoadTransport::Callbacks callbacks;
     callbacks.done = [this, alive, generation](std::vector<uint8_t> body) {
-        if (alive.expired() || generation != _generation) return;
+        if (!alive || generation != _generation) return;
         _handle = 0;
         try {
             _bitmap = ImageCodec::decode(body);
@@ -39,7 +39,7 @@ void ImageLoader::load(const std::string& url) {
         dispatchEventWith(COMPLETE);
     };
     callbacks.fail = [this, alive, generation](const std::string& reason) {
-        if (alive.expired() || generation != _generation) return;
+        if (!alive || generation != _generation) return;
         _handle = 0;
         _error = "[ImageLoader] " + reason + ": " + _url;
         dispatchEventWith(IO_ERROR, false, _error);
@@ -61,9 +61,9 @@ void ImageLoader::dispose() {
 }
 
 void ImageLoader::poll() {
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     _files.poll();
-    if (alive.expired()) return;
+    if (!alive) return;
     _http.poll();
 }
 

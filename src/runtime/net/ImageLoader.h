@@ -6,6 +6,7 @@
 // no picture). `cancel` stops it silently; `dispose` also frees the bitmap. Nothing is cached.
 
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/net/FileTransport.h"
 #include "runtime/net/LoadTransport.h"
 #include "runtime/render/Bitmap.h"
@@ -46,7 +47,7 @@ private:
     uint64_t _generation = 0;
     std::optional<Bitmap> _bitmap;
     std::string _error;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace rt

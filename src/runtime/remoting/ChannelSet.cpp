@@ -123,10 +123,10 @@ void ChannelSet::send(Value message, Reply reply) {
     _queue.push_back(std::move(p));
     if (_state == State::Disconnected) {
         _state = State::Connecting;
-        std::weak_ptr<int> life = _life;
+        auto life = _life.weak();
         // Start on the next poll so that no answer, not even a failure, comes back inside `send`.
         _http.post([this, life] {
-            if (!life.expired()) connectFrom(0);
+            if (life) connectFrom(0);
         });
     }
 }
@@ -153,9 +153,9 @@ void ChannelSet::connectFrom(size_t index) {
     ping.messageId = AbstractMessage::newMessageId();
     ping.setHeader("DSMessagingVersion", 1);
     ping.setHeader("DSId", _dsId);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     post(_channels[index], ping.toValue(), [this, life, index](const HttpResponse& r) {
-        if (life.expired()) return;
+        if (!life) return;
         std::string problem;
         std::string code;
         if (r.ok()) {
@@ -173,7 +173,7 @@ void ChannelSet::connectFrom(size_t index) {
         }
         ChannelFaultEvent ev(_channels[index].id, code, problem);
         dispatchEvent(ev);
-        if (life.expired()) return;
+        if (!life) return;
         if (index + 1 < _channels.size()) {
             connectFrom(index + 1);
         } else {
@@ -188,10 +188,10 @@ void ChannelSet::connected(size_t index, const Value& ack) {
     _current = index;
     const Value& id = ack.get("headers").get("DSId");
     if (id.isString() && !id.asString().empty()) _dsId = id.asString();
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     ChannelEvent ev(ChannelEvent::CONNECT, _channels[index].id);
     dispatchEvent(ev);
-    if (life.expired()) return;
+    if (!life) return;
     std::deque<Pending> queued;
     queued.swap(_queue);
     for (auto& p : queued) {
@@ -206,9 +206,9 @@ void ChannelSet::connected(size_t index, const Value& ack) {
 void ChannelSet::failQueued(const Fault& fault) {
     std::deque<Pending> queued;
     queued.swap(_queue);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     for (auto& p : queued) {
-        if (life.expired()) return;
+        if (!life) return;
         if (p.reply) p.reply(nullptr, &fault);
     }
 }
@@ -219,11 +219,11 @@ void ChannelSet::transmit(Pending p) {
     if (!headers.isObject()) headers = p.message.set("headers", Value::object());
     headers.set("DSEndpoint", ch.id);
     headers.set("DSId", _dsId);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     size_t channelIndex = _current;
     auto reply = std::make_shared<Reply>(std::move(p.reply));
     post(ch, p.message, [this, life, reply, channelIndex](const HttpResponse& r) {
-        if (life.expired()) return;
+        if (!life) return;
         if (!r.ok()) {
             Fault f = Fault::transport(rootCodeFor(r.error), r.errorMessage);
             if ((r.error == HttpErrorKind::Connect || r.error == HttpErrorKind::Tls) &&
@@ -231,7 +231,7 @@ void ChannelSet::transmit(Pending p) {
                 _state = State::Disconnected;
                 ChannelEvent ev(ChannelEvent::DISCONNECT, _channels[channelIndex].id);
                 dispatchEvent(ev);
-                if (life.expired()) return;
+                if (!life) return;
             }
             if (*reply) (*reply)(nullptr, &f);
             return;

@@ -21,6 +21,7 @@
 
 #include "runtime/amf/Value.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/remoting/Fault.h"
 #include "runtime/remoting/RemoteTransport.h"
@@ -84,7 +85,7 @@ private:
     std::string _dsId = "nil";
     std::deque<Pending> _queue;
     uint64_t _nextResponse = 1;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace rt

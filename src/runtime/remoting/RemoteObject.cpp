@@ -57,11 +57,11 @@ AsyncTokenPtr RemoteObject::invoke(Operation& op, const Value& headers) {
         for (auto& [name, value] : headers.asObject().members) msg.setHeader(name, value);
     auto token = std::make_shared<AsyncToken>(op.name(), op.arguments(), msg.messageId);
     ++_pending;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     Operation* opPtr = &op;
     auto transport = _transport;  // a reply may replace the transport
     transport->send(msg.toValue(), [this, life, opPtr, token](const Value* answer, const Fault* fault) {
-        if (!life.expired()) answered(*opPtr, token, answer, fault);
+        if (life) answered(*opPtr, token, answer, fault);
     });
     return token;
 }

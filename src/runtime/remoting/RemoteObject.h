@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/remoting/AsyncToken.h"
 #include "runtime/remoting/ChannelSet.h"
 
@@ -78,7 +79,7 @@ private:
     std::shared_ptr<ChannelSet> _channelSet;
     std::shared_ptr<RemoteTransport> _transport;
     size_t _pending = 0;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace rt

@@ -8,8 +8,8 @@ void DeferredCalls::post(std::function<void()> call, double delayMs) {
     _calls.push_back({_now + std::max(delayMs, 0.0), _order++, std::move(call), {}, false});
 }
 
-void DeferredCalls::post(const Lifetime& owner, std::function<void()> call, double delayMs) {
-    _calls.push_back({_now + std::max(delayMs, 0.0), _order++, std::move(call), owner.token(), true});
+void DeferredCalls::post(const LifeToken& owner, std::function<void()> call, double delayMs) {
+    _calls.push_back({_now + std::max(delayMs, 0.0), _order++, std::move(call), owner.weak(), true});
 }
 
 void DeferredCalls::advance(double ms) {
@@ -25,7 +25,7 @@ void DeferredCalls::advance(double ms) {
         }
         if (best == _calls.end()) break;
         auto fn = std::move(best->fn);
-        bool gone = best->owned && best->owner.expired();
+        bool gone = best->owned && !best->owner;
         _calls.erase(best);
         if (!gone) fn();
     }

@@ -5,7 +5,7 @@
 // order on ties). A call posted while `advance` runs waits for the next `advance`, even with no delay,
 // so a stand-in never answers inside the request that caused the answer.
 //
-// A service that posts calls capturing itself passes its `Lifetime`: when the service is destroyed
+// A service that posts calls capturing itself passes its life token: when the service is destroyed
 // first, its calls are dropped instead of run.
 
 #include <cstdint>
@@ -13,21 +13,15 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/events/LifeToken.h"
+
 namespace rt {
 
 class DeferredCalls {
 public:
-    // Held by a service as a member; calls posted with it are dropped once it is gone.
-    class Lifetime {
-    public:
-        std::weak_ptr<void> token() const { return _token; }
-
-    private:
-        std::shared_ptr<char> _token = std::make_shared<char>();
-    };
-
     void post(std::function<void()> call, double delayMs = 0);
-    void post(const Lifetime& owner, std::function<void()> call, double delayMs = 0);
+    // Dropped instead of run once `owner` has ended.
+    void post(const LifeToken& owner, std::function<void()> call, double delayMs = 0);
     // Moves the clock on and runs what fell due.
     void advance(double ms);
     size_t pending() const { return _calls.size(); }
@@ -39,7 +33,7 @@ private:
         double due;
         uint64_t order;
         std::function<void()> fn;
-        std::weak_ptr<void> owner;
+        LifeToken::Weak owner;
         bool owned = false;
     };
     std::vector<Call> _calls;

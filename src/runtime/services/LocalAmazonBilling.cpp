@@ -28,7 +28,7 @@ void LocalAmazonBilling::purchase(const std::string& sku, std::function<void(con
     if (product == _products.end()) status = "INVALID_SKU";
     response.status = status;
     auto answer = [this, done = std::move(done)](const PurchaseResponse& r) {
-        _calls.post(_lifetime, [r, done] {
+        _calls.post(_life, [r, done] {
             if (done) done(r);
         });
     };
@@ -39,9 +39,9 @@ void LocalAmazonBilling::purchase(const std::string& sku, std::function<void(con
         _unfulfilled.push_back(response.receipt);
         return answer(response);
     }
-    std::weak_ptr<void> alive = _lifetime.token();
+    auto alive = _life.weak();
     _remote.issue(_user.userId, sku, [alive, response, answer](const std::string& receiptId) mutable {
-        if (alive.expired()) return;
+        if (!alive) return;
         if (receiptId.empty()) {
             response.status = "FAILED";
             response.receipt = {};
@@ -59,18 +59,18 @@ void LocalAmazonBilling::getPurchaseUpdates(std::function<void(const PurchaseUpd
     response.status = "SUCCESSFUL";
     if (!_remote.unfulfilled) {
         response.receipts = _unfulfilled;
-        _calls.post(_lifetime, [response, done = std::move(done)] {
+        _calls.post(_life, [response, done = std::move(done)] {
             if (done) done(response);
         });
         return;
     }
-    std::weak_ptr<void> alive = _lifetime.token();
+    auto alive = _life.weak();
     _remote.unfulfilled(_user.userId, [this, alive, response, done = std::move(done)](
                                           bool ok, const std::vector<Receipt>& receipts) mutable {
-        if (alive.expired()) return;
+        if (!alive) return;
         response.status = ok ? "SUCCESSFUL" : "FAILED";
         response.receipts = receipts;
-        _calls.post(_lifetime, [response, done] {
+        _calls.post(_life, [response, done] {
             if (done) done(response);
         });
     });

@@ -51,7 +51,7 @@ public:
 
 private:
     DeferredCalls& _calls;
-    DeferredCalls::Lifetime _lifetime;
+    LifeToken _life;
     UserData _user;
     Remote _remote;
     std::map<std::string, ProductData> _products;

@@ -9,7 +9,7 @@ namespace rt {
 void LocalGooglePlayBilling::start(const std::string& publicKey, std::function<void(bool)> done) {
     _publicKey = publicKey;
     bool ready = _supported;
-    _calls.post(_lifetime, [this, ready, done = std::move(done)] {
+    _calls.post(_life, [this, ready, done = std::move(done)] {
         _running = ready;
         if (done) done(ready);
     });
@@ -52,11 +52,11 @@ void LocalGooglePlayBilling::addOwned(const std::string& productId) {
 // The record is owned once its signature comes; a purchase whose signing failed leaves nothing owned.
 void LocalGooglePlayBilling::signRemotely(const std::string& productId, const Owned& owned,
                                           std::function<void(const PurchaseResult&)> done) {
-    std::weak_ptr<void> alive = _lifetime.token();
+    auto alive = _life.weak();
     std::string signedData = owned.signedData;
     _remoteSigner(signedData,
                   [this, alive, productId, signedData, done = std::move(done)](const std::string& signature) {
-                      if (alive.expired()) return;
+                      if (!alive) return;
                       PurchaseResult result;
                       result.productId = productId;
                       auto it = _owned.find(productId);

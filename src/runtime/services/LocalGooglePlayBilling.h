@@ -62,7 +62,7 @@ private:
                       std::function<void(const PurchaseResult&)> done);
 
     DeferredCalls& _calls;
-    DeferredCalls::Lifetime _lifetime;
+    LifeToken _life;
     std::string _packageName;
     bool _supported = true;
     bool _running = false;

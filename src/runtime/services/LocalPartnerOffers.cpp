@@ -21,7 +21,7 @@ void LocalPartnerOffers::attach() {
     if (_attached) return;
     _attached = true;
     _calls.post(
-        _lifetime,
+        _life,
         [this] {
             _ready = true;
             auto held = std::move(_held);
@@ -36,7 +36,7 @@ void LocalPartnerOffers::answer(const Value& entry) {
                                  {"available", Value(_available)},
                                  {"itemKey", Value(_available ? "local_item" : "")}});
     _calls.post(
-        _lifetime,
+        _life,
         [this, reply] {
             if (_onAnswer) _onAnswer(reply);
         },
@@ -63,7 +63,7 @@ void LocalPartnerOffers::launchPromo(const Value& entry) {
     std::string reason = _nextReason.empty() ? "redeemed" : _nextReason;
     _nextReason.clear();
     _calls.post(
-        _lifetime,
+        _life,
         [this, name, reason] {
             if (reason != "redeemed") {
                 _showing = false;
@@ -72,9 +72,9 @@ void LocalPartnerOffers::launchPromo(const Value& entry) {
                 return;
             }
             if (!_issuer) return finish(name, "LOCAL-VEX-" + std::to_string(++_codes));
-            std::weak_ptr<void> alive = _lifetime.token();
+            auto alive = _life.weak();
             _issuer(_userId, [this, alive, name](const std::string& code) {
-                if (!alive.expired()) finish(name, code);
+                if (alive) finish(name, code);
             });
         },
         SHOW_MS);

@@ -51,7 +51,7 @@ private:
     void finish(const std::string& name, const std::string& code);
 
     DeferredCalls& _calls;
-    DeferredCalls::Lifetime _lifetime;
+    LifeToken _life;
     std::string _partner, _site, _game, _userId;
     Callback _onAnswer, _onClosed, _onCode;
     CodeIssuer _issuer;

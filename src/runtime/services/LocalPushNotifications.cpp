@@ -28,19 +28,19 @@ void LocalPushNotifications::start(bool manual, const std::string& senderId, boo
     if (_failure) {
         std::string reason = *_failure;
         _failure.reset();
-        _calls.post(_lifetime, [this, reason] {
+        _calls.post(_life, [this, reason] {
             if (_onFailed) _onFailed(reason);
         });
         return;
     }
-    _calls.post(_lifetime, [this] {
+    _calls.post(_life, [this] {
         _token = deviceStyleToken();
         if (_onToken) _onToken(_token);
     });
 }
 
 void LocalPushNotifications::dismissAlert() {
-    _calls.post(_lifetime, [this] {
+    _calls.post(_life, [this] {
         if (_onDismissed) _onDismissed();
     });
 }

@@ -35,7 +35,7 @@ public:
 
 private:
     DeferredCalls& _calls;
-    DeferredCalls::Lifetime _lifetime;
+    LifeToken _life;
     bool _supported = true;
     std::optional<std::string> _failure;
     std::vector<StartCall> _starts;

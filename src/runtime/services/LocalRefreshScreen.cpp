@@ -21,9 +21,9 @@ std::optional<Value> LocalRefreshScreen::call(const std::string& name, const std
         return Value(true);
     }
     // The screen closes at once; the round trip to the background lands on the next two frames.
-    _calls.post(_lifetime, [this] {
+    _calls.post(_life, [this] {
         _device.deactivate();
-        _calls.post(_lifetime, [this] { _device.activate(); });
+        _calls.post(_life, [this] { _device.activate(); });
     });
     return Value(true);
 }

@@ -29,7 +29,7 @@ public:
 private:
     DeferredCalls& _calls;
     Device& _device;
-    DeferredCalls::Lifetime _lifetime;
+    LifeToken _life;
     bool _initialised = false;
     std::vector<std::string> _called;
 };

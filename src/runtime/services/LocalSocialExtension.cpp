@@ -25,13 +25,13 @@ void LocalSocialExtension::login(const std::string& permissions,
     _loginRequests.push_back(permissions);
     LoginResult result;
     if (!_scripted && _network && _loginTransport) {
-        std::weak_ptr<void> alive = _lifetime.token();
+        auto alive = _life.weak();
         DeferredCalls& calls = _calls;
         _loginTransport(permissions,
                         [this, alive, &calls, permissions, done = std::move(done)](const LoginResult& r) {
-                            if (alive.expired()) return;
+                            if (!alive) return;
                             calls.post([this, alive, permissions, r, done] {
-                                if (alive.expired()) return;
+                                if (!alive) return;
                                 if (r.outcome == LoginOutcome::Success) {
                                     _token = r.accessToken;
                                     std::istringstream in(permissions);
@@ -59,7 +59,7 @@ void LocalSocialExtension::login(const std::string& permissions,
         std::set<std::string> granted;
         while (std::getline(in, permission, ','))
             if (!permission.empty()) granted.insert(permission);
-        _calls.post(_lifetime, [this, result, granted, done = std::move(done)] {
+        _calls.post(_life, [this, result, granted, done = std::move(done)] {
             _token = result.accessToken;
             _granted.insert(granted.begin(), granted.end());
             if (done) done(result);
@@ -152,7 +152,7 @@ void LocalSocialExtension::setPermission(const std::string& permission, bool gra
 void LocalSocialExtension::requestPublishPermission(const std::string& permission,
                                                     std::function<void(bool)> done) {
     bool granted = isSessionOpen() && !_denyPublish;
-    _calls.post(_lifetime, [this, permission, granted, done = std::move(done)] {
+    _calls.post(_life, [this, permission, granted, done = std::move(done)] {
         if (granted) _granted.insert(permission);
         if (done) done(granted);
     });

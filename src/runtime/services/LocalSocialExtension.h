@@ -80,7 +80,7 @@ public:
 
 private:
     DeferredCalls& _calls;
-    DeferredCalls::Lifetime _lifetime;
+    LifeToken _life;
     bool _supported = true;
     bool _network = true;
     bool _denyPublish = false;

@@ -29,11 +29,15 @@ TEST(DeferredCalls, CallsOfADestroyedOwnerAreDropped) {
     DeferredCalls calls;
     int runs = 0;
     {
-        DeferredCalls::Lifetime owner;
+        LifeToken owner;
         calls.post(owner, [&] { ++runs; });
     }
-    DeferredCalls::Lifetime alive;
+    LifeToken alive;
     calls.post(alive, [&] { runs += 10; });
+    // An owner that ended its token (disposed) before the call fell due loses it too.
+    LifeToken ended;
+    calls.post(ended, [&] { runs += 100; });
+    ended.end();
     calls.advance(1);
     EXPECT_EQ(runs, 10);
 }

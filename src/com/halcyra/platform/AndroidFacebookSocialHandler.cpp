@@ -70,9 +70,9 @@ void AndroidFacebookSocialHandler::streamPublish(const std::string& message,
 void AndroidFacebookSocialHandler::requestPermission(const std::string& permission,
                                                      std::function<void(bool)> callback, bool) {
     _permissionCallback = std::move(callback);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _extension.requestPublishPermission(permission, [this, life](bool granted) {
-        if (life.expired() || !_permissionCallback) return;
+        if (!life || !_permissionCallback) return;
         auto cb = _permissionCallback;
         cb(granted);
     });
@@ -80,10 +80,10 @@ void AndroidFacebookSocialHandler::requestPermission(const std::string& permissi
 
 void AndroidFacebookSocialHandler::retrievePermissions(
     std::function<void(const std::optional<PermissionMap>&)> callback) {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     // A failed refresh answers too, from what the extension reports.
     _extension.refreshPermissions([this, life, callback](bool) {
-        if (life.expired()) return;
+        if (!life) return;
         PermissionMap map;
         for (const char* p : PERMISSIONS) map[p] = _extension.isPermissionGranted(p) ? "granted" : "declined";
         if (callback) callback(map);

@@ -12,6 +12,7 @@
 
 #include "com/halcyra/platform/PlatformClient.h"
 #include "com/halcyra/platform/SocialHandler.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/services/SocialExtension.h"
 
 namespace halcyra::platform {
@@ -46,7 +47,7 @@ private:
     rt::SocialExtension& _extension;
     SocialIdSource _socialId;
     std::function<void(bool)> _permissionCallback;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace halcyra::platform

@@ -5,15 +5,15 @@ namespace halcyra::platform {
 bool FollowedRequests::send(PlatformClient& client, const std::string& operation, std::vector<rt::Value> args,
                             int retries, std::function<void(const rt::Value&)> onAnswer,
                             std::function<void()> onFailed) {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     if (!_faultSubs.count(&client))
         _faultSubs[&client] =
             client.addEventListener(PlatformRemoteEvent::PLATFORM_REMOTE_FAULT, [this, life](rt::Event& e) {
-                if (!life.expired()) onFault(static_cast<PlatformRemoteEvent&>(e));
+                if (life) onFault(static_cast<PlatformRemoteEvent&>(e));
             });
     auto key = std::make_shared<const void*>(nullptr);
     ResultHandler handler = makeHandler([this, life, key](const rt::Value& answer) {
-        if (life.expired()) return;
+        if (!life) return;
         auto it = _open.find(*key);
         if (it == _open.end()) return;
         auto done = std::move(it->second.second.onAnswer);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "com/halcyra/platform/PlatformClient.h"
+#include "runtime/events/LifeToken.h"
 
 namespace halcyra::platform {
 
@@ -40,7 +41,7 @@ private:
     std::map<const void*, std::pair<ResultHandler, Open>> _open;  // by handler
     std::map<const PlatformClient*, rt::Subscription> _faultSubs;
     HeldForResend _held;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace halcyra::platform

@@ -27,15 +27,15 @@ void log(const std::string& line) {
 }  // namespace
 
 P2::P2() : Singleton("[P2 : Error] Instantiating singleton P2 forbidden.") {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _loginHandler = makeHandler([this, life](const rt::Value& r) {
-        if (!life.expired()) onLoginAnswer(r, _loginCallback);
+        if (life) onLoginAnswer(r, _loginCallback);
     });
     _creationHandler = makeHandler([this, life](const rt::Value& r) {
-        if (!life.expired()) onLoginAnswer(r, _creationCallback);
+        if (life) onLoginAnswer(r, _creationCallback);
     });
     _itemsHandler = makeHandler([this, life](const rt::Value& r) {
-        if (life.expired()) return;
+        if (!life) return;
         if (errorsOf(r)) {
             log("[P2 : Error] Could not get buyable items. " + redactedDump(r.get("errors")));
             return;
@@ -47,12 +47,12 @@ P2::P2() : Singleton("[P2 : Error] Instantiating singleton P2 forbidden.") {
         auto waiting = std::move(_itemsCallbacks);
         _itemsCallbacks.clear();
         for (auto& cb : waiting) {
-            if (life.expired()) return;
+            if (!life) return;
             if (cb) cb(items);
         }
     });
     _keepAliveHandler = makeHandler([this, life](const rt::Value& r) {
-        if (life.expired()) return;
+        if (!life) return;
         if (r.isBool() && !r.asBool()) return;
         if (auto errors = errorsOf(r)) {
             // However many entries say so, the session expired once.
@@ -213,9 +213,9 @@ bool P2::send(const std::string& name, std::vector<rt::Value> args, RawCallback 
     if (!_client) return false;
     ResultHandler handler;
     if (callback) {
-        std::weak_ptr<int> life = _life;
+        auto life = _life.weak();
         handler = makeHandler([life, callback](const rt::Value& r) {
-            if (!life.expired()) callback(r);
+            if (life) callback(r);
         });
     }
     return _client->call(name, std::move(args), std::move(handler), retries) != nullptr;
@@ -260,11 +260,11 @@ void P2::isPasswordCorrect(const std::string& password, RawCallback callback) {
 
 void P2::initProviders(const std::string& version) {
     if (!_client) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     send(
         "getOfferProviders", {version, _client->appId()},
         [this, life](const rt::Value& r) {
-            if (!life.expired()) OfferHandlerClasses::createOfferHandlers(_offers, r);
+            if (life) OfferHandlerClasses::createOfferHandlers(_offers, r);
         },
         PlatformClient::NUM_RETRIES);
 }
@@ -298,11 +298,11 @@ void P2::keepAlive(std::function<void()> callback) {
 
 void P2::fetchExtraData() {
     if (!_client) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     send(
         "getUnredeemedPurchases", {_client->appId()},
         [this, life](const rt::Value& r) {
-            if (life.expired()) return;
+            if (!life) return;
             if (errorsOf(r)) {
                 log("[P2 : Error] Could not get unredeemed purchases. " + redactedDump(r.get("errors")));
                 return;
@@ -313,7 +313,7 @@ void P2::fetchExtraData() {
     send(
         "getAppInfo", {_client->appId(), _client->environment()},
         [this, life](const rt::Value& r) {
-            if (life.expired()) return;
+            if (!life) return;
             if (errorsOf(r)) {
                 log("[P2 : Error] Could not get application info. " + redactedDump(r.get("errors")));
                 return;
@@ -335,10 +335,10 @@ std::string P2::homeUrl() const {
 
 void P2::getFacebookFriends(RawCallback callback) {
     if (!_client) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _client->callFacebook("getFriends", std::vector<rt::Value>{std::to_string(FACEBOOK_NETWORK)},
                           makeHandler([life, callback](const rt::Value& r) {
-                              if (!life.expired() && callback) callback(r.get("data"));
+                              if (life && callback) callback(r.get("data"));
                           }));
 }
 

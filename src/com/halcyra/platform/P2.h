@@ -25,6 +25,7 @@
 #include "com/halcyra/platform/dto/PlatformRecords.h"
 #include "com/halcyra/platform/offers/DefaultOfferManager.h"
 #include "com/tarnwick/core/Singleton.h"
+#include "runtime/events/LifeToken.h"
 
 namespace halcyra::platform {
 
@@ -143,7 +144,7 @@ private:
     ResultHandler _itemsHandler;
     ResultHandler _keepAliveHandler;
     DefaultOfferManager _offers;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace halcyra::platform

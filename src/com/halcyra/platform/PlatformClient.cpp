@@ -228,9 +228,9 @@ void PlatformClient::callFacebookGraph(const std::string& node,
     url.pop_back();
     rt::HttpRequest request;
     request.url = std::move(url);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _http.send(std::move(request), [life, callback](const rt::HttpResponse& response) {
-        if (life.expired() || !response.ok() || !callback) return;
+        if (!life || !response.ok() || !callback) return;
         callback(response.text());
     });
 }
@@ -270,9 +270,9 @@ void PlatformClient::onResult(const rt::AsyncTokenPtr& token, const rt::Value& r
     if (auto it = _handlers.find(token); it != _handlers.end()) handler = it->second;
     forget(token);
     if (handler && *handler) {
-        std::weak_ptr<int> life = _life;
+        auto life = _life.weak();
         (*handler)(result);
-        if (life.expired()) return;
+        if (!life) return;
     } else {
         TraceLog::write("[PlatformClient : Warn] Discarding result because there is currently no handler.");
     }
@@ -299,7 +299,7 @@ void PlatformClient::onFault(const rt::AsyncTokenPtr& token, const rt::Fault& fa
 
 void PlatformClient::runDueWaits() {
     double now = _ticker->nowMs();
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     while (true) {
         auto it = std::find_if(_waits.begin(), _waits.end(), [now](const Wait& w) { return w.due <= now; });
         if (it == _waits.end()) return;
@@ -310,7 +310,7 @@ void PlatformClient::runDueWaits() {
         PlatformRemoteEvent ev(PlatformRemoteEvent::PLATFORM_REMOTE_FAULT, w.fault, w.retries, w.handler,
                                resent, w.failed);
         dispatchEvent(ev);
-        if (life.expired()) return;
+        if (!life) return;
     }
 }
 
@@ -325,9 +325,9 @@ void PlatformClient::dispose() {
 void PlatformClient::registerPageCallbacks() {
     for (const char* method : {"appRequestToUser", "streamPublish", "requestPermission"}) {
         std::string name = method;
-        std::weak_ptr<int> life = _life;
+        auto life = _life.weak();
         _page->addCallback(name + "Result", [this, life, name](const rt::Value& value) {
-            if (life.expired()) return;
+            if (!life) return;
             TraceLog::write("[PlatformClient] Got '" + name + "' result: " + redactedDump(value));
             auto it = _pageCallbacks.find(name);
             if (it == _pageCallbacks.end()) return;
@@ -336,9 +336,9 @@ void PlatformClient::registerPageCallbacks() {
             if (fn) fn(value);
         });
     }
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _page->addCallback("fromGamebar", [this, life](const rt::Value& value) {
-        if (life.expired() || !value.isString()) return;
+        if (!life || !value.isString()) return;
         // Only the page events the game knows; the page cannot raise any other type on the client.
         if (value.asString() != "addRoses" && value.asString() != "freeGifts") {
             error("Ignoring the page event '" + value.asString().substr(0, 64) + "'.");

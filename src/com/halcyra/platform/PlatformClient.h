@@ -31,6 +31,7 @@
 #include "com/halcyra/platform/SocialHandler.h"
 #include "com/tarnwick/core/FrameTicker.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/remoting/RemoteObject.h"
 
@@ -158,7 +159,7 @@ private:
     int _environment = 0;
     rt::SubscriptionBag _subs;
     rt::Subscription _frameSub;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace halcyra::platform

@@ -25,6 +25,7 @@
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Point.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace tarnwick::core {
@@ -57,11 +58,11 @@ public:
     // nothing of the wrapper.
     class Watch {
     public:
-        explicit Watch(const AnimMovieWrapper& wrapper) : _life(wrapper._life), _wrapper(&wrapper) {}
-        bool ended() const { return _life.expired() || _wrapper->isDisposed(); }
+        explicit Watch(const AnimMovieWrapper& wrapper) : _life(wrapper._life.weak()), _wrapper(&wrapper) {}
+        bool ended() const { return !_life || _wrapper->isDisposed(); }
 
     private:
-        std::weak_ptr<const void> _life;
+        rt::LifeToken::Weak _life;
         const AnimMovieWrapper* _wrapper;
     };
     Watch watch() const { return Watch(*this); }
@@ -104,7 +105,7 @@ protected:
 
 private:
     // Lives exactly as long as the wrapper; what a Watch looks at.
-    std::shared_ptr<const void> _life = std::make_shared<char>(0);
+    rt::LifeToken _life;
 };
 
 // `AnimMovieWrapper::findChild` under a parent that may be missing: nullptr then.

@@ -237,10 +237,10 @@ void StageHOGView::startGlow(const std::shared_ptr<rt::MovieClip>& movie) {
     auto* stage = _asset->stage();
     if (!stage) return;
     struct Pulse {
-        static void fade(rt::Juggler& juggler, std::weak_ptr<rt::MovieClip> weak, std::shared_ptr<bool> stop,
+        static void fade(rt::Juggler& juggler, std::weak_ptr<rt::MovieClip> weak, rt::LifeToken::Weak alive,
                          float to) {
             auto target = weak.lock();
-            if (!target || *stop) return;
+            if (!target || !alive) return;
             auto tween = std::make_shared<rt::Tween>(target, GLOW_FADE_SECONDS);
             tween->animate(
                 [weak] {
@@ -252,11 +252,11 @@ void StageHOGView::startGlow(const std::shared_ptr<rt::MovieClip>& movie) {
                 },
                 to);
             rt::Juggler* j = &juggler;  // the juggler runs this completion itself
-            tween->setOnComplete([j, weak, stop, to] { fade(*j, weak, stop, to > 0.5f ? 0.f : 1.f); });
+            tween->setOnComplete([j, weak, alive, to] { fade(*j, weak, alive, to > 0.5f ? 0.f : 1.f); });
             juggler.add(tween);
         }
     };
-    Pulse::fade(stage->juggler(), movie, _glowStop, 0);
+    Pulse::fade(stage->juggler(), movie, _life.weak(), 0);
 }
 
 void StageHOGView::sizeViewport() {
@@ -569,7 +569,7 @@ void StageHOGView::reapplyTextures(const std::shared_ptr<rt::Texture>& sceneText
 
 void StageHOGView::onDispose() {
     if (isDisposed()) return;
-    *_glowStop = true;
+    _life.end();
     auto* stage = _asset->stage();
     for (auto& [name, movie] : _movies) {
         movie->stop();

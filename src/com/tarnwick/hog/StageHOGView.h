@@ -32,6 +32,7 @@
 #include "com/tarnwick/input/TouchTracker.h"
 #include "runtime/display/Point.h"
 #include "runtime/display/Rect.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 #include "runtime/render/AlphaMask.h"
 
@@ -157,7 +158,8 @@ private:
     double _pinchStartDistance = 0;
     rt::Point _pinchFocal;
     bool _built = false;
-    std::shared_ptr<bool> _glowStop = std::make_shared<bool>(false);
+    // Ends at dispose, and the glow pulses with it.
+    rt::LifeToken _life;
     rt::SubscriptionBag _subs;
     rt::SubscriptionBag _stageSubs;
 };

@@ -59,9 +59,9 @@ void TouchTracker::ended(const TouchSample& touch) {
     if (it == _touches.end()) return;
     double motion = it->motion;
     _touches.erase(it);
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     if (motion < MOTION_TAP_THRESHOLD) send(TAPPED, touch);
-    if (alive.expired()) return;
+    if (!alive) return;
     if (_touches.size() == 1) send(PINCH_ENDED, {}, _touches[0].current, touch);
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 
 namespace rt {
 class DisplayObject;
@@ -78,7 +79,7 @@ private:
     void send(std::string_view type, TouchSample touch, TouchSample first = {}, TouchSample second = {});
 
     std::vector<Followed> _touches;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace tarnwick::input

@@ -57,13 +57,13 @@ std::shared_ptr<SoundObject> SoundManager::playSound(const std::string& key, std
 void SoundManager::track(const std::shared_ptr<SoundObject>& object) {
     _playing.push_back(object);
     std::weak_ptr<SoundObject> weak = object;
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     // The listener lives with the object; it reaches the manager only while the manager lives.
     object
         ->addEventListener(SoundObject::SOUND_COMPLETE,
                            [this, weak, alive](rt::Event&) {
                                auto o = weak.lock();
-                               if (!o || !alive.lock()) return;
+                               if (!o || !alive) return;
                                std::erase(_playing, o);
                            })
         .release();

@@ -22,6 +22,7 @@
 #include "com/tarnwick/sound/SoundObject.h"
 #include "com/tarnwick/sound/SoundTypes.h"
 #include "runtime/audio/AudioEngine.h"
+#include "runtime/events/LifeToken.h"
 
 namespace tarnwick::sound {
 
@@ -71,7 +72,7 @@ private:
     std::vector<std::shared_ptr<SoundObject>> _playing;
     std::map<std::string, bool, std::less<>> _muted;
     bool _paused = false;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace tarnwick::sound

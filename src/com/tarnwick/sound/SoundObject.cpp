@@ -37,9 +37,9 @@ bool SoundObject::start(double fromMs, int loops, bool silent) {
         utils::DataUtils::traceString("[SoundObject : Warning] Sound.play returned null for sound: " + _key);
         return false;
     }
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     _channel->setOnSoundComplete([this, alive] {
-        if (alive.lock()) onChannelComplete();
+        if (alive) onChannelComplete();
     });
     _lastPosition = _channel->position();
     watchLoops();

@@ -22,6 +22,7 @@
 #include "com/tarnwick/core/FrameTicker.h"
 #include "runtime/audio/AudioEngine.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 
 namespace tarnwick::sound {
 
@@ -88,7 +89,7 @@ private:
     std::optional<double> _fadeStart;
     double _fadeFrom = 1;
     rt::Subscription _frames;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace tarnwick::sound

@@ -43,7 +43,7 @@ AnimPanelList::AnimPanelList(std::shared_ptr<rt::DisplayObject> movie, int rows,
 }
 
 AnimPanelList::~AnimPanelList() {
-    *_alive = false;
+    _life.end();
 }
 
 double AnimPanelList::now() const {
@@ -181,9 +181,9 @@ void AnimPanelList::tweenTo(double target) {
         tween->animate(c, &rt::DisplayObject::y, &rt::DisplayObject::setY, static_cast<float>(target));
     else
         tween->animate(c, &rt::DisplayObject::x, &rt::DisplayObject::setX, static_cast<float>(target));
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     tween->setOnComplete([this, alive] {
-        if (!alive.lock() || isDisposed()) return;
+        if (!alive || isDisposed()) return;
         _buttonLock = false;
         dispatchEventWith(AnimPanelEvent::PANEL_SCROLLED);
         refreshMask();

@@ -22,6 +22,7 @@
 #include "com/tarnwick/ui/AnimScrollBar.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/events/LifeToken.h"
 
 namespace tarnwick::ui {
 
@@ -145,7 +146,7 @@ private:
     double _moveDelta = 0;
     std::function<double()> _clock;
     rt::Subscription _resizeSub, _cropSub, _leftSub, _rightSub, _barSub, _listTouchSub, _swipeSub, _coastSub;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace tarnwick::ui

@@ -37,7 +37,7 @@ ProgressBar::ProgressBar(std::shared_ptr<rt::DisplayObject> image, bool showText
 }
 
 ProgressBar::~ProgressBar() {
-    *_alive = false;
+    _life.end();
 }
 
 rt::Image& ProgressBar::image() const {
@@ -133,9 +133,9 @@ void ProgressBar::fadeTo(double fraction) {
     auto image = asset();
     auto out = std::make_shared<rt::Tween>(image, 1.0);
     out->animate(image.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 0);
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     out->setOnComplete([this, alive, fraction, image] {
-        if (!alive.lock() || isDisposed()) return;
+        if (!alive || isDisposed()) return;
         setImmediate(fraction);
         auto back = std::make_shared<rt::Tween>(image, 1.0);
         back->animate(image.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 1);

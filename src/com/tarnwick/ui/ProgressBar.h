@@ -15,6 +15,7 @@
 #include "com/tarnwick/ui/AnimText.h"
 #include "com/tarnwick/utils/ExtendedTimer.h"
 #include "runtime/display/Image.h"
+#include "runtime/events/LifeToken.h"
 
 namespace tarnwick::ui {
 
@@ -60,7 +61,7 @@ private:
     double _startProgress = 0, _endProgress = 0;
     std::unique_ptr<utils::ExtendedTimer> _animTimer;
     rt::SubscriptionBag _timerSubs;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 // A bar for a value between a minimum and a maximum, its text the value and the maximum with

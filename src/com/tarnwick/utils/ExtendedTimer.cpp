@@ -133,9 +133,9 @@ void ExtendedTimer::speedUp(double factor) {
 void ExtendedTimer::onFrame() {
     if (_done) return;
     std::uint64_t generation = _generation;
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     // True when a listener destroyed, stopped or reset the timer.
-    auto interrupted = [&] { return alive.expired() || generation != _generation; };
+    auto interrupted = [&] { return !alive || generation != _generation; };
     double now = _ticker->nowMs();
     double reference = now;
     double endTime = 0;

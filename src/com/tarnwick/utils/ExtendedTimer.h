@@ -20,6 +20,7 @@
 
 #include "com/tarnwick/core/FrameTicker.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 
 namespace tarnwick::utils {
 
@@ -80,7 +81,7 @@ private:
     bool _everStopped = false;
     std::uint64_t _generation = 0;
     rt::Subscription _frameSub;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace tarnwick::utils

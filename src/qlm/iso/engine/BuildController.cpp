@@ -65,7 +65,7 @@ BuildController::BuildController(QLMIsoEngine& engine) : IsoBaseController(&engi
 }
 
 BuildController::~BuildController() {
-    *_alive = false;
+    _life.end();
 }
 
 int BuildController::remainingSeconds(rt::Date created, rt::Date serverNow, int seconds) {
@@ -110,11 +110,11 @@ size_t BuildController::listenerCount() const {
 }
 
 void BuildController::applyBuildStates() {
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     auto& db = services::DatabaseService::instance();
     if (!db.ready()) return;  // no game server: the objects keep their finished pictures
     db.call("getCurrentTime", [this, alive](const rt::Value& answer) {
-        if (alive.expired() || !*alive.lock()) return;
+        if (!alive) return;
         if (!answer.isDate()) {
             QLMConfig::traceString(
                 "[BuildController] the server's clock answered no date; build states not applied");
@@ -242,7 +242,7 @@ void BuildController::handleTileMoved(const std::shared_ptr<QLMIsoObjectTileView
 }
 
 void BuildController::dispose() {
-    *_alive = false;
+    _life.end();
     _held.clear();
     _objectLayerView.reset();
     IsoBaseController::dispose();

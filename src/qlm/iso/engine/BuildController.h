@@ -17,6 +17,7 @@
 
 #include "com/tarnwick/iso/IsoBaseController.h"
 #include "runtime/amf/Value.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 
 namespace tarnwick::iso {
@@ -59,7 +60,7 @@ private:
     std::vector<std::shared_ptr<QLMIsoObjectTileView>> views() const;
 
     std::weak_ptr<tarnwick::iso::IsoLayerView> _objectLayerView;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
     struct Held {
         std::weak_ptr<QLMIsoObjectTileView> view;
         rt::Subscription click, staff, buy;

@@ -99,7 +99,7 @@ Leaderboard::Leaderboard(std::shared_ptr<rt::DisplayObject> listMovie, data::Sce
 }
 
 Leaderboard::~Leaderboard() {
-    *_alive = false;
+    _life.end();
 }
 
 std::string Leaderboard::ordinalSuffix(int p) {
@@ -142,11 +142,11 @@ void Leaderboard::buildList() {
     refreshItemVisibility();
     if (auto button = _facebookBtn ? _facebookBtn->asset() : sibling(asset(), "Facebook_btn"))
         button->setVisible(false);
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     services::DatabaseService::instance().call(
         "getSceneMasteriesOfFriendsByScene",
         [this, alive](const rt::Value& answer) {
-            if (alive.expired() || isDisposed()) return;
+            if (!alive || isDisposed()) return;
             onGetMasteries(answer);
         },
         std::vector<rt::Value>{rt::Value(_scene.internalID)});
@@ -196,7 +196,7 @@ void Leaderboard::enableButtons() {
 
 void Leaderboard::onDispose() {
     if (isDisposed()) return;
-    *_alive = false;
+    _life.end();
     AnimPanelList::onDispose();
     _socialSub.cancel();
     _connectSub.cancel();

@@ -18,6 +18,7 @@
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMTextField.h"
 #include "runtime/amf/Value.h"
+#include "runtime/events/LifeToken.h"
 
 namespace qlm::popups::components {
 
@@ -53,7 +54,7 @@ private:
     std::shared_ptr<ui::QLMButton> _facebookBtn;
     std::shared_ptr<tarnwick::ui::AnimScrollBar> _bar;
     rt::Subscription _socialSub, _connectSub;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups::components

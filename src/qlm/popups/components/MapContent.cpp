@@ -87,10 +87,10 @@ MapContent::MapContent(std::shared_ptr<rt::DisplayObject> movie, RealmsMapPopup&
 
     auto factory = sourceFactory();
     _thumbnails = factory ? factory() : std::make_unique<LoaderThumbnails>();
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     if (_thumbnails)
         _thumbnails->request([this, life](std::shared_ptr<rt::TextureAtlas> atlas) {
-            if (!life.expired()) onThumbnails(std::move(atlas));
+            if (life) onThumbnails(std::move(atlas));
         });
 }
 
@@ -143,9 +143,9 @@ void MapContent::pageTo(double target) {
     rt::DisplayObject* movie = _asset.get();
     tween->animate([movie] { return movie->y(); }, [movie](float v) { movie->setY(v); },
                    static_cast<float>(target));
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     tween->setOnComplete([this, life] {
-        if (life.expired() || isDisposed()) return;
+        if (!life || isDisposed()) return;
         resetScrollBarPosition();
         raise(tarnwick::core::ScrollableMovieEvent::ON_SCROLL_COMPLETE);
     });
@@ -179,7 +179,7 @@ MapSceneButton* MapContent::getButton(const std::string& id) const {
 
 void MapContent::onDispose() {
     if (isDisposed()) return;
-    _life.reset();
+    _life.end();
     cancelPage();
     while (!_sections.empty()) {
         _sections.back()->dispose();

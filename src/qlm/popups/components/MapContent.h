@@ -11,6 +11,7 @@
 
 #include "com/tarnwick/core/BoundedScrollableMovie.h"
 #include "qlm/popups/components/MapSection.h"
+#include "runtime/events/LifeToken.h"
 
 namespace rt {
 class TextureAtlas;
@@ -71,7 +72,7 @@ private:
     std::unique_ptr<ThumbnailSource> _thumbnails;
     std::shared_ptr<rt::TextureAtlas> _atlas;
     std::weak_ptr<rt::Tween> _pageTween;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups::components

@@ -266,7 +266,7 @@ ShopIsoPanel::ShopIsoPanel(std::shared_ptr<const iso::QLMIsoObjectTileInfo> info
 }
 
 ShopIsoPanel::~ShopIsoPanel() {
-    *_alive = false;
+    _life.end();
 }
 
 void ShopIsoPanel::decideState() {
@@ -334,9 +334,9 @@ void ShopIsoPanel::startCrossFade() {
     in->setDelay(CROSS_FADE_WAIT);
     in->animate(getNow.get(), &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha, 1);
     in->setOnUpdate(follow);
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     in->setOnComplete([this, alive] {
-        if (auto a = alive.lock(); a && *a && !isDisposed()) startCrossFade();
+        if (alive && !isDisposed()) startCrossFade();
     });
     out->setNextTween(in);
     StageContext::juggler().add(out);
@@ -395,10 +395,10 @@ float ShopIsoPanel::height() const {
 }
 
 void ShopIsoPanel::later(std::function<void(ShopIsoPanel&)> act) {
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     StageContext::juggler().delayCall(
         [this, alive, act = std::move(act)] {
-            if (auto a = alive.lock(); a && *a && !isDisposed()) act(*this);
+            if (alive && !isDisposed()) act(*this);
         },
         0);
 }

@@ -21,6 +21,7 @@
 #include "qlm/popups/components/TownObjectIcon.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMTextField.h"
+#include "runtime/events/LifeToken.h"
 
 namespace rt::particles {
 class ParticleSystem;
@@ -107,7 +108,7 @@ private:
     std::unique_ptr<TownObjectIcon> _icon;
     std::shared_ptr<rt::particles::ParticleSystem> _sparkle;
     rt::SubscriptionBag _overlaySubs;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups::components

@@ -105,7 +105,7 @@ ShopItemPanel::ShopItemPanel(std::optional<persist::RemoteItem> item, int quanti
 }
 
 ShopItemPanel::~ShopItemPanel() {
-    *_alive = false;
+    _life.end();
 }
 
 bool ShopItemPanel::canUse() const {
@@ -143,12 +143,11 @@ void ShopItemPanel::onUse() {
         hideUse();
     users.startPour(value);
     _useBtn->disable();
-    std::weak_ptr<bool> alive = _alive;
+    auto alive = _life.weak();
     persist::RemoteItem bottle = *_item;
     // A bottle the model or the server refuses is the panel's again.
     auto giveBack = [this, alive] {
-        auto a = alive.lock();
-        if (!a || !*a || isDisposed()) return;
+        if (!alive || isDisposed()) return;
         _quantity += 1;
         refreshName();
     };
@@ -159,8 +158,7 @@ void ShopItemPanel::onUse() {
             if (!agreed) giveBack();
         });
         if (!used) giveBack();
-        auto a = alive.lock();
-        if (!a || !*a || isDisposed()) return;
+        if (!alive || isDisposed()) return;
         if (_quantity <= 0) {
             dispatchEventWith(REFRESH);
             return;

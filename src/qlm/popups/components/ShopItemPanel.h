@@ -14,6 +14,7 @@
 #include "qlm/persist/RemoteItem.h"
 #include "qlm/ui/QLMButton.h"
 #include "qlm/ui/QLMTextField.h"
+#include "runtime/events/LifeToken.h"
 
 namespace qlm::popups::components {
 
@@ -51,7 +52,7 @@ private:
     std::shared_ptr<ui::QLMTextField> _nameTxt, _useTxt;
     std::unique_ptr<ui::QLMButton> _useBtn;
     rt::Subscription _energySub;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::popups::components

@@ -62,16 +62,16 @@ DodevEdoroOfferHandler::DodevEdoroOfferHandler(const std::optional<OfferProvider
     }
     const auto& user = P2::instance().userId();
     _partner->setIdentity(partner, site, game, user.value_or(""));
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _partner->setCallbacks(
         [this, life](const rt::Value& r) {
-            if (!life.expired()) onPromoAnswer(r);
+            if (life) onPromoAnswer(r);
         },
         [this, life](const rt::Value& r) {
-            if (!life.expired()) onPromoClosed(r);
+            if (life) onPromoClosed(r);
         },
         [this, life](const rt::Value& r) {
-            if (!life.expired()) onCodeToRedeem(r);
+            if (life) onCodeToRedeem(r);
         });
 }
 
@@ -130,10 +130,10 @@ bool DodevEdoroOfferHandler::callForPromo() {
     _fetchSub = {};
     _retiredTimer = std::move(_fetchTimer);
     _fetchTimer = std::make_unique<tarnwick::utils::ExtendedTimer>(PROMO_FETCH_TIMEOUT, 1, _ticker);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _fetchSub =
         _fetchTimer->addEventListener(tarnwick::utils::TimerEvent::TIMER_COMPLETE, [this, life](rt::Event&) {
-            if (!life.expired()) raise(OfferEvent::PROMO_LOAD_FAILED, rt::Value());
+            if (life) raise(OfferEvent::PROMO_LOAD_FAILED, rt::Value());
         });
     _fetchTimer->start();
     ++_numPromos;
@@ -179,15 +179,15 @@ void DodevEdoroOfferHandler::onCodeToRedeem(const rt::Value& record) {
     PlatformClient* client = P2::instance().platform();
     std::string code = textOf(record.get("vexCode"));
     _redeeming = client && !code.empty();
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     if (!_redeeming ||
         !_redemptions.send(
             *client, "redeemVEXCode", {code, _metadata.value_or(""), PARTNER_ID}, PlatformClient::NUM_RETRIES,
             [this, life](const rt::Value& answer) {
-                if (!life.expired()) onRedeemed(answer);
+                if (life) onRedeemed(answer);
             },
             [this, life] {
-                if (!life.expired()) redemptionFailed();
+                if (life) redemptionFailed();
             })) {
         redemptionFailed();
     }

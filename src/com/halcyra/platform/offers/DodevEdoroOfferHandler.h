@@ -27,6 +27,7 @@
 #include "com/halcyra/platform/offers/IOfferHandler.h"
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/utils/ExtendedTimer.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/services/PartnerOffers.h"
 
 namespace halcyra::platform {
@@ -97,7 +98,7 @@ private:
     std::unique_ptr<tarnwick::utils::ExtendedTimer> _retiredTimer;  // replaced, maybe still dispatching
     rt::Subscription _fetchSub;
     FollowedRequests _redemptions;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace halcyra::platform

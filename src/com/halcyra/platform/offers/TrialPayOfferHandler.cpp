@@ -31,15 +31,15 @@ void TrialPayOfferHandler::raise(std::string_view type, const rt::Value& obj) {
 void TrialPayOfferHandler::initialize() {
     PageBridge* p = page();
     if (!p) throw std::runtime_error("[TrialPayOfferHandler] no page to offer through");
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     p->addCallback("cbTrialPayAvailablity", [this, life](const rt::Value& list) {
-        if (!life.expired()) onAvailable(list);
+        if (life) onAvailable(list);
     });
     p->addCallback("cbTrialPayComplete", [this, life](const rt::Value& record) {
-        if (!life.expired()) onComplete(record);
+        if (life) onComplete(record);
     });
     p->addCallback("cbTrialPayClose", [this, life](const rt::Value&) {
-        if (!life.expired()) onClose();
+        if (life) onClose();
     });
 }
 
@@ -76,10 +76,10 @@ void TrialPayOfferHandler::launchPromo(const std::optional<std::string>& metadat
     _displaySub = {};
     _retiredTimer = std::move(_displayTimer);
     _displayTimer = std::make_unique<tarnwick::utils::ExtendedTimer>(DISPLAY_STEP, 2, _ticker);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _displaySub = _displayTimer->addEventListener(tarnwick::utils::TimerEvent::TIMER_COMPLETE,
                                                   [this, life](rt::Event&) {
-                                                      if (!life.expired()) display();
+                                                      if (life) display();
                                                   });
     _displayTimer->start();
 }
@@ -103,12 +103,12 @@ void TrialPayOfferHandler::display() {
 void TrialPayOfferHandler::onComplete(const rt::Value& record) {
     TraceLog::write("TrialPay redeem: " + redactedDump(record));
     PlatformClient* client = P2::instance().platform();
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     auto failed = [this, life] {
-        if (!life.expired()) raise(OfferEvent::PROMO_RESULT, rt::Value::object({{"result", "FAILED"}}));
+        if (life) raise(OfferEvent::PROMO_RESULT, rt::Value::object({{"result", "FAILED"}}));
     };
     auto answered = [this, life, failed](const rt::Value& answer) {
-        if (life.expired()) return;
+        if (!life) return;
         const rt::Value& errors = answer.get("errors");
         bool hasErrors = errors.isList() && !errors.listItems().empty();
         if (!answer.isObject() || hasErrors || !answer.get("data").isObject()) return failed();

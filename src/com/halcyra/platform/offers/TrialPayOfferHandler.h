@@ -17,6 +17,7 @@
 #include "com/halcyra/platform/offers/IOfferHandler.h"
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/utils/ExtendedTimer.h"
+#include "runtime/events/LifeToken.h"
 
 namespace halcyra::platform {
 
@@ -58,7 +59,7 @@ private:
     std::unique_ptr<tarnwick::utils::ExtendedTimer> _retiredTimer;
     rt::Subscription _displaySub;
     FollowedRequests _redemptions;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace halcyra::platform

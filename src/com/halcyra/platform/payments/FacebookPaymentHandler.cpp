@@ -37,9 +37,9 @@ FacebookPaymentHandler::FacebookPaymentHandler(std::shared_ptr<PlatformClient> p
     : _platform(platform), _ticker(ticker) {
     PageBridge* page = platform ? platform->page() : nullptr;
     if (!page) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     page->addCallback("purchaseResultFacebook", [this, life](const rt::Value& result) {
-        if (!life.expired()) onPaymentResult(result);
+        if (life) onPaymentResult(result);
     });
 }
 
@@ -71,9 +71,9 @@ void FacebookPaymentHandler::purchaseItem(const std::string& itemName, Callback 
     stopPolling();
     _polling = true;
     _pollTimer = std::make_unique<tarnwick::utils::ExtendedTimer>(POLL_DELAY, 0, _ticker);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     _pollSub = _pollTimer->addEventListener(tarnwick::utils::TimerEvent::TIMER, [this, life](rt::Event&) {
-        if (life.expired()) return;
+        if (!life) return;
         auto platform = _platform.lock();
         PageBridge* page = platform ? platform->page() : nullptr;
         if (!page) return;

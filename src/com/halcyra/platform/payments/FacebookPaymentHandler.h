@@ -22,6 +22,7 @@
 #include "com/halcyra/platform/PlatformClient.h"
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/utils/ExtendedTimer.h"
+#include "runtime/events/LifeToken.h"
 
 namespace halcyra::platform {
 
@@ -57,7 +58,7 @@ private:
     bool _polling = false;
     FollowedRequests _verifications;
     bool _disposed = false;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
 };
 
 }  // namespace halcyra::platform
