@@ -283,9 +283,9 @@ void HiddenObjectHUD::slideSettings(double distance) {
         tweenOf(_settingsSlider, 0.5, TweenTo{.y = _settingsSlider->y() + static_cast<float>(distance)},
                 "ease-in-out-sine");
     // The HUD owns this tween's juggler, which dispose releases first: it never outlives the HUD.
-    move->setOnComplete([this] {
+    move->setOnComplete(_life.guard([this] {
         if (_settingsButton) _settingsButton->enable();
-    });
+    }));
     _effects->add(move);
 }
 
@@ -404,11 +404,11 @@ void HiddenObjectHUD::updateDisplay(const std::vector<HiddenObjectGroup*>& group
         text->setAlpha(1);
         auto out = tweenOf(text, 0.25, TweenTo{.alpha = 0.f});
         // The HUD owns this tween's juggler, which dispose releases first: it never outlives the HUD.
-        out->setOnComplete([this, i] {
+        out->setOnComplete(_life.guard([this, i] {
             if (auto* box = slotBox(i)) box->playOnce();
             refreshSlotText(i);
             if (_slotTexts[i]) _effects->add(tweenOf(_slotTexts[i], 0.25, TweenTo{.alpha = 1.f}));
-        });
+        }));
         _effects->add(out);
     }
 }
@@ -452,13 +452,12 @@ void HiddenObjectHUD::foundBeforeItsSlot(HiddenObject* object, HiddenObjectGroup
     // With no flight in the air, none will land to say the finds' animations are over: that comes
     // on the next frame, once the play has heard of this find (the HUD's juggler goes with it).
     if (_flights.empty())
-        _effects->delayCall(
-            [this] {
-                if (isDisposed() || !_flights.empty()) return;
-                HiddenObjectHUDEvent done(HiddenObjectHUDEvent::ANIMATIONS_COMPLETE);
-                dispatchEvent(done);
-            },
-            0);
+        _effects->delayCall(_life.guard([this] {
+            if (isDisposed() || !_flights.empty()) return;
+            HiddenObjectHUDEvent done(HiddenObjectHUDEvent::ANIMATIONS_COMPLETE);
+            dispatchEvent(done);
+        }),
+                            0);
 }
 
 void HiddenObjectHUD::onLanding(HiddenObjectAnimation& flight) {
@@ -551,12 +550,12 @@ void HiddenObjectHUD::updateComboText(int count) {
                 TweenTo{.y = y0 + 50, .alpha = 0.f, .rotation = static_cast<float>(std::numbers::pi / 2)}
                     .scale(0));
             // The HUD owns this tween's juggler, which dispose releases first: it never outlives the HUD.
-            down->setOnComplete([this, baseState] {
+            down->setOnComplete(_life.guard([this, baseState] {
                 _dropTween.reset();
                 baseState();
                 auto* g = _controller.hog();
                 if (_multiplierText && (!g || g->comboCount() == 0)) _multiplierText->setText("");
-            });
+            }));
             up->setNextTween(down);
             _dropTween = up;
             _effects->add(up);
@@ -759,22 +758,22 @@ void HiddenObjectHUD::onMagnifyingGlassTouch() {
                           [raw](float v) { raw->setEmitterX(v); }, centre->x);
         approach->animate([raw] { return static_cast<float>(raw->emitterY()); },
                           [raw](float v) { raw->setEmitterY(v); }, centre->y + HINT_CIRCLE_RADIUS);
-        approach->setOnUpdate([this, raw] { placeParticleLayer(*raw); });
+        approach->setOnUpdate(_life.guard([this, raw] { placeParticleLayer(*raw); }));
         auto circle = std::make_shared<rt::Tween>(std::static_pointer_cast<rt::DisplayObject>(ps), 4.0);
         auto theta = std::make_shared<float>(0.f);
         rt::Point c = *centre;
         circle->animate([theta] { return *theta; }, [theta](float v) { *theta = v; }, TWO_TURNS_FOUR);
-        circle->setOnUpdate([this, raw, theta, c] {
+        circle->setOnUpdate(_life.guard([this, raw, theta, c] {
             if (!_controller.scene() || !_controller.sceneView()) {
                 endMagnifier();
                 return;
             }
             if (_hintParticle && _hintParticle->ps.get() == raw) _hintParticle->theta = *theta;
             circleStep(*raw, c, *theta);
-        });
-        circle->setOnComplete([this, raw] {
+        }));
+        circle->setOnComplete(_life.guard([this, raw] {
             if (_hintParticle && _hintParticle->ps.get() == raw) endMagnifier();
-        });
+        }));
         approach->setNextTween(circle);
         record.tween = approach;
         record.circle = circle;
@@ -813,7 +812,7 @@ void HiddenObjectHUD::endMagnifier() {
         ps->stop(false);
         _fading.push_back(ps);
         rt::particles::ParticleSystem* raw = ps.get();
-        whenEmitterSettles(_effects.get(), ps, [this, raw] {
+        whenEmitterSettles(_effects.get(), ps, _life.guard([this, raw] {
             auto it =
                 std::find_if(_fading.begin(), _fading.end(), [raw](const auto& p) { return p.get() == raw; });
             if (it == _fading.end()) return;
@@ -821,7 +820,7 @@ void HiddenObjectHUD::endMagnifier() {
             _fading.erase(it);
             _effects->remove(keep.get());
             keep->removeFromParent(true);
-        });
+        }));
     }
 }
 
@@ -853,7 +852,8 @@ std::shared_ptr<rt::particles::ParticleSystem> HiddenObjectHUD::sparkleItem(cons
         _itemSparkleTween = std::make_shared<rt::Tween>(std::static_pointer_cast<rt::DisplayObject>(p), 4.0);
         _itemSparkleTween->animate([theta] { return *theta; }, [theta](float v) { *theta = v; },
                                    TWO_TURNS_FOUR);
-        _itemSparkleTween->setOnUpdate([this, raw, theta, centre] { circleStep(*raw, centre, *theta); });
+        _itemSparkleTween->setOnUpdate(
+            _life.guard([this, raw, theta, centre] { circleStep(*raw, centre, *theta); }));
         _itemSparkleTween->setOnComplete([again = self] {
             if (auto f = again.lock()) (*f)();
         });
@@ -1025,6 +1025,7 @@ void HiddenObjectHUD::onHomeClick() {
 
 void HiddenObjectHUD::onDispose() {
     if (isDisposed()) return;
+    _life.end();
     _arrowSubs.clear();
     _arrowState.reset();
     QLMConfig::traceString("DISPOSING HOG HUD");

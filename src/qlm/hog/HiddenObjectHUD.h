@@ -30,6 +30,7 @@
 #include "qlm/ui/QLMCheckBox.h"
 #include "qlm/ui/QLMTextField.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/events/LifeToken.h"
 #include "runtime/events/Subscription.h"
 #include "runtime/particles/ParticleSystem.h"
 
@@ -274,6 +275,8 @@ private:
     rt::SubscriptionBag _arrowSubs;
     rt::Subscription _cooldownSub;
     bool _commandRegistered = false;
+    // The effects' hooks run only while the HUD lives; dispose ends it.
+    rt::LifeToken _life;
 };
 
 }  // namespace qlm::hog

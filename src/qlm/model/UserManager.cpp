@@ -310,11 +310,11 @@ bool UserManager::start(const ActionPtr& action) {
 }
 
 void UserManager::send(const ActionPtr& action, actions::PlayerAction::Call call) {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     db().call(
         call.operation,
         [this, life, action](const rt::Value& result, const services::DatabaseOperation& op) {
-            if (life.expired()) return;
+            if (!life) return;
             if (action->agreedBy(result))
                 if (auto next = action->followUp()) {
                     send(action, std::move(*next));
@@ -457,12 +457,12 @@ void UserManager::recordCompletion(const std::string& operation, const TownTile&
         if (answered) answered(false);
         return;
     }
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     int skipCost = bought ? info.skipCost : 0;
     db().call(
         operation,
         [this, life, skipCost, appeal, answered = std::move(answered)](const rt::Value& result) {
-            if (life.expired()) return;
+            if (!life) return;
             if (!ok(result) || !_user) {
                 if (answered) answered(false);
                 return;
@@ -506,11 +506,11 @@ void UserManager::showFreeEnergyLimitExceededPopup() {
 
 void UserManager::onSellItem(const std::string& objectId) {
     if (objectId.empty()) return;
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     db().call(
         "sellItem",
         [this, life, objectId](const rt::Value& result) {
-            if (life.expired() || !ok(result) || !_user) return;
+            if (!life || !ok(result) || !_user) return;
             auto info = neighbours().townObject(objectId).value_or(data::TownObjectInfo{});
             updateUserGameCurrency(_user->gameCurrency + info.sellCost());
             if (auto xp = figureIn(result, "xp")) updateUserXP(*xp);
@@ -587,12 +587,12 @@ void UserManager::handleCurrencyExchange(const data::Item& item, int price) {
 
 void UserManager::exchangeCurrency(const data::Item& item, int price) {
     handleCurrencyExchange(item, price);
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     int gold = item.valueAsInt(), roses = price < 0 ? item.cost : price;
     db().call(
         "purchaseItem",
         [this, life, gold, roses](const rt::Value& result) {
-            if (life.expired() || ok(result) || !_user) return;
+            if (!life || ok(result) || !_user) return;
             // Refused: the server kept the roses and gave no gold.
             updateUserGameCurrency(_user->gameCurrency - gold);
             updateUserPremiumCurrency(_user->premiumCurrency + roses);
@@ -702,11 +702,11 @@ void UserManager::redeemPurchase(const services::PlatformPurchase& purchase, std
         if (next) next();
         return;
     }
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     db().call(
         "redeemToken2",
         [this, life, purchase, next](const rt::Value& result, const services::DatabaseOperation& op) {
-            if (life.expired()) return;
+            if (!life) return;
             auto& items = data::ItemLibrary::instance();
             const data::Item* item = items.getItemByName(purchase.item);
             std::string code = DatabaseService::errorCodeOf(result);
@@ -825,12 +825,12 @@ void UserManager::redeemGold(int amount) {
 }
 
 void UserManager::redeemGift(int messageId, std::function<void(bool agreed)> answered) {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     db().call(
         "redeemGift",
         [this, life, answered](const rt::Value& result) {
             bool agreed = ok(result);
-            if (!life.expired() && agreed) {
+            if (!!life && agreed) {
                 const rt::Value& data = result.get("data");
                 if (data.isObject()) redeemAGift(rt::fromValue<persist::UserItem>(data));
             }
@@ -848,9 +848,9 @@ void UserManager::redeemAGift(const persist::UserItem& entry) {
 }
 
 void UserManager::handleGiftSent() {
-    std::weak_ptr<int> life = _life;
+    auto life = _life.weak();
     db().call("getCurrentTime", [this, life](const rt::Value& result) {
-        if (life.expired() || !_user) return;
+        if (!life || !_user) return;
         if (result.isDate()) {
             _user->lastGiftSent = result.asDate();
             dispatchEventWith(events::GiftEvent::GIFT_SENT);

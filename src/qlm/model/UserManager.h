@@ -31,6 +31,7 @@
 #include "qlm/persist/ConsecutiveReward.h"
 #include "qlm/services/PlatformFacade.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/LifeToken.h"
 
 namespace qlm::debug {
 class UserCheats;
@@ -223,7 +224,7 @@ private:
     bool _shareTextsRead = false;
     std::string _shareTitle, _shareBody, _shareImage;
     std::set<std::string> _redeemedTokens;
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    rt::LifeToken _life;
     int _inkOnItsWay = 0;
 };
 
