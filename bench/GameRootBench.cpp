@@ -4,7 +4,7 @@
 // the town to its entry screen. Every frame is drawn on the software renderer and the clock runs
 // at real time, so the figures hold drawing and texture uploads. The peak resident memory of each
 // launch (the process's peak reset before it) is reported as counters: the first launch's and the
-// highest.
+// highest, with the textures the stage holds uploaded in town and their megabytes.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -232,6 +232,11 @@ void launchToTown(benchmark::State& state, bool cold) {
         road.start();
         if (!road.runUntil([&] { return road.interactiveTown(); })) state.SkipWithError("no town");
         double peak = static_cast<double>(peakResidentKb()) / 1024.0;
+        if (const auto* painter = road.stage.painter()) {
+            auto uploads = painter->uploadTotals();
+            state.counters["town_textures"] = static_cast<double>(uploads.textures);
+            state.counters["town_texture_mb"] = static_cast<double>(uploads.bytes) / (1024.0 * 1024.0);
+        }
         if (first == 0) first = peak;
         highest = std::max(highest, peak);
     }

@@ -15,6 +15,7 @@
 #include "com/tarnwick/conf/PellSettings.h"
 #include "com/tarnwick/core/FrameTicker.h"
 #include "com/tarnwick/debug/TraceLog.h"
+#include "com/tarnwick/loading/AssetKeys.h"
 #include "com/tarnwick/loading/AssetManagerEvent.h"
 #include "com/tarnwick/loading/AssetXmlParser.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
@@ -328,6 +329,10 @@ void QLMStageAndroid::onLocLoaded() {
         showLoadingError(std::nullopt, std::string(e.what()));
         return;
     }
+    // The loading screen's library is the program's own: the manifest's entry for it is not
+    // downloaded and built again beside it.
+    if (_loaderLibrary)
+        loader.adoptAnimLibrary(std::string(tarnwick::loading::AssetKeys::LOADING_SCREEN), _loaderLibrary);
     _initSub =
         loader.addEventListener(AssetManagerEvent::LOADING_COMPLETE, [this](rt::Event&) { onInitLoaded(); });
     if (loader.requireAssets("init"))

@@ -33,6 +33,7 @@
 #include "qlm/services/DatabaseService.h"
 #include "qlm/ui/GenericSmallPopup.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "runtime/anim/Library.h"
 #include "runtime/services/LocalRefreshScreen.h"
 #include "support/EventRecorder.h"
 
@@ -339,6 +340,11 @@ TEST_F(BackgroundEndToEnd, OnlyMoreThanTenMinutesAwayWithAPlatformUserReloadsThe
         ASSERT_TRUE(runUntil([&] { return qlm::model::UserManager::instance().user() != nullptr; }));
         EXPECT_TRUE(runUntil([&] { return QLMStage::loadingScreen()->enterButtonVisible(); }))
             << "the reloaded town never offered its enter button";
+        // The reload released every asset: the loading screen's library, the program's own, stays.
+        ASSERT_NE(_root->loaderLibrary(), nullptr);
+        EXPECT_FALSE(_root->loaderLibrary()->isDisposed()) << "the reload disposed the loading screen's art";
+        EXPECT_EQ(GlobalLoader::instance().getLoadingItem("LOADING_SCREEN"), nullptr)
+            << "the loading screen's library was downloaded beside the program's";
     }
 }
 

@@ -20,6 +20,7 @@
 #include "com/tarnwick/sound/SoundManager.h"
 #include "com/tarnwick/sound/SoundTypes.h"
 #include "com/tarnwick/ui/StageContext.h"
+#include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/QLMConfig.h"
 #include "qlm/RootLoadingScreen.h"
 #include "qlm/events/UserEvent.h"
@@ -262,6 +263,9 @@ TEST_F(GameRootEndToEnd, AReturningPlayerGetsTheTownBehindTheEnterButton) {
         EXPECT_TRUE(GlobalLoader::instance().isLoaded(group)) << "its group was not requested";
     }
     EXPECT_EQ(_fake->sentCount("startScene"), 0u) << "a returning player has no first scene";
+    // The loading screen's library is the program's own, loaded once.
+    EXPECT_EQ(GlobalLoader::instance().getLoadingItem("LOADING_SCREEN"), nullptr);
+    EXPECT_EQ(tarnwick::ui::UiLibraries::library("LOADING_SCREEN"), _root->loaderLibrary());
     RootFixture::shot("game_root_town");
 }
 

@@ -78,11 +78,13 @@ void AudioMixer::mix(float* out, size_t frames) {
     for (auto& voice : _voices) {
         if (voice.paused) continue;
         const size_t total = voice.sound->frames();
-        const float* src = voice.sound->samples().data();
+        const int16_t* src = voice.sound->samples().data();
+        const size_t stride = static_cast<size_t>(voice.sound->channels());
         const double volume = voice.transform.volume;
         const double pan = voice.transform.pan;
-        const auto left = static_cast<float>(volume * (pan > 0 ? 1.0 - pan : 1.0));
-        const auto right = static_cast<float>(volume * (pan < 0 ? 1.0 + pan : 1.0));
+        // The gains take the samples' scale to -1..1 along.
+        const auto left = static_cast<float>(volume * (pan > 0 ? 1.0 - pan : 1.0)) * Sound::SAMPLE_SCALE;
+        const auto right = static_cast<float>(volume * (pan < 0 ? 1.0 + pan : 1.0)) * Sound::SAMPLE_SCALE;
         size_t done = 0;
         while (done < frames) {
             if (voice.cursor >= total) {
@@ -96,11 +98,19 @@ void AudioMixer::mix(float* out, size_t frames) {
                 }
             }
             size_t n = std::min(frames - done, total - voice.cursor);
-            const float* in = src + voice.cursor * Sound::CHANNELS;
+            const int16_t* in = src + voice.cursor * stride;
             float* dst = out + done * Sound::CHANNELS;
-            for (size_t i = 0; i < n; ++i) {
-                dst[2 * i] += in[2 * i] * left;
-                dst[2 * i + 1] += in[2 * i + 1] * right;
+            if (stride == 1) {
+                for (size_t i = 0; i < n; ++i) {
+                    const auto s = static_cast<float>(in[i]);
+                    dst[2 * i] += s * left;
+                    dst[2 * i + 1] += s * right;
+                }
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    dst[2 * i] += static_cast<float>(in[2 * i]) * left;
+                    dst[2 * i + 1] += static_cast<float>(in[2 * i + 1]) * right;
+                }
             }
             voice.cursor += n;
             done += n;

@@ -20,14 +20,26 @@ std::shared_ptr<const Sound> Sound::fromFrames(std::vector<float> interleavedSte
     if (interleavedStereo.size() % CHANNELS != 0)
         throw SoundError("[Sound] " + name + ": odd number of samples for stereo frames");
     if (interleavedStereo.size() / CHANNELS > MAX_FRAMES) throw SoundError("[Sound] " + name + ": too long");
-    return std::shared_ptr<const Sound>(new Sound(std::move(interleavedStereo), std::move(name)));
+    std::vector<int16_t> samples(interleavedStereo.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        float v = interleavedStereo[i];
+        if (std::isnan(v)) v = 0;
+        samples[i] = static_cast<int16_t>(std::clamp(std::lround(v * 32768.0f), -32768L, 32767L));
+    }
+    return std::shared_ptr<const Sound>(new Sound(std::move(samples), CHANNELS, std::move(name)));
 }
 
 namespace {
 
-// Converts whole frames of `pcm` to interleaved stereo float at the mixer's rate.
-std::vector<float> toMixerFormat(const std::string& where, SDL_AudioFormat format, int channels, int rate,
-                                 const uint8_t* pcm, size_t pcmLen) {
+struct Converted {
+    std::vector<int16_t> samples;
+    int channels = Sound::CHANNELS;
+};
+
+// Converts whole frames of `pcm` to interleaved 16-bit samples at the mixer's rate: mono stays mono,
+// anything else becomes stereo.
+Converted toMixerFormat(const std::string& where, SDL_AudioFormat format, int channels, int rate,
+                        const uint8_t* pcm, size_t pcmLen) {
     if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000)
         throw SoundError(where + "unsupported channel count or rate");
     size_t inFrameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<size_t>(channels);
@@ -37,9 +49,10 @@ std::vector<float> toMixerFormat(const std::string& where, SDL_AudioFormat forma
     size_t whole = pcmLen - pcmLen % inFrameBytes;
     if (whole > static_cast<size_t>(INT32_MAX / 16)) throw SoundError(where + "too long");
 
+    const int outChannels = channels == 1 ? 1 : Sound::CHANNELS;
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
-                                  Sound::CHANNELS, Sound::SAMPLE_RATE);
+    int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                                  static_cast<Uint8>(outChannels), Sound::SAMPLE_RATE);
     if (built < 0) throw SoundError(where + "cannot convert: " + SDL_GetError());
     std::vector<Uint8> work(whole * static_cast<size_t>(std::max(cvt.len_mult, 1)));
     if (whole > 0) std::memcpy(work.data(), pcm, whole);
@@ -50,10 +63,13 @@ std::vector<float> toMixerFormat(const std::string& where, SDL_AudioFormat forma
         if (SDL_ConvertAudio(&cvt) != 0) throw SoundError(where + "cannot convert: " + SDL_GetError());
         outBytes = static_cast<size_t>(cvt.len_cvt);
     }
-    std::vector<float> samples(outBytes / sizeof(float));
-    if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    samples.resize(samples.size() - samples.size() % Sound::CHANNELS);
-    return samples;
+    Converted out;
+    out.channels = outChannels;
+    out.samples.resize(outBytes / sizeof(int16_t));
+    if (!out.samples.empty())
+        std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
+    out.samples.resize(out.samples.size() - out.samples.size() % static_cast<size_t>(outChannels));
+    return out;
 }
 
 uint32_t le32(const uint8_t* p) {
@@ -122,8 +138,9 @@ std::shared_ptr<const Sound> Sound::fromWav(std::span<const uint8_t> bytes, std:
     if (SDL_LoadWAV_RW(rw, 1, &desc, &pcm, &pcmLen) == nullptr)
         throw SoundError(where + "not a readable WAV file: " + SDL_GetError());
     std::unique_ptr<Uint8, void (*)(Uint8*)> pcmGuard(pcm, SDL_FreeWAV);
-    auto samples = toMixerFormat(where, desc.format, desc.channels, desc.freq, pcm, pcmLen);
-    return std::shared_ptr<const Sound>(new Sound(std::move(samples), std::move(name)));
+    auto converted = toMixerFormat(where, desc.format, desc.channels, desc.freq, pcm, pcmLen);
+    return std::shared_ptr<const Sound>(
+        new Sound(std::move(converted.samples), converted.channels, std::move(name)));
 }
 
 std::shared_ptr<const Sound> Sound::fromMp3(std::span<const uint8_t> bytes, std::string name) {
@@ -174,9 +191,10 @@ std::shared_ptr<const Sound> Sound::fromMp3(std::span<const uint8_t> bytes, std:
     }
     if (!frameSeen || rate == 0 || channels == 0)
         throw SoundError(where + "not a readable MP3 file: no audio frame");
-    auto samples =
+    auto converted =
         toMixerFormat(where, AUDIO_F32SYS, channels, static_cast<int>(rate), pcm.data(), pcm.size());
-    return std::shared_ptr<const Sound>(new Sound(std::move(samples), std::move(name)));
+    return std::shared_ptr<const Sound>(
+        new Sound(std::move(converted.samples), converted.channels, std::move(name)));
 }
 
 std::shared_ptr<const Sound> Sound::fromBytes(std::span<const uint8_t> bytes, std::string name) {

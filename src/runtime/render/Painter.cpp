@@ -104,9 +104,25 @@ TextureId Painter::textureIdFor(const Texture& texture) {
     upload.id = _backend.createTexture(pixels, texture.smoothing());
     upload.version = texture.version();
     upload.alive = texture.liveness();
+    upload.bytes = static_cast<size_t>(pixels.width()) * static_cast<size_t>(pixels.height()) * 4;
     _uploads[texture.serial()] = upload;
     texture.releasePixels();  // the upload is the copy now, when the texture can be restored
     return upload.id;
+}
+
+Painter::UploadTotals Painter::uploadTotals() const {
+    UploadTotals totals;
+    for (const auto& [serial, upload] : _uploads) {
+        if (upload.alive.expired()) continue;  // destroyed at the next frame's end
+        ++totals.textures;
+        totals.bytes += upload.bytes;
+    }
+    if (_offscreen) {
+        UploadTotals inner = _offscreen->painter->uploadTotals();
+        totals.textures += inner.textures;
+        totals.bytes += inner.bytes;
+    }
+    return totals;
 }
 
 void Painter::drawObject(DisplayObject& object) {

@@ -101,6 +101,13 @@ public:
 
     // The back end's id of a texture, uploading it if needed; 0 for a disposed texture.
     TextureId textureIdFor(const Texture& texture);
+    // What this painter holds uploaded now (its filters' offscreen painter included), for memory
+    // figures: textures, and their pixels' bytes at four bytes a pixel.
+    struct UploadTotals {
+        size_t textures = 0;
+        size_t bytes = 0;
+    };
+    UploadTotals uploadTotals() const;
 
     // Renders an object where it would appear on the stage into a (width x height) frame cleared to
     // `clearArgb` (opaque black by default; 0 for transparent) and reads the pixels back.
@@ -119,6 +126,7 @@ private:
         TextureId id = 0;
         uint64_t version = 0;
         std::weak_ptr<const void> alive;
+        size_t bytes = 0;
     };
     void drawFiltered(DisplayObject& object);
     std::optional<ClipRect> currentClip() const;

@@ -8,7 +8,7 @@ namespace rt {
 namespace {
 
 std::shared_ptr<const Sound> silence(size_t frames) {
-    return Sound::fromFrames(std::vector<float>(frames * 2, 0.1f));
+    return Sound::fromFrames(std::vector<float>(frames * 2, 0.125f));  // 16-bit exact
 }
 
 void pull(AudioEngine& engine, size_t frames) {
@@ -71,7 +71,7 @@ TEST(AudioEngine, PauseHoldsThePositionLoopsAndVolumeUntilResumed) {
 
     channel->resume();
     engine.mix(out.data(), 100);
-    EXPECT_FLOAT_EQ(out[0], 0.05f) << "the volume must survive the pause";
+    EXPECT_FLOAT_EQ(out[0], 0.0625f) << "the volume must survive the pause";
     pull(engine, 2205 - 100 + 2 * 4410 - 1);
     engine.poll();
     EXPECT_EQ(completions, 0);
@@ -89,7 +89,7 @@ TEST(AudioEngine, TransformSetWhilePlayingReachesTheMix) {
     channel->setSoundTransform({0.5, 0.0});
     EXPECT_EQ(channel->soundTransform().volume, 0.5);
     engine.mix(out.data(), 2);
-    EXPECT_FLOAT_EQ(out[0], 0.05f);
+    EXPECT_FLOAT_EQ(out[0], 0.0625f);
 }
 
 TEST(AudioEngine, ACompletionCallbackMayStartTheNextSound) {

@@ -9,13 +9,13 @@
 namespace rt {
 namespace {
 
-// A sound whose left sample at frame i is (i + 1) / 1000 and whose right sample is its negative, so
-// the mix shows which frame of the sound was playing.
+// A sound whose left sample at frame i is (i + 1) / 1024 and whose right sample is its negative, so
+// the mix shows which frame of the sound was playing (steps a 16-bit sample holds exactly).
 std::shared_ptr<const Sound> ramp(size_t frames) {
     std::vector<float> samples;
     for (size_t i = 0; i < frames; ++i) {
-        samples.push_back(static_cast<float>(i + 1) / 1000.0f);
-        samples.push_back(-static_cast<float>(i + 1) / 1000.0f);
+        samples.push_back(static_cast<float>(i + 1) / 1024.0f);
+        samples.push_back(-static_cast<float>(i + 1) / 1024.0f);
     }
     return Sound::fromFrames(std::move(samples), "ramp");
 }
@@ -30,7 +30,7 @@ std::vector<float> mixFrames(AudioMixer& mixer, size_t frames) {
 std::vector<int> rampFrames(const std::vector<float>& mix, float gain = 1.0f) {
     std::vector<int> out;
     for (size_t i = 0; i < mix.size(); i += 2)
-        out.push_back(static_cast<int>(std::lround(mix[i] / gain * 1000.0f)));
+        out.push_back(static_cast<int>(std::lround(mix[i] / gain * 1024.0f)));
     return out;
 }
 
@@ -84,16 +84,16 @@ TEST(AudioMixer, VolumeAndPanApplyFromTheNextFrameAndStopIsSilent) {
     AudioMixer mixer;
     auto id = mixer.start(ramp(100), 0, 0, {0.5, 0.0});
     auto first = mixFrames(mixer, 2);
-    EXPECT_FLOAT_EQ(first[0], 0.0005f);
-    EXPECT_FLOAT_EQ(first[1], -0.0005f);
+    EXPECT_FLOAT_EQ(first[0], 0.5f / 1024);
+    EXPECT_FLOAT_EQ(first[1], -0.5f / 1024);
     ASSERT_TRUE(mixer.setTransform(id, {1.0, 1.0}));  // right only
     auto second = mixFrames(mixer, 1);
     EXPECT_FLOAT_EQ(second[0], 0.0f);
-    EXPECT_FLOAT_EQ(second[1], -0.003f);
+    EXPECT_FLOAT_EQ(second[1], -3.0f / 1024);
     ASSERT_TRUE(mixer.setTransform(id, {0.5, -0.5}));
     auto third = mixFrames(mixer, 1);
-    EXPECT_FLOAT_EQ(third[0], 0.002f);
-    EXPECT_FLOAT_EQ(third[1], -0.001f);
+    EXPECT_FLOAT_EQ(third[0], 2.0f / 1024);
+    EXPECT_FLOAT_EQ(third[1], -1.0f / 1024);
     EXPECT_TRUE(mixer.stop(id));
     EXPECT_FALSE(mixer.stop(id));
     auto after = mixFrames(mixer, 2);
@@ -154,8 +154,9 @@ TEST(AudioMixer, VoicesAddAndTheSumIsClamped) {
     mixer.start(Sound::fromFrames({0.1f, 0.2f}), 0, 0, {});
     mixer.start(Sound::fromFrames({0.3f, 0.1f}), 0, 0, {});
     out = mixFrames(mixer, 1);
-    EXPECT_FLOAT_EQ(out[0], 0.4f);
-    EXPECT_FLOAT_EQ(out[1], 0.3f);
+    // Within the sounds' 16-bit steps.
+    EXPECT_NEAR(out[0], 0.4f, 1e-4);
+    EXPECT_NEAR(out[1], 0.3f, 1e-4);
 }
 
 TEST(AudioMixer, RefusesVoicesBeyondTheLimit) {

@@ -1,5 +1,6 @@
 #include "runtime/audio/Sound.h"
 
+#include "runtime/audio/AudioMixer.h"
 #include "runtime/audio/ToneMp3.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ std::vector<uint8_t> wav16(int rate, int channels, const std::vector<int16_t>& s
     return out;
 }
 
-TEST(Sound, DecodesWavToStereoFloatAtTheMixerRate) {
+TEST(Sound, DecodesWavTo16BitAtTheMixerRateKeepingMonoMono) {
     std::vector<int16_t> stereo;
     for (int i = 0; i < 4410; ++i) {
         stereo.push_back(16384);
@@ -48,15 +49,47 @@ TEST(Sound, DecodesWavToStereoFloatAtTheMixerRate) {
     auto sound = Sound::fromWav(wav16(44100, 2, stereo), "tone.wav");
     ASSERT_EQ(sound->frames(), 4410u);
     EXPECT_NEAR(sound->length(), 100.0, 1e-9);
-    EXPECT_NEAR(sound->samples()[0], 0.5f, 1e-4);
-    EXPECT_NEAR(sound->samples()[1], -0.25f, 1e-4);
+    EXPECT_EQ(sound->channels(), 2);
+    EXPECT_EQ(sound->samples().size(), 2 * 4410u) << "16-bit stereo: two samples a frame";
+    EXPECT_NEAR(sound->sample(0, 0), 0.5f, 1e-4);
+    EXPECT_NEAR(sound->sample(0, 1), -0.25f, 1e-4);
 
     std::vector<int16_t> mono(22050, 8192);
     auto resampled = Sound::fromWav(wav16(22050, 1, mono), "mono.wav");
     EXPECT_NEAR(resampled->length(), 1000.0, 5.0) << "a mono 22.05 kHz second must stay a second long";
-    const auto& s = resampled->samples();
-    EXPECT_NEAR(s[s.size() / 2], 0.25f, 1e-3);
-    EXPECT_NEAR(s[s.size() / 2 + 1], 0.25f, 1e-3) << "mono must reach both sides";
+    EXPECT_EQ(resampled->channels(), 1) << "a mono source is kept as one channel";
+    EXPECT_EQ(resampled->samples().size(), resampled->frames());
+    const size_t middle = resampled->frames() / 2;
+    EXPECT_NEAR(resampled->sample(middle, 0), 0.25f, 1e-3);
+    EXPECT_NEAR(resampled->sample(middle, 1), 0.25f, 1e-3) << "mono must reach both sides";
+}
+
+// The mixer reads a mono sound's one sample for both sides, through the volume and the pan.
+TEST(Sound, AMonoSoundMixesOnBothSidesThroughItsTransform) {
+    auto mono = Sound::fromWav(wav16(44100, 1, std::vector<int16_t>(64, 16384)), "mono.wav");
+    ASSERT_EQ(mono->channels(), 1);
+    const struct {
+        const char* name;
+        SoundTransform transform;
+        float left, right;
+    } rows[] = {
+        {"centre", {1, 0}, 0.5f, 0.5f},
+        {"half volume", {0.5, 0}, 0.25f, 0.25f},
+        {"panned right", {1, 0.5}, 0.25f, 0.5f},
+        {"panned left", {1, -1}, 0.5f, 0.0f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        AudioMixer mixer;
+        mixer.start(mono, 0, 0, row.transform);
+        std::vector<float> out(2 * 70, 9.0f);
+        mixer.mix(out.data(), 70);
+        EXPECT_FLOAT_EQ(out[0], row.left);
+        EXPECT_FLOAT_EQ(out[1], row.right);
+        EXPECT_FLOAT_EQ(out[2 * 63], row.left) << "the last frame";
+        EXPECT_EQ(out[2 * 64], 0.0f) << "silence after the end";
+        EXPECT_EQ(mixer.takeFinished().size(), 1u);
+    }
 }
 
 TEST(Sound, CorruptWavFilesFailWithTheirName) {
@@ -135,10 +168,10 @@ TEST(Sound, DecodesMp3AndTellsFormatsApart) {
     // The encoder pads the start and the end by a few frames of its own.
     EXPECT_NEAR(sound->length(), 250.0, 80.0);
     float peak = 0;
-    for (size_t i = 0; i < sound->samples().size(); i += 2) {
-        peak = std::max(peak, std::abs(sound->samples()[i]));
-        EXPECT_FLOAT_EQ(sound->samples()[i], sound->samples()[i + 1]) << "mono must reach both sides alike";
-        if (sound->samples()[i] != sound->samples()[i + 1]) break;
+    for (size_t i = 0; i < sound->frames(); ++i) {
+        peak = std::max(peak, std::abs(sound->sample(i, 0)));
+        EXPECT_FLOAT_EQ(sound->sample(i, 0), sound->sample(i, 1)) << "mono must reach both sides alike";
+        if (sound->sample(i, 0) != sound->sample(i, 1)) break;
     }
     EXPECT_NEAR(peak, 12000.0 / 32768.0, 0.08) << "the tone must keep its loudness";
 

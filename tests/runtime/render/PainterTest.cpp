@@ -282,6 +282,27 @@ TEST_F(PainterTest, TexturesUploadOnceReuploadAfterChangeOrLossAndGoWhenDisposed
     EXPECT_EQ(backend.drawCalls(), 1);
 }
 
+// The memory figures count what the painter holds uploaded: a re-upload replaces its old size, and a
+// disposed texture stops counting at once, before its upload is swept.
+TEST_F(PainterTest, UploadTotalsCountTheTexturesHeldAndTheirBytes) {
+    auto a = solidTexture(4, 4), b = solidTexture(8, 2);
+    stage.addChild(image(a, "a"));
+    stage.addChild(image(b, "b"));
+    frame();
+    auto totals = stage.painter()->uploadTotals();
+    EXPECT_EQ(totals.textures, 2u);
+    EXPECT_EQ(totals.bytes, (16u + 16u) * 4);
+    a->setBitmap(Bitmap(8, 8));
+    frame();
+    totals = stage.painter()->uploadTotals();
+    EXPECT_EQ(totals.textures, 2u);
+    EXPECT_EQ(totals.bytes, (64u + 16u) * 4);
+    b->dispose();
+    totals = stage.painter()->uploadTotals();
+    EXPECT_EQ(totals.textures, 1u);
+    EXPECT_EQ(totals.bytes, 64u * 4);
+}
+
 // A texture that can decode its pixels again keeps no CPU copy once uploaded. A device reset and a
 // second back end get the pixels from its source; a source that fails leaves it undrawn. One
 // without a source keeps its pixels for the next upload.

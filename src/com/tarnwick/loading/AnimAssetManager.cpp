@@ -71,8 +71,15 @@ void AnimAssetManager::clearLoadQueue() {
 void AnimAssetManager::destroyLibrary(const std::string& id) {
     auto it = _libraries.find(id);
     if (it == _libraries.end()) return;
-    it->second->dispose();
+    if (_adopted.erase(id) == 0) it->second->dispose();
     _libraries.erase(it);
+}
+
+void AnimAssetManager::adoptLibrary(const std::string& id, std::shared_ptr<rt::anim::Library> library) {
+    if (id.empty() || !library) return;
+    destroyLibrary(id);
+    _libraries[id] = std::move(library);
+    _adopted.insert(id);
 }
 
 std::shared_ptr<rt::DisplayObject> AnimAssetManager::getAssetFromLibrary(const std::string& libraryId,

@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +66,12 @@ public:
     // Starts the queue and unpacks when it completes.
     void loadItems();
     void clearLoadQueue();
+    // Forgets the library; one built here is disposed, one adopted is only let go (its owner keeps
+    // drawing it).
     void destroyLibrary(const std::string& id);
+    // Holds a library built elsewhere (the program's own copy of an archive) under an id, as if it
+    // had been built here, so that the archive is neither downloaded nor built a second time.
+    void adoptLibrary(const std::string& id, std::shared_ptr<rt::anim::Library> library);
 
     // A new object of the symbol; none (with NOT_BUILT_LINE in the debug log) when the library is
     // not built. A symbol the library lacks throws std::out_of_range.
@@ -95,6 +101,7 @@ private:
     std::vector<AnimAssetLoadingItem> _queue;
     std::string _currentId;
     std::map<std::string, std::shared_ptr<rt::anim::Library>> _libraries;
+    std::set<std::string> _adopted;
     std::unique_ptr<rt::anim::LibraryBuild> _build;
     // Builds of waiting archives, already decoding on the pool, by asset id.
     std::map<std::string, std::unique_ptr<rt::anim::LibraryBuild>> _prepared;

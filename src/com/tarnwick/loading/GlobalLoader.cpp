@@ -144,15 +144,15 @@ bool GlobalLoader::requireAssets(const std::string& tag) {
     // A copy: adding may not change the group, but callbacks of the queue could register more.
     auto entries = _manifest.tagged(tag);
     for (const auto& entry : entries) {
+        // A library built already needs nothing more.
+        if (entry->type() == AssetTypes::ANIM && _anim->hasAnimLibrary(entry->id())) continue;
         const auto* item = _queue->get(entry->id());
         if (item && item->status == Status::Finished) {
             if (entry->type() == AssetTypes::ANIM) {
-                if (!_anim->hasAnimLibrary(entry->id())) {
-                    // The archive went to the build that made the library: it downloads again.
-                    if (item->released) _queue->reload(item->url);
-                    _anim->addToLoadQueue(entry->id());
-                    pending = true;
-                }
+                // The archive went to the build that made the library: it downloads again.
+                if (item->released) _queue->reload(item->url);
+                _anim->addToLoadQueue(entry->id());
+                pending = true;
             } else if (isCompressedTexture(*entry)) {
                 if (!_textures.count(entry->id()) && item->released) _queue->reload(item->url);
                 _compressedTextures.push_back(entry);
@@ -164,6 +164,12 @@ bool GlobalLoader::requireAssets(const std::string& tag) {
         }
     }
     return pending;
+}
+
+void GlobalLoader::adoptAnimLibrary(const std::string& id, std::shared_ptr<rt::anim::Library> library) {
+    if (!library) return;
+    _anim->adoptLibrary(id, library);
+    ui::UiLibraries::setLibrary(id, std::move(library));
 }
 
 void GlobalLoader::releaseEntry(const AssetInfo& info) {

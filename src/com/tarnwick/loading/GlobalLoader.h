@@ -158,6 +158,10 @@ public:
     static void linkSymbols(const std::shared_ptr<rt::DisplayObject>& object,
                             const LinkedLibraryLookup& libraryOf);
     bool hasAnimLibrary(const std::string& id) const { return _anim->hasAnimLibrary(id); }
+    // A library the program built itself from its own copy of an archive stands for the manifest's
+    // entry of that id: requiring its group downloads and builds nothing for it, the screens find it
+    // under the id, and releasing it only lets it go.
+    void adoptAnimLibrary(const std::string& id, std::shared_ptr<rt::anim::Library> library);
     bool areAnimAssetsPending() const { return _anim->numAssetsToProcess() > 0; }
     const rt::BatchLoader::Item* addAnimAsset(const std::string& id, const std::string& path, bool bundle);
     void loadAnimLibraries();

@@ -20,6 +20,7 @@
 #include "com/tarnwick/ui/UiLibraries.h"
 #include "qlm/AndroidCacheManager.h"
 #include "runtime/anim/CompressedTexture.h"
+#include "runtime/anim/Library.h"
 #include "runtime/anim/LibraryArchive.h"
 #include "runtime/anim/Movie.h"
 #include "runtime/anim/SampleLibrary.h"
@@ -557,4 +558,36 @@ TEST_F(GlobalLoaderTest, ABundledFileIsReadFromTheProgramsFolderByItsLogicalPath
     auto doc = loader().getXml("MANIFEST");
     ASSERT_TRUE(doc);
     EXPECT_STREQ(doc->document_element().name(), "A");
+}
+
+// The program's own copy of a library stands for the manifest's entry while the loader holds it:
+// nothing is downloaded or built for it, the screens find it, and a release lets it go without
+// disposing what its owner still draws; required again after that, the entry loads as any other.
+TEST_F(GlobalLoaderTest, AnAdoptedLibraryIsNotLoadedAgainAndOutlivesItsRelease) {
+    auto own = rt::anim::Library::fromBytes(rt::anim::fixtures::sampleArchiveBytes());
+    ASSERT_FALSE(own->textureSymbols().empty());
+    auto texture = own->getTexture(own->textureSymbols().front());
+    loader().addAssetInfo("COVER", "lib/cover.zip", "Anim", std::vector<std::string>{"init"});
+    loader().adoptAnimLibrary("COVER", own);
+
+    EXPECT_FALSE(loader().requireAssets("init")) << "the adopted library needs nothing";
+    EXPECT_EQ(loader().getLoadingItem("COVER"), nullptr) << "its archive was queued for download";
+    EXPECT_TRUE(loader().hasAnimLibrary("COVER"));
+    EXPECT_EQ(tarnwick::ui::UiLibraries::library("COVER"), own);
+    EXPECT_TRUE(loader().getAnimAsset("COVER", own->textureSymbols().front()));
+
+    loader().releaseAssets("init");
+    EXPECT_FALSE(loader().hasAnimLibrary("COVER"));
+    EXPECT_EQ(tarnwick::ui::UiLibraries::library("COVER"), nullptr);
+    EXPECT_FALSE(own->isDisposed()) << "the loader disposed a library it did not build";
+    EXPECT_FALSE(texture->isDisposed());
+
+    writeFile(_content / "lib/cover.zip", rt::anim::fixtures::sampleArchiveBytes());
+    ASSERT_TRUE(loader().requireAssets("init")) << "released, the entry loads as any other";
+    ASSERT_TRUE(runQueue());
+    for (int i = 0; i < 200 && _complete == 0; ++i) loader().poll();
+    EXPECT_EQ(_complete, 1);
+    ASSERT_TRUE(loader().hasAnimLibrary("COVER"));
+    EXPECT_NE(tarnwick::ui::UiLibraries::library("COVER"), own);
+    EXPECT_TRUE(_errors.empty());
 }
