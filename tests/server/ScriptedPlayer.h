@@ -179,7 +179,11 @@ protected:
             invariant("the screen moves on", [&] { checkTheScreenMovesOn(kind); });
             invariant("server runs", [&] { checkServerRuns(); });
             invariant("record after reload", [&] { checkAfterReload(); });
-            if (summary.rssWarmKb == 0 && wallMinutesSoFar() >= WARM_MINUTES) {
+            // The figure after ten minutes is taken where the end's is, just after a start of the
+            // client at rest: what the process holds differs from screen to screen by more than
+            // the growth looked for.
+            if (summary.rssWarmKb == 0 && wallMinutesSoFar() >= WARM_MINUTES &&
+                kind.rfind("restart", 0) == 0) {
                 summary.rssWarmKb = residentKb();
                 summary.heapWarmKb = heapInUseKb();
             }
@@ -205,6 +209,8 @@ protected:
         // address sanitizer it tells nothing of what the game holds: its allocator keeps what is freed
         // (a quarantine, and each size class at its peak).
         summary.memoryChecked = summary.rssWarmKb > 0 && !UNDER_ADDRESS_SANITIZER;
+        if (summary.rssWarmKb == 0 && summary.wallMinutes >= WARM_MINUTES)
+            summary.memoryNotCheckedWhy = "the client was not started again after the first ten minutes";
         if (summary.rssWarmKb > 0 && UNDER_ADDRESS_SANITIZER)
             summary.memoryNotCheckedWhy =
                 "the address sanitizer's allocator keeps freed memory; the long form checks it on a build "
