@@ -118,6 +118,7 @@
 #include "qlm/ui/TopBarController.h"
 #include "runtime/amf/RecordType.h"
 #include "runtime/anim/Library.h"
+#include "runtime/app/FreedMemory.h"
 #include "runtime/device/Device.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -436,6 +437,7 @@ void QLMStage::restart() {
     loader.stop();
     for (const char* group : {"iso", "hog", "permanent_notNeededForTut"}) loader.releaseAssets(group);
     tarnwick::ui::StageContext::juggler().purge();
+    rt::FreedMemory::giveBack();
     if (_loadingScreen) _loadingScreen->show();
 }
 

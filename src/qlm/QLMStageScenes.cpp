@@ -33,6 +33,7 @@
 #include "qlm/popups/events/SceneSelectEvent.h"
 #include "qlm/tutorial/TutorialController.h"
 #include "qlm/ui/QLMPopupManager.h"
+#include "runtime/app/FreedMemory.h"
 #include "runtime/display/Stage.h"
 
 namespace qlm {
@@ -238,6 +239,8 @@ void QLMStage::reloadIso() {
     }
     const auto* user = model::UserManager::instance().user();
     if (user && user->energy() < QLMConstants::SCENE_ENERGY_COST) offerSponsoredInk();
+    // The town is in: what the scene or the game before it held is freed, and goes back.
+    rt::FreedMemory::giveBack();
 }
 
 bool QLMStage::tutorialActive() const {

@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -99,6 +103,9 @@ struct ScriptedPlayerSummary {
     std::map<std::string, int> steps, faults, checks, broken, notices;
     std::vector<std::string> findings;
     long rssStartKb = 0, rssWarmKb = 0, rssEndKb = 0;
+    // The allocator's blocks in use at the same moments: a heap that stays flat while resident
+    // memory grows points at the allocator's keeping, not at the game's.
+    long heapStartKb = 0, heapWarmKb = 0, heapEndKb = 0;
     int stepsPlayed = 0;
     double gameMinutes = 0, wallMinutes = 0;
     bool memoryChecked = false;
@@ -133,6 +140,8 @@ struct ScriptedPlayerSummary {
         else
             out << " (not checked: " << memoryNotCheckedWhy << ")";
         out << "\n";
+        out << "heap in use: start " << heapStartKb << " kB, after the first ten minutes " << heapWarmKb
+            << " kB, end " << heapEndKb << " kB\n";
         out << "findings (" << findings.size() << ")\n";
         for (auto& f : findings) out << "  " << f << "\n";
         return out.str();
@@ -154,6 +163,7 @@ protected:
         _schedule.seed(seed * 7919u + 1);
         _began = std::chrono::steady_clock::now();
         summary.rssStartKb = residentKb();
+        summary.heapStartKb = heapInUseKb();
         ASSERT_NO_FATAL_FAILURE(useTheStoreStandIn());
         startRoot();
         invariant("came to rest", [&] { comeToRest("the start"); });
@@ -169,8 +179,18 @@ protected:
             invariant("the screen moves on", [&] { checkTheScreenMovesOn(kind); });
             invariant("server runs", [&] { checkServerRuns(); });
             invariant("record after reload", [&] { checkAfterReload(); });
-            if (summary.rssWarmKb == 0 && wallMinutesSoFar() >= WARM_MINUTES)
+            // The figure after ten minutes is taken where the end's is, just after a start of the
+            // client at rest: what the process holds differs from screen to screen by more than
+            // the growth looked for.
+            if (summary.rssWarmKb == 0 && wallMinutesSoFar() >= WARM_MINUTES &&
+                kind.rfind("restart", 0) == 0) {
                 summary.rssWarmKb = residentKb();
+                summary.heapWarmKb = heapInUseKb();
+            }
+            if (_trace && i % 100 == 0)
+                std::cout << "[player] memory at step " << i << ", " << wallMinutesSoFar()
+                          << " min: resident " << residentKb() << " kB, heap in use " << heapInUseKb()
+                          << " kB" << std::endl;
         }
         summary.stepsPlayed = _stepNo + 1;
         // The end: every fault taken back, the game settled and read once more from the server.
@@ -182,12 +202,15 @@ protected:
         invariant("every pack sold credited", [&] { checkEveryPackSoldWasCredited(); });
         EXPECT_GT(summary.checks["record after reload"], 0) << "the record was never compared";
         summary.rssEndKb = residentKb();
+        summary.heapEndKb = heapInUseKb();
         summary.gameMinutes = ticker.nowMs() / 60000.0;
         summary.wallMinutes = wallMinutesSoFar();
         // Resident memory after the first ten minutes grows by less than 5 % over the rest. Under the
         // address sanitizer it tells nothing of what the game holds: its allocator keeps what is freed
         // (a quarantine, and each size class at its peak).
         summary.memoryChecked = summary.rssWarmKb > 0 && !UNDER_ADDRESS_SANITIZER;
+        if (summary.rssWarmKb == 0 && summary.wallMinutes >= WARM_MINUTES)
+            summary.memoryNotCheckedWhy = "the client was not started again after the first ten minutes";
         if (summary.rssWarmKb > 0 && UNDER_ADDRESS_SANITIZER)
             summary.memoryNotCheckedWhy =
                 "the address sanitizer's allocator keeps freed memory; the long form checks it on a build "
@@ -255,11 +278,21 @@ protected:
             if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
         return 0;
     }
+    // Small blocks in use plus the large ones the allocator mapped on their own.
+    static long heapInUseKb() {
+#ifdef __GLIBC__
+        auto info = mallinfo2();
+        return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#else
+        return 0;
+#endif
+    }
 
     void TearDown() override {
         // A run that failed still says what it did.
         if (HasFailure() && summary.wallMinutes == 0) {
             summary.rssEndKb = residentKb();
+            summary.heapEndKb = heapInUseKb();
             summary.gameMinutes = ticker.nowMs() / 60000.0;
             summary.wallMinutes = wallMinutesSoFar();
             std::cout << "the scripted player stopped at step " << _stepNo << "\n" << summary.text();
@@ -277,7 +310,9 @@ protected:
         auto screen = qlm::QLMStage::loadingScreen();
         return screen && screen->enterButtonVisible();
     }
-    Popup* popup() const { return popupHeld().get(); }
+    Popup* popup() const {
+        return popupHeld().get();
+    }
     // The popup in front: the current one, or the overlay open over it.
     std::shared_ptr<Popup> popupHeld() const {
         if (!qlm::ui::QLMPopupManager::exists()) return nullptr;
@@ -414,7 +449,9 @@ protected:
     T pick(const std::vector<T>& from) {
         return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(_choice)];
     }
-    bool chance(double p) { return std::bernoulli_distribution(p)(_choice); }
+    bool chance(double p) {
+        return std::bernoulli_distribution(p)(_choice);
+    }
 
     // ---- the steps
 
@@ -460,14 +497,21 @@ protected:
             tapOn(_root->isoHUD->visitHUDBottom()->homeBtn()->asset().get(), "the visit bar's home button");
             return "go home";
         }
-        // The build bar stays after a placement: Done takes the player back to the town's bar.
+        // The build bar is up. A decoration bought is placed again and again: Done put a copy down
+        // and its ghost stays where it stood, over that copy, for the next one, so Done does nothing
+        // more there; Cancel ends the placement. A single placement or a move Done puts down where it
+        // may and leaves.
         if (_root->isoHUD->mode() == qlm::iso::IsoHUD::BUILD_MODE) {
-            auto done = _root->isoHUD->buildHUDBottom()->getButton("doneBtn");
-            tapOn(done.get(), "the build bar's Done");
-            runFor(600);
-            if (_root->isoHUD->mode() != qlm::iso::IsoHUD::BUILD_MODE) return "leave the build bar";
-            // After a placement the bar's Done does nothing more; its Cancel leaves.
-            finding("Done after a placement left the build bar up");
+            auto* placing = _root->isoGame->isoEngine()->placementController();
+            bool single = placing && placing->inPlacement() && placing->singlePlacement() &&
+                          placing->placementIsValid(*placing->tileToPlaceView()->model());
+            if (single) {
+                auto done = _root->isoHUD->buildHUDBottom()->getButton("doneBtn");
+                tapOn(done.get(), "the build bar's Done");
+                runFor(600);
+                if (_root->isoHUD->mode() != qlm::iso::IsoHUD::BUILD_MODE) return "leave the build bar";
+                finding("Done left the build bar up");
+            }
             tapOn(_root->isoHUD->buildHUDBottom()->cancelBtn->asset().get(), "the build bar's Cancel");
             runFor(600);
             if (_root->isoHUD->mode() == qlm::iso::IsoHUD::BUILD_MODE)
@@ -947,7 +991,9 @@ protected:
 
     // ---- the record
 
-    qlm::model::User& user() { return *qlm::model::UserManager::instance().user(); }
+    qlm::model::User& user() {
+        return *qlm::model::UserManager::instance().user();
+    }
     std::optional<qlm::persist::RemoteUser> serverRecord(double userId) {
         if (!serverUp()) return std::nullopt;
         rt::Value v = control("userState", {userId});
@@ -1007,7 +1053,9 @@ protected:
 
     // ---- the server
 
-    bool serverUp() const { return _server && _server->running() && !_serverDown; }
+    bool serverUp() const {
+        return _server && _server->running() && !_serverDown;
+    }
     void checkServerRuns() {
         if (!_server || _serverDown) return;
         ++summary.checks["server runs"];

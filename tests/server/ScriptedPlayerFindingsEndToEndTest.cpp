@@ -4,12 +4,16 @@
 
 #include "RootFixture.h"
 #include "com/tarnwick/hog/HiddenObjectGroup.h"
+#include "com/tarnwick/iso/IsoPlacementController.h"
 #include "com/tarnwick/loading/GlobalLoader.h"
 #include "qlm/hog/HOGEntryScreen.h"
 #include "qlm/hog/HOGResultsScreen.h"
 #include "qlm/hog/HiddenObjectHUD.h"
 #include "qlm/iso/IsoHUD.h"
 #include "qlm/iso/IsoHUDBottom.h"
+#include "qlm/iso/IsoHUDBuildBar.h"
+#include "qlm/iso/QLMIsoEngine.h"
+#include "qlm/iso/QLMStageIsoCanvas.h"
 #include "qlm/model/UserManager.h"
 #include "qlm/popups/ConnectionLostPopup.h"
 #include "qlm/popups/FirstTimeSelectionPopup.h"
@@ -17,6 +21,7 @@
 #include "qlm/popups/RealmsMapPopup.h"
 #include "qlm/popups/ShopPopup.h"
 #include "qlm/popups/components/MapSceneButton.h"
+#include "qlm/popups/components/ShopIsoPanel.h"
 #include "runtime/device/Random.h"
 
 namespace qlmtest {
@@ -243,6 +248,56 @@ TEST_F(ScriptedPlayerFindings, AClaimTheServerRefusesIsNotOfferedAgain) {
     EXPECT_EQ(claimOffered(), nullptr) << "the strip offers again the claim the server refused";
     EXPECT_EQ(qlm::model::UserManager::instance().user()->gameCurrency, gold) << "a refused claim paid";
     EXPECT_TRUE(qlm::QLMStage::loadingScreen()->enterButtonVisible());
+}
+
+// A decoration bought is placed again and again: Done puts a copy down and the ghost stays where it
+// stood, over that copy, the build bar up for the next one. Done there buys nothing more; Cancel at
+// its place ends the placement, keeps the copy and brings the town's bar back.
+TEST_F(ScriptedPlayerFindings, AfterADecorationsCopyDoneKeepsTheBarAndCancelLeavesIt) {
+    ASSERT_NO_FATAL_FAILURE(enterTheTownAs([this](qlm::persist::RemoteUser& u) {
+        _fake->always("getCurrentTime", rt::Value(rt::Date{1.7e12 + 3.6e6}));
+        u.gameCurrency = 5000;
+        for (auto [x, z] :
+             {std::pair{land(3), land(3)}, {land(6), land(3)}, {land(3), land(6)}, {land(6), land(6)}})
+            u.expansionTiles.push_back(placedObject("Expansion", x, z, true));
+    }));
+    closeWhatTheTownShows();
+    ASSERT_NO_FATAL_FAILURE(finishTheTutorial());
+    panToTheStartingLand();
+    auto* shop = openTheShopAt("decoration");
+    ASSERT_NE(shop, nullptr);
+    auto* panel = shop->getAnimPanelForIso("oakTree");
+    ASSERT_TRUE(panel && panel->placeBtn()) << "no oak tree on the decorations' first page";
+    tapButton(panel->placeBtn()->asset().get());
+    ASSERT_TRUE(runUntil([&] { return current<qlm::popups::ShopPopup>() == nullptr; }, 300));
+    runFor(600);
+    auto cell = dragTheGhostToAFreeCell();
+    ASSERT_TRUE(cell) << "no free cell on the starting land took the tree";
+    auto [x, z] = *cell;
+    _fake->answer("buyAndPlaceTownTile",
+                  FakeRemoteEndpoint::envelope("NONE", rt::toValue(placedObject("oakTree", x, z, true))));
+    size_t bought = _fake->sentCount("buyAndPlaceTownTile");
+    auto& hud = *_root->isoHUD;
+    auto placing = [&] {
+        auto* controller = _root->isoGame->isoEngine()->placementController();
+        return controller && controller->inPlacement();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(tapDone());
+    EXPECT_EQ(idAt(x, z), "oakTree");
+    EXPECT_EQ(_fake->sentCount("buyAndPlaceTownTile"), bought + 1);
+    EXPECT_TRUE(placing()) << "the decoration's placement ended with its first copy";
+    EXPECT_EQ(hud.mode(), qlm::iso::IsoHUD::BUILD_MODE);
+
+    ASSERT_NO_FATAL_FAILURE(tapDone());
+    EXPECT_EQ(_fake->sentCount("buyAndPlaceTownTile"), bought + 1) << "Done bought a copy on a taken cell";
+    EXPECT_EQ(hud.mode(), qlm::iso::IsoHUD::BUILD_MODE);
+
+    tapButton(hud.buildHUDBottom()->cancelBtn->asset().get());
+    runFor(600);
+    EXPECT_FALSE(placing()) << "Cancel left the ghost following the finger";
+    EXPECT_EQ(hud.mode(), qlm::iso::IsoHUD::ISO_MODE) << "Cancel left the build bar up";
+    EXPECT_EQ(idAt(x, z), "oakTree") << "Cancel took the copy placed away";
 }
 
 }  // namespace
