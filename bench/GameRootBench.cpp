@@ -192,7 +192,7 @@ public:
     // The town is built and the loading screen waits for the enter button.
     bool interactiveTown() const {
         auto* screen = qlm::QLMStage::loadingScreen();
-        return _root && _root->isoHUD && _root->isoGame && screen &&
+        return _root && _root->isoHUD() && _root->isoGame() && screen &&
                (screen->enterButtonVisible() || !screen->isLoading());
     }
     void enter() {

@@ -196,8 +196,8 @@ QLMStage::~QLMStage() {
     if (_qlmhog) _qlmhog->dispose();
     if (_hogEntryScreen) _hogEntryScreen->dispose();
     _hogEntryScreen.reset();
-    if (isoHUD) isoHUD->dispose();
-    if (isoGame) isoGame->dispose();
+    if (_isoHUD) _isoHUD->dispose();
+    if (_isoGame) _isoGame->dispose();
     if (_questEngine) _questEngine->dispose();
     if (_loadingScreen) _loadingScreen->dispose();
     _loadingScreen.reset();
@@ -356,8 +356,8 @@ rt::DisplayObject* QLMStage::getButton(const std::string& name) const {
             return b;
         }
     }
-    if (isoHUD)
-        if (auto b = isoHUD->getButton(name)) return b.get();
+    if (_isoHUD)
+        if (auto b = _isoHUD->getButton(name)) return b.get();
     if (!QLMPopupManager::exists()) return nullptr;
     auto& popups = QLMPopupManager::instance();
     if (auto& popup = popups.currentPopup())
@@ -368,8 +368,8 @@ rt::DisplayObject* QLMStage::getButton(const std::string& name) const {
 }
 
 void QLMStage::disableButtons() {
-    if (isoHUD) isoHUD->disableButtons();
-    if (isoGame && isoGame->isoEngine()) isoGame->isoEngine()->disabled = true;
+    if (_isoHUD) _isoHUD->disableButtons();
+    if (_isoGame && _isoGame->isoEngine()) _isoGame->isoEngine()->disabled = true;
     if (_qlmhog && _qlmhog->hud()) _qlmhog->hud()->disableButtons();
     if (!QLMPopupManager::exists()) return;
     auto& popups = QLMPopupManager::instance();
@@ -378,8 +378,8 @@ void QLMStage::disableButtons() {
 }
 
 void QLMStage::enableButtons() {
-    if (isoHUD) isoHUD->enableButtons();
-    if (isoGame && isoGame->isoEngine()) isoGame->isoEngine()->disabled = false;
+    if (_isoHUD) _isoHUD->enableButtons();
+    if (_isoGame && _isoGame->isoEngine()) _isoGame->isoEngine()->disabled = false;
     if (_qlmhog && _qlmhog->hud()) _qlmhog->hud()->enableButtons();
     if (!QLMPopupManager::exists()) return;
     auto& popups = QLMPopupManager::instance();
@@ -411,14 +411,14 @@ void QLMStage::restart() {
     _hudSubs.clear();
     _sceneSubs = {};
     _startSubs = {};
-    if (isoGame) isoGame->dispose();
-    isoGame.reset();
+    if (_isoGame) _isoGame->dispose();
+    _isoGame.reset();
     if (_hogEntryScreen) _hogEntryScreen->dispose();
     _hogEntryScreen.reset();
     if (_qlmhog) _qlmhog->dispose();
     _qlmhog.reset();
-    if (isoHUD) isoHUD->dispose();
-    isoHUD.reset();
+    if (_isoHUD) _isoHUD->dispose();
+    _isoHUD.reset();
     if (tarnwick::iso::TileAssetProvider::exists()) tarnwick::iso::TileAssetProvider::instance().dispose();
     _loginSubs.offers.clear();
     if (_questHost) _questHost->reset();
@@ -428,7 +428,7 @@ void QLMStage::restart() {
     for (auto* layer : std::initializer_list<rt::DisplayObjectContainer*>{_isoLayer.get(), _uiLayer.get(),
                                                                           _popupLayer.get(), _hogLayer.get()})
         if (layer) layer->removeChildren(0, -1, true);
-    initCounter = 2;
+    _initCounter = 2;
     _startInHogCount = 2;
     _loadingIntoTheTutorial = false;
     halcyra::platform::P2::instance().setUserData(std::nullopt);

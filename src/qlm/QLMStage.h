@@ -200,10 +200,14 @@ public:
     quest::QLMQuestEngine* questEngine() const { return _questEngine.get(); }
     hog::QLMHOGCanvasController* hogController() const { return _qlmhog.get(); }
     const std::shared_ptr<rt::anim::Library>& loaderLibrary() const { return _loaderLibrary; }
-    std::shared_ptr<iso::QLMStageIsoCanvas> isoGame;
-    std::shared_ptr<iso::IsoHUD> isoHUD;
-    bool purchasePopupShowing = false;
-    int initCounter = 2;
+    // The town's canvas and its HUD, while the town is made.
+    const std::shared_ptr<iso::QLMStageIsoCanvas>& isoGame() const { return _isoGame; }
+    const std::shared_ptr<iso::IsoHUD>& isoHUD() const { return _isoHUD; }
+    // Set while a purchase screen is open: going to the background then keeps the game as it is.
+    bool purchasePopupShowing() const { return _purchasePopupShowing; }
+    void setPurchasePopupShowing(bool on) { _purchasePopupShowing = on; }
+    // How many of the two start-up chains (settings, libraries) are still to finish.
+    int initCounter() const { return _initCounter; }
     int startInHogCount() const { return _startInHogCount; }
     const Environment& environment() const { return _env; }
     // The debug test data, made at construction.
@@ -411,6 +415,10 @@ protected:
     // The platform client of the session (P2 holds it too; the store handler follows it weakly).
     std::shared_ptr<halcyra::platform::PlatformClient> _platformClient;
     rt::LifeToken _life;
+    std::shared_ptr<iso::QLMStageIsoCanvas> _isoGame;
+    std::shared_ptr<iso::IsoHUD> _isoHUD;
+    bool _purchasePopupShowing = false;
+    int _initCounter = 2;
 
     static std::shared_ptr<RootLoadingScreen> _loadingScreen;
     static std::shared_ptr<hog::HOGEntryScreen> _hogEntryScreen;

@@ -115,13 +115,13 @@ void QLMStage::onInitialAssetsLoaded() {
 }
 
 void QLMStage::onAnimLibrariesLoaded() {
-    if (!_startSubs.libraries.active() && initCounter <= 0) return;
+    if (!_startSubs.libraries.active() && _initCounter <= 0) return;
     _startSubs.libraries = {};
     checkInit();
 }
 
 void QLMStage::checkInit() {
-    if (--initCounter == 0) init();
+    if (--_initCounter == 0) init();
 }
 
 void QLMStage::init() {
@@ -165,7 +165,7 @@ void QLMStage::init() {
             saveStoryProgress(text);
         });
     _sessionSubs += users.addEventListener(events::UserEvent::LEVEL_UP, [this](rt::Event&) { onLevelUp(); });
-    isoGame = std::make_shared<iso::QLMStageIsoCanvas>(*_env.stage, townHooks());
+    _isoGame = std::make_shared<iso::QLMStageIsoCanvas>(*_env.stage, townHooks());
     auto& analytics = tarnwick::analytics::Analytics::instance();
     if (!user->tutorialComplete) {
         analytics.track({{"category", "Game"}, {"action", "First Time Load Complete"}});
@@ -221,7 +221,8 @@ iso::QLMStageIsoCanvas::Hooks QLMStage::townHooks() {
     auto weak = _life.weak(this);
     hooks.setTownName = [weak](const std::string& name) {
         auto self = weak.get();
-        if (self && self->isoHUD && self->isoHUD->topCenter()) self->isoHUD->topCenter()->setTownTxt(name);
+        if (self && self->isoHUD() && self->isoHUD()->topCenter())
+            self->isoHUD()->topCenter()->setTownTxt(name);
     };
     // The terrain every town stands on: the gray map of the permanent group.
     hooks.grayMap = []() -> std::shared_ptr<tarnwick::iso::IsoWorld> {
@@ -263,16 +264,16 @@ void QLMStage::buildTown() {
         for (auto tile : root.children("IsoTile"))
             lib.addTileInfo(iso::QLMIsoObjectTileInfo::Parse("object", tile));
     }
-    if (!isoGame) isoGame = std::make_shared<iso::QLMStageIsoCanvas>(*_env.stage, townHooks());
+    if (!_isoGame) _isoGame = std::make_shared<iso::QLMStageIsoCanvas>(*_env.stage, townHooks());
     reinstantiateHud();
     try {
-        isoGame->Init();
+        _isoGame->Init();
     } catch (const std::exception& e) {
         trace(std::string("the town could not be built: ") + e.what());
     }
     attachHudToTown();
-    _isoLayer->addChild(isoGame->asset());
-    if (isoHUD) isoHUD->refresh();
+    _isoLayer->addChild(_isoGame->asset());
+    if (_isoHUD) _isoHUD->refresh();
 }
 
 void QLMStage::saveStoryProgress(const std::string& state) {

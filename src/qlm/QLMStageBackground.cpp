@@ -61,19 +61,19 @@ void QLMStageAndroid::deactivate() {
         _deactivateMutedMusic = true;
     }
     bool loading = _loadingScreen && _loadingScreen->isLoading();
-    if (!loading && !purchasePopupShowing) {
+    if (!loading && !_purchasePopupShowing) {
         if (_qlmhog) {
             if (_qlmhog->sceneView()) {
                 _qlmhog->releaseAssets();
                 _hogReleased = true;
             }
-        } else if (isoGame) {
+        } else if (_isoGame) {
             auto& loader = GlobalLoader::instance();
             for (const auto& atlas : tarnwick::iso::TileAssetProvider::AtlasMaps)
                 loader.releaseGraphicAsset(atlas);
             loader.releaseGraphicAsset("background");
             _isoReleased = true;
-            if (auto engine = isoGame->isoEngine()) engine->stopSnow();
+            if (auto engine = _isoGame->isoEngine()) engine->stopSnow();
         }
     }
     trace(std::string("to the background; released: ") + (_hogReleased   ? "the scene's picture"
@@ -123,10 +123,10 @@ void QLMStageAndroid::continueActivate() {
                                                      : _hogReleased || _isoReleased ? "textures reload"
                                                                                     : "nothing to reload"));
     if (reload) reloadGame();
-    if (_hogReleased && !reload && !purchasePopupShowing && _qlmhog) {
+    if (_hogReleased && !reload && !_purchasePopupShowing && _qlmhog) {
         startLoadingScreen("hog", _qlmhog->selectEvent().scene.internalID);
         _qlmhog->initializeAssets();
-    } else if (_isoReleased && !reload && !purchasePopupShowing) {
+    } else if (_isoReleased && !reload && !_purchasePopupShowing) {
         if (_loadingScreen) {
             _loadingScreen->setProgress(0);
             _loadingScreen->start("iso");
@@ -149,8 +149,8 @@ void QLMStageAndroid::continueActivate() {
             later(0, [this] {
                 if (_isoReactivateSub.active()) isoReactivate();
             });
-        if (isoGame)
-            if (auto engine = isoGame->isoEngine()) engine->startSnow();
+        if (_isoGame)
+            if (auto engine = _isoGame->isoEngine()) engine->startSnow();
     } else {
         showPopupLayer();
         if (_qlmhog && _qlmhog->hud()) _qlmhog->hud()->resumeAllTimers();
@@ -162,8 +162,8 @@ void QLMStageAndroid::continueActivate() {
 void QLMStageAndroid::isoReactivate() {
     _isoReactivateSub = {};
     _isoReactivateQueueSub = {};
-    if (isoGame)
-        if (auto engine = isoGame->isoEngine()) {
+    if (_isoGame)
+        if (auto engine = _isoGame->isoEngine()) {
             if (auto* world = engine->worldView(); world && tarnwick::conf::PellSettings::cull)
                 world->fullCull(engine->screenWidth(), engine->screenHeight());
             engine->reloadTextures();

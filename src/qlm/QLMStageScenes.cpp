@@ -200,9 +200,9 @@ void QLMStage::reloadIso() {
     _sceneSubs.isoQueue = {};
     auto& analytics = tarnwick::analytics::Analytics::instance();
     bool firstTown = false;
-    if (isoGame && isoGame->isoEngine()) {
+    if (_isoGame && _isoGame->isoEngine()) {
         reinstantiateHud();
-        auto& engine = *isoGame->isoEngine();
+        auto& engine = *_isoGame->isoEngine();
         // The boundaries are made anew (which centres the view) before the limits have the last word.
         engine.recalculateViewBoundaries();
         engine.enforceWorldLimits();
@@ -248,23 +248,23 @@ bool QLMStage::tutorialActive() const {
 }
 
 void QLMStage::reinstantiateHud() {
-    if (isoHUD) {
+    if (_isoHUD) {
         _hudSubs.clear();
-        isoHUD->dispose();
-        if (isoHUD->asset()) isoHUD->asset()->removeFromParent();
+        _isoHUD->dispose();
+        if (_isoHUD->asset()) _isoHUD->asset()->removeFromParent();
     }
-    isoHUD = std::make_shared<iso::IsoHUD>(*_env.stage, static_cast<double>(_env.stage->stageWidth()));
-    if (isoHUD->asset()) isoHUD->asset()->setName("isoHud");
+    _isoHUD = std::make_shared<iso::IsoHUD>(*_env.stage, static_cast<double>(_env.stage->stageWidth()));
+    if (_isoHUD->asset()) _isoHUD->asset()->setName("isoHud");
     addButtonEventListeners();
-    _uiLayer->addChild(isoHUD->asset());
+    _uiLayer->addChild(_isoHUD->asset());
     attachHudToTown();
 }
 
 void QLMStage::attachHudToTown() {
-    auto engine = isoGame ? isoGame->isoEngine() : nullptr;
-    if (!engine || !isoHUD) return;
-    engine->setHud(isoHUD);
-    engine->setFlyOffHooks(isoHUD->flyOffHooks(_popupLayer));
+    auto engine = _isoGame ? _isoGame->isoEngine() : nullptr;
+    if (!engine || !_isoHUD) return;
+    engine->setHud(_isoHUD);
+    engine->setFlyOffHooks(_isoHUD->flyOffHooks(_popupLayer));
 }
 
 // ------------------------------------------------------------------ the scene controller's root

@@ -51,9 +51,9 @@ void QLMStage::remindOfOtherPlatform() {
 }
 
 void QLMStage::addButtonEventListeners() {
-    if (!isoHUD || !isoHUD->asset()) return;
+    if (!_isoHUD || !_isoHUD->asset()) return;
     using popups::events::QuestDetailsSelectEvent;
-    auto& hud = *isoHUD->asset();
+    auto& hud = *_isoHUD->asset();
     _hudSubs +=
         hud.addEventListener(iso::IsoHUDEvent::REALMS_CLICK, [this](rt::Event& e) { showRealmsMap(&e); });
     _hudSubs += hud.addEventListener(iso::IsoHUDEvent::SHOP_CLICK, [this](rt::Event& e) { showShop(&e); });
@@ -166,10 +166,10 @@ namespace {
 
 // The town in build mode with the build bar placing, and the object's placement started.
 bool startTownPlacement(QLMStage& root, const std::string& itemId, std::string_view mode) {
-    auto engine = root.isoGame ? root.isoGame->isoEngine() : nullptr;
-    if (!engine || !root.isoHUD) return false;
-    root.isoHUD->setMode(std::string(iso::IsoHUD::BUILD_MODE));
-    if (const auto& bar = root.isoHUD->buildHUDBottom()) bar->placeMode();
+    auto engine = root.isoGame() ? root.isoGame()->isoEngine() : nullptr;
+    if (!engine || !root.isoHUD()) return false;
+    root.isoHUD()->setMode(std::string(iso::IsoHUD::BUILD_MODE));
+    if (const auto& bar = root.isoHUD()->buildHUDBottom()) bar->placeMode();
     engine->placementMode = std::string(mode);
     engine->startPlacement(itemId);
     return true;
@@ -202,19 +202,19 @@ void QLMStage::showFriendsScreen() {
 }
 
 void QLMStage::onVisitFriend(const persist::QLMFriend& friendRecord) {
-    if (!isoGame) return;
-    if (auto engine = isoGame->isoEngine(); engine && engine->expansionControllerActive()) return;
+    if (!_isoGame) return;
+    if (auto engine = _isoGame->isoEngine(); engine && engine->expansionControllerActive()) return;
     trace("Visiting friend: " + friendRecord.displayName);
-    isoGame->visitNeighbor(friendRecord);
+    _isoGame->visitNeighbor(friendRecord);
     // The canvas was made before the first HUD, and the HUD is made again after every scene.
-    if (isoHUD) isoHUD->setMode(std::string(iso::IsoHUD::VISIT_MODE));
+    if (_isoHUD) _isoHUD->setMode(std::string(iso::IsoHUD::VISIT_MODE));
 }
 
 void QLMStage::onHomeClick() {
-    if (isoGame) isoGame->goHome();
-    if (isoHUD) isoHUD->setMode(std::string(iso::IsoHUD::ISO_MODE));
+    if (_isoGame) _isoGame->goHome();
+    if (_isoHUD) _isoHUD->setMode(std::string(iso::IsoHUD::ISO_MODE));
     // The home town's name by the HUD's own rule (the platform's name without a first name).
-    if (isoHUD && isoHUD->topCenter()) isoHUD->topCenter()->onSocialUserUpdate();
+    if (_isoHUD && _isoHUD->topCenter()) _isoHUD->topCenter()->onSocialUserUpdate();
     showFriendsScreen();
 }
 
@@ -306,7 +306,7 @@ void QLMStage::getDailySale(std::optional<int> packId) {
 
 void QLMStage::onSalePackClosed(const data::Item& pack, const std::optional<std::string>& choice) {
     if (choice != popups::SalesPackPopup::OK) return;
-    purchasePopupShowing = true;
+    _purchasePopupShowing = true;
     // Every answer clears the flag; one that is not a verified "OK" shows the purchase-failed message.
     popups::PurchaseRoot::instance().buy(pack.internalId, &popups::BuyRosePopup::onStoreAnswer);
 }
@@ -316,7 +316,7 @@ void QLMStage::offerSponsoredInk() {
     analytics.track({{"category", "Game"}, {"action", "Incentivized Ad Opportunity"}, {"label", "Energy"}});
     auto& offers = halcyra::platform::P2::instance().offerManager();
     if (!offers.isOfferAvailable()) return;
-    if (isoHUD && isoHUD->topRight()) isoHUD->topRight()->showDodevedoroOffer();
+    if (_isoHUD && _isoHUD->topRight()) _isoHUD->topRight()->showDodevedoroOffer();
     tarnwick::core::Props offered{
         {"category", "Game"}, {"action", "Incentivized Ad Offered"}, {"label", "Energy"}};
     if (auto best = offers.getCurrentBest()) {

@@ -157,7 +157,7 @@ void QLMStage::wireHooks() {
     auto& purchases = popups::PurchaseRoot::instance();
     purchases = {};
     purchases.setPurchasePopupShowing = [weak](bool on) {
-        if (auto self = weak.get()) self->purchasePopupShowing = on;
+        if (auto self = weak.get()) self->setPurchasePopupShowing(on);
     };
     purchases.showRealmsMap = [weak] {
         if (auto self = weak.get()) self->showRealmsMap();

@@ -31,7 +31,7 @@ namespace {
 
 // The object views of the town on show whose type is `typeId`, first placed first.
 std::shared_ptr<iso::QLMIsoObjectTileView> firstViewOf(const QLMStage& root, const std::string& typeId) {
-    auto engine = root.isoGame ? root.isoGame->isoEngine() : nullptr;
+    auto engine = root.isoGame() ? root.isoGame()->isoEngine() : nullptr;
     auto* world = engine ? engine->worldView() : nullptr;
     auto* layer = world ? world->getLayerView(tarnwick::iso::IsoTileTypes::OBJECT) : nullptr;
     if (!layer) return nullptr;
@@ -65,7 +65,7 @@ void RootQuestHost::reset() {
 }
 
 void RootQuestHost::raiseOnHud(QuestDetailsSelectEvent& request) {
-    if (_root.isoHUD && _root.isoHUD->asset()) _root.isoHUD->asset()->dispatchEvent(request);
+    if (_root.isoHUD() && _root.isoHUD()->asset()) _root.isoHUD()->asset()->dispatchEvent(request);
 }
 
 std::shared_ptr<ui::QLMPopup> RootQuestHost::makeDetails(const std::string& questId) {

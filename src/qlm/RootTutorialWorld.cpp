@@ -93,7 +93,7 @@ hog::HiddenObjectHUD* sceneHudOf(QLMStage* root) {
 }
 
 iso::QLMIsoEngine* townEngine(QLMStage* root) {
-    return root && root->isoGame ? root->isoGame->isoEngine().get() : nullptr;
+    return root && root->isoGame() ? root->isoGame()->isoEngine().get() : nullptr;
 }
 
 tarnwick::iso::IsoLayerView* objectLayer(QLMStage* root) {
@@ -201,7 +201,7 @@ rt::DisplayObject* RootTutorialWorld::townEngineContainer() {
 
 rt::DisplayObject* RootTutorialWorld::townCanvas() {
     auto* r = root();
-    return r && r->isoGame ? r->isoGame->asset().get() : nullptr;
+    return r && r->isoGame() ? r->isoGame()->asset().get() : nullptr;
 }
 
 bool RootTutorialWorld::shopIsCurrentPopup() {
@@ -228,7 +228,7 @@ ui::QLMButton* RootTutorialWorld::buttonWrapper(const std::string& name) const {
     if (!r) return nullptr;
     if (auto* hud = sceneHudOf(r))
         if (auto* b = dynamic_cast<ui::QLMButton*>(hud->getButton(name))) return b;
-    if (const auto& town = r->isoHUD) {
+    if (const auto& town = r->isoHUD()) {
         ui::QLMButton* b = nullptr;
         if (name == "questBtn" && town->topLeft()) b = town->topLeft()->questBtn();
         if (name == "mapBtn" && town->bottom() && town->bottom()->realmBtn())

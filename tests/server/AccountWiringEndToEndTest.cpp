@@ -260,7 +260,7 @@ TEST_F(AccountWiringEndToEnd, TheTownHudsBarsOpenTheOfferAndTheAccountSettings) 
     useTheStandIns();
     ASSERT_NO_FATAL_FAILURE(enterTheTown());
     runFor(1000);
-    auto& hud = *_root->isoHUD;
+    auto& hud = *_root->isoHUD();
     ASSERT_TRUE(user().socialId.empty()) << "fixture: a player without a social account";
     press(*hud.bottom()->friendsBtn());
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FacebookUpsell>() != nullptr; }, 1000))

@@ -94,7 +94,7 @@ protected:
         for (const auto& queued : popups.popupQueue()) n += dynamic_cast<T*>(queued.get()) != nullptr;
         return n;
     }
-    qlm::iso::QLMIsoEngine& townEngine() { return *_root->isoGame->isoEngine(); }
+    qlm::iso::QLMIsoEngine& townEngine() { return *_root->isoGame()->isoEngine(); }
 
     // Time away with the frame loop going on (its drawing stopped), in steps short enough for the
     // answers of requests in flight to arrive in time.
@@ -266,8 +266,8 @@ TEST_F(BackgroundEndToEnd, NothingIsGivenBackWhileALoadingScreenOrAPurchaseWaits
     const Case cases[] = {
         {"a loading screen runs", [](qlm::QLMStageAndroid& root) { root.startLoadingScreen("iso", ""); },
          [](qlm::QLMStageAndroid& root) { root.endLoadingScreen(); }},
-        {"a purchase is open", [](qlm::QLMStageAndroid& root) { root.purchasePopupShowing = true; },
-         [](qlm::QLMStageAndroid& root) { root.purchasePopupShowing = false; }},
+        {"a purchase is open", [](qlm::QLMStageAndroid& root) { root.setPurchasePopupShowing(true); },
+         [](qlm::QLMStageAndroid& root) { root.setPurchasePopupShowing(false); }},
     };
     auto& sounds = SoundManager::instance();
     for (const auto& c : cases) {
@@ -329,7 +329,7 @@ TEST_F(BackgroundEndToEnd, OnlyMoreThanTenMinutesAwayWithAPlatformUserReloadsThe
             EXPECT_EQ(QLMStage::loadingScreen()->target(), "iso");
             ASSERT_TRUE(runUntil([&] { return !QLMStage::loadingScreen()->isLoading(); }, 1000));
             EXPECT_TRUE(loaded("background"));
-            EXPECT_NE(_root->isoGame, nullptr);
+            EXPECT_NE(_root->isoGame(), nullptr);
             continue;
         }
         // The restart, then the login path again with the stored device account.

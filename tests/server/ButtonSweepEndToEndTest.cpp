@@ -91,7 +91,7 @@ protected:
             qlm::ui::QLMPopupManager::instance().closeAllPopups(true);
             runFor(600);
         }
-        if (inTheTown() && _root->isoHUD->mode() == "iso" &&
+        if (inTheTown() && _root->isoHUD()->mode() == "iso" &&
             !qlm::ui::QLMPopupManager::instance().currentPopup())
             return;
         ++restarts;

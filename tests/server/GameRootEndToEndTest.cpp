@@ -253,10 +253,10 @@ TEST_F(GameRootEndToEnd, TheSplashCoversTheStageUntilTheFirstScreen) {
 
 TEST_F(GameRootEndToEnd, AReturningPlayerGetsTheTownBehindTheEnterButton) {
     ASSERT_NO_FATAL_FAILURE(enterTheTown());
-    ASSERT_NE(_root->isoGame, nullptr);
-    EXPECT_NE(_root->isoGame->isoEngine(), nullptr);
-    ASSERT_NE(_root->isoHUD, nullptr);
-    EXPECT_EQ(_root->isoHUD->asset()->parent(), _root->uiLayer());
+    ASSERT_NE(_root->isoGame(), nullptr);
+    EXPECT_NE(_root->isoGame()->isoEngine(), nullptr);
+    ASSERT_NE(_root->isoHUD(), nullptr);
+    EXPECT_EQ(_root->isoHUD()->asset()->parent(), _root->uiLayer());
     EXPECT_TRUE(_root->isoLayer()->visible());
     for (const char* group : {"ISO_CONFIG_XML", "SHOP_UI", "ISO_HUD"}) {
         SCOPED_TRACE(group);
@@ -311,8 +311,8 @@ TEST_F(GameRootEndToEnd, OnceStartedTheRootHasSetEveryLinkTheScreensUse) {
     for (const auto& link : links) EXPECT_TRUE(link.set) << link.name << " is not set";
     // The town HUD's links left unset read the root; a purchase left unset goes to the platform.
     auto& town = qlm::iso::IsoHUDNeighbours::instance();
-    EXPECT_EQ(town.engine(), _root->isoGame->isoEngine().get());
-    EXPECT_TRUE(town.hud() == _root->isoHUD);
+    EXPECT_EQ(town.engine(), _root->isoGame()->isoEngine().get());
+    EXPECT_TRUE(town.hud() == _root->isoHUD());
     EXPECT_EQ(town.root(), static_cast<rt::EventDispatcher*>(_root.get()));
     EXPECT_EQ(town.questEngine(), _root->questEngine());
     EXPECT_NE(town.loadingScreen(), nullptr);
@@ -339,10 +339,10 @@ TEST_F(GameRootEndToEnd, RestartEmptiesTheLayersAndKeepsTheLoadingScreenBelowThe
             EXPECT_EQ(layer->numChildren(), 0);
         EXPECT_EQ(_root->questEngine(), nullptr);
         EXPECT_EQ(_root->hogController(), nullptr);
-        EXPECT_EQ(_root->isoGame, nullptr);
-        EXPECT_EQ(_root->isoHUD, nullptr);
+        EXPECT_EQ(_root->isoGame(), nullptr);
+        EXPECT_EQ(_root->isoHUD(), nullptr);
         EXPECT_EQ(qlm::model::UserManager::instance().user(), nullptr);
-        EXPECT_EQ(_root->initCounter, 2);
+        EXPECT_EQ(_root->initCounter(), 2);
         EXPECT_EQ(_root->startInHogCount(), 2);
         auto cover = QLMStage::loadingScreen()->display();
         ASSERT_EQ(cover->parent(), _root->display().get());
@@ -390,7 +390,7 @@ TEST_F(GameRootEndToEnd, AQuestsWayToASceneSkipsTheMapAndTheEntryScreensCloseReb
     ASSERT_EQ(events.lines().size(), 2u);
     EXPECT_EQ(events.lines()[0].rfind(std::string(QLMStage::ISO_REACTIVATE) + " ", 0), 0u);
     EXPECT_EQ(events.lines()[1].rfind(std::string(QLMStage::ISO_ASSETS_RELOADED) + " ", 0), 0u);
-    EXPECT_NE(_root->isoHUD, nullptr);
+    EXPECT_NE(_root->isoHUD(), nullptr);
 
     // Without a scene the realms map opens.
     qlm::popups::events::QuestDetailsSelectEvent toMap(
@@ -741,9 +741,9 @@ TEST_F(GameRootEndToEnd, TheRootAnswersWhatTheNewspaperAndTheCurrencyListsAskOfI
 
     auto& purchases = qlm::popups::PurchaseRoot::instance();
     purchases.purchasePopupShowing(true);
-    EXPECT_TRUE(_root->purchasePopupShowing);
+    EXPECT_TRUE(_root->purchasePopupShowing());
     purchases.purchasePopupShowing(false);
-    EXPECT_FALSE(_root->purchasePopupShowing);
+    EXPECT_FALSE(_root->purchasePopupShowing());
     int heard = 0;
     auto sub = _root->addEventListener(QLMStage::PURCHASE_EVENT, [&](rt::Event&) { ++heard; });
     rt::Event bought{std::string(QLMStage::PURCHASE_EVENT)};

@@ -239,7 +239,7 @@ TEST_F(GameRootServicesEndToEnd, TheFriendsScreenOpensWhetherThePermissionIsGran
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         _social->setPermission("user_friends", c.granted);
-        tapButton(_root->isoHUD->bottom()->friendsBtn()->asset().get());
+        tapButton(_root->isoHUD()->bottom()->friendsBtn()->asset().get());
         ASSERT_TRUE(runUntil(
             [&] {
                 return current<qlm::popups::PermissionRequestPopup>() != nullptr ||

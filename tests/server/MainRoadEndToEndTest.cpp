@@ -122,15 +122,15 @@ TEST_F(MainRoadEndToEnd, ANewcomerGoesFromThePromptThroughTheFirstSceneToTheTown
     ASSERT_NO_FATAL_FAILURE(leaveTheResultsForTheTown());
     EXPECT_EQ(_root->hogController(), nullptr);
     EXPECT_EQ(_root->hogLayer()->numChildren(), 0);
-    EXPECT_EQ(_root->isoHUD->asset()->name(), "isoHud");
-    EXPECT_NE(_root->isoGame->isoEngine(), nullptr);
+    EXPECT_EQ(_root->isoHUD()->asset()->name(), "isoHud");
+    EXPECT_NE(_root->isoGame()->isoEngine(), nullptr);
     runFor(1000);
     shot("4_town");
 
     // Every object of the home town (for a newcomer, the scenery over the land not yet owned) has
     // its picture, and the camera's first place shows some of them inside the stage.
     auto* objects =
-        _root->isoGame->isoEngine()->worldView()->getLayerView(tarnwick::iso::IsoTileTypes::OBJECT);
+        _root->isoGame()->isoEngine()->worldView()->getLayerView(tarnwick::iso::IsoTileTypes::OBJECT);
     ASSERT_NE(objects, nullptr);
     ASSERT_FALSE(objects->tileViews().empty());
     std::vector<std::string> blank;

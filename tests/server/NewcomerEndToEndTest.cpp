@@ -136,7 +136,7 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     shot("02_results");
     ASSERT_NO_FATAL_FAILURE(leaveTheResultsForTheTown());
     runFor(1000);
-    EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::ISO_MODE);
+    EXPECT_EQ(_root->isoHUD()->mode(), qlm::iso::IsoHUD::ISO_MODE);
     shot("03_town");
     closeWhatTheTownShows();
     auto& user = *qlm::model::UserManager::instance().user();
@@ -148,7 +148,7 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     int xp = user.xp;
     qlm::popups::events::QuestDetailsSelectEvent claim(
         qlm::popups::events::QuestDetailsSelectEvent::SUBGROUP_CLAIM, "c1_tutorial_1", true);
-    _root->isoHUD->asset()->dispatchEvent(claim);
+    _root->isoHUD()->asset()->dispatchEvent(claim);
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::QuestConversationPopup>() != nullptr; }, 500))
         << "no outro; on screen: " << popupName();
     runFor(600);
@@ -181,11 +181,11 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     tapButton(panel->placeBtn()->asset().get());
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::ShopPopup>() == nullptr; }, 300));
     runFor(600);
-    auto& engine = *_root->isoGame->isoEngine();
+    auto& engine = *_root->isoGame()->isoEngine();
     ASSERT_NE(engine.placementController(), nullptr);
     ASSERT_TRUE(engine.placementController()->inPlacement()) << "nothing follows the pointer";
     EXPECT_EQ(engine.placementMode, qlm::iso::QLMIsoEngine::PURCHASE);
-    EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::BUILD_MODE);
+    EXPECT_EQ(_root->isoHUD()->mode(), qlm::iso::IsoHUD::BUILD_MODE);
     auto cell = dragTheGhostToAFreeCell();
     ASSERT_TRUE(cell) << "no free cell on the starting land";
     shot("07_placement");
@@ -195,12 +195,12 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     shot("08_placed");
     closeWhatTheTownShows();
     engine.setSelection(nullptr);
-    _root->isoHUD->setMode(std::string(qlm::iso::IsoHUD::ISO_MODE));
+    _root->isoHUD()->setMode(std::string(qlm::iso::IsoHUD::ISO_MODE));
     runFor(600);
 
     // The friends button of a device player offers the social connection; connected, the player
     // taps it again for the friends screen (the friends permission asked on the way).
-    auto* friendsBtn = _root->isoHUD->bottom()->friendsBtn()->asset().get();
+    auto* friendsBtn = _root->isoHUD()->bottom()->friendsBtn()->asset().get();
     ASSERT_TRUE(user.socialId.empty()) << "fixture: a device player";
     ASSERT_NO_FATAL_FAILURE(nextSocialLogin(qlmserver::dev::DevServices::TEST_USER_ADA));
     ASSERT_NO_FATAL_FAILURE(tapButton(friendsBtn));
@@ -236,18 +236,18 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     EXPECT_TRUE(panels.front()->isGuide());
     shot("09_friends");
     tapButton(panels.front()->visitButton()->asset().get());
-    ASSERT_TRUE(runUntil([&] { return _root->isoGame->curNeighbor().has_value(); }, 500))
+    ASSERT_TRUE(runUntil([&] { return _root->isoGame()->curNeighbor().has_value(); }, 500))
         << "the visit never started";
     runFor(1500);
-    EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::VISIT_MODE);
-    EXPECT_EQ(_root->isoGame->curNeighbor()->id, qlm::QLMConstants::FAKE_FRIEND_ID);
+    EXPECT_EQ(_root->isoHUD()->mode(), qlm::iso::IsoHUD::VISIT_MODE);
+    EXPECT_EQ(_root->isoGame()->curNeighbor()->id, qlm::QLMConstants::FAKE_FRIEND_ID);
     shot("10_visit");
     closeWhatTheTownShows();
-    tapButton(_root->isoHUD->visitHUDBottom()->homeBtn()->asset().get());
+    tapButton(_root->isoHUD()->visitHUDBottom()->homeBtn()->asset().get());
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr; }, 500))
         << "the friends screen did not open again at home";
-    EXPECT_FALSE(_root->isoGame->curNeighbor().has_value());
-    EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::ISO_MODE);
+    EXPECT_FALSE(_root->isoGame()->curNeighbor().has_value());
+    EXPECT_EQ(_root->isoHUD()->mode(), qlm::iso::IsoHUD::ISO_MODE);
     EXPECT_EQ(idAt(cell->first, cell->second), "oakTree") << "home is the player's own town";
     runFor(600);
     shot("11_home_friends");
@@ -256,7 +256,7 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     closeWhatTheTownShows();
 
     // The second scene from the realms map: its entry screen, play, found by taps, results, town.
-    tapButton(_root->isoHUD->bottom()->realmBtn()->realmsBtn()->asset().get());
+    tapButton(_root->isoHUD()->bottom()->realmBtn()->realmsBtn()->asset().get());
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::RealmsMapPopup>() != nullptr; }, 300))
         << "the map never opened; on screen: " << popupName();
     runFor(1000);
@@ -307,7 +307,7 @@ TEST_F(NewcomerEndToEnd, TheFirstTenMinutes) {
     xp = user.xp;
     qlm::popups::events::QuestDetailsSelectEvent claimNext(
         qlm::popups::events::QuestDetailsSelectEvent::SUBGROUP_CLAIM, "c1intro", true);
-    _root->isoHUD->asset()->dispatchEvent(claimNext);
+    _root->isoHUD()->asset()->dispatchEvent(claimNext);
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::QuestConversationPopup>() != nullptr; }, 500))
         << "no outro; on screen: " << popupName();
     runFor(600);

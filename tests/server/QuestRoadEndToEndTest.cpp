@@ -59,7 +59,7 @@ class QuestRoadEndToEnd : public RootFixture {
 protected:
     // The town, then the quest book pressed: the log is up.
     QuestListPopup* openTheLog() {
-        auto book = _root->isoHUD->getButton("questBtn");
+        auto book = _root->isoHUD()->getButton("questBtn");
         if (!book) return nullptr;
         tapCentreOf(*book);
         if (!runUntil([&] { return current<QuestListPopup>() != nullptr; }, 200)) return nullptr;

@@ -577,7 +577,7 @@ protected:
     // skipped, the scene's entry screen up. Fails when no open quest leads there.
     void questWayToTheScene(const std::string& scene = "scnrabbithole") {
         closeWhatTheTownShows();
-        auto book = _root->isoHUD->getButton("questBtn");
+        auto book = _root->isoHUD()->getButton("questBtn");
         ASSERT_NE(book, nullptr) << "the town has no quest book";
         tapCentreOf(*book);
         ASSERT_TRUE(runUntil([&] { return current<qlm::popups::QuestListPopup>() != nullptr; }, 300))
@@ -616,7 +616,7 @@ protected:
     // tapped, the scene's entry screen up.
     void mapWayToTheScene(const std::string& scene = "scnrabbithole") {
         closeWhatTheTownShows();
-        tapButton(_root->isoHUD->bottom()->realmBtn()->realmsBtn()->asset().get());
+        tapButton(_root->isoHUD()->bottom()->realmBtn()->realmsBtn()->asset().get());
         ASSERT_TRUE(runUntil([&] { return current<qlm::popups::RealmsMapPopup>() != nullptr; }, 300))
             << "the map never opened";
         runFor(600);
@@ -664,8 +664,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(leaveTheResultsForTheTown());
     }
     bool inTheTown() const {
-        return _root->hogController() == nullptr && _root->isoHUD && _root->isoGame &&
-               _root->isoGame->isoEngine() && _root->isoLayer()->visible() &&
+        return _root->hogController() == nullptr && _root->isoHUD() && _root->isoGame() &&
+               _root->isoGame()->isoEngine() && _root->isoLayer()->visible() &&
                qlm::QLMStage::loadingScreen() && !qlm::QLMStage::loadingScreen()->isLoading();
     }
     // What the tutorial does, for the cases that leave it out: the assets the first scene did
@@ -708,7 +708,7 @@ protected:
     }
     // The stage point over a cell of the town.
     rt::Point cellPoint(int x, int z) const {
-        auto& engine = *_root->isoGame->isoEngine();
+        auto& engine = *_root->isoGame()->isoEngine();
         auto* world = engine.worldView();
         rt::Point p = engine.getTilePosition({x, z});
         rt::Point local{p.x + world->x(), p.y + world->y()};
@@ -729,14 +729,14 @@ protected:
     }
     // The id of the town object standing on the cell, or "".
     std::string idAt(int x, int z) const {
-        auto* objects = _root->isoGame->isoEngine()->worldView()->getLayerView("object");
+        auto* objects = _root->isoGame()->isoEngine()->worldView()->getLayerView("object");
         auto view = objects ? objects->getTileViewByCoords(x, z) : nullptr;
         return view ? view->model()->info()->tileId() : "";
     }
     // The shop, opened by the town bar's button and turned to a tab of its menu by a tap; null, with
     // a failure, when it does not open.
     qlm::popups::ShopPopup* openTheShopAt(const std::string& tab) {
-        tapButton(_root->isoHUD->bottom()->shopBtn()->asset().get());
+        tapButton(_root->isoHUD()->bottom()->shopBtn()->asset().get());
         if (!runUntil([&] { return current<qlm::popups::ShopPopup>() != nullptr; }, 300)) {
             ADD_FAILURE() << "the shop never opened";
             return nullptr;
@@ -764,7 +764,7 @@ protected:
     // Drags the ghost of an object being placed over the starting land, cell by cell, the ghost
     // following the finger, and lets go on the first free cell that takes it.
     std::optional<std::pair<int, int>> dragTheGhostToAFreeCell() {
-        auto& engine = *_root->isoGame->isoEngine();
+        auto& engine = *_root->isoGame()->isoEngine();
         auto* placing = engine.placementController();
         if (!placing || !placing->inPlacement()) return std::nullopt;
         auto& ghost = *placing->tileToPlaceView()->model();
@@ -787,7 +787,7 @@ protected:
     }
     // The build bar's Done, which puts the ghost down.
     void tapDone() {
-        auto done = _root->isoHUD->buildHUDBottom()->getButton("doneBtn");
+        auto done = _root->isoHUD()->buildHUDBottom()->getButton("doneBtn");
         ASSERT_NE(done, nullptr);
         tapCentreOf(*done);
         runFor(600);

@@ -66,7 +66,7 @@ class ScreenRoutingEndToEnd : public RootFixture {
 protected:
     void raiseOnHud(const std::string_view type, std::optional<std::string> isoId = std::nullopt) {
         qlm::iso::IsoHUDEvent request(std::string(type), true, false, std::move(isoId));
-        _root->isoHUD->asset()->dispatchEvent(request);
+        _root->isoHUD()->asset()->dispatchEvent(request);
     }
     void closeAll() {
         QLMPopupManager::instance().closeAllPopups(true);
@@ -114,8 +114,8 @@ TEST_F(ScreenRoutingEndToEnd, TheShopsTakenObjectIsPlacedInBuildModeAndPricedFro
         shop->dispatchEvent(taken);
         shop->close();
         runFor(600);
-        auto& engine = *_root->isoGame->isoEngine();
-        EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::BUILD_MODE);
+        auto& engine = *_root->isoGame()->isoEngine();
+        EXPECT_EQ(_root->isoHUD()->mode(), qlm::iso::IsoHUD::BUILD_MODE);
         EXPECT_EQ(engine.placementMode, c.mode);
         ASSERT_NE(engine.placementController(), nullptr);
         EXPECT_TRUE(engine.placementController()->inPlacement()) << "no object follows the pointer";
@@ -146,9 +146,9 @@ TEST_F(ScreenRoutingEndToEnd, TheSatchelAndTheFriendsScreenOpenFromTheHud) {
     qlm::popups::events::VisitFriendEvent visit(qlm::popups::events::VisitFriendEvent::VISIT_FRIEND, bo);
     current<qlm::popups::FriendsPopup>()->asset()->dispatchEvent(visit);
     closeAll();
-    ASSERT_TRUE(_root->isoGame->curNeighbor().has_value());
-    EXPECT_EQ(_root->isoGame->curNeighbor()->id, 88);
-    EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::VISIT_MODE);
+    ASSERT_TRUE(_root->isoGame()->curNeighbor().has_value());
+    EXPECT_EQ(_root->isoGame()->curNeighbor()->id, 88);
+    EXPECT_EQ(_root->isoHUD()->mode(), qlm::iso::IsoHUD::VISIT_MODE);
     EXPECT_EQ(_fake->sentCount("visitFriend"), 1u);
     shot("routing_visit");
     closeAll();
@@ -156,8 +156,8 @@ TEST_F(ScreenRoutingEndToEnd, TheSatchelAndTheFriendsScreenOpenFromTheHud) {
     raiseOnHud(qlm::iso::IsoHUDEvent::HOME_CLICK);
     EXPECT_TRUE(runUntil([&] { return current<qlm::popups::FriendsPopup>() != nullptr; }, 500))
         << "the friends screen did not open again at home";
-    EXPECT_FALSE(_root->isoGame->curNeighbor().has_value());
-    EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::ISO_MODE);
+    EXPECT_FALSE(_root->isoGame()->curNeighbor().has_value());
+    EXPECT_EQ(_root->isoHUD()->mode(), qlm::iso::IsoHUD::ISO_MODE);
 }
 
 TEST_F(ScreenRoutingEndToEnd, OnlyAPaidClaimOfAWrapQuestEndsTheChapter) {
@@ -166,7 +166,7 @@ TEST_F(ScreenRoutingEndToEnd, OnlyAPaidClaimOfAWrapQuestEndsTheChapter) {
     heard.listen(*_root, QLMStage::CHAPTER_COMPLETE_EVENT);
     qlm::popups::events::QuestDetailsSelectEvent claim(
         qlm::popups::events::QuestDetailsSelectEvent::SUBGROUP_CLAIM, "c1wrap", true);
-    _root->isoHUD->asset()->dispatchEvent(claim);
+    _root->isoHUD()->asset()->dispatchEvent(claim);
     runFor(600);
     EXPECT_TRUE(heard.lines().empty()) << ::testing::PrintToString(heard.lines());
     EXPECT_EQ(shown<qlm::popups::ChapterCompletePopup>(), 0) << "a chapter ended on a claim with open tasks";
@@ -179,7 +179,7 @@ TEST_F(ScreenRoutingEndToEnd, OnlyAPaidClaimOfAWrapQuestEndsTheChapter) {
         task->enable();
         task->executeNoServerCall();
     }
-    _root->isoHUD->asset()->dispatchEvent(claim);
+    _root->isoHUD()->asset()->dispatchEvent(claim);
     runFor(600);
     EXPECT_TRUE(quest->completed());
     EXPECT_EQ(heard.lines().size(), 1u);
@@ -281,11 +281,11 @@ TEST_F(DailySale, EveryPurchaseAnswerClearsTheFlagAndOnlyAVerifiedOneIsRedeemed)
         current<qlm::popups::SalesPackPopup>()->onBuy();
         runFor(600);
         ASSERT_EQ(bought, std::vector<std::string>{"DailySaleExplorer"});
-        EXPECT_TRUE(_root->purchasePopupShowing);
+        EXPECT_TRUE(_root->purchasePopupShowing());
         size_t redeemsBefore = _fake->sentCount("redeemToken2");
         storeAnswer(c.answer);
         runFor(600);
-        EXPECT_FALSE(_root->purchasePopupShowing) << "the flag stays set";
+        EXPECT_FALSE(_root->purchasePopupShowing()) << "the flag stays set";
         auto* message = current<qlm::ui::GenericSmallPopup>();
         bool failedShown = message && message->titleTxt() &&
                            message->titleTxt()->text() ==

@@ -493,28 +493,28 @@ protected:
         // Nothing to act on yet (a start or a reload on its way): the player waits for it.
         if (!inTheTown()) return runFor(1000), "wait for the town";
         // The town: a friend's, whence the player goes home, or the player's own.
-        if (_root->isoGame->curNeighbor()) {
-            tapOn(_root->isoHUD->visitHUDBottom()->homeBtn()->asset().get(), "the visit bar's home button");
+        if (_root->isoGame()->curNeighbor()) {
+            tapOn(_root->isoHUD()->visitHUDBottom()->homeBtn()->asset().get(), "the visit bar's home button");
             return "go home";
         }
         // The build bar is up. A decoration bought is placed again and again: Done put a copy down
         // and its ghost stays where it stood, over that copy, for the next one, so Done does nothing
         // more there; Cancel ends the placement. A single placement or a move Done puts down where it
         // may and leaves.
-        if (_root->isoHUD->mode() == qlm::iso::IsoHUD::BUILD_MODE) {
-            auto* placing = _root->isoGame->isoEngine()->placementController();
+        if (_root->isoHUD()->mode() == qlm::iso::IsoHUD::BUILD_MODE) {
+            auto* placing = _root->isoGame()->isoEngine()->placementController();
             bool single = placing && placing->inPlacement() && placing->singlePlacement() &&
                           placing->placementIsValid(*placing->tileToPlaceView()->model());
             if (single) {
-                auto done = _root->isoHUD->buildHUDBottom()->getButton("doneBtn");
+                auto done = _root->isoHUD()->buildHUDBottom()->getButton("doneBtn");
                 tapOn(done.get(), "the build bar's Done");
                 runFor(600);
-                if (_root->isoHUD->mode() != qlm::iso::IsoHUD::BUILD_MODE) return "leave the build bar";
+                if (_root->isoHUD()->mode() != qlm::iso::IsoHUD::BUILD_MODE) return "leave the build bar";
                 finding("Done left the build bar up");
             }
-            tapOn(_root->isoHUD->buildHUDBottom()->cancelBtn->asset().get(), "the build bar's Cancel");
+            tapOn(_root->isoHUD()->buildHUDBottom()->cancelBtn->asset().get(), "the build bar's Cancel");
             runFor(600);
-            if (_root->isoHUD->mode() == qlm::iso::IsoHUD::BUILD_MODE)
+            if (_root->isoHUD()->mode() == qlm::iso::IsoHUD::BUILD_MODE)
                 finding("Cancel left the build bar up");
             return "cancel the build bar";
         }
@@ -629,7 +629,7 @@ protected:
 
     // From the town: the realms map, an open scene on it, its entry screen, play.
     std::string playAScene() {
-        auto* realms = _root->isoHUD->bottom()->realmBtn()->realmsBtn();
+        auto* realms = _root->isoHUD()->bottom()->realmBtn()->realmsBtn();
         auto* map = openByTap<qlm::popups::RealmsMapPopup>(realms->asset().get(), "the realms button", 1000);
         if (!map) return "open the map";
         std::vector<qlm::popups::components::MapSceneButton*> open;
@@ -696,7 +696,7 @@ protected:
     // From the town: the shop, an oak tree, dragged onto a free cell of the starting land, Done.
     // The server must have charged for what it placed, once.
     std::string buyAndPlace() {
-        auto* shop = openByTap<qlm::popups::ShopPopup>(_root->isoHUD->bottom()->shopBtn()->asset().get(),
+        auto* shop = openByTap<qlm::popups::ShopPopup>(_root->isoHUD()->bottom()->shopBtn()->asset().get(),
                                                        "the shop button");
         if (!shop) return "open the shop";
         tapOn(shop->menu()->button("decoration")->asset().get(), "the shop's decorations");
@@ -710,12 +710,12 @@ protected:
         if (!runUntil([&] { return current<qlm::popups::ShopPopup>() == nullptr; }, 600))
             return "look in the shop";
         runFor(600);
-        auto& engine = *_root->isoGame->isoEngine();
+        auto& engine = *_root->isoGame()->isoEngine();
         if (!engine.placementController() || !engine.placementController()->inPlacement())
             return "take from the shop";
         panToTheStartingLand();
         if (!dragTheGhostToAFreeCell()) return "find no free cell";
-        auto done = _root->isoHUD->buildHUDBottom()->getButton("doneBtn");
+        auto done = _root->isoHUD()->buildHUDBottom()->getButton("doneBtn");
         tapOn(done.get(), "the build bar's Done");
         runFor(600);
         // Once the link has nothing in flight, the server's gold went down by the price of each
@@ -741,7 +741,7 @@ protected:
     // with roses and confirmed. Once the link has nothing in flight, the server holds the roses paid
     // and the gold bought once, or neither.
     std::string buyGold() {
-        auto* plus = _root->isoHUD->topLeft()->addGoldBtn();
+        auto* plus = _root->isoHUD()->topLeft()->addGoldBtn();
         auto* list = plus ? openByTap<qlm::popups::BuyGoldPopup>(plus->asset().get(), "the plus by the gold")
                           : nullptr;
         if (!list) return "open the gold list";
@@ -789,7 +789,7 @@ protected:
     // nothing in flight, the server holds the pack's roses once if the store sold it, else none; a
     // pack sold and not credited yet must be by the end of the run.
     std::string buyRoses() {
-        auto* plus = _root->isoHUD->topLeft()->addGoldBtn();
+        auto* plus = _root->isoHUD()->topLeft()->addGoldBtn();
         auto* gold = plus ? openByTap<qlm::popups::BuyGoldPopup>(plus->asset().get(), "the plus by the gold")
                           : nullptr;
         if (!gold) return "open the gold list";
@@ -863,7 +863,7 @@ protected:
     // requirements' expand button, or buy-now and its confirmation when they are not met. Once the
     // link has nothing in flight, the server holds the plot with its price paid once, or neither.
     std::string expandLand() {
-        auto& engine = *_root->isoGame->isoEngine();
+        auto& engine = *_root->isoGame()->isoEngine();
         auto* expansion = engine.expansionController();
         if (!expansion) return "look at the land";
         panToTheStartingLand();
@@ -937,7 +937,7 @@ protected:
     // details opened.
     std::string openTheQuestLog() {
         auto* log = openByTap<qlm::popups::QuestListPopup>(
-            _root->isoHUD->topLeft()->questBtn()->asset().get(), "the quest book");
+            _root->isoHUD()->topLeft()->questBtn()->asset().get(), "the quest book");
         if (!log) return "open the quest log";
         std::vector<qlm::popups::QuestListTile*> due, open;
         for (const auto& row : log->rows()) {
@@ -964,12 +964,12 @@ protected:
     // From the town: the friends screen, the first friend's town visited.
     std::string visitAFriend() {
         auto* friends = openByTap<qlm::popups::FriendsPopup>(
-            _root->isoHUD->bottom()->friendsBtn()->asset().get(), "the friends button");
+            _root->isoHUD()->bottom()->friendsBtn()->asset().get(), "the friends button");
         if (!friends) return "open the friends";
         auto panels = friends->friendPanels();
         if (panels.empty() || !panels.front()->visitButton()) return "look at the friends";
         tapOn(panels.front()->visitButton()->asset().get(), "a friend's visit button");
-        runUntil([&] { return _root->isoGame->curNeighbor().has_value() || popup() != friends; }, 1500);
+        runUntil([&] { return _root->isoGame()->curNeighbor().has_value() || popup() != friends; }, 1500);
         return "visit a friend";
     }
 

@@ -90,7 +90,7 @@ TEST_F(ScriptedPlayerFindings, AfterTheTutorialAndBeforeAnyClaimTheShopOpensOnTh
         runUntil([&] { return !tarnwick::loading::GlobalLoader::instance().areAnimAssetsPending(); }));
     EXPECT_TRUE(tarnwick::loading::GlobalLoader::instance().hasAnimLibrary("SHOP_UI"));
     closeWhatTheTownShows();
-    tapButton(_root->isoHUD->bottom()->shopBtn()->asset().get());
+    tapButton(_root->isoHUD()->bottom()->shopBtn()->asset().get());
     EXPECT_TRUE(runUntil([&] { return current<qlm::popups::ShopPopup>() != nullptr; }, 300))
         << "the shop never opened";
 }
@@ -107,7 +107,7 @@ TEST_F(ScriptedPlayerFindings, ASceneWhoseInterfaceLibraryCannotBeHadEndsAtTheNo
     ASSERT_NO_FATAL_FAILURE(serverFaults(rules));
     // The realms map's scene, tapped: the scene's screens load.
     closeWhatTheTownShows();
-    tapButton(_root->isoHUD->bottom()->realmBtn()->realmsBtn()->asset().get());
+    tapButton(_root->isoHUD()->bottom()->realmBtn()->realmsBtn()->asset().get());
     ASSERT_TRUE(runUntil([&] { return current<qlm::popups::RealmsMapPopup>() != nullptr; }, 300))
         << "the map never opened";
     auto* sceneButton = current<qlm::popups::RealmsMapPopup>()->content()->getButton("scnrabbithole");
@@ -277,9 +277,9 @@ TEST_F(ScriptedPlayerFindings, AfterADecorationsCopyDoneKeepsTheBarAndCancelLeav
     _fake->answer("buyAndPlaceTownTile",
                   FakeRemoteEndpoint::envelope("NONE", rt::toValue(placedObject("oakTree", x, z, true))));
     size_t bought = _fake->sentCount("buyAndPlaceTownTile");
-    auto& hud = *_root->isoHUD;
+    auto& hud = *_root->isoHUD();
     auto placing = [&] {
-        auto* controller = _root->isoGame->isoEngine()->placementController();
+        auto* controller = _root->isoGame()->isoEngine()->placementController();
         return controller && controller->inPlacement();
     };
 

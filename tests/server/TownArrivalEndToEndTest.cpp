@@ -53,8 +53,8 @@ protected:
         });
     }
     std::string townName() const {
-        if (!_root->isoHUD || !_root->isoHUD->topCenter()) return "(no town HUD)";
-        const auto& text = _root->isoHUD->topCenter()->townTxt();
+        if (!_root->isoHUD() || !_root->isoHUD()->topCenter()) return "(no town HUD)";
+        const auto& text = _root->isoHUD()->topCenter()->townTxt();
         return text ? text->text() : std::string();
     }
     int rewardsOverTheNewspaper = 0;
@@ -111,10 +111,10 @@ TEST_F(TownArrivalEndToEnd, TheTownEngineWorksWithTheHudOnShow) {
     // A cancel in the town puts the HUD the engine works with back in town mode.
     for (const char* town : {"the session's first town", "the town's return"}) {
         SCOPED_TRACE(town);
-        auto& engine = *_root->isoGame->isoEngine();
-        _root->isoHUD->setMode(std::string(qlm::iso::IsoHUD::BUILD_MODE));
+        auto& engine = *_root->isoGame()->isoEngine();
+        _root->isoHUD()->setMode(std::string(qlm::iso::IsoHUD::BUILD_MODE));
         engine.cancelSelected();
-        EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::ISO_MODE) << "the engine has another HUD";
+        EXPECT_EQ(_root->isoHUD()->mode(), qlm::iso::IsoHUD::ISO_MODE) << "the engine has another HUD";
         _root->reloadIso();
         runFor(600);
     }
@@ -124,7 +124,7 @@ TEST_F(TownArrivalEndToEnd, AFinishedBuildingsAppealFliesOverThePopupsToTheMapBu
     ASSERT_NO_FATAL_FAILURE(enterAs([](qlm::persist::RemoteUser& u) {
         u.townTiles.push_back(placedObject("teapotHouse", 30, 30, false));
     }));
-    auto& engine = *_root->isoGame->isoEngine();
+    auto& engine = *_root->isoGame()->isoEngine();
     auto* layer = engine.worldView()->getLayerView(tarnwick::iso::IsoTileTypes::OBJECT);
     ASSERT_NE(layer, nullptr);
     std::shared_ptr<tarnwick::iso::IsoTileView> house;
@@ -154,8 +154,9 @@ TEST_F(TownArrivalEndToEnd, TheHudNamesTheTownOfTheFriendVisitedAndThePlayersAtH
     QLMPopupManager::instance().closeAllPopups(true);
     runFor(600);
     ASSERT_TRUE(runUntil(
-        [&] { return _root->isoHUD->visitHUDBottom() && _root->isoHUD->visitHUDBottom()->homeBtn(); }, 300));
-    ASSERT_NO_FATAL_FAILURE(tapButton(_root->isoHUD->visitHUDBottom()->homeBtn()->asset().get()));
+        [&] { return _root->isoHUD()->visitHUDBottom() && _root->isoHUD()->visitHUDBottom()->homeBtn(); },
+        300));
+    ASSERT_NO_FATAL_FAILURE(tapButton(_root->isoHUD()->visitHUDBottom()->homeBtn()->asset().get()));
     runFor(600);
     EXPECT_NE(townName().find("Ada"), std::string::npos) << townName();
 }

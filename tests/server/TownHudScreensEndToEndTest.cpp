@@ -41,7 +41,7 @@ protected:
 
 TEST_F(TownHudScreensEndToEnd, TheTownWithItsHudInEachMode) {
     ASSERT_NO_FATAL_FAILURE(enterTown());
-    auto& hud = *_root->isoHUD;
+    auto& hud = *_root->isoHUD();
     runFor(1000);
     EXPECT_EQ(hud.topLeft()->coinsTxt()->text(), "1,250");
     EXPECT_EQ(_root->getButton("mapBtn"), hud.bottom()->realmBtn()->realmsBtn()->asset().get());

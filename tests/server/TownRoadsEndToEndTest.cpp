@@ -76,8 +76,8 @@ TEST_F(TownRoadsEndToEnd, WhatTheShopAndItsSatchelHandOverIsPlacedAndStaysAfterA
         tapButton(panel->placeBtn()->asset().get());
         ASSERT_TRUE(runUntil([&] { return current<qlm::popups::ShopPopup>() == nullptr; }, 300));
         runFor(600);
-        auto& engine = *_root->isoGame->isoEngine();
-        EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::BUILD_MODE);
+        auto& engine = *_root->isoGame()->isoEngine();
+        EXPECT_EQ(_root->isoHUD()->mode(), qlm::iso::IsoHUD::BUILD_MODE);
         EXPECT_EQ(engine.placementMode, c.mode);
         auto cell = dragTheGhostToAFreeCell();
         ASSERT_TRUE(cell) << "no free cell on the starting land";
@@ -89,7 +89,7 @@ TEST_F(TownRoadsEndToEnd, WhatTheShopAndItsSatchelHandOverIsPlacedAndStaysAfterA
         EXPECT_EQ(std::count(log.begin(), log.end(), c.operation), 1) << ::testing::PrintToString(log);
         placed.emplace_back(c.object, *cell);
         engine.setSelection(nullptr);
-        _root->isoHUD->setMode(std::string(qlm::iso::IsoHUD::ISO_MODE));
+        _root->isoHUD()->setMode(std::string(qlm::iso::IsoHUD::ISO_MODE));
         closeWhatTheTownShows();
     }
 

@@ -151,7 +151,7 @@ protected:
         return arrow && arrow->parent() != nullptr;
     }
     bool townShown() const {
-        return _root->isoHUD && _root->isoGame && _root->isoLayer()->visible() &&
+        return _root->isoHUD() && _root->isoGame() && _root->isoLayer()->visible() &&
                !QLMStage::loadingScreen()->isLoading();
     }
 
@@ -225,7 +225,7 @@ TEST_F(TutorialEndToEnd, ANewPlayerIsGuidedThroughTheFirstSceneIntoTheTown) {
 
     // The town loads behind its loading screen; the narrator greets the player there.
     ASSERT_TRUE(runUntil([&] {
-        return _root->isoHUD && _root->isoGame && _root->isoLayer()->visible() &&
+        return _root->isoHUD() && _root->isoGame() && _root->isoLayer()->visible() &&
                !QLMStage::loadingScreen()->isLoading();
     })) << "the town never came";
     EXPECT_EQ(event(), "enterTown");
@@ -241,8 +241,8 @@ TEST_F(TutorialEndToEnd, ANewPlayerIsGuidedThroughTheFirstSceneIntoTheTown) {
                  tarnwick::hog::HiddenObjectGameEvent::GAME_COMPLETE);
     heard.listen(*world.triggerSource(TriggerSource::TownEngine),
                  tarnwick::iso::IsoEngine::CAMERA_CENTER_ENDED);
-    ASSERT_NE(_root->isoGame->isoEngine(), nullptr);
-    _root->isoGame->isoEngine()->dispatchEventWith(tarnwick::iso::IsoEngine::CAMERA_CENTER_ENDED);
+    ASSERT_NE(_root->isoGame()->isoEngine(), nullptr);
+    _root->isoGame()->isoEngine()->dispatchEventWith(tarnwick::iso::IsoEngine::CAMERA_CENTER_ENDED);
     runFor(100);
     EXPECT_EQ(heard.lines().size(), 1u) << ::testing::PrintToString(heard.lines());
     EXPECT_EQ(event(), "closeEnterTownPopup") << "a glide nobody asked for moved the tutorial on";
@@ -346,7 +346,7 @@ TEST_F(TutorialEndToEnd, ANewPlayerIsGuidedThroughTheFirstSceneIntoTheTown) {
 
     // Touching the cottage completes it; its appeal opens the next scene, whose popup the arrow
     // points into.
-    auto* objects = _root->isoGame->isoEngine()->worldView()->getLayerView("object");
+    auto* objects = _root->isoGame()->isoEngine()->worldView()->getLayerView("object");
     ASSERT_NE(objects, nullptr);
     auto cottage = std::dynamic_pointer_cast<qlm::iso::QLMIsoObjectTileView>(
         objects->getTileViewByCoords(cell->first, cell->second));

@@ -56,7 +56,7 @@ protected:
         }));
         closeWhatTheTownShows();
     }
-    qlm::iso::QLMIsoEngine& engine() const { return *_root->isoGame->isoEngine(); }
+    qlm::iso::QLMIsoEngine& engine() const { return *_root->isoGame()->isoEngine(); }
     std::shared_ptr<qlm::iso::QLMIsoObjectTileView> objectView(const std::string& id) const {
         auto* layer = engine().worldView()->getLayerView(tarnwick::iso::IsoTileTypes::OBJECT);
         if (!layer) return nullptr;
@@ -69,7 +69,7 @@ protected:
         auto* controller = engine().placementController();
         return controller && controller->inPlacement();
     }
-    qlm::iso::IsoHUDBuildBar& buildBar() const { return *_root->isoHUD->buildHUDBottom(); }
+    qlm::iso::IsoHUDBuildBar& buildBar() const { return *_root->isoHUD()->buildHUDBottom(); }
     // The frame label the button's face shows ("up", "off", ...).
     static std::string face(const qlm::ui::QLMButton& button) {
         auto* movie = dynamic_cast<rt::anim::Movie*>(button.asset().get());
@@ -207,7 +207,7 @@ TEST_F(WhatThePlayerSees, AFinishedBuildingsPictureLiftsItAndItsButtonCompletesI
     touch.tap(crane);
     runFor(600);
     EXPECT_TRUE(placing()) << "the tap on the construction picture did not lift the building";
-    EXPECT_EQ(_root->isoHUD->mode(), qlm::iso::IsoHUD::BUILD_MODE);
+    EXPECT_EQ(_root->isoHUD()->mode(), qlm::iso::IsoHUD::BUILD_MODE);
     auto shown = buildBar().activeButtons();
     EXPECT_EQ(shown, (std::vector<qlm::ui::QLMButton*>{buildBar().cancelBtn.get(), buildBar().shopBtn.get(),
                                                        buildBar().doneBtn.get()}))

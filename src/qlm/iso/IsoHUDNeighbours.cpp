@@ -9,7 +9,7 @@ namespace qlm::iso {
 namespace {
 QLMStageIsoCanvas* townCanvas() {
     if (!QLMStage::exists()) return nullptr;
-    return QLMStage::instance().isoGame.get();
+    return QLMStage::instance().isoGame().get();
 }
 }  // namespace
 
@@ -22,7 +22,7 @@ QLMIsoEngine* IsoHUDNeighbours::engine() const {
 std::shared_ptr<TownHud> IsoHUDNeighbours::hud() const {
     if (hooks.hud) return hooks.hud();
     if (!QLMStage::exists()) return nullptr;
-    return QLMStage::instance().isoHUD;
+    return QLMStage::instance().isoHUD();
 }
 
 void IsoHUDNeighbours::setHudMode(const std::string& mode) const {
