@@ -534,6 +534,10 @@ protected:
         return pick(choices)();
     }
 
+    static bool callsOnTheirWay() {
+        return qlm::services::DatabaseService::exists() &&
+               qlm::services::DatabaseService::instance().pendingCalls() > 0;
+    }
     std::string answerConnectionLost() {
         auto screen = qlm::popups::ConnectionLostPopup::current();
         ++summary.notices["connection lost"];
@@ -545,6 +549,13 @@ protected:
             },
             1500);
         if (screen && screen->closed()) return "wait for the connection to come back";
+        // While the last attempt is on its way the screen's Retry sends nothing again: the player
+        // waits for that attempt's answer or fault, which comes within the link's time limit.
+        if (screen && callsOnTheirWay()) {
+            runUntil([&] { return screen->closed() || !callsOnTheirWay(); }, 1500);
+            return screen->closed() ? "wait for the connection to come back"
+                                    : "wait for the calls on their way";
+        }
         if (_trace && screen)
             std::cout << "[player] the connection-lost screen follows " << screen->trackedDBOperations()
                       << " game calls and " << screen->trackedPlatformOperations() << " platform requests"
