@@ -126,7 +126,8 @@ protected:
         o.binary = binaryDir() + "/server/quillmere-server";
         o.args = serverArgs();
         ASSERT_TRUE(fs::exists(o.binary)) << "fixture: no server binary at " << o.binary;
-        _server = qlmtest::startServer(o);
+        // Cases stop the server and start it again on its port.
+        _server = qlmtest::startServerOnAKeptPort(o);
         useManualTicker();
         _http = std::make_unique<rt::HttpClient>([this] { return static_cast<int64_t>(ticker.nowMs()); });
         _control = std::make_unique<rt::RemoteObject>("qlmTest", std::vector<std::string>{"receivedCalls"});

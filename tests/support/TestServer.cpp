@@ -6,10 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <random>
 #include <stdexcept>
 
 namespace qlmtest {
@@ -55,6 +58,31 @@ bool askOnce(int port, int64_t deadline) {
     return answered;
 }
 
+// The lowest port the system gives an outgoing connection.
+int ephemeralLow() {
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    int low = 0;
+    return range >> low && low > 2048 ? low : 32768;
+}
+
+// A port below the ephemeral range that nothing holds now.
+int freeKeptPort(std::mt19937& pick) {
+    int high = ephemeralLow() - 1;
+    std::uniform_int_distribution<int> in(std::max(1024, high - 12000), high);
+    for (;;) {
+        int port = in(pick);
+        int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (s < 0) throw std::runtime_error("[test server] no socket for a port check");
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bool free = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(s);
+        if (free) return port;
+    }
+}
+
 }  // namespace
 
 rt::LocalServerProcess::Options serverOptions(std::string binary, std::vector<std::string> args) {
@@ -75,6 +103,20 @@ std::unique_ptr<rt::LocalServerProcess> startServer(rt::LocalServerProcess::Opti
     if (!waitUntilAnswering(server->port()))
         throw std::runtime_error("[test server] " + server->host() + " reported its port but never answered");
     return server;
+}
+
+std::unique_ptr<rt::LocalServerProcess> startServerOnAKeptPort(rt::LocalServerProcess::Options options) {
+    std::mt19937 pick(std::random_device{}());
+    for (int attempt = 1;; ++attempt) {
+        auto o = options;
+        o.args.insert(o.args.end(), {"--port", std::to_string(freeKeptPort(pick))});
+        try {
+            return startServer(std::move(o));
+        } catch (const std::runtime_error&) {
+            // Another case's server took the port between the check and the start.
+            if (attempt == 5) throw;
+        }
+    }
 }
 
 }  // namespace qlmtest
