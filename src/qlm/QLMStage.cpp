@@ -170,17 +170,18 @@ QLMStage::QLMStage(Environment env) : _env(std::move(env)), _display(std::make_s
 
     wireHooks();
 
-    // Layers once on the stage; the library is read from the program's bytes on the next frame.
+    // Layers once on the stage; the library is announced on the next frame. It is read from the
+    // program's bytes at once, though: a call that fails in the first frame, before that, shows the
+    // connection-lost screen, which is made from it.
     _subs += _display->addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
         if (!_layersReady) onAddedToStage();
     });
-    later(0, [this] {
-        if (_env.loaderLibraryBytes.empty())
-            throw std::runtime_error("[QLMStage] the program holds no loader library");
-        auto library = rt::anim::Library::fromBytes(
-            std::span(_env.loaderLibraryBytes.data(), _env.loaderLibraryBytes.size()));
-        onLibraryLoaded(std::move(library));
-    });
+    if (_env.loaderLibraryBytes.empty())
+        throw std::invalid_argument("[QLMStage] the program holds no loader library");
+    std::shared_ptr<rt::anim::Library> library = rt::anim::Library::fromBytes(
+        std::span(_env.loaderLibraryBytes.data(), _env.loaderLibraryBytes.size()));
+    tarnwick::ui::UiLibraries::setLibrary(std::string(QLMPopupManager::LOADER_LIBRARY), library);
+    later(0, [this, library] { onLibraryLoaded(library); });
     // Only a root built to the end is the game's root: one whose construction threw leaves none.
     _instance = this;
 }

@@ -497,6 +497,20 @@ TEST_F(GameRootEndToEnd, AGameCallThatCannotReachTheServerWaitsOnTheConnectionLo
     EXPECT_EQ(_fake->sentCount("getStaffingRequirements"), 1u);
 }
 
+// The start's first call fails in the first frame, before the root announces its loader library:
+// the connection-lost screen, made from that library, shows all the same (the library is read with
+// the root), and the re-send's answer lets the start go on to the first-login prompt.
+TEST_F(GameRootEndToEnd, AGameCallLostInTheFirstFrameWaitsOnTheConnectionLostScreen) {
+    startScripted();
+    _fake->fail("getSettings", FakeRemoteEndpoint::connectionFault(), 1);
+    ASSERT_NO_THROW(frame()) << "the first frame ended the client";
+    EXPECT_TRUE(qlm::popups::ConnectionLostPopup::isInstantiated());
+    EXPECT_TRUE(runUntil([&] { return current<qlm::popups::FirstTimeSelectionPopup>() != nullptr; }))
+        << "the start did not go on after the re-send";
+    EXPECT_FALSE(qlm::popups::ConnectionLostPopup::isInstantiated()) << "the screen outlived the answer";
+    EXPECT_EQ(_fake->sentCount("getSettings"), 2u);
+}
+
 TEST_F(GameRootEndToEnd, ASocialRequestIsReadFromTheStartParameters) {
     struct Row {
         const char* name;
