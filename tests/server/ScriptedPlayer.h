@@ -179,11 +179,12 @@ protected:
             invariant("the screen moves on", [&] { checkTheScreenMovesOn(kind); });
             invariant("server runs", [&] { checkServerRuns(); });
             invariant("record after reload", [&] { checkAfterReload(); });
-            // The figure after ten minutes is taken where the end's is, just after a start of the
-            // client at rest: what the process holds differs from screen to screen by more than
-            // the growth looked for.
+            // The figure after ten minutes is taken where the end's is, on the same screen: a start
+            // of the client come to the enter button, with nothing over it. What the process holds
+            // differs from screen to screen by more than the growth looked for (a start that ends
+            // at a loading error holds a tenth of the town's).
             if (summary.rssWarmKb == 0 && wallMinutesSoFar() >= WARM_MINUTES &&
-                kind.rfind("restart", 0) == 0) {
+                kind.rfind("restart", 0) == 0 && atTheEnterButtonAlone()) {
                 summary.rssWarmKb = residentKb();
                 summary.heapWarmKb = heapInUseKb();
             }
@@ -201,6 +202,7 @@ protected:
         invariant("record after reload", [&] { checkAfterReload(); });
         invariant("every pack sold credited", [&] { checkEveryPackSoldWasCredited(); });
         EXPECT_GT(summary.checks["record after reload"], 0) << "the record was never compared";
+        const bool endComparable = atTheEnterButtonAlone();
         summary.rssEndKb = residentKb();
         summary.heapEndKb = heapInUseKb();
         summary.gameMinutes = ticker.nowMs() / 60000.0;
@@ -208,9 +210,13 @@ protected:
         // Resident memory after the first ten minutes grows by less than 5 % over the rest. Under the
         // address sanitizer it tells nothing of what the game holds: its allocator keeps what is freed
         // (a quarantine, and each size class at its peak).
-        summary.memoryChecked = summary.rssWarmKb > 0 && !UNDER_ADDRESS_SANITIZER;
+        summary.memoryChecked = summary.rssWarmKb > 0 && endComparable && !UNDER_ADDRESS_SANITIZER;
         if (summary.rssWarmKb == 0 && summary.wallMinutes >= WARM_MINUTES)
-            summary.memoryNotCheckedWhy = "the client was not started again after the first ten minutes";
+            summary.memoryNotCheckedWhy =
+                "no start of the client came to the enter button alone after the first ten minutes";
+        if (summary.rssWarmKb > 0 && !endComparable)
+            summary.memoryNotCheckedWhy =
+                "the last start did not come to the enter button alone: " + describe();
         if (summary.rssWarmKb > 0 && UNDER_ADDRESS_SANITIZER)
             summary.memoryNotCheckedWhy =
                 "the address sanitizer's allocator keeps freed memory; the long form checks it on a build "
@@ -331,6 +337,11 @@ protected:
         if (qlm::popups::ConnectionLostPopup::isInstantiated()) return true;
         if (enterOffered()) return true;
         return inTheTown() || inScene();
+    }
+    // The loading screen's enter button with no popup or connection-lost screen over it: where a
+    // start of a returning player comes to rest.
+    bool atTheEnterButtonAlone() const {
+        return enterOffered() && !popup() && !qlm::popups::ConnectionLostPopup::isInstantiated();
     }
     std::string describe() const {
         std::ostringstream out;
