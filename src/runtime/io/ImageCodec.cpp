@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -214,6 +215,33 @@ ImageCodec::Size ImageCodec::readSize(std::span<const uint8_t> bytes) {
             break;
     }
     throw ImageCodecError("[ImageCodec] not a PNG or JPEG image");
+}
+
+void ImageCodec::check(std::span<const uint8_t> bytes, int maxDimension) {
+    Size size = readSize(bytes);
+    if (size.width > maxDimension || size.height > maxDimension)
+        throw ImageCodecError("[ImageCodec] image of " + std::to_string(size.width) + "x" +
+                              std::to_string(size.height) + " exceeds the limit of " +
+                              std::to_string(maxDimension));
+    if (sniff(bytes) == Format::Jpeg) {
+        size_t n = bytes.size();
+        if (n < 4 || bytes[n - 2] != 0xFF || bytes[n - 1] != 0xD9)
+            throw ImageCodecError("[ImageCodec] JPEG without its end marker");
+        return;
+    }
+    // Each chunk: length, type, data, then the CRC of type and data.
+    size_t pos = 8;
+    while (true) {
+        if (bytes.size() - pos < 12) throw ImageCodecError("[ImageCodec] PNG ends before its end chunk");
+        uint32_t length = be32(bytes.data() + pos);
+        if (length > bytes.size() - pos - 12)
+            throw ImageCodecError("[ImageCodec] PNG chunk runs past the file");
+        const uint8_t* type = bytes.data() + pos + 4;
+        uLong crc = crc32(0L, type, static_cast<uInt>(length + 4));
+        if (crc != be32(type + 4 + length)) throw ImageCodecError("[ImageCodec] PNG chunk fails its CRC");
+        if (std::memcmp(type, "IEND", 4) == 0) return;
+        pos += 12 + static_cast<size_t>(length);
+    }
 }
 
 Bitmap ImageCodec::decode(std::span<const uint8_t> bytes, int maxDimension) {

@@ -37,6 +37,12 @@ public:
 
     static Bitmap decode(std::span<const uint8_t> bytes, int maxDimension = MAX_DIMENSION);
 
+    // Checks a file for damage without decoding a pixel: the header and the size bound as `decode`
+    // reads them, then for a PNG every chunk's length and CRC up to its end chunk, for a JPEG its
+    // end marker. A file that passes can still fail to decode if it was made wrong, never because
+    // it was cut short or changed after it was made.
+    static void check(std::span<const uint8_t> bytes, int maxDimension = MAX_DIMENSION);
+
     static std::vector<uint8_t> encodePng(const Bitmap& bitmap);
     // Writes the PNG file (replacing it); throws when the file cannot be written.
     static void writePng(const Bitmap& bitmap, const std::string& path);

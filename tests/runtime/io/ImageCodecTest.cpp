@@ -183,6 +183,52 @@ TEST(ImageCodec, BadBytesGiveClearErrors) {
     EXPECT_THROW(ImageCodec::decode(png, 4), ImageCodecError) << "5 pixels wide is over a bound of 4";
 }
 
+// The check reads no pixel and still finds a file cut short or changed after it was made.
+TEST(ImageCodec, CheckFindsAFileCutShortOrChangedWithoutDecodingIt) {
+    const std::vector<uint8_t> png = ImageCodec::encodePng(sample());
+    const std::vector<uint8_t> jpeg = jpegOf(8, 8, 0xFF336699);
+    auto cut = [](std::vector<uint8_t> bytes, size_t drop) {
+        bytes.resize(bytes.size() - drop);
+        return bytes;
+    };
+    auto flipped = [](std::vector<uint8_t> bytes, size_t fromEnd) {
+        bytes[bytes.size() - fromEnd] ^= 0x10;
+        return bytes;
+    };
+    std::vector<uint8_t> huge = png;  // claims 100000 x 100000 in its header
+    huge[16] = 0, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xA0;
+    huge[20] = 0, huge[21] = 0x01, huge[22] = 0x86, huge[23] = 0xA0;
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* messagePart;  // none: the file passes
+    };
+    const Row rows[] = {
+        {"a whole png", png, nullptr},
+        {"a whole jpeg", jpeg, nullptr},
+        {"png without its end chunk", cut(png, 12), "ends before its end chunk"},
+        {"png cut inside a chunk", cut(png, 20), "runs past the file"},
+        {"png with a changed image byte", flipped(png, 20), "fails its CRC"},
+        {"png over the size bound", huge, "exceeds the limit"},
+        {"jpeg cut short", cut(jpeg, 10), "end marker"},
+        {"other format", {'B', 'M', 0, 0, 0, 0, 0, 0}, "not a PNG or JPEG"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.messagePart) {
+            EXPECT_NO_THROW(ImageCodec::check(row.bytes));
+            EXPECT_NO_THROW(ImageCodec::decode(row.bytes)) << "fixture: a whole file decodes";
+            continue;
+        }
+        try {
+            ImageCodec::check(row.bytes);
+            ADD_FAILURE() << "the check must fail";
+        } catch (const ImageCodecError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.messagePart), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(ImageCodec, WritesPngFilesAndReportsUnwritablePaths) {
     auto dir = std::filesystem::temp_directory_path() / ("qlm-image-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

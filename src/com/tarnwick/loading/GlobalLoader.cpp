@@ -392,7 +392,6 @@ void GlobalLoader::loadNow(const std::string& id) {
 void GlobalLoader::forgetItem(const std::string& id) {
     _queue->remove(id);
     _documents.erase(id);
-    _bitmaps.erase(id);
     _sounds.erase(id);
     _encoded.erase(id);
     _fromCache.erase(id);
@@ -417,8 +416,9 @@ void GlobalLoader::onItemComplete(const std::string& id) {
     answerRequests(id);
 }
 
-// A copy from the cache is decoded at once; when it is damaged it is deleted and the asset is
-// queued again from the server under the same id.
+// A copy from the cache is read at once (a picture is only checked for damage: decoded now, its
+// pixels would wait for their texture); when it is damaged it is deleted and the asset is queued
+// again from the server under the same id.
 bool GlobalLoader::redownloadIfCorrupt(const std::string& id) {
     auto cached = _fromCache.find(id);
     if (cached == _fromCache.end()) return false;
@@ -435,7 +435,7 @@ bool GlobalLoader::redownloadIfCorrupt(const std::string& id) {
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), versioned));
             _documents[id] = Document(doc, &doc->document());
         } else if (info->type() == AssetTypes::IMAGE) {
-            _bitmaps[id] = std::make_shared<const rt::Bitmap>(rt::ImageCodec::decode(bytes));
+            rt::ImageCodec::check(bytes);
         } else if (info->type() == AssetTypes::SOUND) {
             _sounds[id] = rt::Sound::fromBytes(bytes, versioned);
         }
@@ -483,9 +483,7 @@ GlobalLoader::Document GlobalLoader::getXml(const std::string& id, bool clear) {
 
 std::shared_ptr<const rt::Bitmap> GlobalLoader::getBitmap(const std::string& id, bool clear) {
     std::shared_ptr<const rt::Bitmap> bitmap;
-    if (auto it = _bitmaps.find(id); it != _bitmaps.end()) {
-        bitmap = it->second;
-    } else if (auto encoded = _encoded.find(id); encoded != _encoded.end()) {
+    if (auto encoded = _encoded.find(id); encoded != _encoded.end()) {
         if (auto decoded = decodeEncoded(id, *encoded->second))
             bitmap = std::make_shared<const rt::Bitmap>(std::move(*decoded));
     } else if (isLoaded(id)) {
@@ -624,19 +622,14 @@ std::shared_ptr<rt::Texture> GlobalLoader::getTexture(const std::string& id, boo
     } else if (auto taken = _queue->getBinary(id, true)) {
         bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*taken));
         _encoded[id] = bytes;
-    } else if (const auto* item = _queue->get(id); item && item->released && !_bitmaps.count(id)) {
+    } else if (const auto* item = _queue->get(id); item && item->released) {
         DataUtils::traceString("[GlobalLoader : Error] The picture of " + id +
                                " was let go; it must load again: " + item->url);
         return nullptr;
     }
     // Decoded straight into the texture: no second copy of the pixels while it is made.
     std::optional<rt::Bitmap> pixels;
-    if (auto checked = _bitmaps.find(id); checked != _bitmaps.end()) {
-        pixels = *checked->second;
-        _bitmaps.erase(checked);  // a copy checked from the cache: the texture holds the pixels now
-    } else if (bytes) {
-        pixels = decodeEncoded(id, *bytes);
-    }
+    if (bytes) pixels = decodeEncoded(id, *bytes);
     if (clear) forgetItem(id);
     if (!pixels) return nullptr;
     auto texture = rt::Texture::fromBitmap(std::move(*pixels));

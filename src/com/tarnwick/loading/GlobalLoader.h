@@ -18,8 +18,9 @@
 //
 // Paths. A non-bundled asset's path (after mapping) must stay relative: an absolute path, one
 // with "..", a backslash or a drive prefix is refused with a trace and a DOWNLOAD_ERROR naming it,
-// and nothing is downloaded or cached for it. A copy from the cache that fails to decode is
-// deleted from the cache and downloaded from the server again.
+// and nothing is downloaded or cached for it. A copy from the cache that is damaged (a document
+// or sound that fails to decode, a picture whose file is cut short or changed) is deleted from the
+// cache and downloaded from the server again.
 //
 // Time: everything moves in `poll` (transports, library builds, texture jobs), which the loader
 // runs on every frame of the current frame ticker; tests may call it directly.
@@ -238,7 +239,6 @@ private:
     // Download id -> versioned path of items loaded from the cache.
     std::map<std::string, std::string> _fromCache;
     std::map<std::string, Document> _documents;
-    std::map<std::string, std::shared_ptr<const rt::Bitmap>> _bitmaps;
     // Sounds decoded when their cached copy was checked (until they are asked for) or when a
     // processing pass registered them (their downloads' bytes are gone).
     std::map<std::string, std::shared_ptr<const rt::Sound>> _sounds;

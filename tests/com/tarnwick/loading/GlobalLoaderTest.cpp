@@ -271,6 +271,43 @@ TEST_F(GlobalLoaderTest, ADamagedCachedCopyIsDeletedAndDownloadedAgain) {
     EXPECT_EQ(stored, "<levels/>") << "the damaged copy was not replaced by the fresh download";
 }
 
+// A cached picture is used as it is unless its file was cut short or changed; a damaged one is
+// replaced by the server's.
+TEST_F(GlobalLoaderTest, ADamagedCachedPictureIsDownloadedAgainAndAGoodOneIsUsed) {
+    auto cache = std::make_shared<qlm::AndroidCacheManager>(_temp.path() / "device", "1");
+    loader().setCache(cache);
+    const auto served = rt::ImageCodec::encodePng(rt::Bitmap(4, 4, 0xFF0000FF));
+    const auto good = rt::ImageCodec::encodePng(rt::Bitmap(2, 2, 0xFF00FF00));
+    auto cut = good;
+    cut.resize(cut.size() - 12);  // the end chunk is missing
+    auto changed = good;
+    changed[changed.size() - 20] ^= 0x01;  // inside the image data
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> cached;
+        int width;  // of the texture made: 2 from the cache, 4 from the server
+    };
+    const Row rows[] = {
+        {"a good copy", good, 2}, {"a copy cut short", cut, 4}, {"a changed copy", changed, 4}};
+    int round = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string id = "PIC" + std::to_string(++round), path = "art/pic" + std::to_string(round) + ".png";
+        writeFile(_content / path, served);
+        loader().addAssetInfo(id, path, "Image");
+        cache->cacheLocal(row.cached, path);
+        loader().add(id);
+        ASSERT_TRUE(runQueue());
+        frames(5);
+        auto texture = loader().getTexture(id);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->width(), row.width);
+        std::ifstream copy(cache->cacheDirectory() / path, std::ios::binary);
+        std::vector<uint8_t> stored((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(stored, row.width == 2 ? good : served) << "a damaged copy was not replaced";
+    }
+}
+
 TEST_F(GlobalLoaderTest, RequestsAreAnsweredOnceInOrderAndCanBeWithdrawn) {
     writeFile(_content / "xml/a.xml", std::string("<a/>"));
     loader().addAssetInfo("A", "xml/a.xml", "Xml");
