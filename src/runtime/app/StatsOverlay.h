@@ -30,6 +30,10 @@ public:
     TextureId createTexture(const Bitmap& pixels, bool smoothing = true) override {
         return _inner.createTexture(pixels, smoothing);
     }
+    TextureId createTextureInPlace(int width, int height, const PixelWriter& write,
+                                   bool smoothing = true) override {
+        return _inner.createTextureInPlace(width, height, write, smoothing);
+    }
     void updateTexture(TextureId id, const Bitmap& pixels) override { _inner.updateTexture(id, pixels); }
     void destroyTexture(TextureId id) override { _inner.destroyTexture(id); }
     void beginFrame(int width, int height, uint32_t clearArgb) override;

@@ -25,6 +25,17 @@ std::shared_ptr<Texture> Texture::fromBitmap(Bitmap bitmap, TextureOptions optio
     return t;
 }
 
+std::shared_ptr<Texture> Texture::fromSource(int width, int height, std::function<Bitmap()> source,
+                                             PixelWriter writer, TextureOptions options) {
+    if (width <= 0 || height <= 0) throw std::invalid_argument("[Texture] a source needs a positive size");
+    options.keepBitmap = false;
+    auto t = fromBitmap(Bitmap(), options);
+    t->_region = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    t->_source = std::move(source);
+    t->_writer = std::move(writer);
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, Rect region,
                                               std::optional<Rect> frame) {
     if (!parent) throw std::invalid_argument("[Texture] a sub-texture needs a parent");
@@ -112,9 +123,21 @@ const Bitmap& Texture::pixels() const {
         }
         // A source that failed once is not asked every frame: the texture draws nothing until new
         // pixels come.
-        if (!restored) r._source = nullptr;
+        if (!restored) r.forgetSource();
     }
     return r._pixels;
+}
+
+const PixelWriter* Texture::pixelWriter() const {
+    const Texture& r = root();
+    if (!r._writer || !r._pixels.empty() || r._disposed) return nullptr;
+    return &r._writer;
+}
+
+void Texture::forgetSource() const {
+    const Texture& r = root();
+    r._source = nullptr;
+    r._writer = nullptr;
 }
 
 void Texture::releasePixels() const {
@@ -125,13 +148,14 @@ void Texture::releasePixels() const {
 void Texture::setPixelSource(PixelSource source) {
     if (!isRoot()) throw std::logic_error("[Texture] only a root texture has its own pixels");
     _source = std::move(source);
+    _writer = nullptr;  // it wrote what the old source gave
 }
 
 void Texture::setBitmap(Bitmap bitmap) {
     if (!isRoot()) throw std::logic_error("[Texture] only a root texture has its own pixels");
     _region = {0, 0, static_cast<float>(bitmap.width()), static_cast<float>(bitmap.height())};
     _pixels = std::move(bitmap);
-    _source = nullptr;
+    forgetSource();
     _disposed = false;
     ++_version;
     if (!_alive) _alive = std::make_shared<const int>(0);
@@ -141,7 +165,7 @@ void Texture::dispose() {
     Texture& r = root();
     if (&r != this) return;  // a sub-texture owns nothing
     r._pixels = Bitmap();
-    r._source = nullptr;
+    r.forgetSource();
     r._disposed = true;
     r._alive.reset();
 }

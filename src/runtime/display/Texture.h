@@ -36,6 +36,11 @@ struct TextureOptions {
 class Texture {
 public:
     static std::shared_ptr<Texture> fromBitmap(Bitmap bitmap, TextureOptions options = {});
+    // A root of the size that holds no CPU pixels: its pixel source gives them when they are asked
+    // for, and a painter's upload has the writer put them straight into the upload's own buffer.
+    // `keepBitmap` does not apply.
+    static std::shared_ptr<Texture> fromSource(int width, int height, std::function<Bitmap()> source,
+                                               PixelWriter writer, TextureOptions options = {});
     // `region` is in the parent's pixels (relative to the parent's region); `frame` in this
     // texture's pixels.
     static std::shared_ptr<Texture> fromTexture(std::shared_ptr<Texture> parent, Rect region,
@@ -82,6 +87,11 @@ public:
     bool holdsPixels() const { return !root()._pixels.empty(); }
     // After an upload: a root with a pixel source and without keepBitmap drops its CPU pixels.
     void releasePixels() const;
+    // The root's writer while it holds no CPU pixels (none otherwise): an upload can then be made
+    // without decoding into a bitmap first. One that failed is forgotten with the source
+    // (`forgetSource`), and the texture draws nothing until new pixels come.
+    const PixelWriter* pixelWriter() const;
+    void forgetSource() const;
     void dispose();
     bool isDisposed() const { return root()._disposed; }
 
@@ -108,6 +118,7 @@ private:
     // there too.
     mutable Bitmap _pixels;
     mutable PixelSource _source;
+    mutable PixelWriter _writer;
     bool _keepBitmap = false;
     float _scale = 1;
     bool _smoothing = true;

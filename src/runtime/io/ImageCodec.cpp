@@ -5,6 +5,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -215,6 +216,30 @@ ImageCodec::Size ImageCodec::readSize(std::span<const uint8_t> bytes) {
             break;
     }
     throw ImageCodecError("[ImageCodec] not a PNG or JPEG image");
+}
+
+void ImageCodec::decodeInto(std::span<const uint8_t> bytes, uint32_t* pixels, int pitch, int maxDimension) {
+    Size size = readSize(bytes);
+    if (size.width > maxDimension || size.height > maxDimension)
+        throw ImageCodecError("[ImageCodec] image of " + std::to_string(size.width) + "x" +
+                              std::to_string(size.height) + " exceeds the limit of " +
+                              std::to_string(maxDimension));
+    if (pitch < size.width) throw ImageCodecError("[ImageCodec] rows closer than the image is wide");
+    const auto rowWords = static_cast<size_t>(pitch);
+    if (sniff(bytes) != Format::Png) {
+        Bitmap decoded = decode(bytes, maxDimension);
+        const auto w = static_cast<size_t>(decoded.width());
+        for (size_t y = 0; y < static_cast<size_t>(decoded.height()); ++y)
+            std::copy(decoded.data() + y * w, decoded.data() + (y + 1) * w, pixels + y * rowWords);
+        return;
+    }
+    std::vector<png_bytep> rows(static_cast<size_t>(size.height));
+    for (size_t y = 0; y < rows.size(); ++y) rows[y] = reinterpret_cast<png_bytep>(pixels + y * rowWords);
+    PngInput in;
+    in.data = bytes.data();
+    in.size = bytes.size();
+    if (!readPngRows(in, size.width, size.height, rows.data()))
+        throw ImageCodecError(std::string("[ImageCodec] cannot decode the image: ") + in.error);
 }
 
 void ImageCodec::check(std::span<const uint8_t> bytes, int maxDimension) {

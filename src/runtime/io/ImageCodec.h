@@ -37,6 +37,11 @@ public:
 
     static Bitmap decode(std::span<const uint8_t> bytes, int maxDimension = MAX_DIMENSION);
 
+    // Decodes into a buffer of the image's size (`readSize`) whose rows are `pitch` words apart: a
+    // PNG is decoded there straight, with no bitmap between.
+    static void decodeInto(std::span<const uint8_t> bytes, uint32_t* pixels, int pitch,
+                           int maxDimension = MAX_DIMENSION);
+
     // Checks a file for damage without decoding a pixel: the header and the size bound as `decode`
     // reads them, then for a PNG every chunk's length and CRC up to its end chunk, for a JPEG its
     // end marker. A file that passes can still fail to decode if it was made wrong, never because

@@ -4,9 +4,14 @@
 // rows top to bottom. Reads outside the image give 0 (transparent black); writes outside are ignored.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace rt {
+
+// Writes an image's pixels (ARGB words) into a buffer of its size whose rows are `pitch` words
+// apart; throws when it cannot.
+using PixelWriter = std::function<void(uint32_t* pixels, int pitch)>;
 
 class Bitmap {
 public:

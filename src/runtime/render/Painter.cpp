@@ -98,6 +98,33 @@ TextureId Painter::textureIdFor(const Texture& texture) {
         _backend.destroyTexture(it->second.id);
         _uploads.erase(it);
     }
+    if (const PixelWriter* writer = texture.pixelWriter()) {
+        // Written straight into the upload: the pixels are never decoded into a CPU copy beside it.
+        const Rect size = texture.root().region();
+        const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+        bool writerFailed = false;
+        auto write = [&](uint32_t* rows, int pitch) {
+            try {
+                (*writer)(rows, pitch);
+            } catch (...) {
+                writerFailed = true;
+                throw;
+            }
+        };
+        Upload upload;
+        try {
+            upload.id = _backend.createTextureInPlace(w, h, write, texture.smoothing());
+        } catch (...) {
+            if (!writerFailed) throw;
+            texture.forgetSource();  // as a failing source: nothing is drawn until new pixels come
+            return 0;
+        }
+        upload.version = texture.version();
+        upload.alive = texture.liveness();
+        upload.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        _uploads[texture.serial()] = upload;
+        return upload.id;
+    }
     const Bitmap& pixels = texture.pixels();
     if (pixels.empty()) return 0;
     Upload upload;

@@ -53,6 +53,15 @@ public:
 
     // Textures. Ids are never reused within one back end. `smoothing` picks linear filtering.
     virtual TextureId createTexture(const Bitmap& pixels, bool smoothing = true) = 0;
+    // A texture whose pixels the writer puts straight into the back end's own buffer where the back
+    // end can hand one out (the software renderer's), so that no CPU copy of the image is made
+    // beside it; elsewhere through a bitmap. A writer that throws makes no texture.
+    virtual TextureId createTextureInPlace(int width, int height, const PixelWriter& write,
+                                           bool smoothing = true) {
+        Bitmap pixels(width, height);
+        write(pixels.data(), width);
+        return createTexture(pixels, smoothing);
+    }
     virtual void updateTexture(TextureId id, const Bitmap& pixels) = 0;
     virtual void destroyTexture(TextureId id) = 0;
 

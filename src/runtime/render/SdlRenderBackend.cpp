@@ -153,6 +153,47 @@ TextureId SdlRenderBackend::createTexture(const Bitmap& pixels, bool smoothing) 
     return id;
 }
 
+TextureId SdlRenderBackend::createTextureInPlace(int width, int height, const PixelWriter& write,
+                                                 bool smoothing) {
+    // Only the software renderer hands out its own pixels when a texture is locked; others would
+    // keep a staging copy beside the texture for as long as it lives.
+    if (!_software || width <= 0 || height <= 0)
+        return RenderBackend::createTextureInPlace(width, height, write, smoothing);
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             width + 1, height + 1);
+    if (!texture) throw sdlError("cannot create a texture");
+    void* locked = nullptr;
+    int pitchBytes = 0;
+    if (SDL_LockTexture(texture, nullptr, &locked, &pitchBytes) != 0) {
+        SDL_DestroyTexture(texture);
+        throw sdlError("cannot lock a texture");
+    }
+    auto* rows = static_cast<uint32_t*>(locked);
+    const size_t pitch = static_cast<size_t>(pitchBytes) / 4;
+    try {
+        write(rows, static_cast<int>(pitch));
+    } catch (...) {
+        SDL_UnlockTexture(texture);
+        SDL_DestroyTexture(texture);
+        throw;
+    }
+    // The extra column and row repeating the edge, as `upload` makes them.
+    const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+    for (size_t y = 0; y < h; ++y) rows[y * pitch + w] = rows[y * pitch + w - 1];
+    std::copy(rows + (h - 1) * pitch, rows + (h - 1) * pitch + w + 1, rows + h * pitch);
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureScaleMode(texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    TextureEntry entry;
+    entry.texture = texture;
+    entry.width = width;
+    entry.height = height;
+    entry.smoothing = smoothing;
+    TextureId id = _nextId++;
+    _textures.emplace(id, entry);
+    return id;
+}
+
 void SdlRenderBackend::updateTexture(TextureId id, const Bitmap& pixels) {
     auto it = _textures.find(id);
     if (it == _textures.end())

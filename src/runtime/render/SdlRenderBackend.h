@@ -67,6 +67,8 @@ public:
     std::string name() const override;
 
     TextureId createTexture(const Bitmap& pixels, bool smoothing = true) override;
+    TextureId createTextureInPlace(int width, int height, const PixelWriter& write,
+                                   bool smoothing = true) override;
     void updateTexture(TextureId id, const Bitmap& pixels) override;
     void destroyTexture(TextureId id) override;
 

@@ -183,6 +183,27 @@ TEST(ImageCodec, BadBytesGiveClearErrors) {
     EXPECT_THROW(ImageCodec::decode(png, 4), ImageCodecError) << "5 pixels wide is over a bound of 4";
 }
 
+// Decoded into rows farther apart than the image is wide: the same pixels as a bitmap's, and
+// nothing written between the rows.
+TEST(ImageCodec, DecodesIntoABufferOfAnyPitch) {
+    const std::vector<uint8_t> rows[] = {ImageCodec::encodePng(sample()), jpegOf(6, 4, 0xFF336699)};
+    for (const auto& bytes : rows) {
+        SCOPED_TRACE(ImageCodec::sniff(bytes) == ImageCodec::Format::Png ? "png" : "jpeg");
+        Bitmap expected = ImageCodec::decode(bytes);
+        const int pitch = expected.width() + 3;
+        std::vector<uint32_t> buffer(static_cast<size_t>(pitch) * expected.height(), 0x12345678u);
+        ImageCodec::decodeInto(bytes, buffer.data(), pitch);
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < pitch; ++x)
+                ASSERT_EQ(buffer[static_cast<size_t>(y * pitch + x)],
+                          x < expected.width() ? expected.getPixel(x, y) : 0x12345678u)
+                    << "at " << x << ", " << y;
+    }
+    std::vector<uint32_t> small(4);
+    EXPECT_THROW(ImageCodec::decodeInto(ImageCodec::encodePng(sample()), small.data(), 2), ImageCodecError)
+        << "rows closer than the image is wide";
+}
+
 // The check reads no pixel and still finds a file cut short or changed after it was made.
 TEST(ImageCodec, CheckFindsAFileCutShortOrChangedWithoutDecodingIt) {
     const std::vector<uint8_t> png = ImageCodec::encodePng(sample());

@@ -352,6 +352,50 @@ TEST_F(PainterTest, RestorableTextureLetsItsPixelsGoAndIsMadeAgainAfterALoss) {
     EXPECT_EQ(decodes, 3) << "a failed source is not asked every frame";
 }
 
+// A texture made from its source alone is uploaded through its writer, every time, and never holds
+// CPU pixels; a writer that fails leaves the texture blank and is not asked again.
+TEST_F(PainterTest, ATextureFromItsSourceIsWrittenStraightIntoEachUpload) {
+    int decodes = 0, writes = 0;
+    bool failing = false;
+    auto t = Texture::fromSource(
+        3, 2,
+        [&] {
+            ++decodes;
+            return Bitmap(3, 2, 0xFF0000FF);
+        },
+        [&](uint32_t* pixels, int pitch) {
+            ++writes;
+            if (failing) throw std::runtime_error("the file is gone");
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x) pixels[y * pitch + x] = 0xFF0000FF;
+        });
+    EXPECT_FALSE(t->holdsPixels());
+    EXPECT_EQ(t->width(), 3);
+    stage.addChild(image(t, "img"));
+    frame();
+    frame();
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(decodes, 0) << "no bitmap is decoded for the upload";
+    EXPECT_EQ(backend.texturesCreated(), 1);
+    ASSERT_EQ(backend.quadsOf("img").size(), 1u);
+    EXPECT_EQ(backend.textureSize(backend.quadsOf("img")[0].textureId), std::make_pair(3, 2));
+    EXPECT_FALSE(t->holdsPixels());
+    EXPECT_EQ(stage.painter()->uploadTotals().bytes, 3u * 2u * 4u);
+
+    backend.loseTextures();
+    frame();
+    EXPECT_EQ(writes, 2) << "made again after a loss through the writer";
+    EXPECT_EQ(decodes, 0);
+
+    failing = true;
+    backend.loseTextures();
+    EXPECT_NO_THROW(frame());
+    EXPECT_EQ(writes, 3);
+    EXPECT_TRUE(backend.quadsOf("img").empty()) << "a failed writer draws nothing";
+    frame();
+    EXPECT_EQ(writes + decodes, 3) << "neither the writer nor the source is asked again";
+}
+
 TEST_F(PainterTest, StageClearsToBackgroundAndSkipsInvisible) {
     stage.setBackgroundColor(0x336699);
     auto q = std::make_shared<Quad>(5, 5);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,31 @@ TEST_F(SdlRenderBackendTest, TexturesMapOneToOneWithoutLosingTheLastTexel) {
     Bitmap frame = backend->readPixels();
     EXPECT_EQ(frame.copyRect(0, 0, 4, 3), pixels);
     for (int x = 0; x < 8; ++x) EXPECT_EQ(frame.getPixel(4 + x, 2), pixels.getPixel(x / 2, 2)) << "x " << x;
+}
+
+// Written in place, a texture draws as the same pixels uploaded from a bitmap would, its last
+// texel and row included; a writer that throws makes no texture.
+TEST_F(SdlRenderBackendTest, ATextureWrittenInPlaceDrawsAsOneUploadedFromItsBitmap) {
+    Bitmap pixels(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) pixels.setPixel(x, y, 0xFF000000u | (x * 0x30u) << 16 | (y * 0x50u));
+    TextureId uploaded = backend->createTexture(pixels, true);
+    TextureId written = backend->createTextureInPlace(
+        5, 3,
+        [&](uint32_t* rows, int pitch) {
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 5; ++x) rows[y * pitch + x] = pixels.getPixel(x, y);
+        },
+        true);
+    backend->beginFrame(26, 7, 0xFFFFFFFF);
+    backend->draw(Quad(0, 0, 13, 7, 0xFFFFFFFF).batch(uploaded));  // stretched, smoothed to the edges
+    backend->draw(Quad(13, 0, 13, 7, 0xFFFFFFFF).batch(written));
+    backend->endFrame();
+    Bitmap frame = backend->readPixels();
+    EXPECT_EQ(frame.copyRect(0, 0, 13, 7), frame.copyRect(13, 0, 13, 7));
+    EXPECT_THROW(backend->createTextureInPlace(
+                     2, 2, [](uint32_t*, int) { throw std::runtime_error("cut short"); }, true),
+                 std::runtime_error);
 }
 
 // A texture whose every texel tells where it is: red = x, blue = y.

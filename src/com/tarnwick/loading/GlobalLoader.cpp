@@ -627,17 +627,24 @@ std::shared_ptr<rt::Texture> GlobalLoader::getTexture(const std::string& id, boo
                                " was let go; it must load again: " + item->url);
         return nullptr;
     }
-    // Decoded straight into the texture: no second copy of the pixels while it is made.
-    std::optional<rt::Bitmap> pixels;
-    if (bytes) pixels = decodeEncoded(id, *bytes);
+    // The picture is only checked here: its upload decodes it straight into the texture's own
+    // buffer where the back end has one, so that its pixels are never held twice.
     if (clear) forgetItem(id);
-    if (!pixels) return nullptr;
-    auto texture = rt::Texture::fromBitmap(std::move(*pixels));
-    pixels.reset();
-    if (bytes && !bytes->empty()) {
-        texture->setPixelSource([bytes] { return rt::ImageCodec::decode(*bytes); });
-        rt::TextureUploads::request(texture);
+    if (!bytes) return nullptr;
+    rt::ImageCodec::Size size;
+    try {
+        rt::ImageCodec::check(*bytes);
+        size = rt::ImageCodec::readSize(*bytes);
+    } catch (const std::exception& e) {
+        const auto* item = _queue->get(id);
+        DataUtils::traceString(std::string("[GlobalLoader : Error] ") + e.what() + ": " +
+                               (item ? item->url : id));
+        return nullptr;
     }
+    auto texture = rt::Texture::fromSource(
+        size.width, size.height, [bytes] { return rt::ImageCodec::decode(*bytes); },
+        [bytes](uint32_t* pixels, int pitch) { rt::ImageCodec::decodeInto(*bytes, pixels, pitch); });
+    rt::TextureUploads::request(texture);
     _textures[id] = texture;
     return texture;
 }

@@ -302,6 +302,7 @@ TEST_F(GlobalLoaderTest, ADamagedCachedPictureIsDownloadedAgainAndAGoodOneIsUsed
         auto texture = loader().getTexture(id);
         ASSERT_TRUE(texture);
         EXPECT_EQ(texture->width(), row.width);
+        EXPECT_FALSE(texture->holdsPixels()) << "checked, not decoded: its upload decodes it";
         std::ifstream copy(cache->cacheDirectory() / path, std::ios::binary);
         std::vector<uint8_t> stored((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
         EXPECT_EQ(stored, row.width == 2 ? good : served) << "a damaged copy was not replaced";
