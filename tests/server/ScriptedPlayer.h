@@ -545,9 +545,14 @@ protected:
         return pick(choices)();
     }
 
+    // Game calls on their way, and platform requests the connection-lost screen has sent again: its
+    // lost face stays up while such a request is out, and Retry sends nothing then.
     static bool callsOnTheirWay() {
-        return qlm::services::DatabaseService::exists() &&
-               qlm::services::DatabaseService::instance().pendingCalls() > 0;
+        if (qlm::services::DatabaseService::exists() &&
+            qlm::services::DatabaseService::instance().pendingCalls() > 0)
+            return true;
+        auto screen = qlm::popups::ConnectionLostPopup::current();
+        return screen && screen->attemptsOnTheirWay() > 0;
     }
     std::string answerConnectionLost() {
         auto screen = qlm::popups::ConnectionLostPopup::current();
@@ -560,8 +565,8 @@ protected:
             },
             1500);
         if (screen && screen->closed()) return "wait for the connection to come back";
-        // While the last attempt is on its way the screen's Retry sends nothing again: the player
-        // waits for that attempt's answer or fault, which comes within the link's time limit.
+        // While an attempt is on its way the screen's Retry sends nothing again: the player waits
+        // for that attempt's answer or fault, which comes within the links' time limit.
         if (screen && callsOnTheirWay()) {
             runUntil([&] { return screen->closed() || !callsOnTheirWay(); }, 1500);
             return screen->closed() ? "wait for the connection to come back"

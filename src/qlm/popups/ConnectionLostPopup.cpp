@@ -157,6 +157,12 @@ ConnectionLostPopup::PlatformEntry* ConnectionLostPopup::findPlatform(const rt::
     return it == _platform.end() ? nullptr : &*it;
 }
 
+size_t ConnectionLostPopup::attemptsOnTheirWay() const {
+    auto onItsWay = [](const auto& e) { return e.inFlight; };
+    return static_cast<size_t>(std::count_if(_db.begin(), _db.end(), onItsWay) +
+                               std::count_if(_platform.begin(), _platform.end(), onItsWay));
+}
+
 void ConnectionLostPopup::trackOperation(const services::DatabaseOperationPtr& operation,
                                          const services::DatabaseCallback& callback, int retriesLeft) {
     // A call already followed is kept up to date by the link's re-send announcements; this fault

@@ -60,6 +60,9 @@ public:
     rt::DisplayObject* backdrop() const { return _backdrop.get(); }
     size_t trackedDBOperations() const { return _db.size(); }
     size_t trackedPlatformOperations() const { return _platform.size(); }
+    // Followed calls and requests with an attempt on its way: Retry leaves those to come back. A
+    // platform request Retry has sent keeps the lost face until its answer or fault is heard.
+    size_t attemptsOnTheirWay() const;
 
     void close() override;
     void onDispose() override;

@@ -230,8 +230,11 @@ TEST_F(ConnectionLostPopupTest, PlatformRequestsCountDownTheirThreeRetriesAndAre
 
     transport->script("keepAlive", rt::ScriptedTransport::result(rt::Value::object({{"data", true}})));
     size_t before = transport->calls().size();
+    EXPECT_EQ(ConnectionLostPopup::current()->attemptsOnTheirWay(), 0u);
     pressRetry();
     EXPECT_EQ(status(), l10n("CONNECTION_LOST")) << "the lost face stays until the re-send is heard";
+    EXPECT_EQ(ConnectionLostPopup::current()->attemptsOnTheirWay(), 1u) << "the re-send is on its way";
+    pressRetry();  // while it is out, a second press sends nothing
     transport->advance(0);
     ASSERT_EQ(transport->calls().size(), before + 1);
     EXPECT_EQ(transport->calls().back().arguments.at(0).toString(), "a");
