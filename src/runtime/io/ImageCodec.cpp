@@ -218,12 +218,17 @@ ImageCodec::Size ImageCodec::readSize(std::span<const uint8_t> bytes) {
     throw ImageCodecError("[ImageCodec] not a PNG or JPEG image");
 }
 
-void ImageCodec::decodeInto(std::span<const uint8_t> bytes, uint32_t* pixels, int pitch, int maxDimension) {
+ImageCodec::Size ImageCodec::sizeWithin(std::span<const uint8_t> bytes, int maxDimension) {
     Size size = readSize(bytes);
     if (size.width > maxDimension || size.height > maxDimension)
         throw ImageCodecError("[ImageCodec] image of " + std::to_string(size.width) + "x" +
                               std::to_string(size.height) + " exceeds the limit of " +
                               std::to_string(maxDimension));
+    return size;
+}
+
+void ImageCodec::decodeInto(std::span<const uint8_t> bytes, uint32_t* pixels, int pitch, int maxDimension) {
+    Size size = sizeWithin(bytes, maxDimension);
     if (pitch < size.width) throw ImageCodecError("[ImageCodec] rows closer than the image is wide");
     const auto rowWords = static_cast<size_t>(pitch);
     if (sniff(bytes) != Format::Png) {
@@ -243,11 +248,7 @@ void ImageCodec::decodeInto(std::span<const uint8_t> bytes, uint32_t* pixels, in
 }
 
 void ImageCodec::check(std::span<const uint8_t> bytes, int maxDimension) {
-    Size size = readSize(bytes);
-    if (size.width > maxDimension || size.height > maxDimension)
-        throw ImageCodecError("[ImageCodec] image of " + std::to_string(size.width) + "x" +
-                              std::to_string(size.height) + " exceeds the limit of " +
-                              std::to_string(maxDimension));
+    sizeWithin(bytes, maxDimension);
     if (sniff(bytes) == Format::Jpeg) {
         size_t n = bytes.size();
         if (n < 4 || bytes[n - 2] != 0xFF || bytes[n - 1] != 0xD9)
@@ -270,11 +271,7 @@ void ImageCodec::check(std::span<const uint8_t> bytes, int maxDimension) {
 }
 
 Bitmap ImageCodec::decode(std::span<const uint8_t> bytes, int maxDimension) {
-    Size size = readSize(bytes);
-    if (size.width > maxDimension || size.height > maxDimension)
-        throw ImageCodecError("[ImageCodec] image of " + std::to_string(size.width) + "x" +
-                              std::to_string(size.height) + " exceeds the limit of " +
-                              std::to_string(maxDimension));
+    Size size = sizeWithin(bytes, maxDimension);
     static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "PNG rows are decoded as little-endian words");
     if (sniff(bytes) == Format::Png) return decodePng(bytes, size.width, size.height);
     ensureInit();

@@ -51,6 +51,10 @@ public:
     static std::vector<uint8_t> encodePng(const Bitmap& bitmap);
     // Writes the PNG file (replacing it); throws when the file cannot be written.
     static void writePng(const Bitmap& bitmap, const std::string& path);
+
+private:
+    // `readSize`, and a throw when either side is over `maxDimension`.
+    static Size sizeWithin(std::span<const uint8_t> bytes, int maxDimension);
 };
 
 }  // namespace rt
